@@ -1,0 +1,46 @@
+#pragma once
+// Application services the game uses: the persistent data folder, quitting, the target frame rate, vertical
+// sync and internet reachability.
+#include <optional>
+#include <string>
+
+namespace bf {
+
+enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+class Application {
+public:
+  // The folder for saves, the log and the local services' database; created on first use.
+  const std::string& persistentDataPath() const { return dataPath_; }
+  void setPersistentDataPath(std::string p) { dataPath_ = std::move(p); }
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  int targetFrameRate() const { return targetFrameRate_; }
+  // -1 or 0 mean "as fast as the display allows" (the window then uses vertical sync or 60).
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int vSyncCount() const { return vSyncCount_; }
+  void setVSyncCount(int n) { vSyncCount_ = n; }
+
+  // Probed from the system's network interfaces unless overridden (tests, --offline).
+  Reachability internetReachability() const;
+  void overrideReachability(std::optional<Reachability> r) { reachOverride_ = r; }
+
+  // Runs with --offline: the outside services fail as they would with no network.
+  bool offline() const { return offline_; }
+  void setOffline(bool on) { offline_ = on; }
+
+private:
+  std::string dataPath_;
+  bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
+  int vSyncCount_ = 0;
+  bool offline_ = false;
+  std::optional<Reachability> reachOverride_;
+};
+
+// The XDG data folder for Bitfall ($XDG_DATA_HOME/bitfall, else ~/.local/share/bitfall).
+std::string defaultDataPath();
+
+}  // namespace bf

@@ -1,0 +1,51 @@
+#pragma once
+// Game time. Fed with one real frame delta per frame, it gives the frame's (clamped, scaled) delta and decides how
+// many fixed physics steps the frame runs. Pure: it never reads a wall clock.
+#include <cstdint>
+
+namespace bf {
+
+class Clock {
+public:
+  static constexpr float kMaxFrameDelta = 1.0f / 3.0f;
+  static constexpr float kDefaultFixedStep = 0.02f;
+
+  // Starts a frame of `realDelta` seconds (clamped to [0, 1/3]); adds its scaled delta to the physics accumulator.
+  void beginFrame(float realDelta);
+  // Takes one whole fixed step from the accumulator; true while the frame still owes a physics step.
+  bool takeStep();
+  // How many steps the accumulator holds now (without taking them).
+  int pendingSteps() const;
+
+  float deltaTime() const { return inPhysicsStep_ ? fixedStep_ : scaledDelta_; }
+  float frameDeltaScaled() const { return scaledDelta_; }
+  float unscaledDeltaTime() const { return unscaledDelta_; }
+  float fixedStep() const { return fixedStep_; }
+  // Changing the step takes effect with the next step taken; values at or below zero are refused.
+  void setFixedStep(float seconds);
+  float timeScale() const { return timeScale_; }
+  // Takes effect with the next frame's delta; negative values are refused.
+  void setTimeScale(float scale);
+
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+  uint64_t physicsStepCount() const { return stepCount_; }
+
+  void setInPhysicsStep(bool on) { inPhysicsStep_ = on; }
+  bool inPhysicsStep() const { return inPhysicsStep_; }
+
+private:
+  float timeScale_ = 1.0f;
+  float fixedStep_ = kDefaultFixedStep;
+  float unscaledDelta_ = 0;
+  float scaledDelta_ = 0;
+  double accumulator_ = 0;
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  uint64_t frameCount_ = 0;
+  uint64_t stepCount_ = 0;
+  bool inPhysicsStep_ = false;
+};
+
+}  // namespace bf

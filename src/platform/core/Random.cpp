@@ -1,0 +1,26 @@
+#include "platform/core/Random.h"
+
+namespace bf {
+
+int Random::range(int low, int high) {
+  if (!forced_.empty()) {
+    int v = forced_.front();
+    forced_.pop_front();
+    return v;
+  }
+  if (high <= low) return low;
+  // Own mapping rather than std::uniform_int_distribution, so that a seed gives the same draws everywhere.
+  uint64_t span = uint64_t(int64_t(high) - int64_t(low));
+  uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  uint64_t x;
+  do x = gen_();
+  while (x >= limit);
+  return int(int64_t(low) + int64_t(x % span));
+}
+
+float Random::rangeFloat(float low, float high) {
+  double u = double(gen_() >> 11) * (1.0 / 9007199254740992.0);
+  return float(low + (high - low) * u);
+}
+
+}  // namespace bf

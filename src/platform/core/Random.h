@@ -1,0 +1,26 @@
+#pragma once
+// The random source: uniform whole numbers in a half-open range [low, high). Seedable, and scriptable: forced
+// draws are returned first, in order, whatever the range (tests and scenarios use them to pick outcomes).
+#include <cstdint>
+#include <deque>
+#include <random>
+
+namespace bf {
+
+class Random {
+public:
+  explicit Random(uint64_t seed = 1) : gen_(seed) {}
+  void seed(uint64_t s) { gen_.seed(s); }
+  // A whole number in [low, high); low when the range is empty.
+  int range(int low, int high);
+  // A float in [low, high] for engine-side effects (scatter of pieces, noise); not scripted.
+  float rangeFloat(float low, float high);
+  void force(int value) { forced_.push_back(value); }
+  void clearForced() { forced_.clear(); }
+
+private:
+  std::mt19937_64 gen_;
+  std::deque<int> forced_;
+};
+
+}  // namespace bf

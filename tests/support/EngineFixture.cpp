@@ -1,0 +1,66 @@
+#include "EngineFixture.h"
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace bf::test {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("bitfall-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::all, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string fixturePath(const std::string& rel) { return std::string(BITFALL_SOURCE_DIR) + "/tests/fixtures/" + rel; }
+
+EngineFixture::EngineFixture() {
+  EngineConfig cfg;
+  cfg.dataDir = dataDir.str();
+  engine = std::make_unique<Engine>(cfg);
+}
+
+void EngineFixture::loadFixture(const std::string& rel) {
+  Status s = engine->loadSceneFileNow(fixturePath(rel));
+  ASSERT_TRUE(s.ok()) << s.error();
+  engine->frame();
+}
+
+void EngineFixture::loadJson(const std::string& sceneJson) {
+  TempDir d;
+  std::string file = d.str() + "/inline.json";
+  std::ofstream(file) << sceneJson;
+  Status s = engine->loadSceneFileNow(file, "Inline");
+  ASSERT_TRUE(s.ok()) << s.error();
+  engine->frame();
+}
+
+void EngineFixture::simulate(float seconds) {
+  int n = int(seconds * float(engine->config().frameRate) + 0.5f);
+  frames(n);
+}
+
+void EngineFixture::frames(int n) {
+  for (int i = 0; i < n; ++i) engine->frame();
+}
+
+void EngineFixture::stepOnce() {
+  uint64_t before = engine->time().physicsStepCount();
+  for (int guard = 0; guard < 100000 && engine->time().physicsStepCount() == before; ++guard) engine->frame();
+}
+
+Object& EngineFixture::obj(const std::string& path) {
+  Object* o = engine->resolvePath(path);
+  if (!o) throw std::runtime_error("no object at " + path);
+  return *o;
+}
+
+}  // namespace bf::test

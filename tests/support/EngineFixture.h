@@ -1,0 +1,48 @@
+#pragma once
+// Test fixture: a fresh engine with its data folder in a temporary directory, helpers to load a fixture scene
+// and to run frames or physics steps, and access to the log lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace bf::test {
+
+// A temporary folder removed when the object goes.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+private:
+  std::filesystem::path path_;
+};
+
+// Path of a file under tests/fixtures/.
+std::string fixturePath(const std::string& rel);
+
+class EngineFixture : public ::testing::Test {
+protected:
+  EngineFixture();
+  // Loads tests/fixtures/<rel> in place of the loaded scenes and runs to its first frame (fails the test on error).
+  void loadFixture(const std::string& rel);
+  // Loads a scene written inline as JSON text.
+  void loadJson(const std::string& sceneJson);
+  // Runs whole frames of 1/60 s for this many seconds of real time.
+  void simulate(float seconds);
+  void frames(int n);
+  // Runs frames until exactly one more physics step has been taken.
+  void stepOnce();
+  Object& obj(const std::string& path);
+  bool logged(const std::string& line) const { return engine->log().contains(line); }
+
+  TempDir dataDir;
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace bf::test

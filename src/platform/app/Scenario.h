@@ -3,6 +3,7 @@
 // Engine modules add steps of their own (the audio module's "sounds") with BF_SCENARIO_STEP.
 #include <functional>
 #include <iosfwd>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,11 @@ public:
 using ScenarioStep = std::function<json(Engine&, const json& step)>;
 bool registerScenarioStep(const std::string& key, ScenarioStep step);
 
+// The game's statics, read and written by the driver as "static:<name>": `get` gives every field as a JSON object,
+// `set` writes one field and says whether it could.
+bool registerScenarioStatic(const std::string& name, std::function<json()> get,
+                            std::function<bool(const std::string& field, const json& value)> set = {});
+
 class ScenarioDriver {
 public:
   explicit ScenarioDriver(Engine& engine) : engine_(engine) {}
@@ -33,6 +39,11 @@ public:
 private:
   json runFrames(int n);
   Engine& engine_;
+  // What the script holds down, applied at the start of every frame it runs.
+  std::set<int> heldKeys_;
+  int tapFrames_ = 0;  // 2: the button goes down in the next frame, 1: it comes up in the one after
+  float tapX_ = 540, tapY_ = 960;
+  int touches_ = 0;
 };
 
 }  // namespace bf

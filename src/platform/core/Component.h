@@ -60,6 +60,7 @@ public:
 private:
   friend class Engine;
   friend class Object;
+  friend class SceneLoader;
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;

@@ -191,13 +191,16 @@ public:
 
   // --- Used by the scene loader ---
   std::unique_ptr<Object> makeObject(std::string name);
-  // Takes over a built tree under `parent` (or at the top level of `scene`), registers it and runs creation.
-  Object& adopt(std::unique_ptr<Object> root, Scene& scene, Object* parent, std::vector<std::unique_ptr<Object>> rest);
+  // Takes over built objects (in pre-order; those without a parent go under `parent`, or to the top level of
+  // `scene`), registers their components and runs creation, then enabling.
+  void adopt(std::vector<std::unique_ptr<Object>> objects, Scene& scene, Object* parent);
   SceneLoader& loader() { return *loader_; }
 
   // Called by Object and Component when activity changes.
   void activityChanged(Object& o);
   void componentEnabledChanged(Component& c);
+  // A component added in code to an object that is already in a scene: created at once.
+  void componentAdded(Component& c);
 
 private:
   struct Running {
@@ -226,7 +229,6 @@ private:
   void updateRunning(Object& o);
   void setRunning(Component& c, bool on);
   void resume(Running& r);
-  bool scheduleAfterResume(Running& r);
   void registerTree(Object& o, std::vector<Component*>& created);
   Status replaceWith(const std::string& file, const std::string& name, int buildIndex);
 
@@ -251,6 +253,8 @@ private:
   std::vector<DelayedRemoval> removals_;
   std::vector<PendingLoad> pending_;
   bool needsPurge_ = false;
+  Running* current_ = nullptr;  // the sequence being resumed, if any
+  bool currentStopped_ = false;
 };
 
 }  // namespace bf

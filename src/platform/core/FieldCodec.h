@@ -23,14 +23,16 @@ class Object;
 class Component;
 struct Scene;
 
-// Where a value is being read: the file for messages, and how paths to other objects resolve. In a scene file a
-// path starts at a root object of that scene (then any loaded scene); in a template it starts below the
-// template's own root; "#Tag" and "@Type" forms are resolved as the scenario driver does.
+// Where a value is being read: the file for messages, and how paths to other objects resolve. "" or "." is the
+// object being read, "./A/B" a path below it; in a template a plain path starts below the template's own root;
+// otherwise a path starts at a root object of the file being loaded, then of any loaded scene; "#Tag" and
+// "@Type" forms resolve as the scenario driver's do.
 struct LoadContext {
   Engine* engine = nullptr;
   std::string file;
+  Object* self = nullptr;
   Object* templateRoot = nullptr;
-  Scene* scene = nullptr;
+  const std::vector<Object*>* roots = nullptr;
   Object* resolve(std::string_view path) const;
 };
 

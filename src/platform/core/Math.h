@@ -2,6 +2,7 @@
 // World math shared by the engine and the game: positions and velocities in world units (y up), rotations as
 // quaternions, colours as four floats on the 0-to-1 scale.
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace bf {

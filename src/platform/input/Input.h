@@ -3,6 +3,7 @@
 // button, and the pointer on the portrait reference screen (1080 x 1920, origin top left, y down). A backend or a
 // script writes it before the frame; the game reads it during the frame.
 #include <array>
+#include <string_view>
 
 #include "platform/core/Math.h"
 

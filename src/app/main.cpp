@@ -1,0 +1,63 @@
+// bitfall: the game window, or a headless scenario run, or the save-file tools.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+
+#include "platform/app/Scenario.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
+  std::ifstream in(scriptFile);
+  if (!in) {
+    std::cerr << "bitfall: cannot open scenario " << scriptFile << "\n";
+    return 2;
+  }
+  bf::json steps = bf::json::parse(in, nullptr, false);
+  if (steps.is_discarded()) {
+    std::cerr << "bitfall: " << scriptFile << " is not valid JSON\n";
+    return 2;
+  }
+  bf::ScenarioDriver driver(engine);
+  return driver.run(steps, std::cout) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Bitfall: fall, bounce, break, glitch."};
+  std::string dataDir, script, screenshot, scene;
+  uint64_t seed = 1;
+  int afterFrames = 60;
+  bool headless = false, offline = false, windowed = false, fullscreen = false;
+  cli.add_option("--data-dir", dataDir, "Folder for saves, the log and local services (default: XDG data folder)");
+  cli.add_option("--seed", seed, "Seed of the random source");
+  cli.add_flag("--headless", headless, "Run without a window (with --script)");
+  cli.add_option("--script", script, "Scenario file to run headless (JSON list of steps)");
+  cli.add_flag("--offline", offline, "Behave as with no network: sign-in fails, no ads");
+  cli.add_flag("--windowed", windowed, "Start in a window");
+  cli.add_flag("--fullscreen", fullscreen, "Start full screen");
+  cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
+  cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of");
+  cli.add_option("--scene", scene, "Scene to start in (default: the title scene)");
+  CLI11_PARSE(cli, argc, argv);
+
+  bf::EngineConfig config;
+  config.dataDir = dataDir;
+  config.seed = seed;
+  bf::Engine engine(config);
+  engine.app().setOffline(offline);
+  engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log");
+
+  if (headless || !script.empty()) {
+    if (script.empty()) {
+      std::cerr << "bitfall: --headless needs --script FILE\n";
+      return 2;
+    }
+    return runHeadless(engine, script);
+  }
+  std::cerr << "bitfall: this build has no window yet; run a scenario with --headless --script FILE\n";
+  return 2;
+}

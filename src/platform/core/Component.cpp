@@ -1,0 +1,23 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+Engine& Component::engine() const { return object_->engine(); }
+
+const std::string& Component::typeName() const { return type_->name; }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (live_) engine().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+void Component::startSequence(Sequence s) { engine().startSequence(*this, std::move(s)); }
+
+void Component::stopSequences() { engine().stopSequences(*this); }
+
+}  // namespace bf

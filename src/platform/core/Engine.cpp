@@ -1,0 +1,580 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/scenes/SceneLoader.h"
+
+namespace bf {
+
+namespace {
+const std::vector<std::string> kDefaultBuildList = {"Title", "MainMenu", "Play"};
+constexpr int kFirstActivationPasses = 4;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), assets_(config_.assetsDir) {
+  loader_ = std::make_unique<SceneLoader>(*this);
+  app_.setPersistentDataPath(config_.dataDir.empty() ? defaultDataPath() : config_.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(app_.persistentDataPath(), ec);
+  buildList_ = kDefaultBuildList;
+  std::ifstream in(config_.assetsDir + "/scenes/build.json");
+  if (in) {
+    json j = json::parse(in, nullptr, false);
+    if (j.is_array() && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_string(); }))
+      buildList_ = j.get<std::vector<std::string>>();
+    else
+      log_.error("[scenes] " + config_.assetsDir + "/scenes/build.json: expected a list of scene names");
+  }
+  auto kept = std::make_unique<Scene>();
+  kept->name = "DontDestroyOnLoad";
+  kept->keptAcrossLoads = true;
+  scenes_.push_back(std::move(kept));
+  auto first = std::make_unique<Scene>();
+  first->name = "Untitled";
+  active_ = first.get();
+  scenes_.push_back(std::move(first));
+}
+
+Engine::~Engine() {
+  for (auto& r : sequences_)
+    if (r.handle) r.handle.destroy();
+  sequences_.clear();
+  // Components see their removal before the systems they talk to go.
+  for (auto& o : objects_)
+    if (!o->removed_ && !o->parent_) removeNow(*o);
+  objects_.clear();
+}
+
+// ---------------------------------------------------------------- the loop
+
+void Engine::frame(float realDelta) {
+  clock_.beginFrame(realDelta);
+  for (System* s : systemOrder_) s->frameStart();
+  while (clock_.takeStep()) runPhysicsStep();
+
+  applySceneChanges(false);
+  purgeRemoved();
+  runFirstActivations();
+
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
+      guarded(*c, "onFrame", [c] { c->onFrame(); });
+  }
+  runSequences();
+  runDelayedRemovals();
+  for (System* s : systemOrder_) s->frameEnd();
+  applySceneChanges(true);
+}
+
+void Engine::runPhysicsStep() {
+  clock_.setInPhysicsStep(true);
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
+      guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
+  }
+  float dt = clock_.fixedStep();
+  for (System* s : systemOrder_) s->physicsStep(dt);
+  clock_.setInPhysicsStep(false);
+}
+
+void Engine::reportCallbackError(Component& c, const char* callback, const char* what) {
+  log_.error("[core] " + c.typeName() + "." + callback + " on \"" + c.object().path() + "\": " + what);
+}
+
+void Engine::runFirstActivations() {
+  for (int pass = 0; pass < kFirstActivationPasses && !unstarted_.empty(); ++pass) {
+    std::vector<Component*> pending;
+    pending.swap(unstarted_);
+    bool started = false;
+    for (Component* c : pending) {
+      if (!c->live_) continue;
+      if (c->enabled_ && c->object_->activeInHierarchy_) {
+        c->started_ = true;
+        started = true;
+        guarded(*c, "onFirstActivation", [c] { c->onFirstActivation(); });
+      } else {
+        unstarted_.push_back(c);
+      }
+    }
+    if (!started) break;
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+std::unique_ptr<Object> Engine::makeObject(std::string name) { return std::make_unique<Object>(*this, std::move(name)); }
+
+Object& Engine::createObject(std::string name) {
+  std::vector<std::unique_ptr<Object>> v;
+  v.push_back(makeObject(std::move(name)));
+  Object& o = *v.front();
+  adopt(std::move(v), *active_, nullptr);
+  return o;
+}
+
+void Engine::registerTree(Object& o, std::vector<Component*>& created) {
+  for (auto& c : o.components_) {
+    c->live_ = true;
+    components_.push_back(c.get());
+    unstarted_.push_back(c.get());
+    created.push_back(c.get());
+  }
+}
+
+void Engine::adopt(std::vector<std::unique_ptr<Object>> objects, Scene& scene, Object* parent) {
+  std::vector<Object*> order;
+  for (auto& o : objects) {
+    order.push_back(o.get());
+    o->scene_ = &scene;
+    o->adopted_ = true;
+    if (!o->parent_) {
+      if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o.get());
+      } else {
+        scene.roots.push_back(o.get());
+      }
+    }
+    objects_.push_back(std::move(o));
+  }
+  // Pre-order, so every parent's flag is known before its children's.
+  for (Object* o : order) {
+    bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+    o->activeInHierarchy_ = parentActive && o->activeSelf_;
+  }
+  std::vector<Component*> created;
+  for (Object* o : order) registerTree(*o, created);
+  for (Component* c : created) {
+    if (!c->live_) continue;
+    c->created_ = true;
+    guarded(*c, "onCreate", [c] { c->onCreate(); });
+  }
+  for (Object* o : order)
+    if (!o->removed_) updateRunning(*o);
+}
+
+void Engine::componentAdded(Component& c) {
+  if (c.object_->removed_) return;
+  c.live_ = true;
+  components_.push_back(&c);
+  unstarted_.push_back(&c);
+  c.created_ = true;
+  guarded(c, "onCreate", [&c] { c.onCreate(); });
+  setRunning(c, c.live_ && c.enabled_ && c.object_->activeInHierarchy_);
+}
+
+void Engine::setRunning(Component& c, bool on) {
+  if (c.running_ == on) return;
+  c.running_ = on;
+  if (on) guarded(c, "onEnabled", [&c] { c.onEnabled(); });
+  else guarded(c, "onDisabled", [&c] { c.onDisabled(); });
+}
+
+void Engine::updateRunning(Object& o) {
+  for (auto& c : o.components_) setRunning(*c, c->live_ && c->created_ && c->enabled_ && o.activeInHierarchy_);
+}
+
+void Engine::activityChanged(Object& o) {
+  if (!o.adopted_) return;
+  if (!o.activeInHierarchy_)
+    for (auto& c : o.components_) stopSequences(*c);
+  updateRunning(o);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+  setRunning(c, c.live_ && c.created_ && c.enabled_ && c.object_->activeInHierarchy_);
+}
+
+void Engine::remove(Object& o, float delay) {
+  if (o.removed_) return;
+  if (delay > 0) removals_.push_back({Ref<Object>(&o), clock_.time() + delay});
+  else removeNow(o);
+}
+
+void Engine::removeNow(Object& o) {
+  if (o.removed_) return;
+  // Children first: they go before the object that holds them, as a tree is taken down.
+  std::vector<Object*> kids = o.children_;
+  for (Object* c : kids) removeNow(*c);
+  for (auto& c : o.components_) {
+    stopSequences(*c);
+    setRunning(*c, false);
+  }
+  for (auto& c : o.components_)
+    if (c->live_) guarded(*c, "onRemoved", [&c] { c->onRemoved(); });
+  for (System* s : systemOrder_) s->objectRemoved(o);
+  for (auto& c : o.components_) c->live_ = false;
+  o.removed_ = true;
+  o.activeInHierarchy_ = false;
+  o.lifeOwner_.reset();
+  needsPurge_ = true;
+}
+
+void Engine::purgeRemoved() {
+  if (!needsPurge_) return;
+  needsPurge_ = false;
+  auto dead = [](Component* c) { return !c->live_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
+  for (auto& o : objects_) {
+    if (!o->removed_) continue;
+    Object* p = o->parent_;
+    if (p && !p->removed_) p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o.get()), p->children_.end());
+    if (!p && o->scene_) {
+      auto& r = o->scene_->roots;
+      r.erase(std::remove(r.begin(), r.end(), o.get()), r.end());
+    }
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->removed_; }), objects_.end());
+}
+
+void Engine::runDelayedRemovals() {
+  if (removals_.empty()) return;
+  double now = clock_.time();
+  std::vector<DelayedRemoval> due;
+  auto it = std::stable_partition(removals_.begin(), removals_.end(), [&](const DelayedRemoval& r) {
+    return r.object && r.due > now;
+  });
+  for (auto i = it; i != removals_.end(); ++i)
+    if (i->object) due.push_back(*i);
+  removals_.erase(it, removals_.end());
+  for (auto& r : due)
+    if (Object* o = r.object.get()) removeNow(*o);
+}
+
+void Engine::keepAcrossLoads(Object& o) {
+  Object* root = &o;
+  while (root->parent_) root = root->parent_;
+  Scene* kept = scenes_.front().get();
+  if (root->scene_ == kept || root->removed_) return;
+  if (root->scene_) {
+    auto& r = root->scene_->roots;
+    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+  }
+  kept->roots.push_back(root);
+  std::vector<Object*> stack{root};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    x->scene_ = kept;
+    x->keepAcrossLoads_ = true;
+    for (Object* c : x->children_) stack.push_back(c);
+  }
+}
+
+Object* Engine::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent) {
+  Scene& scene = parent && parent->scene_ ? *parent->scene_ : *active_;
+  auto r = loader_->instantiate(templateName, scene, parent, position, rotation);
+  if (!r) {
+    log_.error("[scenes] cannot copy template \"" + templateName + "\": " + r.error());
+    return nullptr;
+  }
+  return r.value();
+}
+
+// ---------------------------------------------------------------- look-ups
+
+namespace {
+Object* findInTree(Object* o, std::string_view name) {
+  if (o->removed() || !o->activeInHierarchy()) return nullptr;
+  if (o->name() == name) return o;
+  for (Object* c : o->children())
+    if (Object* f = findInTree(c, name)) return f;
+  return nullptr;
+}
+Object* findTagInTree(Object* o, std::string_view tag) {
+  if (o->removed() || !o->activeInHierarchy()) return nullptr;
+  if (o->tag() == tag) return o;
+  for (Object* c : o->children())
+    if (Object* f = findTagInTree(c, tag)) return f;
+  return nullptr;
+}
+void allTagsInTree(Object* o, std::string_view tag, std::vector<Object*>& out) {
+  if (o->removed() || !o->activeInHierarchy()) return;
+  if (o->tag() == tag) out.push_back(o);
+  for (Object* c : o->children()) allTagsInTree(c, tag, out);
+}
+}  // namespace
+
+Object* Engine::findByName(std::string_view name) const {
+  if (name.find('/') != std::string_view::npos) {
+    Object* o = resolvePath(name);
+    return o && o->activeInHierarchy() ? o : nullptr;
+  }
+  for (const auto& s : scenes_)
+    for (Object* r : s->roots)
+      if (Object* f = findInTree(r, name)) return f;
+  return nullptr;
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+  for (const auto& s : scenes_)
+    for (Object* r : s->roots)
+      if (Object* f = findTagInTree(r, tag)) return f;
+  return nullptr;
+}
+
+std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (const auto& s : scenes_)
+    for (Object* r : s->roots) allTagsInTree(r, tag, out);
+  return out;
+}
+
+Object* Engine::resolvePath(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  Object* base = nullptr;
+  if (head[0] == '#') {
+    base = findWithTag(head.substr(1));
+  } else if (head[0] == '@') {
+    std::string_view type = head.substr(1);
+    for (const auto& s : scenes_) {
+      for (Object* r : s->roots) {
+        std::vector<Object*> stack{r};
+        while (!stack.empty() && !base) {
+          Object* o = stack.back();
+          stack.pop_back();
+          if (o->removed()) continue;
+          for (auto& c : o->components())
+            if (c->typeInfo().name == type) base = o;
+          for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+        }
+        if (base) break;
+      }
+      if (base) break;
+    }
+  } else {
+    for (const auto& s : scenes_) {
+      for (Object* r : s->roots)
+        if (!r->removed() && r->name() == head) {
+          base = r;
+          break;
+        }
+      if (base) break;
+    }
+  }
+  if (!base) return nullptr;
+  return rest.empty() ? base : base->find(rest);
+}
+
+// ---------------------------------------------------------------- scenes
+
+int Engine::buildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i] == name) return int(i);
+  return -1;
+}
+
+Scene* Engine::findScene(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (!s->keptAcrossLoads && s->name == name) return s.get();
+  return nullptr;
+}
+
+bool Engine::sceneChangePending() const { return !pending_.empty(); }
+
+void Engine::loadScene(std::string_view name) {
+  if (buildIndexOf(name) < 0) {
+    log_.error("[scenes] cannot load scene \"" + std::string(name) + "\": it is not in the build list");
+    return;
+  }
+  pending_.push_back({PendingLoad::Replace, std::string(name), clock_.frameCount()});
+}
+
+void Engine::loadScene(int index) {
+  if (index < 0 || size_t(index) >= buildList_.size()) {
+    log_.error("[scenes] cannot load scene " + std::to_string(index) + ": no such build index");
+    return;
+  }
+  loadScene(buildList_[size_t(index)]);
+}
+
+void Engine::loadSceneAdditiveAsync(std::string_view name) {
+  if (buildIndexOf(name) < 0) {
+    log_.error("[scenes] cannot load scene \"" + std::string(name) + "\": it is not in the build list");
+    return;
+  }
+  pending_.push_back({PendingLoad::Additive, std::string(name), clock_.frameCount() + 1});
+}
+
+void Engine::unloadSceneAsync(std::string_view name) {
+  bool pendingAdd = std::any_of(pending_.begin(), pending_.end(),
+                                [&](const PendingLoad& p) { return p.kind == PendingLoad::Additive && p.name == name; });
+  if (!isSceneLoaded(name) && !pendingAdd) {
+    log_.warning("[scenes] cannot unload scene \"" + std::string(name) + "\": it is not loaded");
+    return;
+  }
+  pending_.push_back({PendingLoad::Unload, std::string(name), clock_.frameCount() + 1});
+}
+
+void Engine::unloadScene(Scene& s) {
+  std::vector<Object*> roots = s.roots;
+  for (Object* r : roots) removeNow(*r);
+}
+
+void Engine::applySceneChanges(bool endOfFrame) {
+  if (pending_.empty()) return;
+  std::vector<PendingLoad> now, later;
+  for (auto& p : pending_) {
+    bool due = p.kind == PendingLoad::Replace ? endOfFrame : clock_.frameCount() >= p.notBefore;
+    (due ? now : later).push_back(p);
+  }
+  pending_ = std::move(later);
+  for (auto& p : now) {
+    std::string file = config_.assetsDir + "/scenes/" + p.name + ".json";
+    if (p.kind == PendingLoad::Replace) {
+      if (Status s = replaceWith(file, p.name, buildIndexOf(p.name)); !s) log_.error("[scenes] " + s.error());
+    } else if (p.kind == PendingLoad::Additive) {
+      auto scene = std::make_unique<Scene>();
+      scene->name = p.name;
+      scene->buildIndex = buildIndexOf(p.name);
+      Scene* sp = scene.get();
+      scenes_.push_back(std::move(scene));
+      if (Status s = loader_->loadInto(file, *sp); !s) {
+        log_.error("[scenes] " + s.error());
+        scenes_.pop_back();
+      }
+    } else if (Scene* s = findScene(p.name)) {
+      unloadScene(*s);
+      purgeRemoved();
+      if (active_ == s) active_ = nullptr;
+      scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [s](auto& x) { return x.get() == s; }),
+                    scenes_.end());
+      if (!active_) active_ = scenes_.size() > 1 ? scenes_[1].get() : nullptr;
+      if (!active_) {
+        auto empty = std::make_unique<Scene>();
+        empty->name = "Untitled";
+        active_ = empty.get();
+        scenes_.push_back(std::move(empty));
+      }
+    }
+  }
+}
+
+Status Engine::replaceWith(const std::string& file, const std::string& name, int buildIndex) {
+  // Build the new scene first, so that a bad file leaves the current one playing.
+  auto scene = std::make_unique<Scene>();
+  scene->name = name;
+  scene->buildIndex = buildIndex;
+  Scene* sp = scene.get();
+  std::vector<Scene*> old;
+  for (auto& s : scenes_)
+    if (!s->keptAcrossLoads) old.push_back(s.get());
+  scenes_.push_back(std::move(scene));
+  Scene* prevActive = active_;
+  active_ = sp;
+  if (Status s = loader_->loadInto(file, *sp); !s) {
+    active_ = prevActive;
+    scenes_.pop_back();
+    return s;
+  }
+  for (Scene* s : old) unloadScene(*s);
+  purgeRemoved();
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
+                               [&](auto& x) { return std::find(old.begin(), old.end(), x.get()) != old.end(); }),
+                scenes_.end());
+  pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                [](const PendingLoad& p) { return p.kind != PendingLoad::Replace; }),
+                 pending_.end());
+  return {};
+}
+
+Status Engine::loadSceneNow(std::string_view name) {
+  if (buildIndexOf(name) < 0) return Status::fail("scene \"" + std::string(name) + "\" is not in the build list");
+  return replaceWith(config_.assetsDir + "/scenes/" + std::string(name) + ".json", std::string(name), buildIndexOf(name));
+}
+
+Status Engine::loadSceneFileNow(const std::string& path, std::string name) {
+  if (name.empty()) name = std::filesystem::path(path).stem().string();
+  return replaceWith(path, name, buildIndexOf(name));
+}
+
+// ---------------------------------------------------------------- sequences
+
+void Engine::startSequence(Component& owner, Sequence s) {
+  Sequence::Handle h = s.release();
+  if (!h) return;
+  if (!owner.live_ || !owner.object_->activeInHierarchy_) {
+    h.destroy();
+    return;
+  }
+  Running r{h, &owner, lifeOf(owner)};
+  resume(r);
+  if (r.handle) sequences_.push_back(r);
+}
+
+void Engine::resume(Running& r) {
+  Running* outer = current_;
+  bool outerStopped = currentStopped_;
+  current_ = &r;
+  currentStopped_ = false;
+  r.handle.resume();
+  bool stopped = currentStopped_;
+  current_ = outer;
+  currentStopped_ = outerStopped;
+  auto& p = r.handle.promise();
+  if (p.error) {
+    std::exception_ptr e = p.error;
+    p.error = nullptr;
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      if (!r.life.expired()) reportCallbackError(*r.owner, "sequence", ex.what());
+    }
+  }
+  if (stopped || r.handle.done()) {
+    r.handle.destroy();
+    r.handle = {};
+    return;
+  }
+  switch (p.kind) {
+    case WaitKind::GameTime: p.until += clock_.time(); break;
+    case WaitKind::RealTime: p.until += clock_.unscaledTime(); break;
+    case WaitKind::Frame: p.until += double(clock_.frameCount()); break;
+    case WaitKind::None: break;
+  }
+}
+
+void Engine::runSequences() {
+  size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Running r = sequences_[i];
+    if (!r.handle) continue;
+    if (r.life.expired()) {
+      r.handle.destroy();
+      sequences_[i].handle = {};
+      continue;
+    }
+    auto& p = r.handle.promise();
+    bool due = p.kind == WaitKind::GameTime   ? clock_.time() + 1e-9 >= p.until
+               : p.kind == WaitKind::RealTime ? clock_.unscaledTime() + 1e-9 >= p.until
+               : p.kind == WaitKind::Frame    ? double(clock_.frameCount()) >= p.until
+                                              : true;
+    if (!due) continue;
+    sequences_[i].handle = {};  // not reachable by stopSequences while it runs
+    resume(r);
+    sequences_[i].handle = r.handle;
+  }
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
+                   sequences_.end());
+}
+
+void Engine::stopSequences(Component& owner) {
+  if (current_ && current_->owner == &owner) currentStopped_ = true;
+  for (auto& r : sequences_)
+    if (r.handle && r.owner == &owner) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+}
+
+}  // namespace bf

@@ -1,0 +1,69 @@
+#pragma once
+// Reads scene files and templates (JSON) into objects. Strict: an unknown key, type, field or path is an error
+// that names the file, the object path and the field, and nothing of that file is adopted.
+//
+// Scene file:  {"objects": [OBJECT, ...]}
+// OBJECT:      {"name": "Wall", "tag": "Border", "active": true, "position": [x, y, z], "rotation": [x, y, z]
+//               (Euler degrees), "scale": [x, y, z], "components": [{"type": "BoxCollider", "enabled": true,
+//               "size": [1, 1, 1], ...}], "children": [OBJECT, ...]}
+//            | {"template": "Breakable", "name": ..., "position": ..., "rotation": ..., "scale": ..., "active": ...,
+//               "overrides": {"": {"Breakable.health": 3}, "Piece1": {"active": false, "MeshRenderer.material": ...}}}
+// Template:    assets/templates/<Name>.json holds one OBJECT; paths inside it start below its own root.
+// Positions, rotations and scales are local to the parent.
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Result.h"
+
+namespace bf {
+
+class Engine;
+class Object;
+struct Scene;
+struct FieldInfo;
+class Component;
+using json = nlohmann::json;
+
+class SceneLoader {
+public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+  // Builds every object of the file and reads every field; adopts them into `scene` only if all is well.
+  Status loadInto(const std::string& file, Scene& scene);
+  // Builds a copy of a template and adopts it (creation runs before this returns).
+  Result<Object*> instantiate(const std::string& templateName, Scene& scene, Object* parent, Vec3 position, Quat rotation);
+  // The path of a template file.
+  std::string templatePath(const std::string& name) const;
+
+private:
+  struct PendingField {
+    Component* component;
+    const FieldInfo* field;
+    json value;
+    std::string where;  // object path and field, for messages
+    Object* self;
+    Object* templateRoot;
+    std::string file;
+  };
+  struct Build {
+    std::vector<std::unique_ptr<Object>> objects;  // pre-order
+    std::vector<Object*> roots;
+    std::vector<PendingField> fields;
+  };
+  Result<json> readJson(const std::string& file);
+  Result<const json*> templateJson(const std::string& name);
+  Status buildObject(const json& j, Object* parent, const std::string& file, Object* templateRoot, Build& b,
+                     int depth, Object** out);
+  Status applyOverrides(const json& overrides, Object& instance, const std::string& file, Build& b);
+  Status applyObjectKeys(const json& j, Object& o, const std::string& file, Build& b, bool isInstance);
+  Status addComponent(const json& c, Object& o, const std::string& file, Object* templateRoot, Build& b);
+  Status resolveFields(Build& b);
+
+  Engine& engine_;
+  std::map<std::string, json> templates_;
+};
+
+}  // namespace bf

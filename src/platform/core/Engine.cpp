@@ -568,6 +568,10 @@ void Engine::runSequences() {
                    sequences_.end());
 }
 
+size_t Engine::runningSequences() const {
+  return size_t(std::count_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return bool(r.handle); }));
+}
+
 void Engine::stopSequences(Component& owner) {
   if (current_ && current_->owner == &owner) currentStopped_ = true;
   for (auto& r : sequences_)

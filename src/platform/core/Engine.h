@@ -172,7 +172,7 @@ public:
   // --- Sequences (used by Component) ---
   void startSequence(Component& owner, Sequence s);
   void stopSequences(Component& owner);
-  size_t runningSequences() const { return sequences_.size(); }
+  size_t runningSequences() const;
 
   // Runs `fn` as the named callback of `c`, logging anything it throws.
   template <class F>

@@ -1,0 +1,27 @@
+#pragma once
+// An engine on the core tests' own assets (tests/fixtures/core/assets): build list, scenes and a template.
+#include "EngineFixture.h"
+#include "TestComponents.h"
+
+namespace bf::test {
+
+class CoreFixture : public EngineFixture {
+protected:
+  CoreFixture() {
+    EngineConfig cfg;
+    cfg.dataDir = dataDir.str();
+    cfg.assetsDir = fixturePath("core/assets");
+    engine = std::make_unique<Engine>(cfg);
+    callLog().clear();
+    Recorder::recordSteps = false;
+  }
+  ~CoreFixture() override { Recorder::recordSteps = false; }
+  Recorder& rec(const std::string& path) { return *obj(path).getComponent<Recorder>(); }
+  std::vector<std::string> calls() {
+    auto v = callLog();
+    callLog().clear();
+    return v;
+  }
+};
+
+}  // namespace bf::test

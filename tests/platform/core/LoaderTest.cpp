@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "CoreFixture.h"
+#include "platform/core/Event.h"
+
+namespace bf::test {
+
+using ::testing::HasSubstr;
+
+class CoreLoader : public CoreFixture {};
+
+TEST_F(CoreLoader, ReadsEveryKindOfSceneValue) {
+  loadFixture("core/assets/scenes/Main.json");
+  Recorder& a = rec("A");
+  EXPECT_EQ(a.count, 3);
+  EXPECT_FLOAT_EQ(a.speed, 1.5f);
+  EXPECT_EQ(a.target.get(), &obj("A/B"));
+  EXPECT_EQ(a.other.get(), obj("C").getComponent<Recorder>());  // a reference may point at an inactive object
+  EXPECT_EQ(a.list, (std::vector<int>{1, 2, 3}));
+  EXPECT_FLOAT_EQ(a.tint.r, 1.0f);
+  EXPECT_NEAR(a.tint.g, 0.5f, 0.01f);
+  EXPECT_EQ(obj("A").tag(), "Hub");
+  // A template instance with overrides on itself and on a child.
+  EXPECT_EQ(rec("Crate1").count, 7);
+  EXPECT_EQ(rec("Crate1").label, "Crate");
+  EXPECT_FALSE(obj("Crate1/Lid").activeSelf());
+  EXPECT_EQ(obj("Crate1").position(), Vec3(5, 0, 0));
+  EXPECT_EQ(obj("Crate1").tag(), "Box");
+}
+
+// Each bad file is refused with a message that names the file, the object and the field; nothing of it loads.
+TEST_F(CoreLoader, BadFilesNameTheFileTheObjectAndTheField) {
+  struct Case {
+    const char* scene;
+    const char* message;
+  } cases[] = {
+      {R"({"objects": [{"name": "P", "children": [{"name": "K", "components": [{"type": "Nope"}]}]}]})",
+       "object \"P/K\": unknown component type \"Nope\""},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "cuont": 1}]}]})",
+       "object \"P\": unknown field \"Recorder.cuont\""},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "count": "three"}]}]})",
+       "object \"P\": field \"Recorder.count\": expected a number"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "count": 1.5}]}]})",
+       "field \"Recorder.count\": expected a whole number"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "target": "Q/R"}]}]})",
+       "field \"Recorder.target\": no object at path \"Q/R\""},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "other": "P"}]}, {"name": "Q", "components": [{"type": "Recorder", "other": "Z"}]}]})",
+       "object \"Q\": field \"Recorder.other\": no object at path \"Z\""},
+      {R"({"objects": [{"name": "P", "positon": [0, 0, 0]}]})", "object \"P\": unknown key \"positon\""},
+      {R"({"objects": [{"name": "P", "position": [0, 0]}]})", "object \"P\": \"position\": expected a list of 3 numbers"},
+      {R"({"objects": [{"name": "P", "template": "Crate", "overrides": {"Nope": {"active": false}}}]})",
+       "override path \"Nope\" is not in the template"},
+      {R"({"objects": [{"name": "P", "template": "Missing"}]})", "templates/Missing.json: cannot open the file"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "tint": "#12"}]}]})",
+       "field \"Recorder.tint\": expected a colour"},
+      {R"({"objects": [)", "not valid JSON"},
+      {R"({"things": []})", "a scene is {\"objects\": [...]}"},
+  };
+  for (auto& c : cases) {
+    TempDir d;
+    std::string file = d.str() + "/bad.json";
+    std::ofstream(file) << c.scene;
+    Status s = engine->loadSceneFileNow(file);
+    ASSERT_FALSE(s.ok()) << c.scene;
+    EXPECT_THAT(s.error(), HasSubstr(c.message)) << c.scene;
+    EXPECT_THAT(s.error(), HasSubstr(file));
+    EXPECT_EQ(engine->resolvePath("P"), nullptr) << "nothing of a bad file loads";
+  }
+}
+
+TEST_F(CoreLoader, EventBindingsCallRegisteredOperations) {
+  loadJson(R"({"objects": [{"name": "T", "components": [{"type": "Recorder"}]}]})");
+  EventList ev;
+  LoadContext ctx{engine.get(), "test", &obj("T")};
+  json calls = json::parse(R"([{"target": "T", "call": "Recorder.Add", "arg": 5}, {"call": "Recorder.Bump"},
+                               {"target": "T", "call": "Recorder.Rename", "arg": "renamed"}])");
+  ASSERT_TRUE(FieldCodec<EventList>::load(calls, ev, ctx).ok());
+  ev.invoke(*engine);
+  EXPECT_EQ(rec("T").count, 6);
+  EXPECT_EQ(rec("T").label, "renamed");
+  json bad = json::parse(R"([{"target": "T", "call": "Recorder.Nope"}])");
+  Status s = FieldCodec<EventList>::load(bad, ev, ctx);
+  ASSERT_FALSE(s.ok());
+  EXPECT_THAT(s.error(), HasSubstr("unknown operation Recorder.Nope"));
+}
+
+}  // namespace bf::test

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "CoreFixture.h"
+#include "platform/app/Scenario.h"
+
+namespace bf::test {
+
+using ::testing::HasSubstr;
+
+class CoreScenario : public CoreFixture {
+protected:
+  std::vector<json> run(const std::string& script, bool expectOk = true) {
+    std::ostringstream out;
+    bool ok = driver.run(json::parse(script), out);
+    EXPECT_EQ(ok, expectOk) << out.str();
+    std::vector<json> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+    return lines;
+  }
+  ScenarioDriver driver{*engine};
+};
+
+TEST_F(CoreScenario, DrivesAScenePrintingOneObjectPerStep) {
+  auto out = run(R"([
+    {"load": "Main"},
+    {"get": "A", "field": "Recorder.count"},
+    {"call": "A", "op": "Recorder.Add", "arg": 4},
+    {"set": "A/B", "field": "Recorder.label", "value": "bee"},
+    {"get": "#Hub/B", "field": "Recorder.label"},
+    {"set": "A", "field": "position", "value": [1, 2, 0]},
+    {"get": "A/B", "field": "position"},
+    {"frames": 3},
+    {"seconds": 0.5},
+    {"dump": "Crate1"},
+    {"spawn": "Crate", "at": [0, -5, 0], "name": "Spawned"},
+    {"get": "Spawned", "field": "activeInHierarchy"},
+    {"set": "C", "field": "active", "value": true},
+    {"wait_until": {"get": "C", "field": "Recorder.frames"}, "equals": 2, "max_seconds": 1},
+    {"draws": [7]},
+    {"log": true}
+  ])");
+  ASSERT_EQ(out.size(), 16u);
+  EXPECT_EQ(out[0]["load"], "Main");
+  EXPECT_EQ(out[1]["value"], 3);
+  EXPECT_EQ(out[4]["value"], "bee");
+  EXPECT_EQ(out[6]["value"], json::parse("[1, 2, 0]"));
+  EXPECT_EQ(out[7]["frame"].get<int>() + 30, out[8]["frame"].get<int>());
+  EXPECT_EQ(out[9]["value"]["components"]["Recorder"]["count"], 7);
+  EXPECT_EQ(out[9]["value"]["children"], json::parse(R"(["Lid"])"));
+  EXPECT_EQ(out[10]["path"], "Spawned");
+  EXPECT_EQ(out[11]["value"], true);
+  EXPECT_EQ(out[13]["value"], 2);
+  EXPECT_TRUE(out[15]["lines"].is_array());
+  EXPECT_EQ(rec("A").count, 7);
+  EXPECT_EQ(engine->random().range(0, 2), 7);
+}
+
+TEST_F(CoreScenario, KeysAreHeldFromTheNextFrameUntilReleased) {
+  run(R"([{"load": "Main"}, {"press": "Space"}])");
+  EXPECT_FALSE(engine->input().getKey(Key::Space));
+  run(R"([{"frames": 1}])");
+  EXPECT_TRUE(engine->input().getKeyDown(Key::Space));
+  run(R"([{"frames": 1}])");
+  EXPECT_FALSE(engine->input().getKeyDown(Key::Space));
+  EXPECT_TRUE(engine->input().getKey(Key::Space));
+}
+
+// Every kind of bad step prints an error object and stops the run.
+TEST_F(CoreScenario, BadStepsStopTheRunWithAnErrorObject) {
+  struct Case {
+    const char* step;
+    const char* error;
+  } cases[] = {
+      {R"({"jump": 1})", "unknown step \"jump\""},
+      {R"({"get": "Nope", "field": "Recorder.count"})", "no object at path \"Nope\""},
+      {R"({"get": "A", "field": "Recorder.nope"})", "unknown field \"Recorder.nope\""},
+      {R"({"get": "A", "field": "Body.velocity"})", "no Body on \"A\""},
+      {R"({"call": "A", "op": "Recorder.Fly"})", "unknown operation \"Recorder.Fly\""},
+      {R"({"press": "Q"})", "unknown key"},
+      {R"({"load": "Atlantis"})", "not in the build list"},
+      {R"({"click": "A"})", "has no button"},
+      {R"({"wait_until": {"get": "A", "field": "Recorder.count"}, "equals": 99, "max_seconds": 0.1})", "stayed 3"},
+      {R"({"get": "static:Nothing", "field": "x"})", "unknown static"},
+  };
+  run(R"([{"load": "Main"}])");
+  for (auto& c : cases) {
+    auto out = run(std::string("[") + c.step + ", {\"frames\": 1}]", false);
+    ASSERT_EQ(out.size(), 1u) << c.step;
+    ASSERT_TRUE(out[0].contains("error")) << c.step;
+    EXPECT_THAT(out[0]["error"].get<std::string>(), HasSubstr(c.error)) << c.step;
+  }
+}
+
+}  // namespace bf::test

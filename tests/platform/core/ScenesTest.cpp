@@ -1,0 +1,76 @@
+#include <gmock/gmock.h>
+
+#include "CoreFixture.h"
+
+namespace bf::test {
+
+class CoreScenes : public CoreFixture {
+protected:
+  void SetUp() override { ASSERT_TRUE(engine->loadSceneNow("Main").ok()); engine->frame(); }
+};
+
+TEST_F(CoreScenes, AdditiveLoadsAppearAtTheNextFrame) {
+  engine->loadSceneAdditiveAsync("Section");
+  EXPECT_EQ(engine->resolvePath("SectionRoot"), nullptr);
+  engine->frame();
+  ASSERT_NE(engine->resolvePath("SectionRoot"), nullptr);
+  EXPECT_TRUE(engine->isSceneLoaded("Section"));
+  EXPECT_EQ(engine->activeScene()->name, "Main");  // an added scene does not become the active one
+  EXPECT_NE(engine->resolvePath("A"), nullptr);
+}
+
+TEST_F(CoreScenes, UnloadsTakeEffectAtTheNextFrameAndUnknownOnesWarn) {
+  engine->loadSceneAdditiveAsync("Section");
+  engine->frame();
+  Ref<Object> root = engine->resolvePath("SectionRoot");
+  engine->unloadSceneAsync("Section");
+  EXPECT_TRUE(root);
+  engine->frame();
+  EXPECT_FALSE(root);
+  EXPECT_FALSE(engine->isSceneLoaded("Section"));
+  engine->log().take();
+  engine->unloadSceneAsync("Other");
+  auto lines = engine->log().take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::Warning);
+  engine->frame();
+  EXPECT_TRUE(engine->isSceneLoaded("Main"));
+}
+
+TEST_F(CoreScenes, ReplacingLoadsSwapAtTheEndOfTheFrameAndKeepKeptObjects) {
+  Ref<Object> a = &obj("A");
+  Ref<Object> crate = &obj("Crate1");
+  engine->keepAcrossLoads(*crate);
+  engine->loadScene("Other");
+  EXPECT_TRUE(a);  // still there during the frame that asked
+  engine->frame();
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(crate);
+  EXPECT_EQ(engine->activeScene()->name, "Other");
+  EXPECT_EQ(engine->activeScene()->buildIndex, 4);
+  EXPECT_NE(engine->resolvePath("OtherRoot"), nullptr);
+  EXPECT_EQ(engine->findFirst<Recorder>()->label, "Crate");  // kept objects are searched too
+}
+
+TEST_F(CoreScenes, LoadingByIndexAndUnknownScenes) {
+  engine->loadScene(3);
+  engine->frame();
+  EXPECT_EQ(engine->activeScene()->name, "Section");
+  engine->log().take();
+  engine->loadScene("Nowhere");
+  engine->loadScene(99);
+  EXPECT_EQ(engine->log().take().size(), 2u);
+  engine->frame();
+  EXPECT_EQ(engine->activeScene()->name, "Section");
+}
+
+TEST_F(CoreScenes, ABadSceneLoadsNothingAndTheCurrentOneGoesOn) {
+  engine->loadScene("BadType");
+  engine->frame();
+  EXPECT_EQ(engine->activeScene()->name, "Main");
+  EXPECT_NE(engine->resolvePath("A"), nullptr);
+  EXPECT_EQ(engine->resolvePath("Fine"), nullptr);
+  EXPECT_TRUE(engine->log().captured().back().text.find("NoSuchThing") != std::string::npos);
+}
+
+}  // namespace bf::test

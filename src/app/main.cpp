@@ -28,11 +28,12 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
 
 int main(int argc, char** argv) {
   CLI::App cli{"Bitfall: fall, bounce, break, glitch."};
-  std::string dataDir, script, screenshot, scene;
+  std::string dataDir, assetsDir = BITFALL_ASSETS_DIR, script, screenshot, scene;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, windowed = false, fullscreen = false;
   cli.add_option("--data-dir", dataDir, "Folder for saves, the log and local services (default: XDG data folder)");
+  cli.add_option("--assets", assetsDir, "Folder of scenes, templates, materials and sounds")->check(CLI::ExistingDirectory);
   cli.add_option("--seed", seed, "Seed of the random source");
   cli.add_flag("--headless", headless, "Run without a window (with --script)");
   cli.add_option("--script", script, "Scenario file to run headless (JSON list of steps)");
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
 
   bf::EngineConfig config;
   config.dataDir = dataDir;
+  config.assetsDir = assetsDir;
   config.seed = seed;
   bf::Engine engine(config);
   engine.app().setOffline(offline);

@@ -1,0 +1,91 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+void AudioSource::describe(Describe<AudioSource>& d) {
+  d.field("clip", &AudioSource::clip)
+      .field("loop", &AudioSource::loop)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("output", &AudioSource::output)
+      .property("volume", &AudioSource::volume, &AudioSource::setVolume)
+      .property("isPlaying", &AudioSource::isPlaying, &AudioSource::setPlaying);
+  d.op("Play", &AudioSource::Play).op("Stop", &AudioSource::Stop).op("PlayOneShot", &AudioSource::playOneShotNamed);
+}
+BF_COMPONENT(AudioSource)
+
+void AudioSource::setVolume(float v) {
+  volume_ = std::clamp(v, 0.0f, 1.0f);
+  if (auto* audio = engine().findSystem<AudioSystem>()) audio->refreshGains();
+}
+
+bool AudioSource::canPlay(const char* what, const AudioClip& c) {
+  if (!c) {
+    engine().log().warning("[audio] " + object().path() + ": " + what + " with no clip");
+    return false;
+  }
+  if (!isActiveAndEnabled()) {
+    engine().log().warning("[audio] " + object().path() + ": cannot " + what + " while the source is inactive");
+    return false;
+  }
+  return true;
+}
+
+void AudioSource::Play() {
+  if (!canPlay("Play", clip)) return;
+  auto& audio = engine().system<AudioSystem>();
+  audio.stop(main_);
+  main_ = audio.start(*this, clip, loop, 1.0f, SoundHow::Play);
+}
+
+void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
+  if (!canPlay("PlayOneShot", c)) return;
+  auto& audio = engine().system<AudioSystem>();
+  std::erase_if(oneShots_, [&](VoiceId v) { return !audio.isPlaying(v); });
+  if (VoiceId v = audio.start(*this, c, false, std::max(0.0f, volumeScale), SoundHow::OneShot)) oneShots_.push_back(v);
+}
+
+void AudioSource::Stop() {
+  auto* audio = engine().findSystem<AudioSystem>();
+  if (!audio) return;
+  if (isPlaying()) audio->recordStop(*this);
+  audio->stop(main_);
+  for (VoiceId v : oneShots_) audio->stop(v);
+  main_ = 0;
+  oneShots_.clear();
+}
+
+bool AudioSource::isPlaying() const {
+  auto* audio = engine().findSystem<AudioSystem>();
+  if (!audio) return false;
+  if (audio->isPlaying(main_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(), [&](VoiceId v) { return audio->isPlaying(v); });
+}
+
+void AudioSource::setPlaying(bool on) {
+  if (on)
+    Play();
+  else
+    Stop();
+}
+
+void AudioSource::playOneShotNamed(const std::string& name) {
+  auto c = AudioClip::load(engine().assets(), name);
+  if (!c) {
+    engine().log().warning("[audio] " + object().path() + ": PlayOneShot: " + c.error());
+    return;
+  }
+  PlayOneShot(c.value());
+}
+
+void AudioSource::onFirstActivation() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::onDisabled() { Stop(); }
+
+}  // namespace bf

@@ -1,0 +1,131 @@
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/Dsp.h"
+
+namespace bf::synth {
+
+namespace {
+
+constexpr float kSilence = 1.0f / 65536;  // below half a 16-bit step
+constexpr double kCutFade = 0.003;        // seconds of fade where a recipe's length cuts a sound short
+
+size_t toFrames(double seconds) { return size_t(std::llround(seconds * kSampleRate)); }
+
+double noteEnd(const Layer& l, const Note& n) { return n.start + envelopeLength(l.env, n.gate); }
+
+double tailOf(const std::vector<Effect>& fx) {
+  double t = 0;
+  for (const Effect& e : fx) t += effectTail(e);
+  return std::min(t, 4.0);
+}
+
+double frequencyAt(const Layer& l, const Note& n, double t) {
+  double f = n.freq;
+  if (l.sweep.kind != Sweep::Kind::None && f > 0) {
+    double span = l.sweep.time > 0 ? l.sweep.time : n.gate;
+    double u = span > 0 ? std::min(1.0, t / span) : 1.0;
+    double target = l.sweep.kind == Sweep::Kind::ToFrequency ? l.sweep.value : f * std::pow(2.0, l.sweep.value / 12);
+    f = l.sweep.exponential ? f * std::pow(target / f, u) : f + (target - f) * u;
+  }
+  if (l.vibrato.depth > 0)
+    f *= std::pow(2.0, l.vibrato.depth * std::sin(2 * 3.14159265358979323846 * l.vibrato.rate * t) / 12);
+  return f;
+}
+
+void renderNote(const Layer& l, const Note& n, Noise& noise, std::vector<float>& out) {
+  const size_t first = toFrames(n.start);
+  const size_t end = std::min(out.size(), first + toFrames(envelopeLength(l.env, n.gate)));
+  const bool steadyPitch = l.sweep.kind == Sweep::Kind::None && l.vibrato.depth <= 0;
+  const float level = n.velocity * l.gain;
+  double phase = 0;
+  float held = noise.next();
+  for (size_t i = first; i < end; ++i) {
+    double t = double(i - first) / kSampleRate;
+    double f = steadyPitch ? n.freq : frequencyAt(l, n, t);
+    float v = l.wave == Wave::Noise ? held : oscillator(l.wave, phase, l.duty);
+    out[i] += v * envelopeAt(l.env, t, n.gate) * level;
+    phase += f / kSampleRate;
+    const bool wrapped = phase >= 1;
+    if (wrapped) phase -= std::floor(phase);
+    if (l.wave == Wave::Noise && (f <= 0 || wrapped)) held = noise.next();
+  }
+}
+
+}  // namespace
+
+Rendered render(const Recipe& r) {
+  double contentEnd = 0;
+  for (const Layer& l : r.layers)
+    for (const Note& n : l.notes) contentEnd = std::max(contentEnd, noteEnd(l, n) + tailOf(l.effects));
+  const double ringing = contentEnd + tailOf(r.effects);
+  const size_t work = std::max(toFrames(r.seconds), toFrames(ringing)) + 1;
+
+  const int chans = r.channels;
+  std::vector<float> mix[2];
+  for (int c = 0; c < chans; ++c) mix[c].assign(work, 0.0f);
+  std::vector<float> layerBuf(work);
+  for (size_t li = 0; li < r.layers.size(); ++li) {
+    const Layer& l = r.layers[li];
+    std::fill(layerBuf.begin(), layerBuf.end(), 0.0f);
+    Noise noise(r.seed + 1013904223u * uint32_t(li + 1));
+    for (const Note& n : l.notes) renderNote(l, n, noise, layerBuf);
+    for (const Effect& fx : l.effects) applyEffect(fx, layerBuf.data(), work);
+    // Balance rather than constant power: a centred layer keeps its full level on both sides.
+    const float left = chans == 2 ? std::min(1.0f, 1 - l.pan) : 1.0f;
+    const float right = std::min(1.0f, 1 + l.pan);
+    for (size_t i = 0; i < work; ++i) {
+      mix[0][i] += layerBuf[i] * left;
+      if (chans == 2) mix[1][i] += layerBuf[i] * right;
+    }
+  }
+  for (int c = 0; c < chans; ++c) {
+    for (const Effect& fx : r.effects) applyEffect(fx, mix[c].data(), work);
+    for (float& s : mix[c]) s *= r.gain;
+  }
+
+  size_t frames = 0;
+  if (r.loop) {
+    // What rings past the loop's end (releases, echoes) is heard again at its start when the loop comes round.
+    frames = toFrames(r.seconds);
+    for (int c = 0; c < chans; ++c) {
+      for (size_t i = frames; i < work; ++i) mix[c][i % frames] += mix[c][i];
+      mix[c].resize(frames);
+    }
+  } else if (r.seconds > 0) {
+    frames = std::min(work, toFrames(r.seconds));
+    size_t fade = std::min(frames, toFrames(kCutFade));
+    for (int c = 0; c < chans; ++c) {
+      bool cut = false;
+      for (size_t i = frames; i < work && !cut; ++i) cut = std::abs(mix[c][i]) > kSilence;
+      if (cut)
+        for (size_t i = 0; i < fade; ++i) mix[c][frames - 1 - i] *= float(i) / float(fade);
+    }
+  } else {
+    for (int c = 0; c < chans; ++c)
+      for (size_t i = work; i > frames; --i)
+        if (std::abs(mix[c][i - 1]) > kSilence) {
+          frames = i;
+          break;
+        }
+    frames = std::max<size_t>(frames, 1);
+  }
+
+  Rendered out;
+  out.channels = chans;
+  out.samples.resize(frames * size_t(chans));
+  for (size_t i = 0; i < frames; ++i)
+    for (int c = 0; c < chans; ++c) out.samples[i * size_t(chans) + size_t(c)] = mix[c][i];
+  return out;
+}
+
+std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
+  std::vector<int16_t> out(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i)
+    out[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  return out;
+}
+
+}  // namespace bf::synth

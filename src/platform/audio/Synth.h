@@ -1,0 +1,23 @@
+#pragma once
+// The synthesizer: renders a recipe into PCM at kSampleRate. Pure and deterministic: the same recipe gives the
+// same samples, bit for bit, every time.
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/Recipe.h"
+
+namespace bf::synth {
+
+// Interleaved float samples (one per channel per frame), before conversion to 16 bits.
+struct Rendered {
+  int channels = 1;
+  std::vector<float> samples;
+  size_t frames() const { return samples.size() / size_t(channels); }
+};
+
+Rendered render(const Recipe& r);
+
+// 16-bit samples, clipped at full scale.
+std::vector<int16_t> toPcm16(const std::vector<float>& samples);
+
+}  // namespace bf::synth

@@ -1,0 +1,56 @@
+#pragma once
+// The render module's per-frame work and the lists the desktop backend draws from. Components add themselves
+// while they are active and enabled, so the lists never hold an inactive, disabled or removed one.
+//
+// End of every frame (after every-frame callbacks, sequences and removals, before drawing): cameras follow their
+// targets, then trails take their object's new position.
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+class MeshRenderer;
+class PointLight;
+class TrailRenderer;
+class Camera;
+
+class RenderSystem : public System {
+public:
+  explicit RenderSystem(Engine& engine) : engine_(engine) {}
+
+  const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
+  const std::vector<PointLight*>& lights() const { return lights_; }
+  const std::vector<TrailRenderer*>& trails() const { return trails_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  // The camera that draws the world: the highest depth, the first added on a tie; nullptr when none.
+  Camera* mainCamera() const;
+
+  void add(MeshRenderer& m) { meshes_.push_back(&m); }
+  void remove(MeshRenderer& m) { erase(meshes_, &m); }
+  void add(PointLight& l) { lights_.push_back(&l); }
+  void remove(PointLight& l) { erase(lights_, &l); }
+  void add(TrailRenderer& t) { trails_.push_back(&t); }
+  void remove(TrailRenderer& t) { erase(trails_, &t); }
+  void add(Camera& c) { cameras_.push_back(&c); }
+  void remove(Camera& c) { erase(cameras_, &c); }
+
+  void frameEnd() override;
+
+private:
+  template <class T>
+  static void erase(std::vector<T*>& v, T* p) {
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i] == p) {
+        v.erase(v.begin() + long(i));
+        return;
+      }
+  }
+  Engine& engine_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<PointLight*> lights_;
+  std::vector<TrailRenderer*> trails_;
+  std::vector<Camera*> cameras_;
+};
+
+}  // namespace bf

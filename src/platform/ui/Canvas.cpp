@@ -1,0 +1,19 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+namespace bf {
+
+void Canvas::onEnabled() { engine().system<UiSystem>().addCanvas(*this); }
+
+void Canvas::onDisabled() { engine().system<UiSystem>().removeCanvas(*this); }
+
+void Canvas::describe(Describe<Canvas>& d) {
+  d.field("renderMode", &Canvas::renderMode).field("worldCamera", &Canvas::worldCamera).field("sortingOrder",
+                                                                                           &Canvas::sortingOrder);
+}
+
+BF_COMPONENT(Canvas)
+
+}  // namespace bf

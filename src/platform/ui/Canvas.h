@@ -1,0 +1,39 @@
+#pragma once
+// A canvas: the top of a widget tree, covering the whole reference screen (Layout.h). It is drawn over everything
+// ("overlay") or by a camera ("camera": drawn with that camera's view, after its scene; with no camera set it is
+// drawn as an overlay). Canvases are drawn in ascending `sortingOrder`, those drawn by a camera before the
+// overlays, and ties in scene order; the last drawn is the topmost for the pointer.
+//
+// Read by the desktop backend: drawingCamera() (the object carrying the camera, or nullptr for an overlay),
+// sortingOrder, and UiSystem::canvasesInDrawOrder() for the order. A Canvas placed under another canvas is
+// drawn, laid out and ordered as part of the outer one.
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/NamedEnum.h"
+
+namespace bf {
+
+enum class RenderMode { Overlay, Camera };
+inline constexpr std::array<const char*, 2> kRenderModeNames{"overlay", "camera"};
+
+template <>
+struct FieldCodec<RenderMode> {
+  static json save(RenderMode v) { return saveEnumName(v, kRenderModeNames); }
+  static Status load(const json& j, RenderMode& v, const LoadContext&) { return loadEnumName(j, v, kRenderModeNames); }
+};
+
+class Canvas : public Component {
+public:
+  RenderMode renderMode = RenderMode::Overlay;
+  Ref<Object> worldCamera;  // the object with the camera, used in "camera" mode
+  int sortingOrder = 0;
+
+  // The camera object this canvas is drawn by, or nullptr when it is drawn as an overlay.
+  Object* drawingCamera() const { return renderMode == RenderMode::Camera ? worldCamera.get() : nullptr; }
+
+  void onEnabled() override;
+  void onDisabled() override;
+  static void describe(Describe<Canvas>& d);
+};
+
+}  // namespace bf

@@ -1,0 +1,87 @@
+#include "platform/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+float Slider::fit(float v) const {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  if (std::isnan(v)) v = lo;
+  v = std::clamp(v, lo, hi);
+  return wholeNumbers ? std::round(v) : v;
+}
+
+void Slider::setValue(float v) {
+  if (!created_) {
+    value_ = v;  // the range may not be read yet: fitted at creation
+    return;
+  }
+  float before = value();
+  value_ = fit(v);
+  if (value_ != before) onValueChanged.invoke(engine(), value_);
+}
+
+float Slider::normalizedValue() const {
+  if (maxValue == minValue) return 0.0f;
+  return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+namespace {
+bool horizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
+bool reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::BottomToTop; }
+}  // namespace
+
+Rect Slider::fillRect() const {
+  Rect r = screenRectOf(object());
+  float t = normalizedValue();
+  int axis = horizontal(direction) ? 0 : 1;
+  float length = r.size()[axis] * t;
+  if (reversed(direction)) r.min[axis] = r.max[axis] - length;
+  else r.max[axis] = r.min[axis] + length;
+  return r;
+}
+
+Rect Slider::handleRect() const {
+  Rect r = screenRectOf(object());
+  int axis = horizontal(direction) ? 0 : 1;
+  float t = normalizedValue();
+  float along = reversed(direction) ? r.max[axis] - t * r.size()[axis] : r.min[axis] + t * r.size()[axis];
+  float side = r.size()[1 - axis];
+  Vec2 c = r.center();
+  c[axis] = along;
+  return {c - Vec2(side * 0.5f), c + Vec2(side * 0.5f)};
+}
+
+void Slider::pointerDrag(Vec2 at) {
+  Rect r = screenRectOf(object());
+  int axis = horizontal(direction) ? 0 : 1;
+  float length = r.size()[axis];
+  if (length <= 0) return;
+  float t = std::clamp((at[axis] - r.min[axis]) / length, 0.0f, 1.0f);
+  if (reversed(direction)) t = 1.0f - t;
+  setValue(minValue + t * (maxValue - minValue));
+}
+
+void Slider::onCreate() {
+  created_ = true;
+  value_ = fit(value_);
+}
+
+void Slider::describe(Describe<Slider>& d) {
+  d.base<Selectable>();
+  d.field("minValue", &Slider::minValue)
+      .field("maxValue", &Slider::maxValue)
+      .field("wholeNumbers", &Slider::wholeNumbers)
+      .property("value", &Slider::value, &Slider::setValue)
+      .field("direction", &Slider::direction)
+      .field("fillColor", &Slider::fillColor)
+      .field("handleColor", &Slider::handleColor)
+      .field("onValueChanged", &Slider::onValueChanged);
+}
+
+BF_COMPONENT(Slider)
+
+}  // namespace bf

@@ -29,11 +29,10 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
 
 void RectTransform::onCreate() {
   created_ = true;
-  if (pendingAnchored_) {
-    Vec2 p = *pendingAnchored_;
-    pendingAnchored_.reset();
-    setAnchoredPosition(p);
-  }
+  Vec3 local = object().localPosition();
+  Vec2 at = anchorPoint() + pendingAnchored_.value_or(Vec2(0.0f)) + Vec2(local.x, local.y);
+  pendingAnchored_.reset();
+  object().setLocalPosition(Vec3(at.x, at.y, local.z));
 }
 
 void RectTransform::describe(Describe<RectTransform>& d) {

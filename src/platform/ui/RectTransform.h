@@ -5,9 +5,10 @@
 // the span between its anchors in the parent plus `sizeDelta` (with both anchors equal, `sizeDelta` is the size),
 // in reference pixels before scale. `anchoredPosition` is the pivot's offset from the anchor point (the point
 // between the anchors at the pivot's fractions); it is a view of the object's local position, so setting it moves
-// the object, and moving the object (an animation, a teleport) changes it. Given in a scene file it is applied at
-// creation, after every field of the scene is set; changing anchors, pivot or size later keeps the pivot where
-// the transform puts it.
+// the object, and moving the object (an animation, a teleport) changes it. At creation (after every field of the
+// scene is set) the object is placed at its anchor point plus `anchoredPosition`; the x and y of a "position"
+// given in the scene add to that. Changing anchors, pivot or size later keeps the pivot where the transform puts
+// it.
 #include <optional>
 
 #include "platform/core/Component.h"

@@ -46,7 +46,8 @@ protected:
   UiSystem& ui() const;
   // A pointer press went down on this control (it can interact).
   virtual void pointerDown(Vec2 /*at*/) {}
-  // Every frame the press started on this control is held, with the pointer where it is now.
+  // Every frame the press started on this control is held (and the frame it is let go), with the pointer where
+  // it is now.
   virtual void pointerDrag(Vec2 /*at*/) {}
   // The press started on this control was let go; `over` tells whether the pointer is still over it.
   virtual void pointerUp(Vec2 /*at*/, bool /*over*/) {}

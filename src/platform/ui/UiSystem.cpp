@@ -139,7 +139,9 @@ void UiSystem::frameStart() {
   Hit hit = hitTest(at);
   hovered_ = hit.control;
   if (down) press(at, hit);
-  if (Selectable* p = pressed_.get(); p && held) engine_.guarded(*p, "pointerDrag", [&] { p->pointerDrag(at); });
+  // The frame that lets go still moves a drag to where the pointer ended.
+  if (Selectable* p = pressed_.get(); p && (held || up))
+    engine_.guarded(*p, "pointerDrag", [&] { p->pointerDrag(at); });
   if (up) release(at, hit);
 }
 

@@ -16,9 +16,13 @@ void Button::click() {
   onRelease.invoke(engine());
 }
 
-void Button::pointerDown(Vec2) { onPress.invoke(engine()); }
+void Button::pointerDown(Vec2) {
+  onPress.invoke(engine());
+}
 
-void Button::pointerUp(Vec2, bool) { onRelease.invoke(engine()); }
+void Button::pointerUp(Vec2, bool) {
+  onRelease.invoke(engine());
+}
 
 void Button::describe(Describe<Button>& d) {
   d.base<Selectable>();

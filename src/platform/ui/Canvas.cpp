@@ -5,13 +5,18 @@
 
 namespace bf {
 
-void Canvas::onEnabled() { engine().system<UiSystem>().addCanvas(*this); }
+void Canvas::onEnabled() {
+  engine().system<UiSystem>().addCanvas(*this);
+}
 
-void Canvas::onDisabled() { engine().system<UiSystem>().removeCanvas(*this); }
+void Canvas::onDisabled() {
+  engine().system<UiSystem>().removeCanvas(*this);
+}
 
 void Canvas::describe(Describe<Canvas>& d) {
-  d.field("renderMode", &Canvas::renderMode).field("worldCamera", &Canvas::worldCamera).field("sortingOrder",
-                                                                                           &Canvas::sortingOrder);
+  d.field("renderMode", &Canvas::renderMode)
+      .field("worldCamera", &Canvas::worldCamera)
+      .field("sortingOrder", &Canvas::sortingOrder);
 }
 
 BF_COMPONENT(Canvas)

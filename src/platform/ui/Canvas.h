@@ -1,7 +1,8 @@
 #pragma once
-// A canvas: the top of a widget tree, covering the whole reference screen (Layout.h). It is drawn over everything
-// ("overlay") or by a camera ("camera": drawn with that camera's view, after its scene; with no camera set it is
-// drawn as an overlay). Canvases are drawn in ascending `sortingOrder`, those drawn by a camera before the
+// A canvas: the top of a widget tree, covering the whole reference screen (Layout.h). It is drawn over
+// everything
+// ("overlay") or by a camera ("camera": drawn with that camera's view, after its scene; with no camera set it
+// is drawn as an overlay). Canvases are drawn in ascending `sortingOrder`, those drawn by a camera before the
 // overlays, and ties in scene order; the last drawn is the topmost for the pointer.
 //
 // Read by the desktop backend: drawingCamera() (the object carrying the camera, or nullptr for an overlay),
@@ -19,11 +20,13 @@ inline constexpr std::array<const char*, 2> kRenderModeNames{"overlay", "camera"
 template <>
 struct FieldCodec<RenderMode> {
   static json save(RenderMode v) { return saveEnumName(v, kRenderModeNames); }
-  static Status load(const json& j, RenderMode& v, const LoadContext&) { return loadEnumName(j, v, kRenderModeNames); }
+  static Status load(const json& j, RenderMode& v, const LoadContext&) {
+    return loadEnumName(j, v, kRenderModeNames);
+  }
 };
 
 class Canvas : public Component {
-public:
+ public:
   RenderMode renderMode = RenderMode::Overlay;
   Ref<Object> worldCamera;  // the object with the camera, used in "camera" mode
   int sortingOrder = 0;

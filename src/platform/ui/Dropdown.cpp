@@ -14,7 +14,9 @@ int Dropdown::fit(int index) const {
   return std::clamp(index, 0, int(options.size()) - 1);
 }
 
-int Dropdown::value() const { return fit(value_); }
+int Dropdown::value() const {
+  return fit(value_);
+}
 
 void Dropdown::setValue(int index) {
   if (!created_) {
@@ -27,7 +29,9 @@ void Dropdown::setValue(int index) {
   if (value_ != before) onValueChanged.invoke(engine(), value_);
 }
 
-std::u16string Dropdown::captionText() const { return options.empty() ? std::u16string() : options[size_t(value())]; }
+std::u16string Dropdown::captionText() const {
+  return options.empty() ? std::u16string() : options[size_t(value())];
+}
 
 void Dropdown::setCaptionText(const std::u16string& option) {
   if (!created_) {
@@ -36,13 +40,16 @@ void Dropdown::setCaptionText(const std::u16string& option) {
   }
   auto it = std::find(options.begin(), options.end(), option);
   if (it == options.end()) {
-    engine().log().warning("[ui] dropdown \"" + object().path() + "\" has no option \"" + toUtf8(option) + "\"");
+    engine().log().warning("[ui] dropdown \"" + object().path() + "\" has no option \"" + toUtf8(option) +
+                           "\"");
     return;
   }
   setValue(int(it - options.begin()));
 }
 
-bool Dropdown::isExpanded() const { return ui().expandedDropdown() == this; }
+bool Dropdown::isExpanded() const {
+  return ui().expandedDropdown() == this;
+}
 
 void Dropdown::Show() {
   if (canInteract()) ui().setExpanded(this);
@@ -74,7 +81,9 @@ int Dropdown::optionAt(Vec2 at) const {
   return -1;
 }
 
-void Dropdown::pointerDown(Vec2) { Show(); }
+void Dropdown::pointerDown(Vec2) {
+  Show();
+}
 
 void Dropdown::onCreate() {
   created_ = true;
@@ -93,7 +102,9 @@ void Dropdown::describe(Describe<Dropdown>& d) {
       .field("itemTextColor", &Dropdown::itemTextColor)
       .field("itemFontSize", &Dropdown::itemFontSize)
       .field("onValueChanged", &Dropdown::onValueChanged);
-  d.op("Show", &Dropdown::Show).op("Hide", &Dropdown::Hide).op("RefreshShownValue", &Dropdown::RefreshShownValue);
+  d.op("Show", &Dropdown::Show)
+      .op("Hide", &Dropdown::Hide)
+      .op("RefreshShownValue", &Dropdown::RefreshShownValue);
 }
 
 BF_COMPONENT(Dropdown)

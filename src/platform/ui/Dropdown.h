@@ -1,16 +1,16 @@
 #pragma once
 // A dropdown: a list of option texts and the index of the chosen one (`value`), shown in its caption label.
 //
-// A press on the dropdown opens its list; while the list is open the next press anywhere is taken by it: on an
-// option row it chooses that option, elsewhere it only closes the list. Changing `value` (a row, setValue, the
-// scenario driver's "set") clamps it to the options, shows the option in `captionLabel` and, when it changed,
-// runs the value-changed bindings with the new index. captionText() is the text of the chosen option (empty with
-// no options); setting it chooses the first option with that text.
+// A press on the dropdown opens its list; while the list is open the next press anywhere is taken by it: on
+// an option row it chooses that option, elsewhere it only closes the list. Changing `value` (a row, setValue,
+// the scenario driver's "set") clamps it to the options, shows the option in `captionLabel` and, when it
+// changed, runs the value-changed bindings with the new index. captionText() is the text of the chosen option
+// (empty with no options); setting it chooses the first option with that text.
 //
-// Read by the desktop backend: its own Image and caption label are drawn as any widget; while isExpanded(), the
-// list is drawn above every canvas: optionRect(i) for each option (rows of the dropdown's height, below it, or
-// above it when they would leave the screen), in listColor, with the option text in itemTextColor at itemFontSize,
-// the chosen row tinted by selectedColor.
+// Read by the desktop backend: its own Image and caption label are drawn as any widget; while isExpanded(),
+// the list is drawn above every canvas: optionRect(i) for each option (rows of the dropdown's height, below
+// it, or above it when they would leave the screen), in listColor, with the option text in itemTextColor at
+// itemFontSize, the chosen row tinted by selectedColor.
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@
 namespace bf {
 
 class Dropdown : public Selectable {
-public:
+ public:
   std::vector<std::u16string> options;
   Ref<Text> captionLabel;
   Color listColor{0.08f, 0.08f, 0.1f, 1};
@@ -49,10 +49,10 @@ public:
   void onCreate() override;
   static void describe(Describe<Dropdown>& d);
 
-protected:
+ protected:
   void pointerDown(Vec2 at) override;
 
-private:
+ private:
   int fit(int index) const;
   int value_ = 0;
   std::optional<std::u16string> pendingCaption_;  // given before the options were read

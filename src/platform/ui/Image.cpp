@@ -6,7 +6,8 @@
 namespace bf {
 
 Color Image::drawColor() const {
-  if (const auto* s = object().getComponent<Selectable>(); s && s->enabled()) return Selectable::tinted(color, s->tint());
+  if (const auto* s = object().getComponent<Selectable>(); s && s->enabled())
+    return Selectable::tinted(color, s->tint());
   return color;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A coloured image: a filled rectangle, or one of the built-in shapes drawn in the widget's colour. Icon shapes
-// (from "arrowLeft" on) are drawn in the largest square centred in the rectangle; the others fill it.
+// A coloured image: a filled rectangle, or one of the built-in shapes drawn in the widget's colour. Icon
+// shapes (from "arrowLeft" on) are drawn in the largest square centred in the rectangle; the others fill it.
 //
 // Read by the desktop backend: shape, cornerRadius (reference pixels, for "rounded"), drawColor() (the colour
 // after the state of a button, slider or other control on the same object), and the rectangle from
@@ -28,17 +28,19 @@ enum class ImageShape {
   Skull,
 };
 inline constexpr std::array<const char*, 14> kImageShapeNames{
-    "rect",       "rounded",   "circle", "ring",   "triangle", "arrowLeft", "arrowRight",
-    "arrowDown",  "pause",     "bounce", "break",  "life",     "glitch",    "skull"};
+    "rect",      "rounded", "circle", "ring",  "triangle", "arrowLeft", "arrowRight",
+    "arrowDown", "pause",   "bounce", "break", "life",     "glitch",    "skull"};
 
 template <>
 struct FieldCodec<ImageShape> {
   static json save(ImageShape v) { return saveEnumName(v, kImageShapeNames); }
-  static Status load(const json& j, ImageShape& v, const LoadContext&) { return loadEnumName(j, v, kImageShapeNames); }
+  static Status load(const json& j, ImageShape& v, const LoadContext&) {
+    return loadEnumName(j, v, kImageShapeNames);
+  }
 };
 
 class Image : public Component {
-public:
+ public:
   Color color{1, 1, 1, 1};
   ImageShape shape = ImageShape::Rect;
   float cornerRadius = 24.0f;

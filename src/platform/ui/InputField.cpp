@@ -7,8 +7,12 @@
 namespace bf {
 
 namespace {
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHighSurrogate(char16_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
 }  // namespace
 
 std::u16string InputField::fit(std::u16string t) const {
@@ -31,7 +35,9 @@ void InputField::setText(const std::u16string& t) {
   onValueChanged.invoke(engine(), toUtf8(text_));
 }
 
-void InputField::typeText(std::u16string_view typed) { setText(text_ + std::u16string(typed)); }
+void InputField::typeText(std::u16string_view typed) {
+  setText(text_ + std::u16string(typed));
+}
 
 void InputField::deleteBackward() {
   if (text_.empty()) return;
@@ -40,7 +46,9 @@ void InputField::deleteBackward() {
   setText(text_.substr(0, n));
 }
 
-void InputField::EndEdit() { onEndEdit.invoke(engine(), toUtf8(text_)); }
+void InputField::EndEdit() {
+  onEndEdit.invoke(engine(), toUtf8(text_));
+}
 
 void InputField::onCreate() {
   created_ = true;

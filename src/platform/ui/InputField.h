@@ -1,10 +1,10 @@
 #pragma once
-// A one-line text entry. Its text (16-bit units, at most `characterLimit` of them when that is above 0) is shown
-// in `textComponent`. It is being edited while it is the selected control: a press on it selects it, and the
-// desktop backend types into the selected field with typeText() and deleteBackward(). Editing ends when another
-// control (or none) becomes selected, or with EndEdit() (the Enter key, a binding, the scenario driver); then the
-// end-edit bindings run with the text (as a string argument). Every change of the text runs the value-changed
-// bindings with the new text.
+// A one-line text entry. Its text (16-bit units, at most `characterLimit` of them when that is above 0) is
+// shown in `textComponent`. It is being edited while it is the selected control: a press on it selects it,
+// and the desktop backend types into the selected field with typeText() and deleteBackward(). Editing ends
+// when another control (or none) becomes selected, or with EndEdit() (the Enter key, a binding, the scenario
+// driver); then the end-edit bindings run with the text (as a string argument). Every change of the text runs
+// the value-changed bindings with the new text.
 //
 // Read by the desktop backend: its Image and text component are drawn as any widget; isFocused() for a caret.
 #include <string>
@@ -17,7 +17,7 @@
 namespace bf {
 
 class InputField : public Selectable {
-public:
+ public:
   int characterLimit = 0;  // 0: no limit
   Ref<Text> textComponent;
   EventList onValueChanged;
@@ -35,10 +35,10 @@ public:
   void onCreate() override;
   static void describe(Describe<InputField>& d);
 
-protected:
+ protected:
   void selectionLost() override { EndEdit(); }
 
-private:
+ private:
   std::u16string fit(std::u16string t) const;
   std::u16string text_;
   bool created_ = false;

@@ -16,7 +16,9 @@ Rect LayoutNode::screenRect() const {
   return {glm::min(a, b), glm::max(a, b)};  // a negative scale mirrors the rectangle
 }
 
-LayoutNode screenNode() { return LayoutNode{}; }
+LayoutNode screenNode() {
+  return LayoutNode{};
+}
 
 LayoutNode childNode(const LayoutNode& parent, const Object& child) {
   Vec2 aMin{0.0f}, aMax{1.0f}, delta{0.0f}, pivot{0.5f};

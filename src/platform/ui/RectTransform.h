@@ -1,14 +1,14 @@
 #pragma once
 // The rectangle of a widget, anchored in its parent's rectangle on the reference screen (see Layout.h).
 //
-// Anchors and pivot are fractions of a rectangle, (0, 0) top left and (1, 1) bottom right. The rectangle's size is
-// the span between its anchors in the parent plus `sizeDelta` (with both anchors equal, `sizeDelta` is the size),
-// in reference pixels before scale. `anchoredPosition` is the pivot's offset from the anchor point (the point
-// between the anchors at the pivot's fractions); it is a view of the object's local position, so setting it moves
-// the object, and moving the object (an animation, a teleport) changes it. At creation (after every field of the
-// scene is set) the object is placed at its anchor point plus `anchoredPosition`; the x and y of a "position"
-// given in the scene add to that. Changing anchors, pivot or size later keeps the pivot where the transform puts
-// it.
+// Anchors and pivot are fractions of a rectangle, (0, 0) top left and (1, 1) bottom right. The rectangle's
+// size is the span between its anchors in the parent plus `sizeDelta` (with both anchors equal, `sizeDelta`
+// is the size), in reference pixels before scale. `anchoredPosition` is the pivot's offset from the anchor
+// point (the point between the anchors at the pivot's fractions); it is a view of the object's local
+// position, so setting it moves the object, and moving the object (an animation, a teleport) changes it. At
+// creation (after every field of the scene is set) the object is placed at its anchor point plus
+// `anchoredPosition`; the x and y of a "position" given in the scene add to that. Changing anchors, pivot or
+// size later keeps the pivot where the transform puts it.
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -18,7 +18,7 @@
 namespace bf {
 
 class RectTransform : public Component {
-public:
+ public:
   Vec2 anchorMin{0.5f}, anchorMax{0.5f};
   Vec2 pivot{0.5f};
   Vec2 sizeDelta{100.0f, 100.0f};
@@ -32,7 +32,7 @@ public:
   void onCreate() override;
   static void describe(Describe<RectTransform>& d);
 
-private:
+ private:
   Vec2 anchorPoint() const;  // in the parent's local units, from the parent's pivot
   std::optional<Vec2> pendingAnchored_;
   bool created_ = false;

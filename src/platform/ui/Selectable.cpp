@@ -5,13 +5,21 @@
 
 namespace bf {
 
-UiSystem& Selectable::ui() const { return engine().system<UiSystem>(); }
+UiSystem& Selectable::ui() const {
+  return engine().system<UiSystem>();
+}
 
-bool Selectable::isPressed() const { return ui().pressed() == this; }
+bool Selectable::isPressed() const {
+  return ui().pressed() == this;
+}
 
-bool Selectable::isHighlighted() const { return ui().hovered() == this; }
+bool Selectable::isHighlighted() const {
+  return ui().hovered() == this;
+}
 
-bool Selectable::isSelected() const { return ui().selected() == this; }
+bool Selectable::isSelected() const {
+  return ui().selected() == this;
+}
 
 Selectable::State Selectable::state() const {
   if (!interactable) return State::Disabled;
@@ -23,16 +31,23 @@ Selectable::State Selectable::state() const {
 
 Color Selectable::tint() const {
   switch (state()) {
-    case State::Disabled: return disabledColor;
-    case State::Pressed: return pressedColor;
-    case State::Selected: return selectedColor;
-    case State::Highlighted: return highlightedColor;
-    case State::Normal: break;
+    case State::Disabled:
+      return disabledColor;
+    case State::Pressed:
+      return pressedColor;
+    case State::Selected:
+      return selectedColor;
+    case State::Highlighted:
+      return highlightedColor;
+    case State::Normal:
+      break;
   }
   return normalColor;
 }
 
-void Selectable::Select() { ui().setSelected(this); }
+void Selectable::Select() {
+  ui().setSelected(this);
+}
 
 void Selectable::describe(Describe<Selectable>& d) {
   d.field("interactable", &Selectable::interactable)

@@ -1,10 +1,10 @@
 #pragma once
-// The part every control shares (button, slider, dropdown, input field): whether it can be used, its state for
-// the pointer and the selection, and the colours that tint the image on its object in each state.
+// The part every control shares (button, slider, dropdown, input field): whether it can be used, its state
+// for the pointer and the selection, and the colours that tint the image on its object in each state.
 //
-// States, first match wins: disabled (not interactable), pressed (a pointer press on it is held), selected (the
-// screen's one selected control, UiSystem), highlighted (the pointer is over it), normal. The pointer reaches a
-// control through UiSystem, which calls the pointer hooks below.
+// States, first match wins: disabled (not interactable), pressed (a pointer press on it is held), selected
+// (the screen's one selected control, UiSystem), highlighted (the pointer is over it), normal. The pointer
+// reaches a control through UiSystem, which calls the pointer hooks below.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -14,7 +14,7 @@ namespace bf {
 class UiSystem;
 
 class Selectable : public Component {
-public:
+ public:
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
   bool interactable = true;
@@ -41,13 +41,13 @@ public:
 
   static void describe(Describe<Selectable>& d);
 
-protected:
+ protected:
   friend class UiSystem;
   UiSystem& ui() const;
   // A pointer press went down on this control (it can interact).
   virtual void pointerDown(Vec2 /*at*/) {}
-  // Every frame the press started on this control is held (and the frame it is let go), with the pointer where
-  // it is now.
+  // Every frame the press started on this control is held (and the frame it is let go), with the pointer
+  // where it is now.
   virtual void pointerDrag(Vec2 /*at*/) {}
   // The press started on this control was let go; `over` tells whether the pointer is still over it.
   virtual void pointerUp(Vec2 /*at*/, bool /*over*/) {}

@@ -30,8 +30,12 @@ float Slider::normalizedValue() const {
 }
 
 namespace {
-bool horizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::BottomToTop; }
+bool horizontal(SliderDirection d) {
+  return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+bool reversed(SliderDirection d) {
+  return d == SliderDirection::RightToLeft || d == SliderDirection::BottomToTop;
+}
 }  // namespace
 
 Rect Slider::fillRect() const {
@@ -39,8 +43,10 @@ Rect Slider::fillRect() const {
   float t = normalizedValue();
   int axis = horizontal(direction) ? 0 : 1;
   float length = r.size()[axis] * t;
-  if (reversed(direction)) r.min[axis] = r.max[axis] - length;
-  else r.max[axis] = r.min[axis] + length;
+  if (reversed(direction))
+    r.min[axis] = r.max[axis] - length;
+  else
+    r.max[axis] = r.min[axis] + length;
   return r;
 }
 

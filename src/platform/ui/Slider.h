@@ -1,12 +1,13 @@
 #pragma once
-// A slider: a value in [minValue, maxValue], optionally whole numbers only, moved by dragging a pointer along it.
-// A press on the slider puts the value where the pointer is along its direction and the value follows the pointer
-// while the press is held. Every change of the value (pointer, setValue, the scenario driver's "set") runs the
-// value-changed bindings with the new value as their argument, once the slider has been created; setting it to
-// the value it has runs nothing. Values outside the range are clamped; whole-number sliders round to the nearest.
+// A slider: a value in [minValue, maxValue], optionally whole numbers only, moved by dragging a pointer along
+// it. A press on the slider puts the value where the pointer is along its direction and the value follows the
+// pointer while the press is held. Every change of the value (pointer, setValue, the scenario driver's "set")
+// runs the value-changed bindings with the new value as their argument, once the slider has been created;
+// setting it to the value it has runs nothing. Values outside the range are clamped; whole-number sliders
+// round to the nearest.
 //
-// Read by the desktop backend: the slider's own rectangle is its track (the Image on its object, if any, draws it);
-// fillRect() in fillColor shows the value; handleRect() in handleDrawColor() is the grip.
+// Read by the desktop backend: the slider's own rectangle is its track (the Image on its object, if any,
+// draws it); fillRect() in fillColor shows the value; handleRect() in handleDrawColor() is the grip.
 #include "platform/core/Event.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NamedEnum.h"
@@ -27,7 +28,7 @@ struct FieldCodec<SliderDirection> {
 };
 
 class Slider : public Selectable {
-public:
+ public:
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
@@ -49,11 +50,11 @@ public:
   void onCreate() override;
   static void describe(Describe<Slider>& d);
 
-protected:
+ protected:
   void pointerDown(Vec2 at) override { pointerDrag(at); }
   void pointerDrag(Vec2 at) override;
 
-private:
+ private:
   float fit(float v) const;
   float value_ = 0.0f;
   bool created_ = false;

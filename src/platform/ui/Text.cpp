@@ -4,11 +4,17 @@
 
 namespace bf {
 
-void Text::SetText(std::string_view utf8) { text = toU16(std::string(utf8)); }
+void Text::SetText(std::string_view utf8) {
+  text = toU16(std::string(utf8));
+}
 
-void Text::SetInt(int v) { text = toU16(std::to_string(v)); }
+void Text::SetInt(int v) {
+  text = toU16(std::to_string(v));
+}
 
-void Text::SetFloat(float v) { text = toU16(formatFloat(v)); }
+void Text::SetFloat(float v) {
+  text = toU16(formatFloat(v));
+}
 
 void Text::describe(Describe<Text>& d) {
   d.field("text", &Text::text)

@@ -1,10 +1,11 @@
 #pragma once
-// A text label. The text is a sequence of 16-bit units, as all the game's texts are (its length is its number of
-// units); scene files write it as UTF-8.
+// A text label. The text is a sequence of 16-bit units, as all the game's texts are (its length is its number
+// of units); scene files write it as UTF-8.
 //
-// Read by the desktop backend: text, fontSize (reference pixels, the height of a line), color, alignment (where
-// the lines sit in the rectangle), wrap (break lines at spaces to fit the rectangle's width; text that still does
-// not fit overflows the rectangle rather than being cut), and the rectangle from screenRectOf(object()).
+// Read by the desktop backend: text, fontSize (reference pixels, the height of a line), color, alignment
+// (where the lines sit in the rectangle), wrap (break lines at spaces to fit the rectangle's width; text that
+// still does not fit overflows the rectangle rather than being cut), and the rectangle from
+// screenRectOf(object()).
 #include <string>
 #include <string_view>
 
@@ -15,18 +16,19 @@
 namespace bf {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
-inline constexpr std::array<const char*, 9> kTextAlignNames{"topLeft",    "top",    "topRight",
-                                                            "left",       "center", "right",
-                                                            "bottomLeft", "bottom", "bottomRight"};
+inline constexpr std::array<const char*, 9> kTextAlignNames{
+    "topLeft", "top", "topRight", "left", "center", "right", "bottomLeft", "bottom", "bottomRight"};
 
 template <>
 struct FieldCodec<TextAlign> {
   static json save(TextAlign v) { return saveEnumName(v, kTextAlignNames); }
-  static Status load(const json& j, TextAlign& v, const LoadContext&) { return loadEnumName(j, v, kTextAlignNames); }
+  static Status load(const json& j, TextAlign& v, const LoadContext&) {
+    return loadEnumName(j, v, kTextAlignNames);
+  }
 };
 
 class Text : public Component {
-public:
+ public:
   std::u16string text;
   float fontSize = 48.0f;
   Color color{1, 1, 1, 1};
@@ -43,7 +45,7 @@ public:
 
   static void describe(Describe<Text>& d);
 
-private:
+ private:
   void setTextUtf8(const std::string& utf8) { SetText(std::string_view(utf8)); }
 };
 

@@ -1,7 +1,9 @@
-// Scenario steps for widgets: a pointer held, moved and let go at a point or on a widget, and the selected control.
+// Scenario steps for widgets: a pointer held, moved and let go at a point or on a widget, and the selected
+// control.
 //   {"pointer_down": PATH or [x, y]}   the primary button goes down there in the next frame and stays held
 //   {"pointer_move": PATH or [x, y]}   the pointer moves there in the next frame (a drag while held)
-//   {"pointer_up": true, PATH or [x, y]} the button is let go in the next frame (where the pointer is, or there)
+//   {"pointer_up": true, PATH or [x, y]} the button is let go in the next frame (where the pointer is, or
+//   there)
 //   {"selected": true}                 prints the path of the selected control, or null
 // A PATH stands for the centre of that object's rectangle; points are reference pixels (1080 x 1920, y down).
 #include "platform/app/Scenario.h"
@@ -45,7 +47,8 @@ json selectedStep(Engine& engine, const json&) {
 }  // namespace
 
 BF_SCENARIO_STEP("pointer_down", [](Engine& e, const json& s) { return pointer(e, s["pointer_down"], true); })
-BF_SCENARIO_STEP("pointer_move", [](Engine& e, const json& s) { return pointer(e, s["pointer_move"], std::nullopt); })
+BF_SCENARIO_STEP("pointer_move",
+                 [](Engine& e, const json& s) { return pointer(e, s["pointer_move"], std::nullopt); })
 BF_SCENARIO_STEP("pointer_up", [](Engine& e, const json& s) { return pointer(e, s["pointer_up"], false); })
 BF_SCENARIO_STEP("selected", selectedStep)
 

@@ -82,7 +82,8 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.overlay != b.overlay) return !a.overlay;
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+      return a.canvas->sortingOrder < b.canvas->sortingOrder;
     return a.key < b.key;
   });
   std::vector<Canvas*> out;
@@ -116,9 +117,13 @@ void UiSystem::setSelected(Selectable* s) {
   if (old) engine_.guarded(*old, "selectionLost", [old] { old->selectionLost(); });
 }
 
-void UiSystem::setExpanded(Dropdown* d) { expanded_ = d; }
+void UiSystem::setExpanded(Dropdown* d) {
+  expanded_ = d;
+}
 
-void UiSystem::queuePointer(std::optional<Vec2> at, std::optional<bool> held) { scripted_.push_back({at, held}); }
+void UiSystem::queuePointer(std::optional<Vec2> at, std::optional<bool> held) {
+  scripted_.push_back({at, held});
+}
 
 void UiSystem::frameStart() {
   Input& input = engine_.input();

@@ -1,17 +1,17 @@
 #pragma once
-// The widget system: routes the pointer to the widgets, holds the screen's one selected control, and gives the
-// desktop backend the canvases and widgets in the order to draw them.
+// The widget system: routes the pointer to the widgets, holds the screen's one selected control, and gives
+// the desktop backend the canvases and widgets in the order to draw them.
 //
-// Pointer (frameStart, after input and before the physics steps, so that control bindings run early in the frame):
-// the press goes to the topmost widget under the pointer that takes presses (an enabled control, or an image or
-// label with raycastTarget) and from there to its control: the nearest enabled Selectable on that object or its
-// ancestors. Topmost means last drawn: canvases in their draw order, then hierarchy order (parents before their
-// children, earlier siblings before later ones); only active objects take part. A press on a control that can
-// interact selects it and calls its pointer hooks (Selectable.h); a press anywhere else clears the selection and
-// does nothing more, so a panel's image stops presses reaching the buttons below it. While a dropdown's list is
-// open, the next press belongs to that list (Dropdown.h).
-// There is one pointer: the desktop backend feeds a touch and the mouse press it emulates as one press, and the
-// number of touches is read from Input separately.
+// Pointer (frameStart, after input and before the physics steps, so that control bindings run early in the
+// frame): the press goes to the topmost widget under the pointer that takes presses (an enabled control, or
+// an image or label with raycastTarget) and from there to its control: the nearest enabled Selectable on that
+// object or its ancestors. Topmost means last drawn: canvases in their draw order, then hierarchy order
+// (parents before their children, earlier siblings before later ones); only active objects take part. A press
+// on a control that can interact selects it and calls its pointer hooks (Selectable.h); a press anywhere else
+// clears the selection and does nothing more, so a panel's image stops presses reaching the buttons below it.
+// While a dropdown's list is open, the next press belongs to that list (Dropdown.h). There is one pointer:
+// the desktop backend feeds a touch and the mouse press it emulates as one press, and the number of touches
+// is read from Input separately.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,7 +26,7 @@ class Dropdown;
 class Selectable;
 
 class UiSystem : public System {
-public:
+ public:
   explicit UiSystem(Engine& engine) : engine_(engine) {}
 
   void frameStart() override;
@@ -41,25 +41,26 @@ public:
   void setExpanded(Dropdown* d);
 
   struct Hit {
-    Object* object = nullptr;        // the topmost widget that takes presses
-    Selectable* control = nullptr;   // its control, if it has one (interactable or not)
+    Object* object = nullptr;       // the topmost widget that takes presses
+    Selectable* control = nullptr;  // its control, if it has one (interactable or not)
   };
   Hit hitTest(Vec2 at) const;
 
-  // Drawing: the canvases to draw, first to last, and every active object of one canvas in draw order with its
-  // layout (LayoutNode::screenRect() is its rectangle). On one object draw the Image, then a Slider's fill and
-  // handle, then the Text; an expanded dropdown's list comes after every canvas.
+  // Drawing: the canvases to draw, first to last, and every active object of one canvas in draw order with
+  // its layout (LayoutNode::screenRect() is its rectangle). On one object draw the Image, then a Slider's
+  // fill and handle, then the Text; an expanded dropdown's list comes after every canvas.
   std::vector<Canvas*> canvasesInDrawOrder() const;
-  void forEachInDrawOrder(const Canvas& canvas, const std::function<void(Object&, const LayoutNode&)>& fn) const;
+  void forEachInDrawOrder(const Canvas& canvas,
+                          const std::function<void(Object&, const LayoutNode&)>& fn) const;
 
-  // A scripted pointer (the scenario driver): moves the pointer and/or holds or lets go of the primary button at
-  // the start of the next frame, as a backend would.
+  // A scripted pointer (the scenario driver): moves the pointer and/or holds or lets go of the primary button
+  // at the start of the next frame, as a backend would.
   void queuePointer(std::optional<Vec2> at, std::optional<bool> held);
 
   void addCanvas(Canvas& c);
   void removeCanvas(Canvas& c);
 
-private:
+ private:
   void press(Vec2 at, const Hit& hit);
   void release(Vec2 at, const Hit& hit);
   std::vector<size_t> hierarchyKey(const Object& o) const;

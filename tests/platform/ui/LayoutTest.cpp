@@ -6,12 +6,14 @@
 namespace bf::test {
 
 class UiLayout : public EngineFixture {
-protected:
+ protected:
   // A canvas holding "P" (with `parentRt`) holding "C" (with `childRt`); both given as RectTransform fields.
   void load(const std::string& parentRt, const std::string& childRt, const std::string& parentExtra = "") {
     loadJson(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
-      {"name": "P", )" + parentExtra + R"("components": [{"type": "RectTransform", )" + parentRt + R"(}], "children": [
-        {"name": "C", "components": [{"type": "RectTransform", )" + childRt + R"(}]}]}]}]})");
+      {"name": "P", )" +
+             parentExtra + R"("components": [{"type": "RectTransform", )" + parentRt + R"(}], "children": [
+        {"name": "C", "components": [{"type": "RectTransform", )" +
+             childRt + R"(}]}]}]}]})");
   }
   Rect rectOf(const std::string& path) { return obj(path).getComponent<RectTransform>()->screenRect(); }
 };
@@ -27,22 +29,32 @@ TEST_F(UiLayout, FinalScreenRectangles) {
     const char* parentExtra;
     Rect expected;
   } cases[] = {
-      {"top-left anchor and pivot", kFullScreen,
+      {"top-left anchor and pivot",
+       kFullScreen,
        R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [10, 20], "sizeDelta": [100, 50])",
-       "", {{10, 20}, {110, 70}}},
+       "",
+       {{10, 20}, {110, 70}}},
       {"defaults: centred", kFullScreen, R"("sizeDelta": [100, 100])", "", {{490, 910}, {590, 1010}}},
-      {"stretched with a margin", kFullScreen, R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40])",
-       "", {{20, 20}, {1060, 1900}}},
-      {"bottom-right corner", kFullScreen,
+      {"stretched with a margin",
+       kFullScreen,
+       R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40])",
+       "",
+       {{20, 20}, {1060, 1900}}},
+      {"bottom-right corner",
+       kFullScreen,
        R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [200, 100])",
-       "", {{870, 1810}, {1070, 1910}}},
+       "",
+       {{870, 1810}, {1070, 1910}}},
       {"stretched across a fixed parent",
        R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [400, 400])",
        R"("anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 10], "sizeDelta": [0, 50])",
-       "", {{100, 210}, {500, 260}}},
-      {"inside a parent scaled by half", R"("sizeDelta": [400, 400])",
+       "",
+       {{100, 210}, {500, 260}}},
+      {"inside a parent scaled by half",
+       R"("sizeDelta": [400, 400])",
        R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 100])",
-       R"("scale": [0.5, 0.5, 1], )", {{440, 860}, {490, 910}}},
+       R"("scale": [0.5, 0.5, 1], )",
+       {{440, 860}, {490, 910}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -52,7 +64,9 @@ TEST_F(UiLayout, FinalScreenRectangles) {
 }
 
 TEST_F(UiLayout, AnchoredPositionIsAViewOfTheObjectsPlace) {
-  load(kFullScreen, R"("anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-30, 40], "sizeDelta": [100, 100])");
+  load(
+      kFullScreen,
+      R"("anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-30, 40], "sizeDelta": [100, 100])");
   auto& rt = *obj("UI/P/C").getComponent<RectTransform>();
   EXPECT_EQ(rt.anchoredPosition(), Vec2(-30, 40));
   EXPECT_EQ(rt.screenRect(), (Rect{{950, 40}, {1050, 140}}));
@@ -79,8 +93,9 @@ TEST_F(UiLayout, WorldPositionsOfWidgetsMatchTheirPlaceOnScreen) {
 }
 
 TEST_F(UiLayout, AnObjectWithoutARectangleStretchesOverItsParent) {
-  load(R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [400, 300])",
-       R"("sizeDelta": [10, 10])");
+  load(
+      R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [400, 300])",
+      R"("sizeDelta": [10, 10])");
   Object& plain = engine->createObject("Plain");
   plain.setParent(&obj("UI/P"), false);
   plain.setLocalPosition({200, 150, 0});  // the parent's centre, from its top-left pivot

@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class UiPointer : public UiFixture {
-protected:
+ protected:
   std::string hitPath(Vec2 at) {
     Object* o = ui().hitTest(at).object;
     return o ? o->path() : "-";
@@ -35,14 +35,19 @@ TEST_F(UiPointer, HitsTheTopmostWidgetUnderThePointer) {
     const char* object;
     const char* control;
   } cases[] = {
-      {"an overlay canvas is above one drawn by a camera, whatever their orders", {540, 300}, "Menu/Panel/Play",
+      {"an overlay canvas is above one drawn by a camera, whatever their orders",
+       {540, 300},
+       "Menu/Panel/Play",
        "Menu/Panel/Play"},
       {"a child image passes the press to its button", {380, 300}, "Menu/Panel/Play/Icon", "Menu/Panel/Play"},
       {"a label that takes no presses is looked through", {700, 300}, "Menu/Panel/Play", "Menu/Panel/Play"},
       {"the right edge belongs to what lies beyond", {740, 300}, "Menu/Panel", "-"},
       {"a panel's image takes the press but has no control", {540, 200}, "Menu/Panel", "-"},
       {"an inactive button is not there", {540, 700}, "Menu/Panel", "-"},
-      {"a button that is not interactable is still hit", {540, 500}, "Menu/Panel/Locked", "Menu/Panel/Locked"},
+      {"a button that is not interactable is still hit",
+       {540, 500},
+       "Menu/Panel/Locked",
+       "Menu/Panel/Locked"},
       {"where the overlay has nothing, the camera's canvas", {540, 1100}, "World/Back", "World/Back"},
       {"nothing at all", {100, 1200}, "-", "-"},
       {"off the screen", {-1, -1}, "-", "-"},

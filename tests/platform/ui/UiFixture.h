@@ -1,6 +1,6 @@
 #pragma once
-// The widget tests' scene (tests/fixtures/ui/menu.json) and a pointer that acts as a backend would: one frame per
-// call, with the pointer at a point in reference pixels, held or not.
+// The widget tests' scene (tests/fixtures/ui/menu.json) and a pointer that acts as a backend would: one frame
+// per call, with the pointer at a point in reference pixels, held or not.
 #include "EngineFixture.h"
 #include "UiProbe.h"
 #include "platform/ui/Layout.h"
@@ -15,7 +15,7 @@ inline void PrintTo(const Rect& r, std::ostream* os) {
 namespace bf::test {
 
 class UiFixture : public EngineFixture {
-protected:
+ protected:
   void SetUp() override { loadFixture("ui/menu.json"); }
 
   UiSystem& ui() { return engine->system<UiSystem>(); }

@@ -3,7 +3,10 @@
 namespace bf::test {
 
 void UiProbe::describe(Describe<UiProbe>& d) {
-  d.op("Note", &UiProbe::Note).op("Value", &UiProbe::Value).op("Index", &UiProbe::Index).op("Hold", &UiProbe::Hold);
+  d.op("Note", &UiProbe::Note)
+      .op("Value", &UiProbe::Value)
+      .op("Index", &UiProbe::Index)
+      .op("Hold", &UiProbe::Hold);
 }
 
 BF_COMPONENT(UiProbe)

@@ -8,7 +8,7 @@
 namespace bf::test {
 
 class UiProbe : public Component {
-public:
+ public:
   std::vector<std::string> calls;
 
   void Note(const std::string& s) { calls.push_back(s); }

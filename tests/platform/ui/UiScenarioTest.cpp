@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class UiScenario : public UiFixture {
-protected:
+ protected:
   std::vector<json> run(const std::string& script, bool expectOk = true) {
     std::ostringstream out;
     bool ok = driver.run(json::parse(script), out);
@@ -42,7 +42,8 @@ TEST_F(UiScenario, ClickOnAButtonThatCannotInteractIsRefused) {
     const char* path;
     const char* line;
   } cases[] = {
-      {R"({"frames": 0})", "Menu/Panel/Locked", "[ui] click on \"Menu/Panel/Locked\" refused: it is not interactable"},
+      {R"({"frames": 0})", "Menu/Panel/Locked",
+       "[ui] click on \"Menu/Panel/Locked\" refused: it is not interactable"},
       {R"({"set": "Menu/Panel/Play", "field": "Button.interactable", "value": false})", "Menu/Panel/Play",
        "[ui] click on \"Menu/Panel/Play\" refused: it is not interactable"},
       {R"({"set": "Menu/Left", "field": "active", "value": false})", "Menu/Left",

@@ -124,6 +124,17 @@ TEST_F(UiPointer, AButtonThatCannotInteractTakesNoPress) {
   EXPECT_EQ(ui().selected(), nullptr);
 }
 
+// The controls act on the frame's physics: their bindings run before its physics steps.
+TEST_F(UiPointer, BindingsRunBeforeTheFramesPhysicsSteps) {
+  engine->time().setFixedStep(0.005f);
+  obj("Probe").getComponent<UiProbe>()->recordSteps = true;
+  pointer(centre("Menu/Panel/Play"), true);
+  auto seen = calls();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "play down");
+  EXPECT_EQ(seen[1], "step");
+}
+
 TEST_F(UiPointer, APressAndReleaseInOneFrameIsOneClick) {
   Input& in = engine->input();
   in.beginFrame();

@@ -10,7 +10,11 @@ namespace bf::test {
 class UiProbe : public Component {
  public:
   std::vector<std::string> calls;
+  bool recordSteps = false;
 
+  void onPhysicsStep() override {
+    if (recordSteps) calls.push_back("step");
+  }
   void Note(const std::string& s) { calls.push_back(s); }
   void Value(float v) { calls.push_back("value " + formatFloat(v)); }
   void Index(int i) { calls.push_back("index " + std::to_string(i)); }

@@ -12,7 +12,9 @@ float oscillator(Wave w, double phase, float duty) {
     case Wave::Sine:
       return float(std::sin(2 * std::numbers::pi * phase));
     case Wave::Square:
-      return phase < duty ? 1.0f : -1.0f;
+      // A pulse with no DC: the shorter part of the cycle reaches full scale, the longer part just balances it.
+      if (duty <= 0.5f) return phase < duty ? 1.0f : -duty / (1 - duty);
+      return phase < duty ? (1 - duty) / duty : -1.0f;
     case Wave::Saw:
       return float(2 * phase - 1);
     case Wave::Triangle:

@@ -300,7 +300,8 @@ Recipe recipe(const json& j) {
     r.loop = j["loop"].get<bool>();
     if (r.loop && r.seconds <= 0) fail("loop", "a loop needs its length as \"bars\" or \"seconds\"");
   }
-  if (j.contains("seed") && !j["seed"].is_number_unsigned()) fail("seed", "expected a whole number from 0");
+  if (j.contains("seed") && (!j["seed"].is_number_integer() || j["seed"].get<int64_t>() < 0))
+    fail("seed", "expected a whole number from 0");
   r.seed = uint32_t(number(j, "", "seed", 1, 0, 4294967295.0));
   r.gain = float(number(j, "", "gain", 1, 0, 4));
   if (j.contains("about") && !j["about"].is_string()) fail("about", "expected text");

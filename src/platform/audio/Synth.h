@@ -13,6 +13,7 @@ struct Rendered {
   int channels = 1;
   std::vector<float> samples;
   size_t frames() const { return samples.size() / size_t(channels); }
+  double seconds() const { return double(frames()) / kSampleRate; }
 };
 
 Rendered render(const Recipe& r);

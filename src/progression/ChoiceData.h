@@ -1,0 +1,49 @@
+#pragma once
+// The record the character choice file holds: the chosen shape, its materials and the character's attributes.
+#include <cstdint>
+
+#include "progression/SaveLayout.h"
+
+namespace bf {
+
+class ChoiceSave;
+
+struct ChoiceData {
+  int32_t ShapeType = 0;  // 0 sphere, 1 capsule, 2 cube
+  int32_t ShapeIndex = 0;
+  int32_t HighlightIndex = 0;
+  float Speed = 0;
+  float Control = 0;
+  float ItemDraw = 0;
+  int32_t Bounciness = 0;
+  int32_t Breakability = 0;
+  int32_t Glitches = 0;
+  int32_t Lives = 0;
+  bool FirstTime = false;
+
+  ChoiceData() = default;
+  // Copies every field from the store.
+  explicit ChoiceData(const ChoiceSave& store);
+  bool operator==(const ChoiceData&) const = default;
+};
+
+template <>
+struct SaveLayout<ChoiceData> {
+  using R = ChoiceData;
+  static constexpr std::string_view className = "ChoiceData";
+  static constexpr std::array<SaveField<R>, 11> fields{{
+      {"ShapeType", &R::ShapeType},
+      {"ShapeIndex", &R::ShapeIndex},
+      {"HighlightIndex", &R::HighlightIndex},
+      {"Speed", &R::Speed},
+      {"Control", &R::Control},
+      {"ItemDraw", &R::ItemDraw},
+      {"Bounciness", &R::Bounciness},
+      {"Breakability", &R::Breakability},
+      {"Glitches", &R::Glitches},
+      {"Lives", &R::Lives},
+      {"FirstTime", &R::FirstTime},
+  }};
+};
+
+}  // namespace bf

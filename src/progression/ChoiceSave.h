@@ -1,0 +1,43 @@
+#pragma once
+// The chosen character of a scene (shape, materials and the character's attributes), saved to and loaded from the
+// character choice file; its load also carries the choice into CharacterChoices. Fields start at 0 or false unless
+// the scene sets them.
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "progression/ChoiceData.h"
+
+namespace bf {
+
+template <class T>
+class Describe;
+
+class ChoiceSave : public Component {
+public:
+  int32_t ShapeType = 0;  // 0 sphere, 1 capsule, 2 cube
+  int32_t ShapeIndex = 0;
+  int32_t HighlightIndex = 0;
+  float Speed = 0;
+  float Control = 0;
+  float ItemDraw = 0;
+  int32_t Bounciness = 0;
+  int32_t Breakability = 0;
+  int32_t Glitches = 0;
+  int32_t Lives = 0;
+  // Stored as it is at the moment of saving; picking a character in the panel changes CharacterChoices, not this.
+  bool FirstTime = false;
+  std::optional<ChoiceData> data;  // the record last written or read through this store
+
+  // Saves the fields, then reads the file back into `data`.
+  void SaveGame();
+  // Takes every field from the character choice file and copies them into CharacterChoices; with no file, or one
+  // that cannot be read, nothing changes (CharacterChoices neither).
+  void LoadGame();
+  // Copies the eleven choice fields into CharacterChoices.
+  void SetCharacterChoices();
+
+  static void describe(Describe<ChoiceSave>& d);
+};
+
+}  // namespace bf

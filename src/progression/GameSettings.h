@@ -1,0 +1,33 @@
+#pragma once
+// The volume settings of a scene (slider values) and the frame rate. On creation it turns vertical sync off, asks
+// the engine for FrameRate frames per second and loads the settings file.
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "progression/SettingsData.h"
+
+namespace bf {
+
+template <class T>
+class Describe;
+
+class GameSettings : public Component {
+public:
+  int32_t FrameRate = 60;  // frames per second asked of the engine on creation
+  float MasterVol = 0;
+  float MusicVol = 0;
+  float SoundFXVol = 0;
+  std::optional<SettingsData> data;  // the record last written or read through this store
+
+  void onCreate() override;
+
+  // Saves the three volumes, then reads the file back into `data`.
+  void SaveGame();
+  // Takes the three volumes from the settings file; with no file, or one that cannot be read, nothing changes.
+  void LoadGame();
+
+  static void describe(Describe<GameSettings>& d);
+};
+
+}  // namespace bf

@@ -1,0 +1,38 @@
+#pragma once
+// The live upgrade levels and banked points of a scene, and the operations that save them to and load them from
+// the progression file. Every field starts at 0 unless the scene sets it.
+#include <cstdint>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "progression/ProgressionData.h"
+
+namespace bf {
+
+template <class T>
+class Describe;
+
+class ProgressionSave : public Component {
+public:
+  int32_t Speed = 0;
+  int32_t Control = 0;
+  int32_t ItemDraw = 0;
+  int32_t Bounciness = 0;
+  int32_t Breakability = 0;
+  int32_t Rockets = 0;  // adds to the player's glitches
+  int32_t Lives = 0;
+  int32_t UpgradePoints = 0;  // banked and not yet spent
+  int32_t TotalPoints = 0;    // everything ever banked
+  std::optional<ProgressionData> data;  // the record last written or read through this store
+
+  // Saves the fields, then reads the file back into `data`.
+  void SaveGame();
+  // Takes every field from the progression file; with no file, or one that cannot be read, nothing changes.
+  void LoadGame();
+  // Deletes the progression file and, when it is left empty, the save folder.
+  void DeleteFile();
+
+  static void describe(Describe<ProgressionSave>& d);
+};
+
+}  // namespace bf

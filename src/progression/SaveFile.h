@@ -1,0 +1,47 @@
+#pragma once
+// Save files on disk: a crash-safe replace (temporary file in the same folder, sync, rename, sync the folder) and
+// a bounded read. Every file-system call goes through FileOps so that tests can fail or stop any one of them.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <sys/types.h>
+
+#include "platform/core/Result.h"
+
+namespace bf {
+
+// The file-system calls a save makes, with POSIX meaning: -1 and errno on failure.
+class FileOps {
+public:
+  virtual ~FileOps() = default;
+  virtual int makeFolder(const char* path);
+  virtual int removeFile(const char* path);
+  virtual int createNew(const char* path);  // write-only, fails if something is there already
+  virtual ssize_t write(int fd, const void* data, size_t size);
+  virtual int sync(int fd);
+  virtual int close(int fd);
+  virtual int rename(const char* from, const char* to);
+  virtual int openFolder(const char* path);  // read-only, for sync()
+
+  // The real file system.
+  static FileOps& system();
+};
+
+// The temporary file a save of `path` is written to first: beside it, so the rename stays on one file system.
+std::string tempPathFor(const std::string& path);
+
+// Creates the folder if it is missing (an existing folder is reused) and makes the new entry durable.
+Status ensureFolder(const std::string& folder, FileOps& ops = FileOps::system());
+
+// Replaces the file at `path` by exactly `bytes` so that a crash or a failure at any point leaves either the old
+// file whole or the new one whole: a stale temporary file is removed, the bytes go to a new temporary file which is
+// synced and renamed over `path`, then the folder is synced. On failure the temporary file is removed and the
+// message names the step and the system's reason.
+Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops = FileOps::system());
+
+// Reads the whole regular file at `path` into `buffer`; a file larger than the buffer is refused before any of it
+// is read. Gives the number of bytes read.
+Result<size_t> readSmallFile(const std::string& path, std::span<uint8_t> buffer);
+
+}  // namespace bf

@@ -1,0 +1,267 @@
+#include "progression/SaveFormat.h"
+
+#include <cassert>
+#include <cstring>
+#include <string>
+
+namespace bf {
+
+namespace {
+
+// Record types, object ids and versions of the one layout a save file has.
+constexpr uint8_t kHeaderRecord = 0;
+constexpr uint8_t kClassWithMembersAndTypes = 5;
+constexpr uint8_t kMessageEnd = 11;
+constexpr uint8_t kBinaryLibrary = 12;
+constexpr uint8_t kBinaryTypePrimitive = 0;
+constexpr int32_t kRootId = 1;
+constexpr int32_t kHeaderId = -1;
+constexpr int32_t kMajorVersion = 1;
+constexpr int32_t kMinorVersion = 0;
+constexpr int32_t kLibraryId = 2;
+
+class Writer {
+public:
+  void u8(uint8_t v) { out.push_back(v); }
+  void i32(int32_t v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(u >> (8 * i)));
+  }
+  void f32(float v) {
+    int32_t i;
+    std::memcpy(&i, &v, 4);
+    i32(i);
+  }
+  void string(std::string_view s) {
+    assert(s.size() <= 0x7fffffffu);
+    auto n = uint32_t(s.size());
+    while (n >= 0x80) {
+      out.push_back(uint8_t(n | 0x80));
+      n >>= 7;
+    }
+    out.push_back(uint8_t(n));
+    out.insert(out.end(), s.begin(), s.end());
+  }
+  std::vector<uint8_t> out;
+};
+
+// Text from a file made safe for a log line: printable ASCII as it is, other bytes as \xNN, at most 64 bytes.
+std::string shown(std::string_view s) {
+  std::string r;
+  for (size_t i = 0; i < s.size() && i < 64; ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      r += char(c);
+    } else {
+      static const char* hex = "0123456789abcdef";
+      r += "\\x";
+      r += hex[c >> 4];
+      r += hex[c & 15];
+    }
+  }
+  if (s.size() > 64) r += "...";
+  return r;
+}
+
+// A bounds-checked cursor over the file; the first failure is kept and every later read fails too.
+class Reader {
+public:
+  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  size_t pos() const { return pos_; }
+  size_t remaining() const { return bytes_.size() - pos_; }
+
+  bool fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+    return false;
+  }
+
+  bool u8(const char* piece, uint8_t& v) {
+    if (!need(1, piece)) return false;
+    v = bytes_[pos_++];
+    return true;
+  }
+  bool i32(const char* piece, int32_t& v) {
+    if (!need(4, piece)) return false;
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= uint32_t(bytes_[pos_ + size_t(i)]) << (8 * i);
+    std::memcpy(&v, &u, 4);
+    pos_ += 4;
+    return true;
+  }
+  bool f32(const char* piece, float& v) {
+    int32_t i;
+    if (!i32(piece, i)) return false;
+    std::memcpy(&v, &i, 4);
+    return true;
+  }
+  // A length-prefixed string; the text is a view into the file.
+  bool string(const char* piece, std::string_view& s) {
+    size_t start = pos_;
+    uint32_t length = 0;
+    for (int group = 0;; ++group) {
+      uint8_t b;
+      if (!u8(piece, b)) return false;
+      if (group == 4 && b > 0x07) return failAt(start, std::string("the length of the ") + piece + " is not a valid length");
+      length |= uint32_t(b & 0x7f) << (7 * group);
+      if (!(b & 0x80)) {
+        if (group > 0 && b == 0) return failAt(start, std::string("the length of the ") + piece + " has needless groups");
+        break;
+      }
+    }
+    if (length > remaining())
+      return failAt(start, std::string("the ") + piece + " is " + std::to_string(length) + " bytes long, past the end of the file");
+    s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    pos_ += length;
+    return true;
+  }
+
+  bool expectU8(const char* piece, uint8_t want) {
+    size_t at = pos_;
+    uint8_t v;
+    if (!u8(piece, v)) return false;
+    if (v != want)
+      return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
+    return true;
+  }
+  bool expectI32(const char* piece, int32_t want) {
+    size_t at = pos_;
+    int32_t v;
+    if (!i32(piece, v)) return false;
+    if (v != want)
+      return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
+    return true;
+  }
+  bool expectString(const char* piece, std::string_view want) {
+    size_t at = pos_;
+    std::string_view s;
+    if (!string(piece, s)) return false;
+    if (s != want) return failAt(at, std::string("the ") + piece + " is \"" + shown(s) + "\", expected \"" + std::string(want) + "\"");
+    return true;
+  }
+
+  bool failAt(size_t at, const std::string& what) { return fail("byte " + std::to_string(at) + ": " + what); }
+
+private:
+  bool need(size_t n, const char* piece) {
+    if (failed()) return false;
+    if (remaining() < n)
+      return fail("cut short at byte " + std::to_string(bytes_.size()) + ", in the " + piece);
+    return true;
+  }
+
+  std::span<const uint8_t> bytes_;
+  size_t pos_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+std::vector<uint8_t> encodeSaveRecord(const SaveClass& cls, std::span<const SaveValue> values) {
+  assert(values.size() == cls.members.size() && values.size() <= kMaxSaveMembers);
+  Writer w;
+  w.u8(kHeaderRecord);
+  w.i32(kRootId);
+  w.i32(kHeaderId);
+  w.i32(kMajorVersion);
+  w.i32(kMinorVersion);
+
+  w.u8(kBinaryLibrary);
+  w.i32(kLibraryId);
+  w.string(kSaveLibraryName);
+
+  w.u8(kClassWithMembersAndTypes);
+  w.i32(kRootId);
+  w.string(cls.name);
+  w.i32(int32_t(cls.members.size()));
+  for (const SaveMember& m : cls.members) w.string(m.name);
+  for (size_t i = 0; i < cls.members.size(); ++i) w.u8(kBinaryTypePrimitive);
+  for (const SaveMember& m : cls.members) w.u8(uint8_t(m.type));
+  w.i32(kLibraryId);
+  for (size_t i = 0; i < values.size(); ++i) {
+    switch (cls.members[i].type) {
+      case SaveType::Int32: w.i32(std::get<int32_t>(values[i])); break;
+      case SaveType::Single: w.f32(std::get<float>(values[i])); break;
+      case SaveType::Boolean: w.u8(std::get<bool>(values[i]) ? 1 : 0); break;
+    }
+  }
+  w.u8(kMessageEnd);
+  return std::move(w.out);
+}
+
+Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<const SaveClass* const> known) {
+  if (bytes.size() > kMaxSaveFileSize)
+    return Error{"the file is " + std::to_string(bytes.size()) + " bytes, more than a save file can be (" +
+                 std::to_string(kMaxSaveFileSize) + ")"};
+  if (bytes.empty()) return Error{"the file is empty"};
+  Reader r(bytes);
+
+  r.expectU8("first record type", kHeaderRecord);
+  r.expectI32("root object id", kRootId);
+  r.expectI32("header id", kHeaderId);
+  r.expectI32("major version", kMajorVersion);
+  r.expectI32("minor version", kMinorVersion);
+
+  r.expectU8("second record type", kBinaryLibrary);
+  r.expectI32("library id", kLibraryId);
+  r.expectString("library name", kSaveLibraryName);
+
+  r.expectU8("third record type", kClassWithMembersAndTypes);
+  r.expectI32("object id", kRootId);
+  size_t nameAt = r.pos();
+  std::string_view className;
+  if (!r.string("class name", className)) return Error{r.error()};
+  const SaveClass* cls = nullptr;
+  for (const SaveClass* k : known)
+    if (k->name == className) cls = k;
+  if (!cls) {
+    r.failAt(nameAt, "\"" + shown(className) + "\" is not a class of the game's saves");
+    return Error{r.error()};
+  }
+  const auto members = cls->members;
+  assert(members.size() <= kMaxSaveMembers);
+
+  r.expectI32("member count", int32_t(members.size()));
+  for (const SaveMember& m : members) r.expectString("member name", m.name);
+  for (size_t i = 0; i < members.size(); ++i) r.expectU8("binary type", kBinaryTypePrimitive);
+  for (const SaveMember& m : members) r.expectU8("primitive type", uint8_t(m.type));
+  r.expectI32("library id of the class", kLibraryId);
+
+  SaveRecord rec;
+  rec.cls = cls;
+  for (size_t i = 0; i < members.size() && !r.failed(); ++i) {
+    switch (members[i].type) {
+      case SaveType::Int32: {
+        int32_t v = 0;
+        r.i32("values", v);
+        rec.values[i] = v;
+        break;
+      }
+      case SaveType::Single: {
+        float v = 0;
+        r.f32("values", v);
+        rec.values[i] = v;
+        break;
+      }
+      case SaveType::Boolean: {
+        size_t at = r.pos();
+        uint8_t v = 0;
+        if (r.u8("values", v) && v > 1)
+          r.failAt(at, "the value of " + std::string(members[i].name) + " is " + std::to_string(v) + ", not 0 or 1");
+        rec.values[i] = v == 1;
+        break;
+      }
+    }
+  }
+  r.expectU8("last record type", kMessageEnd);
+  if (r.failed()) return Error{r.error()};
+  if (r.remaining() > 0)
+    return Error{"byte " + std::to_string(r.pos()) + ": " + std::to_string(r.remaining()) +
+                 " more bytes after the end of the record"};
+  return rec;
+}
+
+}  // namespace bf

@@ -1,0 +1,57 @@
+#pragma once
+// The binary layout of a save file: one object of a class whose members are all primitive values, written as the
+// record sequence SerializationHeader, BinaryLibrary, ClassWithMembersAndTypes (with the values inline) and
+// MessageEnd, little-endian, strings length-prefixed in 7-bit groups. The writer makes exactly this sequence; the
+// reader accepts exactly this sequence for one of the classes it is given, and nothing else.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Result.h"
+
+namespace bf {
+
+// Primitive type codes of the members (the format's own numbers).
+enum class SaveType : uint8_t { Boolean = 1, Int32 = 8, Single = 11 };
+
+struct SaveMember {
+  std::string_view name;
+  SaveType type;
+};
+
+// A class as it appears in a file: its name (no namespace) and its members in file order.
+struct SaveClass {
+  std::string_view name;
+  std::span<const SaveMember> members;
+};
+
+using SaveValue = std::variant<int32_t, float, bool>;
+
+// The most members a save class has, and the largest file the reader looks at.
+inline constexpr size_t kMaxSaveMembers = 11;
+inline constexpr size_t kMaxSaveFileSize = 4096;
+
+// The library every save class belongs to, byte for byte.
+inline constexpr std::string_view kSaveLibraryName =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// One decoded record: which class, and its values in member order (the first cls->members.size() are set).
+struct SaveRecord {
+  const SaveClass* cls = nullptr;
+  std::array<SaveValue, kMaxSaveMembers> values{};
+};
+
+// The bytes of one record. `values` must match the class's members in number and type (asserted).
+std::vector<uint8_t> encodeSaveRecord(const SaveClass& cls, std::span<const SaveValue> values);
+
+// Decodes `bytes`, which must hold exactly one record of one of the `known` classes: every record type, id,
+// version, string length and name, member count, binary and primitive type is checked before it is used, a bool
+// must be 0 or 1, and nothing may follow the end of the message. Allocates nothing sized by the input. The error
+// says what is wrong and at which byte.
+Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<const SaveClass* const> known);
+
+}  // namespace bf

@@ -274,9 +274,11 @@ json ScenarioDriver::step(const json& s) {
       if (s.contains("name")) o->setName(strArg(s, "name"));
       result["path"] = o->path();
     } else {
-      const std::string& key = s.begin().key();
-      auto it = extraSteps().find(key);
-      if (it == extraSteps().end()) throw ScenarioError("unknown step \"" + key + "\"");
+      // A step is named by the first of its keys that is a known step (others are its options).
+      auto it = extraSteps().end();
+      for (auto& [key, v] : s.items())
+        if ((it = extraSteps().find(key)) != extraSteps().end()) break;
+      if (it == extraSteps().end()) throw ScenarioError("unknown step \"" + s.begin().key() + "\"");
       result.update(it->second(engine_, s));
     }
   } catch (const ScenarioError& e) {

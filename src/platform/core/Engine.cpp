@@ -51,7 +51,8 @@ Engine::~Engine() {
 
 void Engine::frame(float realDelta) {
   clock_.beginFrame(realDelta);
-  for (System* s : systemOrder_) s->frameStart();
+  // Index loops: a callback may make a system for the first time.
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameStart();
   while (clock_.takeStep()) runPhysicsStep();
 
   applySceneChanges(false);
@@ -66,7 +67,7 @@ void Engine::frame(float realDelta) {
   }
   runSequences();
   runDelayedRemovals();
-  for (System* s : systemOrder_) s->frameEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameEnd();
   applySceneChanges(true);
 }
 
@@ -79,7 +80,7 @@ void Engine::runPhysicsStep() {
       guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
   }
   float dt = clock_.fixedStep();
-  for (System* s : systemOrder_) s->physicsStep(dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->physicsStep(dt);
   clock_.setInPhysicsStep(false);
 }
 
@@ -208,7 +209,7 @@ void Engine::removeNow(Object& o) {
   }
   for (auto& c : o.components_)
     if (c->live_) guarded(*c, "onRemoved", [&c] { c->onRemoved(); });
-  for (System* s : systemOrder_) s->objectRemoved(o);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->objectRemoved(o);
   for (auto& c : o.components_) c->live_ = false;
   o.removed_ = true;
   o.activeInHierarchy_ = false;

@@ -1,0 +1,87 @@
+#include "platform/desktop/Desktop.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/FrameLimiter.h"
+#include "platform/desktop/Screenshot.h"
+
+namespace bf {
+
+namespace {
+
+double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+int fail(Engine& engine, int code, const std::string& message) {
+  engine.log().error("[desktop] " + message);
+  std::cerr << "bitfall: " << message << "\n";
+  return code;
+}
+
+// Frames per second the limiter keeps: the game's target, or 60 when the game leaves it to the display and the
+// display cannot pace us.
+int limiterRate(const Application& app, bool vsync) {
+  int fps = app.targetFrameRate();
+  if (fps > 0) return fps;
+  return vsync ? 0 : 60;
+}
+
+}  // namespace
+
+int runDesktop(Engine& engine, const DesktopOptions& options) {
+  auto opened = DesktopSession::open(engine, options);
+  if (!opened) {
+    bool noWindow = opened.error().rfind("cannot open a window", 0) == 0;
+    return fail(engine, noWindow ? 2 : 1, opened.error());
+  }
+  DesktopSession& session = **opened;
+  bool screenshot = !options.screenshotFile.empty();
+  int fixedRate = engine.config().frameRate > 0 ? engine.config().frameRate : 60;
+
+  int vsyncCount = engine.app().vSyncCount();
+  bool vsync = session.window().setVsync(vsyncCount > 0) && vsyncCount > 0;
+  FrameLimiter limiter(limiterRate(engine.app(), vsync));
+  double last = seconds();
+  int frames = 0;
+
+  while (!engine.app().quitRequested()) {
+    if (!session.pollEvents()) break;
+    if (session.paused()) {
+      // Held: nothing advances; the picture is kept fresh for expose and resize, at a sleepy pace.
+      SDL_WaitEventTimeout(nullptr, 100);
+      session.redraw();
+      session.present();
+      last = seconds();
+      continue;
+    }
+    double now = seconds();
+    float delta = screenshot ? 1.0f / float(fixedRate) : float(now - last);
+    last = now;
+    session.frame(delta);
+    ++frames;
+    if (screenshot && frames >= options.screenshotFrame) {
+      const Letterbox box = session.window().drawableBox();
+      Status st = writePng(options.screenshotFile, readBackBuffer(box.windowWidth(), box.windowHeight()));
+      if (!st) return fail(engine, 1, st.error());
+      engine.log().info("[desktop] frame " + std::to_string(frames) + " written to " + options.screenshotFile);
+      break;
+    }
+    session.present();
+    if (screenshot) continue;
+
+    if (engine.app().vSyncCount() != vsyncCount) {
+      vsyncCount = engine.app().vSyncCount();
+      vsync = session.window().setVsync(vsyncCount > 0) && vsyncCount > 0;
+    }
+    int rate = limiterRate(engine.app(), vsync);
+    if (rate != limiter.rate()) limiter.setRate(rate);
+    double wait = limiter.wait(seconds());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  return 0;
+}
+
+}  // namespace bf

@@ -1,0 +1,156 @@
+#include "platform/desktop/DesktopSession.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/HeadlessAudioOutput.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Format.h"
+#include "platform/desktop/SdlAudioOutput.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenEffects.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiSystem.h"
+
+namespace bf {
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, const DesktopOptions& options) {
+  std::unique_ptr<DesktopSession> s(new DesktopSession(engine, options));
+  WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.fullscreen = options.fullscreen;
+  auto window = Window::open(wo);
+  if (!window) return Error{window.error()};
+  s->window_ = std::move(*window);
+  engine.log().info("[desktop] OpenGL: " + s->window_->rendererName());
+
+  auto renderer = FrameRenderer::create(engine.log());
+  if (!renderer) return Error{renderer.error()};
+  s->renderer_ = std::move(*renderer);
+
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine.log().info(std::string("[desktop] no gamepads: ") + SDL_GetError());
+
+  // The systems the frame draws from exist from the start, so that what the game sets on them holds.
+  engine.system<RenderSystem>();
+  engine.system<UiSystem>();
+  engine.system<ScreenEffects>().setReducedFlashing(options.reducedFlashing);
+  if (options.sound)
+    if (auto out = SdlAudioOutput::open(engine.log())) {
+      s->audio_ = out.get();
+      engine.system<AudioSystem>().setOutput(std::move(out));
+    }
+
+  s->window_->setVsync(engine.app().vSyncCount() > 0);
+
+  if (!options.startScene.empty()) {
+    Status st = endsWith(options.startScene, ".json") ? engine.loadSceneFileNow(options.startScene)
+                                                     : engine.loadSceneNow(options.startScene);
+    if (!st) return Error{"the start scene does not load: " + st.error()};
+  }
+  return s;
+}
+
+DesktopSession::~DesktopSession() {
+  // The engine outlives us: its sound goes back to the silent output before SDL's audio closes.
+  if (audio_) engine_.system<AudioSystem>().setOutput(std::make_unique<HeadlessAudioOutput>(engine_.time()));
+  renderer_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void DesktopSession::setFocus(bool focused) {
+  if (!options_.pauseOnFocusLoss || !options_.screenshotFile.empty()) return;
+  if (!focused) {
+    mapper_.releaseAll(engine_.input());
+    pausing_ = !paused_;
+    return;
+  }
+  pausing_ = false;
+  if (paused_) {
+    paused_ = false;
+    if (audio_) audio_->pause(false);
+  }
+}
+
+void DesktopSession::handleKey(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    switch (e.key.keysym.scancode) {
+      case SDL_SCANCODE_F11: window_->toggleFullscreen(); return;
+      case SDL_SCANCODE_F3: showColliders_ = !showColliders_; return;
+      default: break;
+    }
+  }
+  if (typing_ && e.key.keysym.scancode != SDL_SCANCODE_ESCAPE) {
+    // While a field is being edited the keys are letters, not the game's controls.
+    if (e.type != SDL_KEYDOWN) return;
+    auto* field = dynamic_cast<InputField*>(engine_.system<UiSystem>().selected());
+    if (!field) return;
+    if (e.key.keysym.sym == SDLK_BACKSPACE)
+      field->deleteBackward();
+    else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+      field->EndEdit();
+    return;
+  }
+  mapper_.handle(e, engine_.input(), window_->windowBox());
+}
+
+void DesktopSession::syncTextInput() {
+  bool editing = dynamic_cast<InputField*>(engine_.system<UiSystem>().selected()) != nullptr;
+  if (editing == typing_) return;
+  typing_ = editing;
+  if (editing)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+bool DesktopSession::pollEvents() {
+  engine_.input().beginFrame();
+  syncTextInput();
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: handleKey(e); break;
+      case SDL_TEXTINPUT:
+        if (auto* field = dynamic_cast<InputField*>(engine_.system<UiSystem>().selected()))
+          field->typeText(toU16(e.text.text));
+        break;
+      default: mapper_.handle(e, engine_.input(), window_->windowBox()); break;
+    }
+  }
+  return open;
+}
+
+void DesktopSession::frame(float delta) {
+  engine_.frame(delta);
+  if (pausing_) {
+    pausing_ = false;
+    paused_ = true;
+    if (audio_) audio_->pause(true);
+  }
+  redraw();
+}
+
+void DesktopSession::redraw() {
+  gizmos_.clear();
+  renderer_->draw(engine_, window_->drawableBox(), showColliders_ ? &gizmos_ : nullptr);
+}
+
+void DesktopSession::finish() { glFinish(); }
+
+}  // namespace bf

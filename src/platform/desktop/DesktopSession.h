@@ -1,0 +1,58 @@
+#pragma once
+// An open desktop run: the window, the renderer, the sound output and the input mapping around one engine, one
+// frame at a time. runDesktop() drives it; the benchmarks drive it frame by frame.
+#include <memory>
+
+#include "platform/core/Gizmos.h"
+#include "platform/core/Result.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/FrameRenderer.h"
+#include "platform/desktop/InputMapper.h"
+#include "platform/desktop/Window.h"
+
+namespace bf {
+
+class SdlAudioOutput;
+
+class DesktopSession {
+public:
+  // Opens the window and everything drawn in it, installs the sound output and loads the start scene. Errors
+  // say what is missing (no display, no OpenGL 3.3, a scene that does not load).
+  static Result<std::unique_ptr<DesktopSession>> open(Engine& engine, const DesktopOptions& options);
+  ~DesktopSession();
+
+  // Reads the window's events into the engine's input. False once the player closed the window.
+  bool pollEvents();
+  // True while the game is held because the window lost the focus.
+  bool paused() const { return paused_; }
+  // Runs one engine frame of `delta` seconds and draws it into the back buffer (not yet shown).
+  void frame(float delta);
+  // Draws the current state again without advancing it (while paused, after an expose).
+  void redraw();
+  void present() { window_->swap(); }
+  // Waits until the GL driver has finished every command (benchmarks).
+  void finish();
+
+  Window& window() { return *window_; }
+  FrameRenderer& renderer() { return *renderer_; }
+
+private:
+  DesktopSession(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
+  void handleKey(const SDL_Event& e);
+  void setFocus(bool focused);
+  void syncTextInput();
+
+  Engine& engine_;
+  DesktopOptions options_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  SdlAudioOutput* audio_ = nullptr;  // owned by the engine's audio system
+  InputMapper mapper_;
+  Gizmos gizmos_;
+  bool showColliders_ = false;
+  bool paused_ = false;
+  bool pausing_ = false;  // focus lost: one more frame lets the game see every key let go, then it holds
+  bool typing_ = false;
+};
+
+}  // namespace bf

@@ -1,0 +1,157 @@
+#include "platform/desktop/GlyphAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bf {
+
+namespace {
+
+uint64_t keyOf(FontFace face, int linePixels, char32_t c) {
+  return (uint64_t(face) << 40) | (uint64_t(linePixels) << 24) | uint64_t(c);
+}
+
+constexpr int kPad = 1;  // empty texels around each glyph, so that filtering never bleeds a neighbour in
+
+}  // namespace
+
+Result<std::unique_ptr<GlyphAtlas>> GlyphAtlas::open(const std::string& regular, const std::string& bold) {
+  if (!TTF_WasInit() && TTF_Init() != 0) return Error{std::string("cannot start SDL2_ttf: ") + TTF_GetError()};
+  std::unique_ptr<GlyphAtlas> a(new GlyphAtlas());
+  const std::string* paths[2] = {&regular, &bold};
+  for (int f = 0; f < 2; ++f) {
+    a->fonts_[f] = TTF_OpenFont(paths[f]->c_str(), 100);
+    if (!a->fonts_[f])
+      return Error{*paths[f] + ": cannot open the font (is fonts-dejavu-core installed?): " + TTF_GetError()};
+    TTF_SetFontHinting(a->fonts_[f], TTF_HINTING_LIGHT);
+    a->lineRatio_[f] = float(std::max(TTF_FontLineSkip(a->fonts_[f]), 1)) / 100.0f;
+    a->currentPt_[f] = 100;
+  }
+  a->pixels_.assign(size_t(kSize) * kSize, 0);
+  a->texture_ = gl::makeTexture();
+  glBindTexture(GL_TEXTURE_2D, a->texture_.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, a->pixels_.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return a;
+}
+
+GlyphAtlas::~GlyphAtlas() {
+  for (TTF_Font* f : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+void GlyphAtlas::setSize(FontFace face, int linePixels) {
+  int f = int(face);
+  int pt = std::max(1, int(std::lround(float(linePixels) / lineRatio_[f])));
+  if (pt != currentPt_[f]) {
+    TTF_SetFontSize(fonts_[f], pt);
+    currentPt_[f] = pt;
+  }
+}
+
+bool GlyphAtlas::place(int w, int h, int& x, int& y) {
+  if (w + 2 * kPad > kSize || h + 2 * kPad > kSize) return false;
+  if (penX_ + w + kPad > kSize) {
+    penX_ = kPad;
+    penY_ += shelf_ + kPad;
+    shelf_ = 0;
+  }
+  if (penY_ + h + kPad > kSize) return false;
+  x = penX_;
+  y = penY_;
+  penX_ += w + kPad;
+  shelf_ = std::max(shelf_, h);
+  return true;
+}
+
+Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
+  linePixels = std::clamp(linePixels, 1, kMaxLinePixels);
+  uint64_t key = keyOf(face, linePixels, c);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+  TTF_Font* font = fonts_[int(face)];
+  setSize(face, linePixels);
+  if (!TTF_GlyphIsProvided32(font, Uint32(c)) && c != U'?') {
+    Glyph q = glyph(face, linePixels, U'?');
+    if (q.drawn || !full_) glyphs_[key] = q;
+    return q;
+  }
+  Glyph g;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  TTF_GlyphMetrics32(font, Uint32(c), &minx, &maxx, &miny, &maxy, &advance);
+  g.advance = float(advance);
+  SDL_Surface* s = (c == U' ') ? nullptr : TTF_RenderGlyph32_Blended(font, Uint32(c), SDL_Color{255, 255, 255, 255});
+  if (!s) return glyphs_[key] = g;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb) {
+    // Only the covered part of the bitmap is kept.
+    auto alpha = [&](int x, int y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
+      return uint8_t(row[x] >> 24);
+    };
+    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < argb->h; ++y)
+      for (int x = 0; x < argb->w; ++x)
+        if (alpha(x, y)) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    int ax = 0, ay = 0;
+    if (x1 >= x0 && y1 >= y0 && !full_) {
+      int w = x1 - x0 + 1, h = y1 - y0 + 1;
+      if (place(w, h, ax, ay)) {
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) pixels_[size_t(ay + y) * kSize + size_t(ax + x)] = alpha(x0 + x, y0 + y);
+        dirtyTop_ = std::min(dirtyTop_, ay);
+        dirtyBottom_ = std::max(dirtyBottom_, ay + h);
+        g.drawn = true;
+        // SDL_ttf shifts a glyph that reaches left of the pen so that it starts at the bitmap's left edge.
+        g.x = x0 + std::min(minx, 0);
+        g.y = y0;
+        g.w = w;
+        g.h = h;
+        g.u0 = float(ax) / kSize;
+        g.v0 = float(ay) / kSize;
+        g.u1 = float(ax + w) / kSize;
+        g.v1 = float(ay + h) / kSize;
+      } else {
+        full_ = true;
+      }
+    }
+    if (argb != s) SDL_FreeSurface(argb);
+  }
+  SDL_FreeSurface(s);
+  // Left out of a full atlas: not cached, so that it is rendered again once the atlas has room.
+  if (!g.drawn && full_) return g;
+  return glyphs_[key] = g;
+}
+
+void GlyphAtlas::clear() {
+  glyphs_.clear();
+  std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+  penX_ = penY_ = kPad;
+  shelf_ = 0;
+  dirtyTop_ = 0;
+  dirtyBottom_ = kSize;
+  full_ = false;
+}
+
+void GlyphAtlas::beginFrame() {
+  if (full_) clear();
+}
+
+void GlyphAtlas::upload() {
+  if (dirtyBottom_ <= dirtyTop_) return;
+  glBindTexture(GL_TEXTURE_2D, texture_.id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, kSize, dirtyBottom_ - dirtyTop_, GL_RED, GL_UNSIGNED_BYTE,
+                  pixels_.data() + size_t(dirtyTop_) * kSize);
+  dirtyTop_ = kSize;
+  dirtyBottom_ = 0;
+}
+
+}  // namespace bf

@@ -1,0 +1,147 @@
+#include "platform/desktop/InputMapper.h"
+
+namespace bf {
+
+namespace {
+
+// The stick steers past half way and lets go below a third, so that a resting stick near the line does not flutter.
+constexpr int kStickOn = 16384, kStickOff = 11000;
+
+}  // namespace
+
+std::optional<Key> keyForScancode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_DOWN: return Key::Space;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_A:
+    case SDL_SCANCODE_LEFT: return Key::A;
+    case SDL_SCANCODE_D:
+    case SDL_SCANCODE_RIGHT: return Key::D;
+    case SDL_SCANCODE_W:
+    case SDL_SCANCODE_UP: return Key::W;
+    case SDL_SCANCODE_F1: return Key::F1;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::Space;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_X: return Key::W;
+    case SDL_CONTROLLER_BUTTON_START:
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::A;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::D;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::W;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Space;
+    default: return std::nullopt;
+  }
+}
+
+InputMapper::~InputMapper() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+void InputMapper::hold(Input& in, Key k, Source source, bool held) {
+  auto& sources = held_[size_t(k)];
+  if (held)
+    sources.insert(source);
+  else
+    sources.erase(source);
+  in.setKey(k, !sources.empty());
+}
+
+void InputMapper::updatePointerButton(Input& in) { in.setPointerButton(mouseHeld_ || primaryFinger_.has_value()); }
+
+void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) return;
+      if (auto k = keyForScancode(e.key.keysym.scancode)) hold(in, *k, {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
+      return;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      in.setPointer(box.toReference(Vec2(float(e.motion.x), float(e.motion.y))));
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      in.setPointer(box.toReference(Vec2(float(e.button.x), float(e.button.y))));
+      mouseHeld_ = e.type == SDL_MOUSEBUTTONDOWN;
+      updatePointerButton(in);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      SDL_FingerID id = e.tfinger.fingerId;
+      Vec2 at = box.toReference(
+          Vec2(e.tfinger.x * float(box.windowWidth()), e.tfinger.y * float(box.windowHeight())));
+      if (e.type == SDL_FINGERDOWN) {
+        fingers_.insert(id);
+        if (!primaryFinger_) {
+          primaryFinger_ = id;
+          in.setPointer(at);
+        }
+      } else if (e.type == SDL_FINGERUP) {
+        fingers_.erase(id);
+        if (primaryFinger_ == id) {
+          in.setPointer(at);
+          primaryFinger_.reset();
+        }
+      } else if (primaryFinger_ == id) {
+        in.setPointer(at);
+      }
+      in.setTouches(int(fingers_.size()));
+      updatePointerButton(in);
+      return;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+        for (size_t k = 0; k < held_.size(); ++k) {
+          std::erase_if(held_[k], [&](const Source& s) { return s.kind != Source::Keyboard && s.device == it->first; });
+          in.setKey(Key(k), !held_[k].empty());
+        }
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+      }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto k = keyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)))
+        hold(in, *k, {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)}, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return;
+    case SDL_CONTROLLERAXISMOTION: axis(in, e.caxis.which, e.caxis.axis, e.caxis.value); return;
+    default: return;
+  }
+}
+
+void InputMapper::axis(Input& in, SDL_JoystickID pad, Uint8 which, Sint16 value) {
+  if (which != SDL_CONTROLLER_AXIS_LEFTX) return;
+  Source left{Source::PadStick, int(pad), 0}, right{Source::PadStick, int(pad), 1};
+  bool leftHeld = held_[size_t(Key::A)].count(left) > 0;
+  bool rightHeld = held_[size_t(Key::D)].count(right) > 0;
+  hold(in, Key::A, left, leftHeld ? value < -kStickOff : value <= -kStickOn);
+  hold(in, Key::D, right, rightHeld ? value > kStickOff : value >= kStickOn);
+}
+
+void InputMapper::releaseAll(Input& in) {
+  for (size_t k = 0; k < held_.size(); ++k) {
+    held_[k].clear();
+    in.setKey(Key(k), false);
+  }
+  fingers_.clear();
+  primaryFinger_.reset();
+  mouseHeld_ = false;
+  in.setTouches(0);
+  updatePointerButton(in);
+}
+
+}  // namespace bf

@@ -1,0 +1,194 @@
+#include "platform/desktop/PostEffects.h"
+
+#include <algorithm>
+
+#include "platform/desktop/Shaders.h"
+
+namespace bf {
+
+namespace {
+
+void allocate(GLuint texture, int w, int h, GLenum internal, GLenum format, GLenum type) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), w, h, 0, format, type, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+gl::Framebuffer makeFramebuffer() {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  return gl::Framebuffer(id);
+}
+
+void bindTexture(int unit, GLuint texture) {
+  glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<PostEffects>> PostEffects::create() {
+  std::unique_ptr<PostEffects> p(new PostEffects());
+  auto shrink = gl::buildProgram("shrink", shaders::kFullscreenVertex, shaders::kShrinkFragment);
+  if (!shrink) return Error{shrink.error()};
+  auto blur = gl::buildProgram("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
+  if (!blur) return Error{blur.error()};
+  auto composite = gl::buildProgram("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
+  if (!composite) return Error{composite.error()};
+  auto glitch = gl::buildProgram("glitch", shaders::kFullscreenVertex, shaders::kGlitchFragment);
+  if (!glitch) return Error{glitch.error()};
+  p->shrink_ = std::move(*shrink);
+  p->blur_ = std::move(*blur);
+  p->composite_ = std::move(*composite);
+  p->glitch_ = std::move(*glitch);
+  p->shrinkTexel_ = glGetUniformLocation(p->shrink_.id(), "uTexel");
+  p->blurStep_ = glGetUniformLocation(p->blur_.id(), "uStep");
+  p->compositeBloom_ = glGetUniformLocation(p->composite_.id(), "uBloom");
+  GLuint c = p->composite_.id();
+  glUseProgram(c);
+  glUniform1i(glGetUniformLocation(c, "uScene"), 0);
+  glUniform1i(glGetUniformLocation(c, "uBloomNear"), 1);
+  glUniform1i(glGetUniformLocation(c, "uBloomWide"), 2);
+  GLuint g = p->glitch_.id();
+  p->g_ = {glGetUniformLocation(g, "uSize"),        glGetUniformLocation(g, "uSlice"),
+           glGetUniformLocation(g, "uSplit"),       glGetUniformLocation(g, "uBlockChance"),
+           glGetUniformLocation(g, "uBlockShift"),  glGetUniformLocation(g, "uScanlines"),
+           glGetUniformLocation(g, "uFlicker"),     glGetUniformLocation(g, "uInvert")};
+  p->vao_ = gl::makeVertexArray();
+  return p;
+}
+
+bool PostEffects::makeTarget(Target& t, int w, int h, GLenum format) {
+  t.w = std::max(w, 1);
+  t.h = std::max(h, 1);
+  if (!t.fbo) t.fbo = makeFramebuffer();
+  if (!t.texture) t.texture = gl::makeTexture();
+  allocate(t.texture.id(), t.w, t.h, format, GL_RGBA, GL_HALF_FLOAT);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.id(), 0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool PostEffects::resize(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == width_ && height == height_) return true;
+  width_ = width;
+  height_ = height;
+
+  if (!sceneFbo_) sceneFbo_ = makeFramebuffer();
+  if (!sceneColour_) sceneColour_ = gl::makeTexture();
+  if (!sceneGlow_) sceneGlow_ = gl::makeTexture();
+  if (!sceneDepth_) {
+    GLuint id = 0;
+    glGenRenderbuffers(1, &id);
+    sceneDepth_ = gl::Renderbuffer(id);
+  }
+  allocate(sceneColour_.id(), width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  allocate(sceneGlow_.id(), width, height, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_.id());
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_.id(), 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, sceneGlow_.id(), 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_.id());
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+  for (auto& t : quarter_) ok = makeTarget(t, (width + 3) / 4, (height + 3) / 4, GL_RGBA16F) && ok;
+  for (auto& t : eighth_) ok = makeTarget(t, (width + 7) / 8, (height + 7) / 8, GL_RGBA16F) && ok;
+
+  if (!glitchFbo_) glitchFbo_ = makeFramebuffer();
+  if (!glitchColour_) glitchColour_ = gl::makeTexture();
+  allocate(glitchColour_.id(), width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  glBindFramebuffer(GL_FRAMEBUFFER, glitchFbo_.id());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glitchColour_.id(), 0);
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void PostEffects::bindScene() {
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_.id());
+  const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+  glDrawBuffers(2, both);
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void PostEffects::sceneColourOnly() {
+  const GLenum colour[] = {GL_COLOR_ATTACHMENT0};
+  glDrawBuffers(1, colour);
+}
+
+void PostEffects::blur(Target& from, Target& via) {
+  glUseProgram(blur_.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, via.fbo.id());
+  glViewport(0, 0, via.w, via.h);
+  bindTexture(0, from.texture.id());
+  glUniform2f(blurStep_, 1.0f / float(from.w), 0.0f);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindFramebuffer(GL_FRAMEBUFFER, from.fbo.id());
+  bindTexture(0, via.texture.id());
+  glUniform2f(blurStep_, 0.0f, 1.0f / float(via.h));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void PostEffects::composite(GLuint target, int x, int y, int w, int h, float bloom) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(vao_.id());
+
+  glUseProgram(shrink_.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, quarter_[0].fbo.id());
+  glViewport(0, 0, quarter_[0].w, quarter_[0].h);
+  bindTexture(0, sceneGlow_.id());
+  glUniform2f(shrinkTexel_, 1.0f / float(width_), 1.0f / float(height_));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  blur(quarter_[0], quarter_[1]);
+
+  glUseProgram(shrink_.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, eighth_[0].fbo.id());
+  glViewport(0, 0, eighth_[0].w, eighth_[0].h);
+  bindTexture(0, quarter_[0].texture.id());
+  glUniform2f(shrinkTexel_, 0.5f / float(quarter_[0].w), 0.5f / float(quarter_[0].h));
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  blur(eighth_[0], eighth_[1]);
+  blur(eighth_[0], eighth_[1]);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(x, y, w, h);
+  glUseProgram(composite_.id());
+  glUniform1f(compositeBloom_, bloom);
+  bindTexture(0, sceneColour_.id());
+  bindTexture(1, quarter_[0].texture.id());
+  bindTexture(2, eighth_[0].texture.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  bindTexture(0, 0);
+}
+
+void PostEffects::glitch(GLuint target, int x, int y, int w, int h, const GlitchLook& look) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(x, y, w, h);
+  glUseProgram(glitch_.id());
+  glUniform2f(g_.size, float(width_), float(height_));
+  glUniform1f(g_.slice, look.slice);
+  glUniform1f(g_.split, look.split);
+  glUniform1f(g_.blockChance, look.blockChance);
+  glUniform1f(g_.blockShift, look.blockShift);
+  glUniform1f(g_.scanlines, look.scanlines);
+  glUniform1f(g_.flicker, look.flicker);
+  glUniform1f(g_.invert, look.invert);
+  glBindVertexArray(vao_.id());
+  bindTexture(0, glitchColour_.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  bindTexture(0, 0);
+}
+
+}  // namespace bf

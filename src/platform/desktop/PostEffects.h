@@ -1,0 +1,59 @@
+#pragma once
+// The passes after the world: the scene target the world is drawn into (colour, glow and depth, the size of the
+// view), the bloom that spreads the glow at a quarter and an eighth of that size, the composite onto the screen,
+// and the glitch pass. While a glitch runs, the composite and the overlay widgets go to a target of their own
+// and the glitch pass draws that onto the screen.
+#include <memory>
+
+#include "platform/desktop/GlitchLook.h"
+#include "platform/desktop/Gl.h"
+
+namespace bf {
+
+class PostEffects {
+public:
+  static Result<std::unique_ptr<PostEffects>> create();
+
+  // Makes the targets `width` x `height` pixels (nothing to do when they are already). False when the driver
+  // cannot make them.
+  bool resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Binds the scene target and clears its depth; both colour and glow are written.
+  void bindScene();
+  // Writes only the colour of the scene target (widgets drawn by a camera: they do not glow).
+  void sceneColourOnly();
+  // Spreads the glow, then draws scene plus bloom to the framebuffer `target` in the viewport given (pixels,
+  // origin bottom left).
+  void composite(GLuint target, int x, int y, int w, int h, float bloom);
+  // The target the composite goes to while glitching, and the pass that puts it on screen.
+  GLuint glitchTarget() const { return glitchFbo_.id(); }
+  void glitch(GLuint target, int x, int y, int w, int h, const GlitchLook& look);
+
+private:
+  PostEffects() = default;
+  struct Target {
+    gl::Framebuffer fbo;
+    gl::Texture texture;
+    int w = 0, h = 0;
+  };
+  bool makeTarget(Target& t, int w, int h, GLenum format);
+  void blur(Target& from, Target& via);
+
+  gl::Program shrink_, blur_, composite_, glitch_;
+  GLint shrinkTexel_ = -1, blurStep_ = -1, compositeBloom_ = -1;
+  struct {
+    GLint size, slice, split, blockChance, blockShift, scanlines, flicker, invert;
+  } g_{};
+  gl::VertexArray vao_;
+  int width_ = 0, height_ = 0;
+  gl::Framebuffer sceneFbo_;
+  gl::Texture sceneColour_, sceneGlow_;
+  gl::Renderbuffer sceneDepth_;
+  Target quarter_[2], eighth_[2];
+  gl::Framebuffer glitchFbo_;
+  gl::Texture glitchColour_;
+};
+
+}  // namespace bf

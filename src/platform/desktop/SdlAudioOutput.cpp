@@ -1,0 +1,124 @@
+#include "platform/desktop/SdlAudioOutput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace bf {
+
+namespace {
+
+bool openDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // No format changes allowed: SDL converts to the device, and our chunks stay in this one format.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+int volumeOf(float gain) {
+  if (!(gain > 0)) return 0;
+  return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Log& log) {
+  if (!openDevice()) {
+    std::string why = SDL_GetError();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!openDevice()) {
+      log.warning("[desktop] no sound device (" + why + "), and SDL's dummy driver did not open either (" +
+                  SDL_GetError() + "): the game runs silent");
+      return nullptr;
+    }
+    log.warning("[desktop] no sound device (" + why + "): sound goes to SDL's dummy driver, silently");
+  }
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput());
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  Mix_HaltChannel(-1);
+  for (auto& [key, l] : loaded_) Mix_FreeChunk(l.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const char* SdlAudioOutput::driver() const {
+  const char* d = SDL_GetCurrentAudioDriver();
+  return d ? d : "none";
+}
+
+Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
+  if (auto it = loaded_.find(clip.samples()); it != loaded_.end()) return it->second.chunk;
+  Loaded l;
+  l.clip = clip;
+  const int16_t* data = clip.samples();
+  size_t count = clip.sampleCount();
+  if (clip.channels() == 1) {
+    l.stereo.resize(count * 2);
+    for (size_t i = 0; i < count; ++i) l.stereo[2 * i] = l.stereo[2 * i + 1] = data[i];
+    data = l.stereo.data();
+    count = l.stereo.size();
+  }
+  // The chunk only points at the samples (SDL_mixer never writes them); they live as long as `l` does.
+  l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data)), Uint32(count * sizeof(int16_t)));
+  if (!l.chunk) return nullptr;
+  Mix_Chunk* c = l.chunk;
+  loaded_.emplace(clip.samples(), std::move(l));
+  return c;
+}
+
+VoiceId SdlAudioOutput::play(const AudioClip& clip, bool loop, float gain) {
+  if (clip.empty() || clip.sampleCount() == 0) return 0;
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return 0;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (Mix_Playing(ch)) continue;
+    // The volume is set before the channel starts, so not one buffer plays at the last voice's volume.
+    Mix_Volume(ch, volumeOf(gain));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return 0;
+    voiceOn_[size_t(ch)] = next_;
+    return next_++;
+  }
+  return 0;
+}
+
+int SdlAudioOutput::channelOf(VoiceId voice) const {
+  if (voice == 0) return -1;
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (voiceOn_[size_t(ch)] == voice) return ch;
+  return -1;
+}
+
+void SdlAudioOutput::setGain(VoiceId voice, float gain) {
+  int ch = channelOf(voice);
+  if (ch >= 0 && Mix_Playing(ch)) Mix_Volume(ch, volumeOf(gain));
+}
+
+void SdlAudioOutput::stop(VoiceId voice) {
+  int ch = channelOf(voice);
+  if (ch < 0) return;
+  if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+  voiceOn_[size_t(ch)] = 0;
+}
+
+bool SdlAudioOutput::isPlaying(VoiceId voice) const {
+  int ch = channelOf(voice);
+  return ch >= 0 && Mix_Playing(ch);
+}
+
+void SdlAudioOutput::pause(bool paused) {
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+}  // namespace bf

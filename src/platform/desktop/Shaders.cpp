@@ -1,0 +1,333 @@
+#include "platform/desktop/Shaders.h"
+
+namespace bf::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uShading;  // 0 lit, 1 unlit, 2 glow
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w range
+uniform vec3 uLightColor[8];  // colour times intensity
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCameraPos - vWorld);
+  float facing = max(dot(n, v), 0.0);
+  float rim = pow(1.0 - facing, 3.0);
+  vec3 base = uColor.rgb;
+  vec3 c;
+  vec3 glow;
+  if (uShading == 0) {
+    vec3 light = uAmbient;
+    vec3 spec = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l = uLightPos[i].xyz - vWorld;
+      float d = length(l);
+      l /= max(d, 1e-4);
+      float fall = clamp(1.0 - d / max(uLightPos[i].w, 1e-4), 0.0, 1.0);
+      fall *= fall;
+      light += uLightColor[i] * fall * max(dot(n, l), 0.0);
+      spec += uLightColor[i] * fall * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * 0.45;
+    }
+    c = base * light + spec + uEmission + rim * (uEmission * 0.9 + base * 0.12);
+    glow = uEmission * 0.3 + rim * uEmission * 0.7;
+  } else if (uShading == 1) {
+    c = base + uEmission;
+    glow = vec3(0.0);
+  } else {
+    c = base * (0.5 + 0.5 * facing) + uEmission * (0.55 + 0.7 * rim);
+    glow = uEmission * (0.75 + 0.9 * rim) + base * 0.15;
+  }
+  oColor = vec4(c, uColor.a);
+  oGlow = vec4(glow, uColor.a);
+}
+)";
+
+const char* const kTrailVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kTrailFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+void main() {
+  oColor = vColor;
+  oGlow = vec4(vColor.rgb * 0.8, vColor.a);
+}
+)";
+
+const char* const kLineVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+void main() {
+  oColor = vColor;
+  oGlow = vec4(0.0);
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(
+in vec2 vUv;
+uniform vec3 uColor;      // the camera's background
+uniform vec2 uScroll;     // grid offset, pixels
+uniform float uCell;      // grid cell, pixels
+uniform vec2 uSize;       // target size, pixels
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+void main() {
+  vec3 top = uColor * 1.6 + vec3(0.010, 0.012, 0.030);
+  vec3 bottom = uColor * 0.55;
+  vec3 c = mix(bottom, top, vUv.y);
+  vec2 g = (gl_FragCoord.xy + uScroll) / uCell;
+  vec2 f = abs(fract(g) - 0.5);
+  float line = max(smoothstep(0.47, 0.5, f.x), smoothstep(0.47, 0.5, f.y));
+  float major = max(smoothstep(0.485, 0.5, abs(fract(g.x / 4.0) - 0.5)), smoothstep(0.485, 0.5, abs(fract(g.y / 4.0) - 0.5)));
+  vec2 centred = (gl_FragCoord.xy / uSize) - 0.5;
+  float fade = 1.0 - smoothstep(0.15, 0.75, length(centred * vec2(1.2, 0.9)));
+  c += vec3(0.03, 0.07, 0.12) * line * (0.35 + 0.65 * fade) + vec3(0.02, 0.05, 0.09) * major * fade;
+  oColor = vec4(c, 1.0);
+  oGlow = vec4(0.0, 0.0, 0.0, 1.0);
+}
+)";
+
+const char* const kShrinkFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one texel of the source
+out vec4 oColor;
+void main() {
+  vec3 s = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
+           texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
+  oColor = vec4(s * 0.25, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;  // one texel along the blur direction
+out vec4 oColor;
+void main() {
+  vec3 s = texture(uSource, vUv).rgb * 0.2270270;
+  s += (texture(uSource, vUv + uStep * 1.3846154).rgb + texture(uSource, vUv - uStep * 1.3846154).rgb) * 0.3162162;
+  s += (texture(uSource, vUv + uStep * 3.2307692).rgb + texture(uSource, vUv - uStep * 3.2307692).rgb) * 0.0702703;
+  oColor = vec4(s, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloomNear;
+uniform sampler2D uBloomWide;
+uniform float uBloom;
+out vec4 oColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  vec3 b = texture(uBloomNear, vUv).rgb * 1.1 + texture(uBloomWide, vUv).rgb * 0.9;
+  c += b * uBloom;
+  vec2 d = vUv - 0.5;
+  c *= 1.0 - 0.45 * dot(d, d);
+  oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kGlitchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uSize;          // pixels
+uniform float uSlice;        // which pattern: changes a few times a second
+uniform float uSplit;        // colour split, fraction of the width
+uniform float uBlockChance;  // share of blocks torn sideways
+uniform float uBlockShift;   // how far, fraction of the width
+uniform float uScanlines;    // darkening of every other line
+uniform float uFlicker;      // brightness jitter
+uniform float uInvert;       // chance of an inverted frame
+out vec4 oColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+  vec2 uv = vUv;
+  vec2 block = floor(uv * vec2(6.0, 28.0));
+  float r = hash(block + uSlice);
+  if (r < uBlockChance) uv.x += (hash(block.yx + uSlice * 1.7) - 0.5) * 2.0 * uBlockShift;
+  float band = floor(uv.y * 9.0);
+  if (hash(vec2(band, uSlice)) < uBlockChance * 0.5) uv.x += uBlockShift * 0.5;
+  uv.x = fract(uv.x);
+  vec3 c;
+  c.r = texture(uSource, vec2(uv.x + uSplit, uv.y)).r;
+  c.g = texture(uSource, uv).g;
+  c.b = texture(uSource, vec2(uv.x - uSplit, uv.y)).b;
+  c *= 1.0 - uScanlines * step(0.5, fract(gl_FragCoord.y * 0.5));
+  c *= 1.0 + (hash(vec2(uSlice, 3.0)) - 0.5) * uFlicker;
+  if (hash(vec2(uSlice, 9.0)) < uInvert) c = vec3(1.0) - c;
+  oColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;    // reference pixels
+layout(location = 1) in vec2 aUv;     // atlas (glyphs) or -1..1 across the shape
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;  // kind, half width, half height, corner radius (reference pixels)
+uniform vec2 uScreen;                 // the reference screen
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Kinds: 0 glyph, 1 rectangle, 2 rounded, 3 circle, 4 ring, 5 triangle, 6 arrow left, 7 arrow right, 8 arrow down,
+// 9 pause, 10 bounce, 11 break, 12 life, 13 glitch, 14 skull. Shapes from 6 on are drawn in a square.
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vShape;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+float box(vec2 p, vec2 b) { vec2 q = abs(p) - b; return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0); }
+float segment(vec2 p, vec2 a, vec2 b, float w) {
+  vec2 pa = p - a, ba = b - a;
+  float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+  return length(pa - ba * h) - w;
+}
+float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+  vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+  vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+  vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+  vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+  vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+  float s = sign(e0.x * e2.y - e0.y * e2.x);
+  vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)), vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+               vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+  return -sqrt(d.x) * sign(d.y);
+}
+float heart(vec2 p) {
+  p.y = -p.y * 1.1 + 0.55;
+  p.x = abs(p.x);
+  if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+  vec2 a = p - vec2(0.0, 1.0), b = p - 0.5 * max(p.x + p.y, 0.0);
+  return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
+}
+// Distance in units of the half size (icons: -1..1 across the square), negative inside; y down.
+float icon(int kind, vec2 p) {
+  if (kind == 5) return triangle(p, vec2(0.0, -0.9), vec2(0.9, 0.8), vec2(-0.9, 0.8));
+  if (kind == 6) return min(triangle(p, vec2(-0.85, 0.0), vec2(0.0, -0.7), vec2(0.0, 0.7)), box(p - vec2(0.4, 0.0), vec2(0.45, 0.18)));
+  if (kind == 7) return min(triangle(p, vec2(0.85, 0.0), vec2(0.0, 0.7), vec2(0.0, -0.7)), box(p + vec2(0.4, 0.0), vec2(0.45, 0.18)));
+  if (kind == 8) return min(triangle(p, vec2(0.0, 0.85), vec2(-0.7, 0.0), vec2(0.7, 0.0)), box(p + vec2(0.0, 0.4), vec2(0.18, 0.45)));
+  if (kind == 9) return min(box(p - vec2(0.35, 0.0), vec2(0.17, 0.75)), box(p + vec2(0.35, 0.0), vec2(0.17, 0.75))) - 0.05;
+  if (kind == 10) {
+    float ball = length(p - vec2(0.0, -0.35)) - 0.38;
+    float floorLine = box(p - vec2(0.0, 0.72), vec2(0.8, 0.08));
+    float arcs = min(segment(p, vec2(-0.75, 0.35), vec2(-0.35, -0.05), 0.07), segment(p, vec2(0.75, 0.35), vec2(0.35, -0.05), 0.07));
+    return min(min(ball, floorLine), arcs);
+  }
+  if (kind == 11) {
+    float frame = abs(box(p, vec2(0.72))) - 0.09;
+    float crack = min(min(segment(p, vec2(-0.15, -0.8), vec2(0.12, -0.2), 0.07), segment(p, vec2(0.12, -0.2), vec2(-0.12, 0.2), 0.07)),
+                      segment(p, vec2(-0.12, 0.2), vec2(0.15, 0.8), 0.07));
+    return min(frame, crack);
+  }
+  if (kind == 12) return heart(p * 1.15);
+  if (kind == 13) {
+    float a = box(p - vec2(-0.15, -0.55), vec2(0.6, 0.14));
+    float b = box(p - vec2(0.2, 0.0), vec2(0.6, 0.14));
+    float c = box(p - vec2(-0.05, 0.55), vec2(0.6, 0.14));
+    float bits = min(box(p - vec2(0.72, -0.55), vec2(0.09, 0.14)), box(p - vec2(-0.62, 0.0), vec2(0.09, 0.14)));
+    return min(min(a, b), min(c, bits));
+  }
+  if (kind == 14) {
+    float head = min(length(p - vec2(0.0, -0.15)) - 0.72, box(p - vec2(0.0, 0.55), vec2(0.38, 0.3)) - 0.05);
+    float eyes = min(length(p - vec2(-0.28, -0.12)) - 0.18, length(p - vec2(0.28, -0.12)) - 0.18);
+    float teeth = min(box(p - vec2(-0.13, 0.68), vec2(0.04, 0.2)), box(p - vec2(0.13, 0.68), vec2(0.04, 0.2)));
+    return max(head, -min(eyes, teeth));
+  }
+  return box(p, vec2(1.0));
+}
+void main() {
+  int kind = int(vShape.x + 0.5);
+  if (kind == 0) {
+    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    return;
+  }
+  if (kind == 1) {
+    oColor = vColor;
+    return;
+  }
+  vec2 half = vShape.yz;
+  vec2 p = vUv * half;  // reference pixels from the centre
+  float d;
+  if (kind == 2) {
+    float r = min(vShape.w, min(half.x, half.y));
+    d = box(p, half - r) - r;
+  } else if (kind == 3) {
+    d = length(vUv) - 1.0;
+    d *= min(half.x, half.y);
+  } else if (kind == 4) {
+    float r = min(half.x, half.y);
+    d = abs(length(p) - r * 0.85) - r * 0.12;
+  } else {
+    d = icon(kind, vUv) * half.x;
+  }
+  float aa = max(fwidth(d), 1e-3);
+  float a = clamp(0.5 - d / aa, 0.0, 1.0);
+  oColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+}  // namespace bf::shaders

@@ -1,0 +1,201 @@
+#include "platform/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/desktop/Shaders.h"
+#include "platform/desktop/TextLayout.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace bf {
+
+namespace {
+
+// Shape kinds of the widget shader: glyphs, then the image shapes in their order from 1.
+constexpr int kGlyph = 0;
+constexpr int kRect = 1;
+constexpr int kRounded = 2;
+constexpr int kCircle = 3;
+constexpr int kFirstIcon = int(ImageShape::ArrowLeft) + 1;
+
+// Room left and right of a dropdown's option text, reference pixels.
+constexpr float kOptionPadding = 24.0f;
+
+Rect squareIn(const Rect& r) {
+  Vec2 s = r.size();
+  float side = std::min(s.x, s.y);
+  Vec2 c = r.center();
+  return {c - Vec2(side * 0.5f), c + Vec2(side * 0.5f)};
+}
+
+}  // namespace
+
+Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
+  std::unique_ptr<UiRenderer> u(new UiRenderer());
+  auto p = gl::buildProgram("widgets", shaders::kUiVertex, shaders::kUiFragment);
+  if (!p) return Error{p.error()};
+  u->program_ = std::move(*p);
+  glUseProgram(u->program_.id());
+  glUniform1i(glGetUniformLocation(u->program_.id(), "uAtlas"), 0);
+  glUniform2f(glGetUniformLocation(u->program_.id(), "uScreen"), kReferenceScreen.x, kReferenceScreen.y);
+  auto atlas = GlyphAtlas::open();
+  if (atlas)
+    u->atlas_ = std::move(*atlas);
+  else
+    log.warning("[desktop] " + atlas.error() + "; labels are not drawn");
+
+  u->vao_ = gl::makeVertexArray();
+  u->vertexBuffer_ = gl::makeBuffer();
+  u->indexBuffer_ = gl::makeBuffer();
+  glBindVertexArray(u->vao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, u->vertexBuffer_.id());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u->indexBuffer_.id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+  glBindVertexArray(0);
+  return u;
+}
+
+void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
+  if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
+  Vec2 half = r.size() * 0.5f;
+  float shape[4] = {float(kind), half.x, half.y, radius};
+  Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+  Vec2 uvs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], c, {shape[0], shape[1], shape[2], shape[3]}});
+}
+
+void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
+                       bool caret) {
+  if (!atlas_ || refSize <= 0 || (c.a <= 0 && !caret)) return;
+  FontFace face = refSize >= kBoldFromSize ? FontFace::Bold : FontFace::Regular;
+  int px = int(std::lround(refSize * ppu_));
+  if (px < 1) return;
+  // Past the largest rendered size, glyphs are drawn scaled up.
+  float up = px > GlyphAtlas::kMaxLinePixels ? float(px) / GlyphAtlas::kMaxLinePixels : 1.0f;
+  int linePx = std::min(px, GlyphAtlas::kMaxLinePixels);
+  float toRef = up / ppu_;
+
+  std::u32string cps = codePoints(s);
+  auto advance = [&](char32_t ch) { return atlas_->glyph(face, linePx, ch).advance * toRef; };
+  std::vector<TextLine> lines = breakLines(cps, r.size().x, wrap, advance);
+  float blockH = float(lines.size()) * refSize;
+  int column = align % 3, row = align / 3;  // TextAlign: rows top, middle, bottom; columns left, centre, right
+  float y = row == 0 ? r.min.y : row == 1 ? r.center().y - blockH * 0.5f : r.max.y - blockH;
+  float penX = 0;
+  for (const auto& line : lines) {
+    float x = column == 0 ? r.min.x : column == 1 ? r.center().x - line.width * 0.5f : r.max.x - line.width;
+    penX = std::round(x * ppu_) / ppu_;
+    float top = std::round(y * ppu_) / ppu_;
+    for (size_t i = line.begin; i < line.end; ++i) {
+      Glyph g = atlas_->glyph(face, linePx, cps[i]);
+      if (g.drawn && c.a > 0) {
+        Vec2 at(penX + float(g.x) * toRef, top + float(g.y) * toRef);
+        Vec2 size(float(g.w) * toRef, float(g.h) * toRef);
+        Vec2 corners[4] = {at, {at.x + size.x, at.y}, at + size, {at.x, at.y + size.y}};
+        Vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+        for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], c, {float(kGlyph), 0, 0, 0}});
+      }
+      penX += g.advance * toRef;
+    }
+    y += refSize;
+  }
+  if (caret && caretOn_) {
+    float caretY = y - refSize;
+    if (lines.empty() || cps.empty()) {
+      penX = column == 0 ? r.min.x : column == 1 ? r.center().x : r.max.x;
+      caretY = row == 0 ? r.min.y : row == 1 ? r.center().y - refSize * 0.5f : r.max.y - refSize;
+    }
+    Color cc = c;
+    cc.a = std::max(cc.a, 0.8f);
+    quad({{penX + 2, caretY + refSize * 0.1f}, {penX + 2 + std::max(3.0f, refSize * 0.08f), caretY + refSize * 0.9f}}, cc,
+         kRect);
+  }
+}
+
+void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
+  label(t.text, r, t.fontSize * scale, t.color, int(t.alignment), t.wrap, caret);
+}
+
+void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList,
+                      float pixelsPerUnit, double seconds) {
+  vertices_.clear();
+  ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  caretOn_ = std::fmod(seconds, 1.0) < 0.55;
+  if (atlas_) atlas_->beginFrame();
+  const auto* editing = dynamic_cast<const InputField*>(ui.selected());
+  const Text* editingText = editing ? editing->textComponent.get() : nullptr;
+
+  for (const Canvas* canvas : canvases)
+    ui.forEachInDrawOrder(*canvas, [&](Object& o, const LayoutNode& node) {
+      Rect r = node.screenRect();
+      float scale = std::min(std::fabs(node.scale.x), std::fabs(node.scale.y));
+      if (const auto* img = o.getComponent<Image>(); img && img->enabled()) {
+        int kind = int(img->shape) + 1;
+        quad(kind >= kFirstIcon ? squareIn(r) : r, img->drawColor(), kind, img->cornerRadius * scale);
+      }
+      if (const auto* s = o.getComponent<Slider>(); s && s->enabled()) {
+        Rect fill = s->fillRect(), handle = s->handleRect();
+        float round = std::min(fill.size().x, fill.size().y) * 0.5f;
+        quad(fill, Selectable::tinted(s->fillColor, s->tint()), kRounded, round);
+        quad(handle, s->handleDrawColor(), kCircle);
+      }
+      if (const auto* t = o.getComponent<Text>(); t && t->enabled()) text(*t, r, scale, t == editingText);
+    });
+
+  if (dropdownList)
+    if (const Dropdown* d = ui.expandedDropdown()) {
+      for (int i = 0; i < int(d->options.size()); ++i) {
+        Rect row = d->optionRect(i);
+        Color c = i == d->value() ? Selectable::tinted(d->listColor, d->selectedColor) : d->listColor;
+        if (i == d->value()) c = {std::min(1.0f, c.r + 0.12f), std::min(1.0f, c.g + 0.12f), std::min(1.0f, c.b + 0.16f), c.a};
+        quad(row, c, kRect);
+        Rect inner{row.min + Vec2(kOptionPadding, 0), row.max - Vec2(kOptionPadding, 0)};
+        label(d->options[size_t(i)], inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false, false);
+      }
+    }
+
+  if (vertices_.empty()) return;
+  if (atlas_) atlas_->upload();
+  size_t quads = vertices_.size() / 4;
+  if (quads > indexQuads_) {
+    indexQuads_ = std::max(quads, indexQuads_ * 2);
+    std::vector<uint32_t> idx;
+    idx.reserve(indexQuads_ * 6);
+    for (uint32_t q = 0; q < indexQuads_; ++q)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
+    glBindVertexArray(vao_.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  }
+  glBindVertexArray(vao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glUseProgram(program_.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_->texture() : 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace bf

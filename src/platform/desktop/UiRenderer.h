@@ -1,0 +1,57 @@
+#pragma once
+// Draws widgets: every active object of the canvases given, in UiSystem's draw order (its Image, then a slider's
+// fill and handle, then its Text), an input field's caret while it is being edited, and an open dropdown's list.
+// Everything goes into one batch of quads and one draw call. Text uses the glyph atlas; without fonts, labels are
+// left out (with one warning line) and everything else is still drawn.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/desktop/Gl.h"
+#include "platform/desktop/GlyphAtlas.h"
+#include "platform/ui/Layout.h"
+
+namespace bf {
+
+class Canvas;
+class Log;
+class Text;
+class UiSystem;
+
+class UiRenderer {
+public:
+  // Label text of this size (reference pixels) and above is set in the bold face: titles and big numbers.
+  static constexpr float kBoldFromSize = 64.0f;
+
+  static Result<std::unique_ptr<UiRenderer>> create(Log& log);
+
+  // Draws into the bound target, whose viewport holds the reference screen; `pixelsPerUnit` is pixels per
+  // reference pixel there, so that glyphs are rendered at the size they are shown. `seconds` drives the caret.
+  void draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList, float pixelsPerUnit,
+            double seconds);
+
+  // Quads drawn by the last draw().
+  size_t quads() const { return vertices_.size() / 4; }
+
+private:
+  struct Vertex {
+    Vec2 pos, uv;
+    Color color;
+    float shape[4];
+  };
+  UiRenderer() = default;
+  void quad(const Rect& r, const Color& c, int kind, float radius = 0);
+  void text(const Text& t, const Rect& r, float scale, bool caret);
+  void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap, bool caret);
+
+  gl::Program program_;
+  gl::VertexArray vao_;
+  gl::Buffer vertexBuffer_, indexBuffer_;
+  size_t indexQuads_ = 0;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  std::vector<Vertex> vertices_;
+  float ppu_ = 1;
+  bool caretOn_ = false;
+};
+
+}  // namespace bf

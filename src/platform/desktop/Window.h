@@ -1,0 +1,52 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context, portrait 540 x 960 by default, resizable,
+// windowed or full screen (F11 toggles). Opening it loads the GL functions through GLEW.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Result.h"
+#include "platform/desktop/Letterbox.h"
+
+namespace bf {
+
+struct WindowOptions {
+  std::string title = "Bitfall";
+  int width = 540, height = 960;  // window size when windowed
+  bool fullscreen = false;
+};
+
+class Window {
+public:
+  // Initialises SDL's video (the caller has not) and opens the window. The message says what is missing.
+  static Result<std::unique_ptr<Window>> open(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* handle() const { return window_; }
+  Uint32 id() const { return SDL_GetWindowID(window_); }
+
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+  void toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+  // The view in drawable pixels (for drawing) and in window coordinates (for mouse and touch events).
+  Letterbox drawableBox() const;
+  Letterbox windowBox() const;
+
+  // Vertical sync on or off; false when the driver cannot (Xvfb cannot, and that is fine: the limiter paces us).
+  bool setVsync(bool on);
+  void swap() { SDL_GL_SwapWindow(window_); }
+
+  // The GL driver's own name, for the log.
+  std::string rendererName() const;
+
+private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace bf

@@ -55,20 +55,21 @@ AudioClip AudioClip::fromSamples(std::string name, int channels, std::vector<int
 Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
   if (!isValidClipName(name))
     return Error{"\"" + name + "\" is not a sound name (letters, digits, '_', '-' and '/' between folders)"};
-  auto data = assets.get<Data>("sound", name, [&assets](const std::string& n) -> Result<std::shared_ptr<const Data>> {
-    std::string file = assets.pathOf("sounds/" + n + ".json");
-    std::ifstream in(file);
-    if (!in) return Error{file + ": no such sound recipe"};
-    json j;
-    try {
-      j = json::parse(in);
-    } catch (const json::parse_error& e) {
-      return Error{file + ": not valid JSON (" + e.what() + ")"};
-    }
-    auto d = synthesize(n, j);
-    if (!d) return Error{file + ": " + d.error()};
-    return d;
-  });
+  auto data =
+      assets.get<Data>("sound", name, [&assets](const std::string& n) -> Result<std::shared_ptr<const Data>> {
+        std::string file = assets.pathOf("sounds/" + n + ".json");
+        std::ifstream in(file);
+        if (!in) return Error{file + ": no such sound recipe"};
+        json j;
+        try {
+          j = json::parse(in);
+        } catch (const json::parse_error& e) {
+          return Error{file + ": not valid JSON (" + e.what() + ")"};
+        }
+        auto d = synthesize(n, j);
+        if (!d) return Error{file + ": " + d.error()};
+        return d;
+      });
   if (!data) return Error{data.error()};
   return AudioClip(data.value());
 }

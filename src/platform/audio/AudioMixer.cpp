@@ -55,7 +55,9 @@ bool AudioMixer::GetFloat(std::string_view name, float& value) const {
   return true;
 }
 
-float AudioMixer::dbToGain(float dB) { return dB <= kSilentDb ? 0.0f : std::pow(10.0f, dB / 20.0f); }
+float AudioMixer::dbToGain(float dB) {
+  return dB <= kSilentDb ? 0.0f : std::pow(10.0f, dB / 20.0f);
+}
 
 float AudioMixer::groupGain(AudioGroup g) const {
   float master = dbToGain(db_[int(AudioGroup::Master)]);
@@ -76,7 +78,8 @@ Status FieldCodec<AudioMixer*>::load(const json& j, AudioMixer*& m, const LoadCo
     m = nullptr;
     return {};
   }
-  if (j != AudioMixer::kName) return Status::fail(std::string("expected the mixer's name, \"") + AudioMixer::kName + "\", or null");
+  if (j != AudioMixer::kName)
+    return Status::fail(std::string("expected the mixer's name, \"") + AudioMixer::kName + "\", or null");
   if (!ctx.engine) return Status::fail("the mixer can only be found with an engine");
   m = &ctx.engine->system<AudioMixer>();
   return {};

@@ -1,9 +1,9 @@
 #pragma once
-// The game's audio mixer: three groups every source plays through, "Master" above "SFX" and "Music", each with
-// one exposed volume parameter in decibels: "MasterVol" (Master), "SFXVol" (SFX) and "BackgroundVol" (Music).
-// One per engine (engine.system<AudioMixer>()), so the volumes hold across scene loads. A group's gain is
-// 10^(dB/20); parameters are kept within [-80, 20] dB and -80 dB is silence. All start at 0 dB.
-// Scene fields refer to it by its name, "GameMixer".
+// The game's audio mixer: three groups every source plays through, "Master" above "SFX" and "Music", each
+// with one exposed volume parameter in decibels: "MasterVol" (Master), "SFXVol" (SFX) and "BackgroundVol"
+// (Music). One per engine (engine.system<AudioMixer>()), so the volumes hold across scene loads. A group's
+// gain is 10^(dB/20); parameters are kept within [-80, 20] dB and -80 dB is silence. All start at 0 dB. Scene
+// fields refer to it by its name, "GameMixer".
 #include <string_view>
 
 #include "platform/core/Engine.h"
@@ -15,7 +15,7 @@ enum class AudioGroup { Master, SFX, Music };
 const char* audioGroupName(AudioGroup g);
 
 class AudioMixer : public System {
-public:
+ public:
   static constexpr float kSilentDb = -80;
   static constexpr float kMaxDb = 20;
   static constexpr const char* kName = "GameMixer";
@@ -33,7 +33,7 @@ public:
   float groupGain(AudioGroup g) const;
   static float dbToGain(float dB);
 
-private:
+ private:
   Engine& engine_;
   float db_[3] = {0, 0, 0};  // by AudioGroup
 };

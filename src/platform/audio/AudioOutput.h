@@ -1,11 +1,11 @@
 #pragma once
-// Where sound goes: the one thing a backend implements to make clips heard. The engine's audio system owns the
-// output; it is the headless one (HeadlessAudioOutput) unless a backend installs its own at start with
+// Where sound goes: the one thing a backend implements to make clips heard. The engine's audio system owns
+// the output; it is the headless one (HeadlessAudioOutput) unless a backend installs its own at start with
 // AudioSystem::setOutput.
 //
 // Calls come from the main thread only: from game code during a frame (a source's Play, Stop, a mixer change)
-// and from the audio system at the end of each frame. None may block. A voice is one clip playing once or in a
-// loop; its handle is never reused, so asking about a voice that ended (or never started) is safe.
+// and from the audio system at the end of each frame. None may block. A voice is one clip playing once or in
+// a loop; its handle is never reused, so asking about a voice that ended (or never started) is safe.
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"
@@ -15,11 +15,11 @@ namespace bf {
 using VoiceId = uint64_t;  // 0 is no voice
 
 class AudioOutput {
-public:
+ public:
   virtual ~AudioOutput() = default;
   // Starts `clip` from its first frame at linear `gain` (source volume × mixer group gains, 0 silent, 1 as
-  // made). The clip's PCM (samples(), sampleCount(), channels(), sampleRate()) stays valid while the output keeps
-  // a copy of `clip`. Returns 0 when it cannot play it (no free channel).
+  // made). The clip's PCM (samples(), sampleCount(), channels(), sampleRate()) stays valid while the output
+  // keeps a copy of `clip`. Returns 0 when it cannot play it (no free channel).
   virtual VoiceId play(const AudioClip& clip, bool loop, float gain) = 0;
   // A new gain for a voice still playing (the mixer or the source's volume changed).
   virtual void setGain(VoiceId voice, float gain) = 0;

@@ -14,7 +14,9 @@ void AudioSource::describe(Describe<AudioSource>& d) {
       .field("output", &AudioSource::output)
       .property("volume", &AudioSource::volume, &AudioSource::setVolume)
       .property("isPlaying", &AudioSource::isPlaying, &AudioSource::setPlaying);
-  d.op("Play", &AudioSource::Play).op("Stop", &AudioSource::Stop).op("PlayOneShot", &AudioSource::playOneShotNamed);
+  d.op("Play", &AudioSource::Play)
+      .op("Stop", &AudioSource::Stop)
+      .op("PlayOneShot", &AudioSource::playOneShotNamed);
 }
 BF_COMPONENT(AudioSource)
 
@@ -29,7 +31,8 @@ bool AudioSource::canPlay(const char* what, const AudioClip& c) {
     return false;
   }
   if (!isActiveAndEnabled()) {
-    engine().log().warning("[audio] " + object().path() + ": cannot " + what + " while the source is inactive");
+    engine().log().warning("[audio] " + object().path() + ": cannot " + what +
+                           " while the source is inactive");
     return false;
   }
   return true;
@@ -46,7 +49,8 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   if (!canPlay("PlayOneShot", c)) return;
   auto& audio = engine().system<AudioSystem>();
   std::erase_if(oneShots_, [&](VoiceId v) { return !audio.isPlaying(v); });
-  if (VoiceId v = audio.start(*this, c, false, std::max(0.0f, volumeScale), SoundHow::OneShot)) oneShots_.push_back(v);
+  if (VoiceId v = audio.start(*this, c, false, std::max(0.0f, volumeScale), SoundHow::OneShot))
+    oneShots_.push_back(v);
 }
 
 void AudioSource::Stop() {
@@ -86,6 +90,8 @@ void AudioSource::onFirstActivation() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::onDisabled() { Stop(); }
+void AudioSource::onDisabled() {
+  Stop();
+}
 
 }  // namespace bf

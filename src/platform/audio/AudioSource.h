@@ -1,11 +1,12 @@
 #pragma once
-// A sound emitter on an object: its own clip, played (and looped) with Play, plus any number of one-shot clips
-// laid over it with PlayOneShot, all through one output group of the mixer. Sources are not positional: every
-// sound is heard at its volume wherever the object is. A source stops when it stops being active and enabled.
+// A sound emitter on an object: its own clip, played (and looped) with Play, plus any number of one-shot
+// clips laid over it with PlayOneShot, all through one output group of the mixer. Sources are not positional:
+// every sound is heard at its volume wherever the object is. A source stops when it stops being active and
+// enabled.
 //
-// Scene fields: "clip" (a sound's name or null), "loop", "playOnAwake", "output" ("Master", "SFX" or "Music"),
-// "volume" (0 to 1) and "isPlaying" (read; writing true plays, false stops). Operations: "Play", "Stop" and
-// "PlayOneShot" with a sound's name.
+// Scene fields: "clip" (a sound's name or null), "loop", "playOnAwake", "output" ("Master", "SFX" or
+// "Music"), "volume" (0 to 1) and "isPlaying" (read; writing true plays, false stops). Operations: "Play",
+// "Stop" and "PlayOneShot" with a sound's name.
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 namespace bf {
 
 class AudioSource : public Component {
-public:
+ public:
   AudioClip clip;
   bool loop = false;         // read when Play starts the clip
   bool playOnAwake = false;  // plays `clip` on first activation
@@ -43,7 +44,7 @@ public:
 
   static void describe(Describe<AudioSource>& d);
 
-private:
+ private:
   void setPlaying(bool on);
   void playOneShotNamed(const std::string& name);
   bool canPlay(const char* what, const AudioClip& c);

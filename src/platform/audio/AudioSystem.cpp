@@ -54,7 +54,9 @@ bool AudioSystem::isPlaying(VoiceId voice) const {
   return it != voices_.end() && output_->isPlaying(it->second.onOutput);
 }
 
-void AudioSystem::recordStop(const AudioSource& source) { note(source, source.clip.name(), SoundHow::Stop); }
+void AudioSystem::recordStop(const AudioSource& source) {
+  note(source, source.clip.name(), SoundHow::Stop);
+}
 
 void AudioSystem::refreshGains() {
   for (auto& [id, v] : voices_)
@@ -66,8 +68,8 @@ void AudioSystem::note(const AudioSource& source, const std::string& clip, Sound
     record_.pop_front();
     ++dropped_;
   }
-  record_.push_back(SoundEvent{engine_.time().frameCount(), float(engine_.time().time()), source.object().path(),
-                               clip, how});
+  record_.push_back(SoundEvent{engine_.time().frameCount(), float(engine_.time().time()),
+                               source.object().path(), clip, how});
 }
 
 std::vector<SoundEvent> AudioSystem::takeRecord() {

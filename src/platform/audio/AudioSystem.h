@@ -27,7 +27,7 @@ struct SoundEvent {
 };
 
 class AudioSystem : public System {
-public:
+ public:
   // The record keeps this many events since it was last taken; older ones are dropped and counted.
   static constexpr size_t kRecordLimit = 10000;
 
@@ -38,7 +38,8 @@ public:
   void setOutput(std::unique_ptr<AudioOutput> output);
   AudioOutput& output() { return *output_; }
 
-  // Used by AudioSource: starts a voice for `source` at its volume × `scale` × its group's gain, and records it.
+  // Used by AudioSource: starts a voice for `source` at its volume × `scale` × its group's gain, and records
+  // it.
   VoiceId start(AudioSource& source, const AudioClip& clip, bool loop, float scale, SoundHow how);
   void stop(VoiceId voice);
   bool isPlaying(VoiceId voice) const;
@@ -55,7 +56,7 @@ public:
   // Forgets voices that have ended, and stops those whose source is gone.
   void frameEnd() override;
 
-private:
+ private:
   struct Voice {
     VoiceId onOutput;
     Ref<AudioSource> source;

@@ -12,7 +12,8 @@ float oscillator(Wave w, double phase, float duty) {
     case Wave::Sine:
       return float(std::sin(2 * std::numbers::pi * phase));
     case Wave::Square:
-      // A pulse with no DC: the shorter part of the cycle reaches full scale, the longer part just balances it.
+      // A pulse with no DC: the shorter part of the cycle reaches full scale, the longer part just balances
+      // it.
       if (duty <= 0.5f) return phase < duty ? 1.0f : -duty / (1 - duty);
       return phase < duty ? (1 - duty) / duty : -1.0f;
     case Wave::Saw:
@@ -35,7 +36,8 @@ float heldLevel(const Envelope& e, double t) {
 }
 
 void crush(const Effect& fx, float* s, size_t n) {
-  // Bits: a mid-tread quantiser, so silence stays silent. Rate: each sample is held until the slower clock ticks.
+  // Bits: a mid-tread quantiser, so silence stays silent. Rate: each sample is held until the slower clock
+  // ticks.
   const float steps = float(1 << (fx.bits - 1));
   const double tick = fx.rate > 0 ? fx.rate / kSampleRate : 1.0;
   double clock = 1.0;

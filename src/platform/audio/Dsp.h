@@ -10,7 +10,7 @@ namespace bf::synth {
 
 // A small, fast xorshift generator: the same seed always gives the same noise, on every machine.
 class Noise {
-public:
+ public:
   explicit Noise(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {
     if (state_ == 0) state_ = 0x1234567u;
   }
@@ -22,7 +22,7 @@ public:
     return float(double(state_) / 2147483648.0 - 1.0);
   }
 
-private:
+ private:
   uint32_t state_;
 };
 
@@ -33,9 +33,12 @@ float oscillator(Wave w, double phase, float duty);
 float envelopeAt(const Envelope& e, double t, double gate);
 
 // How long an envelope sounds for a note held `gate` seconds.
-inline double envelopeLength(const Envelope& e, double gate) { return gate + e.release; }
+inline double envelopeLength(const Envelope& e, double gate) {
+  return gate + e.release;
+}
 
-// Runs one effect over `n` samples in place; the buffer starts at the clip's start (chop's cycles count from it).
+// Runs one effect over `n` samples in place; the buffer starts at the clip's start (chop's cycles count from
+// it).
 void applyEffect(const Effect& fx, float* samples, size_t n);
 
 // How long an effect keeps sounding after its input has stopped (echo), in seconds; capped.

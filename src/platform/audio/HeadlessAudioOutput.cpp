@@ -14,7 +14,9 @@ void HeadlessAudioOutput::setGain(VoiceId voice, float gain) {
   if (auto it = voices_.find(voice); it != voices_.end()) it->second.gain = gain;
 }
 
-void HeadlessAudioOutput::stop(VoiceId voice) { voices_.erase(voice); }
+void HeadlessAudioOutput::stop(VoiceId voice) {
+  voices_.erase(voice);
+}
 
 bool HeadlessAudioOutput::isPlaying(VoiceId voice) const {
   auto it = voices_.find(voice);

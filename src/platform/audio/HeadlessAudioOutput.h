@@ -1,7 +1,7 @@
 #pragma once
 // The output of a run without sound (headless runs, tests): plays nothing, but keeps each voice going for as
-// long as its clip lasts, measured on the engine clock's unscaled time, as a real device would (slow motion does
-// not stretch a sound), so that is-playing answers as it would with sound.
+// long as its clip lasts, measured on the engine clock's unscaled time, as a real device would (slow motion
+// does not stretch a sound), so that is-playing answers as it would with sound.
 #include <map>
 
 #include "platform/audio/AudioOutput.h"
@@ -11,7 +11,7 @@ namespace bf {
 class Clock;
 
 class HeadlessAudioOutput : public AudioOutput {
-public:
+ public:
   explicit HeadlessAudioOutput(const Clock& clock) : clock_(clock) {}
 
   VoiceId play(const AudioClip& clip, bool loop, float gain) override;
@@ -24,7 +24,7 @@ public:
   // Voices started and not yet found ended (ended ones are dropped as they are asked about or stopped).
   size_t voiceCount() const { return voices_.size(); }
 
-private:
+ private:
   struct Voice {
     double start;    // unscaled seconds
     double seconds;  // clip length

@@ -14,7 +14,9 @@ struct Bad {
   std::string message;
 };
 
-[[noreturn]] void fail(const std::string& path, const std::string& what) { throw Bad{path + ": " + what}; }
+[[noreturn]] void fail(const std::string& path, const std::string& what) {
+  throw Bad{path + ": " + what};
+}
 
 std::string join(std::initializer_list<const char*> keys) {
   std::string out;
@@ -22,9 +24,12 @@ std::string join(std::initializer_list<const char*> keys) {
   return out;
 }
 
-std::string at(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string at(const std::string& path, const std::string& key) {
+  return path.empty() ? key : path + "." + key;
+}
 
-// A recipe object with only the keys it may have, so that a misspelt key is an error instead of a silent default.
+// A recipe object with only the keys it may have, so that a misspelt key is an error instead of a silent
+// default.
 void allowOnly(const json& obj, const std::string& path, std::initializer_list<const char*> keys) {
   if (!obj.is_object()) fail(path.empty() ? "recipe" : path, "expected an object");
   for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -94,7 +99,8 @@ Sweep sweep(const json& obj, const std::string& path) {
   std::string p = at(path, "sweep");
   const json& j = obj["sweep"];
   allowOnly(j, p, {"to", "semitones", "time", "curve"});
-  if (j.contains("to") == j.contains("semitones")) fail(p, "give either \"to\" (Hz or a note) or \"semitones\"");
+  if (j.contains("to") == j.contains("semitones"))
+    fail(p, "give either \"to\" (Hz or a note) or \"semitones\"");
   if (j.contains("to")) {
     s.kind = Sweep::Kind::ToFrequency;
     s.value = frequency(j["to"], at(p, "to"));
@@ -134,7 +140,8 @@ Effect effect(const json& j, const std::string& path) {
     allowOnly(j, path, {"type", "bits", "rate"});
     if (!j.contains("bits") && !j.contains("rate")) fail(path, "a crush needs \"bits\", \"rate\" or both");
     e.kind = Effect::Kind::Crush;
-    if (j.contains("bits") && !j["bits"].is_number_integer()) fail(at(path, "bits"), "expected a whole number");
+    if (j.contains("bits") && !j["bits"].is_number_integer())
+      fail(at(path, "bits"), "expected a whole number");
     e.bits = int(number(j, path, "bits", 16, 1, 16));
     e.rate = float(number(j, path, "rate", 0, 100, kSampleRate));
   } else if (type == "echo") {
@@ -177,9 +184,9 @@ struct Timing {
   int beatsPerBar = 4;
 };
 
-// The pattern's notes: whitespace-separated steps, "|" between bars for the reader's eye. A step is a note name
-// (capital letter: full velocity, small letter: soft), "x" / "X" a soft / full hit at the layer's "freq", "." a
-// rest, or "-" to hold the note before it one more step.
+// The pattern's notes: whitespace-separated steps, "|" between bars for the reader's eye. A step is a note
+// name (capital letter: full velocity, small letter: soft), "x" / "X" a soft / full hit at the layer's
+// "freq", "." a rest, or "-" to hold the note before it one more step.
 void readPattern(const json& obj, const std::string& path, const Timing& timing, Layer& layer) {
   if (timing.tempo <= 0) fail(at(path, "pattern"), "a pattern needs the recipe's \"tempo\"");
   std::string text;
@@ -237,7 +244,8 @@ void readPattern(const json& obj, const std::string& path, const Timing& timing,
   size_t cycleSteps = 0;
   for (const Step& s : steps) cycleSteps += size_t(s.sound ? s.length : 1);
   double cycle = double(cycleSteps) * stepSeconds;
-  if (start + cycle * repeat > kMaxSeconds) fail(path, "the pattern runs past " + std::to_string(int(kMaxSeconds)) + " s");
+  if (start + cycle * repeat > kMaxSeconds)
+    fail(path, "the pattern runs past " + std::to_string(int(kMaxSeconds)) + " s");
   for (int r = 0; r < repeat; ++r) {
     double t = start + r * cycle;
     for (const Step& s : steps) {
@@ -250,11 +258,12 @@ void readPattern(const json& obj, const std::string& path, const Timing& timing,
 Layer layer(const json& obj, const std::string& path, const Timing& timing) {
   bool patterned = obj.is_object() && obj.contains("pattern");
   if (patterned)
-    allowOnly(obj, path, {"wave", "duty", "freq", "env", "sweep", "vibrato", "gain", "pan", "effects", "pattern",
-                          "step", "repeat", "transpose", "gate", "bar"});
+    allowOnly(obj, path,
+              {"wave", "duty", "freq", "env", "sweep", "vibrato", "gain", "pan", "effects", "pattern", "step",
+               "repeat", "transpose", "gate", "bar"});
   else
-    allowOnly(obj, path, {"wave", "duty", "freq", "at", "length", "env", "sweep", "vibrato", "gain", "pan",
-                          "effects"});
+    allowOnly(obj, path,
+              {"wave", "duty", "freq", "at", "length", "env", "sweep", "vibrato", "gain", "pan", "effects"});
   Layer l;
   l.wave = wave(obj, path);
   l.duty = float(number(obj, path, "duty", 0.5, 0.05, 0.95));
@@ -280,8 +289,9 @@ Layer layer(const json& obj, const std::string& path, const Timing& timing) {
 }
 
 Recipe recipe(const json& j) {
-  allowOnly(j, "", {"about", "channels", "seconds", "tempo", "beats_per_bar", "bars", "loop", "seed", "gain",
-                    "layers", "effects"});
+  allowOnly(j, "",
+            {"about", "channels", "seconds", "tempo", "beats_per_bar", "bars", "loop", "seed", "gain",
+             "layers", "effects"});
   Recipe r;
   if (j.contains("channels") && !j["channels"].is_number_integer()) fail("channels", "expected 1 or 2");
   r.channels = int(number(j, "", "channels", 1, 1, 2));
@@ -293,7 +303,8 @@ Recipe recipe(const json& j) {
     if (j.contains("seconds")) fail("bars", "give the length as \"bars\" or as \"seconds\", not both");
     if (timing.tempo <= 0) fail("bars", "bars need the recipe's \"tempo\"");
     r.seconds = number(j, "", "bars", 0, 1, 1024) * timing.beatsPerBar * 60 / timing.tempo;
-    if (r.seconds > kMaxSeconds) fail("bars", "the loop is longer than " + std::to_string(int(kMaxSeconds)) + " s");
+    if (r.seconds > kMaxSeconds)
+      fail("bars", "the loop is longer than " + std::to_string(int(kMaxSeconds)) + " s");
   }
   if (j.contains("loop")) {
     if (!j["loop"].is_boolean()) fail("loop", "expected true or false");

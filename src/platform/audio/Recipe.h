@@ -1,7 +1,8 @@
 #pragma once
 // A sound recipe: what the synthesizer plays to make one clip, read from assets/sounds/<name>.json. Layers of
-// notes on one oscillator each (with envelope, pitch sweep, vibrato and effects) are mixed, then the mix's own
-// effects run. Times are in seconds, frequencies in Hz, gains linear. See assets/sounds/README.md for the format.
+// notes on one oscillator each (with envelope, pitch sweep, vibrato and effects) are mixed, then the mix's
+// own effects run. Times are in seconds, frequencies in Hz, gains linear. See assets/sounds/README.md for the
+// format.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -40,14 +41,14 @@ struct Vibrato {
 
 struct Effect {
   enum class Kind { Crush, Echo, Lowpass, Highpass, Chop, Drive } kind = Kind::Crush;
-  int bits = 16;          // crush: amplitude steps are 2^bits
-  float rate = 0;         // crush: held sample rate in Hz (0: full rate); chop: gate cycles per second
-  float delay = 0;        // echo: seconds
-  float feedback = 0;     // echo: 0 to 0.95
-  float mix = 0;          // echo: wet level
-  float cutoff = 0;       // lowpass / highpass: Hz
-  float duty = 0.5f;      // chop: open part of each cycle
-  float amount = 1;       // drive: gain before the soft clip
+  int bits = 16;       // crush: amplitude steps are 2^bits
+  float rate = 0;      // crush: held sample rate in Hz (0: full rate); chop: gate cycles per second
+  float delay = 0;     // echo: seconds
+  float feedback = 0;  // echo: 0 to 0.95
+  float mix = 0;       // echo: wet level
+  float cutoff = 0;    // lowpass / highpass: Hz
+  float duty = 0.5f;   // chop: open part of each cycle
+  float amount = 1;    // drive: gain before the soft clip
 };
 
 struct Note {

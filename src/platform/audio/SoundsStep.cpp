@@ -12,7 +12,10 @@ json soundsStep(Engine& engine, const json&) {
   if (audio.dropped() > 0) out["dropped"] = audio.dropped();
   json list = json::array();
   for (const SoundEvent& e : audio.takeRecord())
-    list.push_back({{"frame", e.frame}, {"time", e.time}, {"source", e.source}, {"clip", e.clip},
+    list.push_back({{"frame", e.frame},
+                    {"time", e.time},
+                    {"source", e.source},
+                    {"clip", e.clip},
                     {"how", soundHowName(e.how)}});
   out["sounds"] = std::move(list);
   return out;

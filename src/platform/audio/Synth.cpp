@@ -11,10 +11,15 @@ namespace {
 
 constexpr float kSilence = 1.0f / 65536;  // below half a 16-bit step
 constexpr double kCutFade = 0.003;        // seconds of fade where a recipe's length cuts a sound short
+constexpr size_t kControlStep = 16;       // samples between pitch updates
 
-size_t toFrames(double seconds) { return size_t(std::llround(seconds * kSampleRate)); }
+size_t toFrames(double seconds) {
+  return size_t(std::llround(seconds * kSampleRate));
+}
 
-double noteEnd(const Layer& l, const Note& n) { return n.start + envelopeLength(l.env, n.gate); }
+double noteEnd(const Layer& l, const Note& n) {
+  return n.start + envelopeLength(l.env, n.gate);
+}
 
 double tailOf(const std::vector<Effect>& fx) {
   double t = 0;
@@ -27,7 +32,8 @@ double frequencyAt(const Layer& l, const Note& n, double t) {
   if (l.sweep.kind != Sweep::Kind::None && f > 0) {
     double span = l.sweep.time > 0 ? l.sweep.time : n.gate;
     double u = span > 0 ? std::min(1.0, t / span) : 1.0;
-    double target = l.sweep.kind == Sweep::Kind::ToFrequency ? l.sweep.value : f * std::pow(2.0, l.sweep.value / 12);
+    double target =
+        l.sweep.kind == Sweep::Kind::ToFrequency ? l.sweep.value : f * std::pow(2.0, l.sweep.value / 12);
     f = l.sweep.exponential ? f * std::pow(target / f, u) : f + (target - f) * u;
   }
   if (l.vibrato.depth > 0)
@@ -41,10 +47,12 @@ void renderNote(const Layer& l, const Note& n, Noise& noise, std::vector<float>&
   const bool steadyPitch = l.sweep.kind == Sweep::Kind::None && l.vibrato.depth <= 0;
   const float level = n.velocity * l.gain;
   double phase = 0;
+  double f = n.freq;
   float held = noise.next();
   for (size_t i = first; i < end; ++i) {
     double t = double(i - first) / kSampleRate;
-    double f = steadyPitch ? n.freq : frequencyAt(l, n, t);
+    // Glides and vibrato move the pitch at a control rate: a 16-sample step is far too short to hear.
+    if (!steadyPitch && (i - first) % kControlStep == 0) f = frequencyAt(l, n, t);
     float v = l.wave == Wave::Noise ? held : oscillator(l.wave, phase, l.duty);
     out[i] += v * envelopeAt(l.env, t, n.gate) * level;
     phase += f / kSampleRate;
@@ -88,7 +96,8 @@ Rendered render(const Recipe& r) {
 
   size_t frames = 0;
   if (r.loop) {
-    // What rings past the loop's end (releases, echoes) is heard again at its start when the loop comes round.
+    // What rings past the loop's end (releases, echoes) is heard again at its start when the loop comes
+    // round.
     frames = toFrames(r.seconds);
     for (int c = 0; c < chans; ++c) {
       for (size_t i = frames; i < work; ++i) mix[c][i % frames] += mix[c][i];

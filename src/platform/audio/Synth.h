@@ -1,6 +1,6 @@
 #pragma once
-// The synthesizer: renders a recipe into PCM at kSampleRate. Pure and deterministic: the same recipe gives the
-// same samples, bit for bit, every time.
+// The synthesizer: renders a recipe into PCM at kSampleRate. Pure and deterministic: the same recipe gives
+// the same samples, bit for bit, every time.
 #include <cstdint>
 #include <vector>
 

@@ -10,7 +10,7 @@ namespace {
 
 // An asset folder of our own, to write broken recipes into.
 class AudioClipFiles : public ::testing::Test {
-protected:
+ protected:
   AudioClipFiles() : assets(dir.str()) { std::filesystem::create_directories(dir.path() / "sounds"); }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir.str() + "/sounds/" + name + ".json") << text;
@@ -20,7 +20,8 @@ protected:
 };
 
 TEST_F(AudioClipFiles, ARecipeBecomesPcmAt44100) {
-  write("stereo", R"({"channels": 2, "seconds": 0.25, "layers": [{"wave": "sine", "freq": 440, "length": 0.25}]})");
+  write("stereo",
+        R"({"channels": 2, "seconds": 0.25, "layers": [{"wave": "sine", "freq": 440, "length": 0.25}]})");
   auto c = AudioClip::load(assets, "stereo");
   ASSERT_TRUE(c.ok()) << c.error();
   EXPECT_EQ(c.value().name(), "stereo");
@@ -29,7 +30,8 @@ TEST_F(AudioClipFiles, ARecipeBecomesPcmAt44100) {
   EXPECT_EQ(c.value().frames(), 11025u);
   EXPECT_EQ(c.value().sampleCount(), 22050u);
   EXPECT_DOUBLE_EQ(c.value().seconds(), 0.25);
-  EXPECT_EQ(c.value().samples()[2 * 100], c.value().samples()[2 * 100 + 1]);  // a centred layer: both sides alike
+  EXPECT_EQ(c.value().samples()[2 * 100],
+            c.value().samples()[2 * 100 + 1]);  // a centred layer: both sides alike
 }
 
 // Every failure names the recipe file and what is wrong with it.
@@ -102,10 +104,12 @@ TEST_F(AudioClipFields, ASceneWithABadClipLoadsNothingAndSaysWhichRecipe) {
   ASSERT_TRUE(st.ok()) << st.error();
   TempDir d;
   std::string file = d.str() + "/bad.json";
-  std::ofstream(file) << R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "misspelt"}]}]})";
+  std::ofstream(file)
+      << R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "misspelt"}]}]})";
   Status s = engine->loadSceneFileNow(file);
   ASSERT_FALSE(s.ok());
-  EXPECT_NE(s.error().find("sounds/misspelt.json: layers[0].wave: unknown wave \"sqare\""), std::string::npos) << s.error();
+  EXPECT_NE(s.error().find("sounds/misspelt.json: layers[0].wave: unknown wave \"sqare\""), std::string::npos)
+      << s.error();
   EXPECT_NE(s.error().find("Speaker"), std::string::npos) << s.error();
   EXPECT_NE(engine->resolvePath("GameManagers/SFXManager"), nullptr);  // the loaded scene stays
 }

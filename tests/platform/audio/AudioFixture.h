@@ -1,6 +1,6 @@
 #pragma once
-// An engine whose assets are tests/fixtures/audio (short test sounds in sounds/), with helpers for the sources
-// of the fixture scene speakers.json and the record of what played.
+// An engine whose assets are tests/fixtures/audio (short test sounds in sounds/), with helpers for the
+// sources of the fixture scene speakers.json and the record of what played.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -12,7 +12,7 @@
 namespace bf::test {
 
 class AudioFixture : public EngineFixture {
-protected:
+ protected:
   AudioFixture() {
     EngineConfig cfg;
     cfg.dataDir = dataDir.str();

@@ -77,8 +77,10 @@ TEST_F(AudioMixing, SceneFieldsNameTheMixerAndTheOutputGroup) {
     const char* component;
     const char* error;
   } cases[] = {
-      {R"({"type": "MixerUser", "audiomixer": "Mixer"})", "expected the mixer's name, \"GameMixer\", or null"},
-      {R"({"type": "AudioSource", "output": "Voices"})", "expected an output group: \"Master\", \"SFX\" or \"Music\""},
+      {R"({"type": "MixerUser", "audiomixer": "Mixer"})",
+       "expected the mixer's name, \"GameMixer\", or null"},
+      {R"({"type": "AudioSource", "output": "Voices"})",
+       "expected an output group: \"Master\", \"SFX\" or \"Music\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.component);

@@ -7,7 +7,7 @@ namespace bf::test {
 namespace {
 
 class AudioSources : public AudioFixture {
-protected:
+ protected:
   void SetUp() override { loadFixture("audio/speakers.json"); }
   // Replaces the output with a fake and returns its call list.
   std::shared_ptr<FakeOutput::Calls> fake() {
@@ -84,8 +84,8 @@ TEST_F(AudioSources, OneShotKeepsTheSourcePlayingAfterTheClipEnds) {
   EXPECT_FALSE(sfx().isPlaying());
 }
 
-// Is-playing follows the clock as a device would: true while the clip lasts, not stretched by slow motion, and
-// for ever on a loop.
+// Is-playing follows the clock as a device would: true while the clip lasts, not stretched by slow motion,
+// and for ever on a loop.
 TEST_F(AudioSources, IsPlayingEndsWhenTheClipEnds) {
   struct Case {
     const char* what;
@@ -176,10 +176,10 @@ TEST_F(AudioSources, ARemovedSourceStopsItsSounds) {
 // sounds that are already playing.
 TEST_F(AudioSources, GainsFollowTheMixerAndTheSourceVolume) {
   auto calls = fake();
-  music().Play();                               // voice 1: Music, volume 0.5
-  sfx().Play();                                 // voice 2: SFX
-  source("Title").Play();                       // voice 3: Master
-  sfx().PlayOneShot(clip("tone_long"), 0.5f);   // voice 4: SFX at half
+  music().Play();                              // voice 1: Music, volume 0.5
+  sfx().Play();                                // voice 2: SFX
+  source("Title").Play();                      // voice 3: Master
+  sfx().PlayOneShot(clip("tone_long"), 0.5f);  // voice 4: SFX at half
   auto gains = [&] {
     return std::vector<float>{calls->gain[1], calls->gain[2], calls->gain[3], calls->gain[4]};
   };

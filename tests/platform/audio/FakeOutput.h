@@ -1,6 +1,7 @@
 #pragma once
 // An output that writes down every call made to it ("play tone_half loop=0", "stop 2") and keeps each voice's
-// last gain. Its voices never end by themselves. The call list outlives the output, which the audio system owns.
+// last gain. Its voices never end by themselves. The call list outlives the output, which the audio system
+// owns.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 namespace bf::test {
 
 class FakeOutput : public AudioOutput {
-public:
+ public:
   struct Calls {
     std::vector<std::string> log;
     std::map<VoiceId, float> gain;
@@ -32,7 +33,7 @@ public:
   }
   bool isPlaying(VoiceId v) const override { return live_.count(v) > 0; }
 
-private:
+ private:
   std::shared_ptr<Calls> calls_;
   std::map<VoiceId, bool> live_;
   VoiceId next_ = 1;

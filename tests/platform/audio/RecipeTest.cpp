@@ -10,9 +10,9 @@ TEST(AudioRecipe, NoteNames) {
     const char* name;
     float hz;  // 0: not a note
   } cases[] = {
-      {"A4", 440.0f},  {"a4", 440.0f},   {"C4", 261.626f}, {"C#3", 138.591f}, {"Eb2", 77.782f},
-      {"bb1", 58.270f}, {"B0", 30.868f},  {"G9", 12543.9f}, {"H4", 0},         {"A", 0},
-      {"A10", 0},      {"C#", 0},        {"4A", 0},        {"", 0},           {"Ax4", 0},
+      {"A4", 440.0f},   {"a4", 440.0f},  {"C4", 261.626f}, {"C#3", 138.591f}, {"Eb2", 77.782f},
+      {"bb1", 58.270f}, {"B0", 30.868f}, {"G9", 12543.9f}, {"H4", 0},         {"A", 0},
+      {"A10", 0},       {"C#", 0},       {"4A", 0},        {"", 0},           {"Ax4", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -36,8 +36,9 @@ TEST(AudioRecipe, PatternsBecomeTimedNotes) {
     double start, gate;
     float freq, velocity;
   } expected[] = {
-      {2.0, 0.125, 880, 1}, {2.375, 0.0625, 1046.5f, 0.6f}, {2.5, 0.0625, 100, 0.6f}, {2.625, 0.0625, 100, 1},
-      {2.75, 0.125, 880, 1}, {3.125, 0.0625, 1046.5f, 0.6f}, {3.25, 0.0625, 100, 0.6f}, {3.375, 0.0625, 100, 1},
+      {2.0, 0.125, 880, 1},      {2.375, 0.0625, 1046.5f, 0.6f}, {2.5, 0.0625, 100, 0.6f},
+      {2.625, 0.0625, 100, 1},   {2.75, 0.125, 880, 1},          {3.125, 0.0625, 1046.5f, 0.6f},
+      {3.25, 0.0625, 100, 0.6f}, {3.375, 0.0625, 100, 1},
   };
   ASSERT_EQ(notes.size(), std::size(expected));
   for (size_t i = 0; i < notes.size(); ++i) {
@@ -69,23 +70,31 @@ TEST(AudioRecipe, MistakesAreNamedWithTheirPlace) {
       {R"({})", "layers: expected a list of at least one layer"},
       {R"([1, 2])", "recipe: expected an object"},
       {R"({"tempoo": 120, "layers": []})", "tempoo: unknown key (expected one of: about, channels"},
-      {R"({"layers": [{"wave": "sqare", "freq": 1, "length": 1}]})", "layers[0].wave: unknown wave \"sqare\""},
+      {R"({"layers": [{"wave": "sqare", "freq": 1, "length": 1}]})",
+       "layers[0].wave: unknown wave \"sqare\""},
       {R"({"layers": [{"freq": 1, "length": 1}]})", "layers[0].wave: missing"},
       {R"({"layers": [{"wave": "sine", "length": 1}]})", "layers[0].freq: missing"},
       {R"({"layers": [{"wave": "sine", "freq": 440}]})", "layers[0].length: missing"},
-      {R"({"layers": [{"wave": "sine", "freq": "Q4", "length": 1}]})", "layers[0].freq: expected a frequency"},
-      {R"({"layers": [{"wave": "sine", "freq": 30000, "length": 1}]})", "layers[0].freq: expected a frequency"},
+      {R"({"layers": [{"wave": "sine", "freq": "Q4", "length": 1}]})",
+       "layers[0].freq: expected a frequency"},
+      {R"({"layers": [{"wave": "sine", "freq": 30000, "length": 1}]})",
+       "layers[0].freq: expected a frequency"},
       {R"({"layers": [{"wave": "sine", "freq": 9, "length": 1, "env": {"attack": -1}}]})",
        "layers[0].env.attack: expected a number from 0 to 30, got -1"},
-      {R"({"layers": [{"wave": "sine", "freq": 9, "length": 1, "env": {"atack": 1}}]})", "layers[0].env.atack: unknown key"},
+      {R"({"layers": [{"wave": "sine", "freq": 9, "length": 1, "env": {"atack": 1}}]})",
+       "layers[0].env.atack: unknown key"},
       {R"({"layers": [{"wave": "sine", "freq": 9, "length": 1, "sweep": {"to": 5, "semitones": 2}}]})",
        "layers[0].sweep: give either \"to\""},
-      {R"({"layers": [{"wave": "sine", "pattern": "A4"}]})", "layers[0].pattern: a pattern needs the recipe's \"tempo\""},
+      {R"({"layers": [{"wave": "sine", "pattern": "A4"}]})",
+       "layers[0].pattern: a pattern needs the recipe's \"tempo\""},
       {R"({"tempo": 90, "layers": [{"wave": "sine", "pattern": "A4 . H4"}]})",
        "layers[0].pattern: step 2 \"H4\": not a note, hit, rest or hold"},
-      {R"({"tempo": 90, "layers": [{"wave": "sine", "pattern": ". - A4"}]})", "step 1 \"-\": nothing to hold"},
-      {R"({"tempo": 90, "layers": [{"wave": "sine", "pattern": "x"}]})", "step 0 \"x\": a hit needs the layer's \"freq\""},
-      {R"({"tempo": 90, "layers": [{"wave": "sine", "pattern": "A4", "at": 1}]})", "layers[0].at: unknown key"},
+      {R"({"tempo": 90, "layers": [{"wave": "sine", "pattern": ". - A4"}]})",
+       "step 1 \"-\": nothing to hold"},
+      {R"({"tempo": 90, "layers": [{"wave": "sine", "pattern": "x"}]})",
+       "step 0 \"x\": a hit needs the layer's \"freq\""},
+      {R"({"tempo": 90, "layers": [{"wave": "sine", "pattern": "A4", "at": 1}]})",
+       "layers[0].at: unknown key"},
       {R"({"tempo": 20, "layers": [{"wave": "sine", "pattern": "A4 A4 A4 A4", "repeat": 100, "step": 4}]})",
        "layers[0]: the pattern runs past 60 s"},
       {R"({"layers": [{"wave": "sine", "freq": 9, "length": 1}], "effects": [{"type": "flange"}]})",
@@ -96,13 +105,18 @@ TEST(AudioRecipe, MistakesAreNamedWithTheirPlace) {
        "effects[0].bits: expected a whole number"},
       {R"({"layers": [{"wave": "sine", "freq": 9, "length": 1}], "effects": [{"type": "echo", "delay": 0.1, "feedback": 1.5}]})",
        "effects[0].feedback: expected a number from 0 to 0.95"},
-      {R"({"loop": true, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})", "loop: a loop needs its length"},
+      {R"({"loop": true, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})",
+       "loop: a loop needs its length"},
       {R"({"tempo": 90, "bars": 2, "seconds": 3, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})",
        "bars: give the length as \"bars\" or as \"seconds\", not both"},
-      {R"({"bars": 2, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})", "bars: bars need the recipe's \"tempo\""},
-      {R"({"channels": 3, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})", "channels: expected a number from 1 to 2"},
-      {R"({"seconds": 61, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})", "seconds: expected a number from 0.001 to 60"},
-      {R"({"seed": -4, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})", "seed: expected a whole number from 0"},
+      {R"({"bars": 2, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})",
+       "bars: bars need the recipe's \"tempo\""},
+      {R"({"channels": 3, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})",
+       "channels: expected a number from 1 to 2"},
+      {R"({"seconds": 61, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})",
+       "seconds: expected a number from 0.001 to 60"},
+      {R"({"seed": -4, "layers": [{"wave": "sine", "freq": 9, "length": 1}]})",
+       "seed: expected a whole number from 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.recipe);

@@ -10,7 +10,8 @@ namespace bf {
 namespace {
 
 // Every recipe in assets/sounds/ makes a clip that can be played as it is: no clipping, not silent, the right
-// shape for its use (effects short and mono, music loops stereo and 8 to 20 s long), and each one its own sound.
+// shape for its use (effects short and mono, music loops stereo and 8 to 20 s long), and each one its own
+// sound.
 TEST(AudioShippedSounds, EveryRecipeMakesAUsableClip) {
   Assets assets(BITFALL_ASSETS_DIR);
   std::map<std::string, AudioClip> clips;
@@ -35,17 +36,42 @@ TEST(AudioShippedSounds, EveryRecipeMakesAUsableClip) {
       EXPECT_LE(clip.seconds(), 5.0);
     }
     for (const auto& [other, o] : clips)
-      EXPECT_FALSE(o.sampleCount() == clip.sampleCount() && std::equal(s, s + clip.sampleCount(), o.samples()))
+      EXPECT_FALSE(o.sampleCount() == clip.sampleCount() &&
+                   std::equal(s, s + clip.sampleCount(), o.samples()))
           << "the same sound as " << other;
     clips.emplace(name, clip);
   }
   // The sounds the game's players and the title sequence are given in the scenes.
-  for (const char* needed :
-       {"sfx_checkpoint", "sfx_boost", "sfx_multiplier", "sfx_powerup", "sfx_slow_area", "sfx_speed_boost",
-        "sfx_glitch", "sfx_launch_a", "sfx_launch_b", "sfx_pause", "sfx_death_crash", "sfx_death_segfault",
-        "sfx_death_disconnect", "sfx_bounce", "sfx_hit", "sfx_break", "music_run_1", "music_run_2", "music_run_3",
-        "music_game_over", "ui_accept", "ui_refuse", "ui_click", "title_static", "title_can_crack", "title_ahhh",
-        "title_sfx_background", "title_lofi", "title_laugh", "title_twinkle"})
+  for (const char* needed : {"sfx_checkpoint",
+                             "sfx_boost",
+                             "sfx_multiplier",
+                             "sfx_powerup",
+                             "sfx_slow_area",
+                             "sfx_speed_boost",
+                             "sfx_glitch",
+                             "sfx_launch_a",
+                             "sfx_launch_b",
+                             "sfx_pause",
+                             "sfx_death_crash",
+                             "sfx_death_segfault",
+                             "sfx_death_disconnect",
+                             "sfx_bounce",
+                             "sfx_hit",
+                             "sfx_break",
+                             "music_run_1",
+                             "music_run_2",
+                             "music_run_3",
+                             "music_game_over",
+                             "ui_accept",
+                             "ui_refuse",
+                             "ui_click",
+                             "title_static",
+                             "title_can_crack",
+                             "title_ahhh",
+                             "title_sfx_background",
+                             "title_lofi",
+                             "title_laugh",
+                             "title_twinkle"})
     EXPECT_TRUE(clips.count(needed)) << needed;
 }
 

@@ -7,7 +7,7 @@ namespace bf::test {
 namespace {
 
 class AudioScenario : public AudioFixture {
-protected:
+ protected:
   void SetUp() override { loadFixture("audio/speakers.json"); }
   json run(const char* step) { return driver.step(json::parse(step)); }
   ScenarioDriver driver{*engine};
@@ -31,7 +31,11 @@ TEST_F(AudioScenario, TheSoundsStepPrintsWhatPlayedSinceTheLastOne) {
   const json& s = out["sounds"];
   ASSERT_EQ(s.size(), 3u) << out.dump();
   uint64_t f = s[0]["frame"].get<uint64_t>();
-  EXPECT_EQ(s[0], (json{{"frame", f}, {"time", s[0]["time"]}, {"source", "GameManagers/SFXManager"}, {"clip", "tone_half"}, {"how", "play"}}));
+  EXPECT_EQ(s[0], (json{{"frame", f},
+                        {"time", s[0]["time"]},
+                        {"source", "GameManagers/SFXManager"},
+                        {"clip", "tone_half"},
+                        {"how", "play"}}));
   EXPECT_EQ(s[1]["frame"], f + 2);
   EXPECT_EQ(s[1]["clip"], "tone_long");
   EXPECT_EQ(s[1]["how"], "one-shot");

@@ -57,8 +57,9 @@ TEST(AudioSynth, SameRecipeGivesTheSameSamplesAndTheSeedChangesTheNoise) {
 TEST(AudioSynth, OscillatorsPlayTheirFrequency) {
   for (const char* wave : {"sine", "square", "saw", "triangle"}) {
     SCOPED_TRACE(wave);
-    json r = {{"seconds", 1}, {"layers", {{{"wave", wave}, {"freq", 441}, {"length", 1},
-                                            {"env", {{"attack", 0}, {"release", 0}}}}}}};
+    json r = {{"seconds", 1},
+              {"layers",
+               {{{"wave", wave}, {"freq", 441}, {"length", 1}, {"env", {{"attack", 0}, {"release", 0}}}}}}};
     Rendered out = render(parseRecipe(r).value());
     auto s = slice(out, 0.1, 0.9);
     EXPECT_NEAR(pitch(s), 441, 2);
@@ -72,9 +73,11 @@ TEST(AudioSynth, NoiseHeldAtAFrequencyChangesThatOftenAndWhiteNoiseEverySample) 
     for (size_t i = 1; i < out.frames(); ++i) n += out.samples[i] != out.samples[i - 1];
     return n;
   };
-  Rendered held = renderJson(R"({"seconds": 1, "layers": [{"wave": "noise", "freq": 1000, "length": 1, "env": {"attack": 0, "release": 0}}]})");
+  Rendered held = renderJson(
+      R"({"seconds": 1, "layers": [{"wave": "noise", "freq": 1000, "length": 1, "env": {"attack": 0, "release": 0}}]})");
   EXPECT_NEAR(changes(held), 1000, 5);
-  Rendered white = renderJson(R"({"seconds": 1, "layers": [{"wave": "noise", "length": 1, "env": {"attack": 0, "release": 0}}]})");
+  Rendered white = renderJson(
+      R"({"seconds": 1, "layers": [{"wave": "noise", "length": 1, "env": {"attack": 0, "release": 0}}]})");
   EXPECT_GT(changes(white), kSampleRate * 9 / 10);
 }
 
@@ -103,8 +106,9 @@ TEST(AudioSynth, PitchSweepsFollowTheirCurve) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text = std::string(R"({"seconds": 1, "layers": [{"wave": "sine", "freq": 220, "length": 1, "sweep": )") +
-                       c.sweep + R"(, "env": {"attack": 0, "release": 0}}]})";
+    std::string text =
+        std::string(R"({"seconds": 1, "layers": [{"wave": "sine", "freq": 220, "length": 1, "sweep": )") +
+        c.sweep + R"(, "env": {"attack": 0, "release": 0}}]})";
     Rendered out = renderJson(text.c_str());
     EXPECT_NEAR(pitch(slice(out, c.at - 0.025, c.at + 0.025)), c.hz, 25);
     EXPECT_NEAR(pitch(slice(out, 0.9, 1.0)), c.end, 15);
@@ -135,7 +139,8 @@ TEST(AudioSynth, BitCrushAndSampleRateReduction) {
 }
 
 TEST(AudioSynth, EchoRepeatsAfterItsDelayAndDiesAway) {
-  Rendered out = renderJson(R"({"layers": [{"wave": "square", "freq": 2000, "length": 0.01, "env": {"attack": 0, "release": 0}}],
+  Rendered out = renderJson(
+      R"({"layers": [{"wave": "square", "freq": 2000, "length": 0.01, "env": {"attack": 0, "release": 0}}],
       "effects": [{"type": "echo", "delay": 0.1, "feedback": 0.5, "mix": 1}]})");
   EXPECT_NEAR(peak(slice(out, 0.0, 0.01)), 1.0f, 0.01f);
   EXPECT_LT(peak(slice(out, 0.02, 0.09)), 0.01f);

@@ -72,9 +72,10 @@ Status ensureFolder(const std::string& folder, FileOps& ops) {
 Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
   const std::string temp = tempPathFor(path);
   // A temporary file left by a crash holds nothing that was ever committed: it goes.
-  if (ops.removeFile(temp.c_str()) != 0) {
+  struct stat st {};
+  if (::lstat(temp.c_str(), &st) == 0 && ops.removeFile(temp.c_str()) != 0) {
     int err = errno;
-    if (err != ENOENT) return failure("cannot remove the stale temporary file " + temp, err);
+    return failure("cannot remove the stale temporary file " + temp, err);
   }
 
   int fd = ops.createNew(temp.c_str());

@@ -218,7 +218,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
   for (const SaveClass* k : known)
     if (k->name == className) cls = k;
   if (!cls) {
-    r.failAt(nameAt, "\"" + shown(className) + "\" is not a class of the game's saves");
+    r.failAt(nameAt, "the class name \"" + shown(className) + "\" is not one of the game's save classes");
     return Error{r.error()};
   }
   const auto members = cls->members;

@@ -1,0 +1,280 @@
+// The byte layout of the three save files, and the reader's refusal of anything that is not exactly that layout.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "SaveTestUtil.h"
+#include "progression/SaveClasses.h"
+#include "progression/SaveFormat.h"
+
+namespace bf::test {
+namespace {
+
+Result<SaveRecord> decode(const Bytes& b) { return decodeSaveRecord(b, gameSaveClasses()); }
+
+// Where each piece of the class record sits, by file.
+struct Layout {
+  const char* file;
+  Bytes bytes;  // as our writer makes them, for the fixture's values
+  std::string_view className;
+  int32_t memberCount;
+  size_t countAt, namesAt, binaryTypesAt, primitiveTypesAt, libraryIdAt, valuesAt, messageEndAt;
+  Bytes primitiveTypes;
+};
+
+std::vector<Layout> layouts() {
+  return {
+      {"prog.data", encodeRecord(fixtureProgression()), "ProgressionData", 9, 114, 118, 205, 214, 223, 227, 263,
+       Bytes(9, 8)},
+      {"char.data", encodeRecord(fixtureChoice()), "ChoiceData", 11, 109, 113, 221, 232, 243, 247, 288,
+       {8, 8, 8, 11, 11, 11, 8, 8, 8, 8, 1}},
+      {"settings.data", encodeRecord(fixtureSettings()), "SettingsData", 3, 111, 115, 145, 148, 151, 155, 167,
+       {11, 11, 11}},
+  };
+}
+
+TEST(SaveFormat, EveryFileHasTheLayoutPieceByPiece) {
+  const std::string_view library = kSaveLibraryName;
+  for (const Layout& l : layouts()) {
+    SCOPED_TRACE(l.file);
+    const Bytes& b = l.bytes;
+    ASSERT_EQ(b.size(), l.messageEndAt + 1);
+    // The common 93 bytes: header (root 1, header -1, version 1.0) and the library record (id 2).
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(i32At(b, 1), 1);
+    EXPECT_EQ(i32At(b, 5), -1);
+    EXPECT_EQ(i32At(b, 9), 1);
+    EXPECT_EQ(i32At(b, 13), 0);
+    EXPECT_EQ(b[17], 12);
+    EXPECT_EQ(i32At(b, 18), 2);
+    EXPECT_EQ(b[22], 70);
+    EXPECT_EQ(std::string(b.begin() + 23, b.begin() + 93), library);
+    // The class record.
+    EXPECT_EQ(b[93], 5);
+    EXPECT_EQ(i32At(b, 94), 1);
+    EXPECT_EQ(b[98], l.className.size());
+    EXPECT_EQ(std::string(b.begin() + 99, b.begin() + 99 + long(l.className.size())), l.className);
+    EXPECT_EQ(99 + l.className.size(), l.countAt);
+    EXPECT_EQ(i32At(b, l.countAt), l.memberCount);
+    EXPECT_EQ(l.binaryTypesAt - l.namesAt, [&] {
+      size_t n = 0;
+      for (const auto& m : decode(b).value().cls->members) n += 1 + m.name.size();
+      return n;
+    }());
+    EXPECT_EQ(Bytes(b.begin() + long(l.binaryTypesAt), b.begin() + long(l.primitiveTypesAt)), Bytes(size_t(l.memberCount), 0));
+    EXPECT_EQ(Bytes(b.begin() + long(l.primitiveTypesAt), b.begin() + long(l.libraryIdAt)), l.primitiveTypes);
+    EXPECT_EQ(i32At(b, l.libraryIdAt), 2);
+    EXPECT_EQ(l.libraryIdAt + 4, l.valuesAt);
+    EXPECT_EQ(b[l.messageEndAt], 11);
+  }
+}
+
+TEST(SaveFormat, MemberNamesAreTheFieldNamesInOrder) {
+  const Bytes b = encodeRecord(fixtureProgression());
+  size_t at = 118;
+  for (const char* name : {"Speed", "Control", "ItemDraw", "Bounciness", "Breakability", "Rockets", "Lives",
+                           "UpgradePoints", "TotalPoints"}) {
+    ASSERT_EQ(b[at], std::strlen(name));
+    EXPECT_EQ(std::string(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + long(std::strlen(name))), name);
+    at += 1 + std::strlen(name);
+  }
+  EXPECT_EQ(at, 205u);
+}
+
+TEST(SaveFormat, ValuesSitAtTheirOffsets) {
+  const Bytes prog = encodeRecord(fixtureProgression());
+  const int32_t progValues[] = {1, 2, 3, 4, 5, 6, 7, 1234, 98765};
+  for (size_t i = 0; i < 9; ++i) EXPECT_EQ(i32At(prog, 227 + 4 * i), progValues[i]) << i;
+
+  const Bytes choice = encodeRecord(fixtureChoice());
+  EXPECT_EQ(i32At(choice, 247), 2);
+  EXPECT_EQ(i32At(choice, 251), 3);
+  EXPECT_EQ(i32At(choice, 255), 1);
+  EXPECT_EQ(f32At(choice, 259), 1.5f);
+  EXPECT_EQ(f32At(choice, 263), 0.75f);
+  EXPECT_EQ(f32At(choice, 267), 2.25f);
+  EXPECT_EQ(i32At(choice, 271), 4);
+  EXPECT_EQ(i32At(choice, 275), 2);
+  EXPECT_EQ(i32At(choice, 279), 3);
+  EXPECT_EQ(i32At(choice, 283), 5);
+  EXPECT_EQ(choice[287], 1);
+
+  const Bytes settings = encodeRecord(fixtureSettings());
+  EXPECT_EQ(f32At(settings, 155), 0.8f);
+  EXPECT_EQ(f32At(settings, 159), 0.5f);
+  EXPECT_EQ(f32At(settings, 163), 0.25f);
+}
+
+TEST(SaveFormat, FirstTimeChangesOnlyByte287) {
+  ChoiceData d = fixtureChoice();
+  d.FirstTime = false;
+  const Bytes off = encodeRecord(d);
+  d.FirstTime = true;
+  const Bytes on = encodeRecord(d);
+  ASSERT_EQ(off.size(), 289u);
+  ASSERT_EQ(on.size(), 289u);
+  for (size_t i = 0; i < off.size(); ++i)
+    if (i != 287) {
+      EXPECT_EQ(off[i], on[i]) << "byte " << i;
+    }
+  EXPECT_EQ(off[287], 0);
+  EXPECT_EQ(on[287], 1);
+}
+
+TEST(SaveFormat, FullVolumesAreThreeTimes0000803F) {
+  SettingsData d;
+  d.MasterVol = d.MusicVol = d.SoundFXVol = 1.0f;
+  const Bytes b = encodeRecord(d);
+  const Bytes one{0x00, 0x00, 0x80, 0x3F};
+  for (long at : {155, 159, 163}) EXPECT_EQ(Bytes(b.begin() + at, b.begin() + at + 4), one) << at;
+}
+
+// The fixtures were written by an independent script: both writers must make the same bytes, and the reader
+// must read the script's files as the values it was given.
+TEST(SaveFormat, MatchesAnIndependentWriterBothWays) {
+  EXPECT_EQ(encodeRecord(fixtureProgression()), fixtureBytes("prog.data"));
+  EXPECT_EQ(encodeRecord(fixtureChoice()), fixtureBytes("char.data"));
+  EXPECT_EQ(encodeRecord(fixtureSettings()), fixtureBytes("settings.data"));
+
+  auto prog = decode(fixtureBytes("prog.data"));
+  ASSERT_TRUE(prog) << prog.error();
+  EXPECT_EQ(recordFrom<ProgressionData>(*prog), fixtureProgression());
+  auto choice = decode(fixtureBytes("char.data"));
+  ASSERT_TRUE(choice) << choice.error();
+  EXPECT_EQ(recordFrom<ChoiceData>(*choice), fixtureChoice());
+  auto settings = decode(fixtureBytes("settings.data"));
+  ASSERT_TRUE(settings) << settings.error();
+  EXPECT_EQ(recordFrom<SettingsData>(*settings), fixtureSettings());
+}
+
+TEST(SaveFormat, ExtremeValuesComeBackBitForBit) {
+  ChoiceData d;
+  d.ShapeType = INT32_MIN;
+  d.ShapeIndex = INT32_MAX;
+  d.HighlightIndex = -1;
+  d.Speed = -0.0f;
+  d.Control = FLT_TRUE_MIN;
+  d.ItemDraw = -FLT_MAX;
+  auto back = decode(encodeRecord(d));
+  ASSERT_TRUE(back) << back.error();
+  ChoiceData r = recordFrom<ChoiceData>(*back);
+  EXPECT_EQ(r.ShapeType, INT32_MIN);
+  EXPECT_EQ(r.ShapeIndex, INT32_MAX);
+  EXPECT_EQ(r.HighlightIndex, -1);
+  EXPECT_TRUE(std::signbit(r.Speed) && r.Speed == 0.0f);
+  EXPECT_EQ(r.Control, FLT_TRUE_MIN);
+  EXPECT_EQ(r.ItemDraw, -FLT_MAX);
+}
+
+TEST(SaveFormat, ARecordOfAnotherGameClassIsReadAsThatClass) {
+  auto r = decode(fixtureBytes("char.data"));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->cls->name, "ChoiceData");
+  EXPECT_NE(r->cls, &saveClassOf<ProgressionData>());
+}
+
+TEST(SaveFormat, EveryCutShortFileIsRefused) {
+  for (const char* file : {"prog.data", "char.data", "settings.data"}) {
+    const Bytes whole = fixtureBytes(file);
+    for (size_t n = 0; n < whole.size(); ++n) {
+      auto r = decode(Bytes(whole.begin(), whole.begin() + long(n)));
+      EXPECT_FALSE(r) << file << " cut to " << n << " bytes";
+    }
+  }
+}
+
+// One byte of each piece changed (lowest bit, then highest bit): refused, and the message names the piece.
+TEST(SaveFormat, AChangedByteInAnyPieceIsRefusedAndNamed) {
+  struct Case {
+    size_t at;
+    const char* piece;
+  };
+  const Case cases[] = {
+      {0, "first record type"},   {1, "root object id"},      {5, "header id"},
+      {9, "major version"},       {13, "minor version"},      {17, "second record type"},
+      {18, "library id"},         {22, "library name"},       {50, "library name"},
+      {93, "third record type"},  {94, "object id"},          {98, "class name"},
+      {104, "class name"},        {114, "member count"},      {118, "member name"},
+      {121, "member name"},       {204, "member name"},       {205, "binary type"},
+      {213, "binary type"},       {214, "primitive type"},    {222, "primitive type"},
+      {223, "library id of the class"}, {263, "last record type"},
+  };
+  const Bytes good = fixtureBytes("prog.data");
+  for (const Case& c : cases) {
+    for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80)}) {
+      Bytes b = good;
+      b[c.at] ^= mask;
+      auto r = decode(b);
+      ASSERT_FALSE(r) << "byte " << c.at << " ^ " << int(mask);
+      EXPECT_NE(r.error().find(c.piece), std::string::npos) << "byte " << c.at << ": " << r.error();
+    }
+  }
+}
+
+TEST(SaveFormat, ABoolOtherThan0Or1IsRefused) {
+  Bytes b = fixtureBytes("char.data");
+  b[287] = 2;
+  auto r = decode(b);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "byte 287: the value of FirstTime is 2, not 0 or 1");
+}
+
+// String lengths are checked before the text is used.
+TEST(SaveFormat, BadStringLengthsAreRefused) {
+  struct Case {
+    const char* what;
+    size_t at;  // the length byte: of the last member name, "TotalPoints", or of the class name
+    Bytes length;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"points past the end", 193, {0x7f}, "past the end of the file"},
+      {"a huge length in five groups", 193, {0xff, 0xff, 0xff, 0xff, 0x07}, "past the end of the file"},
+      {"more than five groups", 193, {0xff, 0xff, 0xff, 0xff, 0x7f}, "not a valid length"},
+      {"needless groups", 193, {0x8b, 0x00}, "needless groups"},
+      {"the class name past the end", 98, {0xff, 0x7f}, "past the end of the file"},
+  };
+  const Bytes good = fixtureBytes("prog.data");
+  ASSERT_EQ(good[193], 11);
+  for (const Case& c : cases) {
+    Bytes b(good.begin(), good.begin() + long(c.at));
+    b.insert(b.end(), c.length.begin(), c.length.end());
+    b.insert(b.end(), good.begin() + long(c.at) + 1, good.end());
+    auto r = decode(b);
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_NE(r.error().find(c.expect), std::string::npos) << c.what << ": " << r.error();
+    EXPECT_EQ(r.error().rfind("byte " + std::to_string(c.at) + ":", 0), 0u) << c.what << ": " << r.error();
+  }
+}
+
+TEST(SaveFormat, OtherShapesOfFileAreRefused) {
+  const Bytes good = fixtureBytes("prog.data");
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* expect;
+  };
+  Bytes trailing = good;
+  trailing.push_back(0);
+  Bytes unknownClass = encodeSaveRecord(SaveClass{"SomethingElse", saveClassOf<ProgressionData>().members},
+                                        std::vector<SaveValue>(9, int32_t(0)));
+  Bytes oversized = good;
+  oversized.resize(kMaxSaveFileSize + 1);
+  const Case cases[] = {
+      {"empty", {}, "empty"},
+      {"a byte after the message end", trailing, "1 more bytes after the end of the record"},
+      {"a class the game does not save", unknownClass, "\"SomethingElse\" is not one of the game's save classes"},
+      {"larger than a save file can be", oversized, "more than a save file can be"},
+      {"text", Bytes{'{', '"', 'a', '"', ':', '1', '}'}, "first record type"},
+  };
+  for (const Case& c : cases) {
+    auto r = decode(c.bytes);
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_NE(r.error().find(c.expect), std::string::npos) << c.what << ": " << r.error();
+  }
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -15,6 +15,10 @@ Status FieldCodec<ParameterValues>::load(const json& j, ParameterValues& p, cons
   return {};
 }
 
+namespace {
+std::string article(const std::string& word) { return (word == "int" ? "an " : "a ") + word; }
+}  // namespace
+
 void Animator::warn(const std::string& text) const {
   engine().log().warning("[anim] Animator on \"" + object().path() + "\": " + text);
 }
@@ -143,7 +147,7 @@ int Animator::param(const std::string& name, const char* asked, ParamType a, Par
   }
   ParamType t = controller_->parameters[size_t(i)].type;
   if (t != a && t != b) {
-    warn("parameter \"" + name + "\" is a " + paramTypeName(t) + ", not a " + asked);
+    warn("parameter \"" + name + "\" is " + article(paramTypeName(t)) + ", not " + article(asked));
     return -1;
   }
   return i;

@@ -40,7 +40,7 @@ Result<AnimParameter> parseParameter(const std::string& name, const json& v, con
       bool fits = p.type == ParamType::Float   ? d.is_number()
                   : p.type == ParamType::Int   ? d.is_number_integer()
                                                : d.is_boolean();
-      if (!fits) return Error{where + ": default does not fit a " + paramTypeName(p.type)};
+      if (!fits) return Error{where + ": default does not fit its type " + std::string(paramTypeName(p.type))};
       p.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f) : d.get<float>();
     }
   }

@@ -1,0 +1,75 @@
+// The screen glitch: its strength over its real-time life, overlapping glitches, reduced flashing, and the
+// scene binding that starts one.
+#include "RenderFixture.h"
+#include "platform/core/Event.h"
+#include "platform/render/ScreenEffects.h"
+
+namespace bf::test {
+namespace {
+
+class ScreenEffectsTest : public RenderFixture {
+protected:
+  ScreenEffects& fx() { return engine->system<ScreenEffects>(); }
+  // Runs frames of exactly 1/64 s, so that times add up without rounding.
+  void run(float seconds) {
+    for (int i = 0; i < int(seconds * 64 + 0.5f); ++i) engine->frame(1 / 64.0f);
+  }
+};
+
+TEST_F(ScreenEffectsTest, HoldsThenFadesOverRealTime) {
+  engine->time().setTimeScale(0.05f);  // slow motion does not stretch it
+  fx().glitch(1, 0.8f);
+  struct Point {
+    float at, strength;
+  } curve[] = {{0, 0.8f}, {0.25f, 0.8f}, {0.5f, 0.8f}, {0.75f, 0.4f}, {1, 0}, {2, 0}};
+  float now = 0;
+  for (const auto& p : curve) {
+    run(p.at - now);
+    now = p.at;
+    EXPECT_NEAR(fx().glitchStrength(), p.strength, 1e-5f) << "at " << p.at;
+  }
+  EXPECT_FALSE(fx().glitching());
+}
+
+TEST_F(ScreenEffectsTest, OverlapKeepsTheStrongerPeakAndTheLaterEnd) {
+  fx().glitch(1, 0.9f);
+  run(0.25f);
+  fx().glitch(0.2f, 0.3f);  // weaker and shorter: changes neither
+  EXPECT_NEAR(fx().glitchStrength(), 0.9f, 1e-5f);
+  run(0.5f);
+  EXPECT_TRUE(fx().glitching());
+  EXPECT_GT(fx().glitchStrength(), 0.3f);
+  fx().glitch(2, 1.5f);  // stronger than 1 counts as 1, and lasts longer
+  EXPECT_FLOAT_EQ(fx().glitchStrength(), 1);
+  EXPECT_FLOAT_EQ(fx().glitchTime(), 0);
+  run(1.5f);
+  EXPECT_TRUE(fx().glitching());
+}
+
+TEST_F(ScreenEffectsTest, ReducedFlashingTonesItDown) {
+  fx().setReducedFlashing(true);
+  fx().glitch(1, 1);
+  EXPECT_FLOAT_EQ(fx().glitchStrength(), ScreenEffects::kReducedFlashingFactor);
+  fx().setReducedFlashing(false);
+  EXPECT_FLOAT_EQ(fx().glitchStrength(), 1);
+}
+
+TEST_F(ScreenEffectsTest, NothingForNoTimeOrNoStrength) {
+  fx().glitch(0, 1);
+  fx().glitch(1, 0);
+  fx().glitch(-1, 1);
+  EXPECT_FALSE(fx().glitching());
+  EXPECT_EQ(fx().glitchStrength(), 0);
+}
+
+TEST_F(ScreenEffectsTest, SceneBindingStartsOne) {
+  loadJson(R"({"objects": [{"name": "Fx", "components": [
+    {"type": "ScreenGlitch", "duration": 0.5, "strength": 0.6}]}]})");
+  ASSERT_EQ(callOperation(obj("Fx"), "ScreenGlitch", "Play", nullptr), "");
+  EXPECT_FLOAT_EQ(fx().glitchStrength(), 0.6f);
+  run(0.5f);
+  EXPECT_FALSE(fx().glitching());
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -1,0 +1,15 @@
+#pragma once
+// A box aligned with its object's axes, `size` being its full extent along each before the object's scale.
+#include "platform/physics/Collider.h"
+
+namespace bf {
+
+class BoxCollider : public Collider {
+public:
+  Vec3 size{1, 1, 1};
+
+  ColliderShape shape() const override;
+  static void describe(Describe<BoxCollider>& d);
+};
+
+}  // namespace bf

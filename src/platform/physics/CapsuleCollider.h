@@ -1,0 +1,16 @@
+#pragma once
+// A capsule along its object's y axis: `height` is the full length, caps included (never less than 2 × radius).
+#include "platform/physics/Collider.h"
+
+namespace bf {
+
+class CapsuleCollider : public Collider {
+public:
+  float radius = 0.5f;
+  float height = 2.0f;
+
+  ColliderShape shape() const override;
+  static void describe(Describe<CapsuleCollider>& d);
+};
+
+}  // namespace bf

@@ -1,0 +1,207 @@
+// One world step, the poses written back to the objects, and the contact and trigger events that follow.
+#include <algorithm>
+
+#include "platform/core/Object.h"
+#include "platform/physics/WorldImpl.h"
+
+namespace bf::physics {
+
+namespace {
+
+// Manifold points at most this far apart count as touching. Bullet keeps points a little beyond contact and a
+// resting body hovers around zero, so a strict "below zero" would drop real contacts from one step to the next.
+constexpr float kTouchTolerance = 0.02f;
+
+const char* callbackName(PairEventKind k) {
+  switch (k) {
+    case PairEventKind::Enter: return "onTriggerEnter";
+    case PairEventKind::Stay: return "onTriggerStay";
+    case PairEventKind::Leave: return "onTriggerLeave";
+    case PairEventKind::Contact: return "onContact";
+  }
+  return "";
+}
+
+}  // namespace
+
+void WorldImpl::step(float dt) {
+  ++stepCount_;
+  sync();
+  for (auto& b : bodies_) {
+    b->movedThisStep = b->inWorld && !b->kinematic && b->rb->isActive();
+    b->preStepVelocity = b->movedThisStep ? toVec(b->rb->getLinearVelocity()) : Vec3(0);
+    b->startPose = b->rb->getWorldTransform();
+  }
+  world_->stepSimulation(dt, 0, dt);
+  writeBack();
+
+  std::vector<TrackedPair> now;
+  collectPairs(now);
+  std::vector<Passing> passing;
+  sweepTriggers(now, passing);
+  std::vector<PairEvent> events;
+  tracker_.update(std::move(now), events);
+  // Everything that left before this step is out of every pair now.
+  uint64_t releasable = stepCount_ - 1;
+  deliver(events);
+  deliverPassing(passing);
+  auto gone = [releasable](auto& r) { return r->diedAt <= releasable && r->flushed; };
+  departedColliders_.erase(std::remove_if(departedColliders_.begin(), departedColliders_.end(), gone),
+                           departedColliders_.end());
+  departedBodies_.erase(std::remove_if(departedBodies_.begin(), departedBodies_.end(),
+                                       [releasable](auto& r) { return r->diedAt <= releasable && !r->inWorld; }),
+                        departedBodies_.end());
+}
+
+void WorldImpl::writeBack() {
+  for (auto& b : bodies_) {
+    if (!b->movedThisStep) continue;
+    const btTransform& t = b->rb->getWorldTransform();
+    Object& o = *b->object;
+    o.setPosition(toVec(t.getOrigin()));
+    if (!b->freezeRotation) o.setRotation(toQuat(t.getRotation()));
+    b->version = o.transformVersion();
+  }
+}
+
+void WorldImpl::collectPairs(std::vector<TrackedPair>& out) const {
+  int n = dispatcher_->getNumManifolds();
+  out.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    int touching = -1;
+    for (int p = 0; p < m->getNumContacts() && touching < 0; ++p)
+      if (m->getContactPoint(p).getDistance() <= kTouchTolerance) touching = p;
+    if (touching < 0) continue;
+    const btManifoldPoint& pt = m->getContactPoint(touching);
+    ColliderRec* c0 = colliderOf(m->getBody0(), pt.m_index0);
+    ColliderRec* c1 = colliderOf(m->getBody1(), pt.m_index1);
+    if (!c0 || !c1 || c0 == c1 || c0->dead || c1->dead) continue;
+    TrackedPair tp;
+    tp.key = pairKey(c0->id, c1->id);
+    bool firstIsA = c0->id < c1->id;
+    tp.a = firstIsA ? c0 : c1;
+    tp.b = firstIsA ? c1 : c0;
+    tp.trigger = c0->isTrigger || c1->isTrigger;
+    tp.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    // Bullet's normal points from the manifold's second object towards its first.
+    Vec3 normal = toVec(pt.m_normalWorldOnB);
+    tp.normal = firstIsA ? normal : -normal;
+    out.push_back(tp);
+  }
+}
+
+// ---------------------------------------------------------------- ending pairs
+
+void WorldImpl::endPairsOf(ColliderRec& c, bool toOwnSide, bool later) {
+  if (c.triggerPairs == 0) return;  // contact pairs just lapse; nothing is said when a contact ends
+  std::vector<TrackedPair> ended;
+  auto& pairs = tracker_.pairs();
+  auto it = std::stable_partition(pairs.begin(), pairs.end(), [&](const TrackedPair& p) { return p.a != &c && p.b != &c; });
+  ended.assign(it, pairs.end());
+  pairs.erase(it, pairs.end());
+  for (const TrackedPair& p : ended) {
+    if (!p.trigger) continue;
+    p.a->triggerPairs--;
+    p.b->triggerPairs--;
+  }
+  for (const TrackedPair& p : ended) {
+    if (!p.trigger || !p.announced) continue;
+    ColliderRec& other = p.a == &c ? *p.b : *p.a;
+    if (later) {
+      pendingLeaves_.push_back({PairEventKind::Leave, p.key, &c, &other, p.point, p.normal});
+      continue;
+    }
+    if (!other.dead) deliverTrigger(other, c, PairEventKind::Leave, false);
+    if (toOwnSide && !other.dead) deliverTrigger(c, other, PairEventKind::Leave, false);
+  }
+}
+
+// ---------------------------------------------------------------- delivery
+
+template <class F>
+void WorldImpl::toComponents(Object& o, const char* callback, const ColliderRec* self, const ColliderRec* other, F&& fn) {
+  const auto& comps = o.components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    if ((self && self->dead) || (other && other->dead)) return;
+    Component* c = comps[i].get();
+    if (!c->isLive() || !c->enabled() || !c->hadFirstActivation() || !o.activeInHierarchy()) continue;
+    engine_.guarded(*c, callback, [&] { fn(*c); });
+  }
+}
+
+void WorldImpl::deliverTrigger(ColliderRec& self, ColliderRec& other, PairEventKind kind, bool requireAlive) {
+  Collider& otherCollider = *other.collider;
+  auto call = [&](Component& c) {
+    if (kind == PairEventKind::Enter) c.onTriggerEnter(otherCollider);
+    else if (kind == PairEventKind::Stay) c.onTriggerStay(otherCollider);
+    else c.onTriggerLeave(otherCollider);
+  };
+  const ColliderRec* s = requireAlive ? &self : nullptr;
+  const ColliderRec* t = requireAlive ? &other : nullptr;
+  toComponents(*self.object, callbackName(kind), s, t, call);
+  BodyRec* owner = self.owner;
+  if (owner && !owner->dead && owner->object != self.object) toComponents(*owner->object, callbackName(kind), s, t, call);
+}
+
+Vec3 WorldImpl::preStepVelocityOf(const ColliderRec& c) const {
+  return c.owner && !c.owner->dead ? c.owner->preStepVelocity : Vec3(0);
+}
+
+void WorldImpl::deliverContact(ColliderRec& self, ColliderRec& other, const PairEvent& e, float sign) {
+  Contact contact;
+  contact.collider = self.collider;
+  contact.other = other.collider;
+  contact.otherObject = other.object;
+  contact.otherBodyObject = other.owner && !other.owner->dead ? other.owner->object : other.object;
+  contact.point = e.point;
+  contact.normal = e.normal * sign;
+  contact.relativeVelocity = preStepVelocityOf(self) - preStepVelocityOf(other);
+  auto call = [&](Component& c) { c.onContact(contact); };
+  toComponents(*self.object, "onContact", &self, &other, call);
+  BodyRec* owner = self.owner;
+  if (owner && !owner->dead && owner->object != self.object) toComponents(*owner->object, "onContact", &self, &other, call);
+}
+
+void WorldImpl::deliver(const std::vector<PairEvent>& events) {
+  for (const PairEvent& e : events) {
+    ColliderRec& a = *e.a;
+    ColliderRec& b = *e.b;
+    switch (e.kind) {
+      case PairEventKind::Leave:
+        // Leaves are said even when one side has just gone, as long as the other is there to hear it.
+        if (!a.dead || !b.dead) {
+          if (!a.dead) deliverTrigger(a, b, e.kind, false);
+          if (!b.dead) deliverTrigger(b, a, e.kind, false);
+        }
+        break;
+      case PairEventKind::Enter:
+      case PairEventKind::Stay: {
+        if (a.dead || b.dead) break;
+        TrackedPair* p = tracker_.find(e.key);
+        if (!p) break;  // ended meanwhile by a departure
+        p->announced = true;
+        deliverTrigger(a, b, e.kind, true);
+        deliverTrigger(b, a, e.kind, true);
+        break;
+      }
+      case PairEventKind::Contact:
+        if (a.dead || b.dead) break;
+        deliverContact(a, b, e, 1);
+        deliverContact(b, a, e, -1);
+        break;
+    }
+  }
+}
+
+void WorldImpl::deliverPassing(const std::vector<Passing>& passing) {
+  for (const Passing& p : passing) {
+    for (PairEventKind kind : {PairEventKind::Enter, PairEventKind::Leave}) {
+      if (p.a->dead || p.b->dead) break;
+      deliverTrigger(*p.a, *p.b, kind, true);
+      deliverTrigger(*p.b, *p.a, kind, true);
+    }
+  }
+}
+
+}  // namespace bf::physics

@@ -1,0 +1,264 @@
+// The crash-safe replace of a save file: a failure at any step, or the process stopping after any step, leaves
+// the old file whole or the new one whole, and never a temporary file after a save that returned.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "SaveTestUtil.h"
+#include "progression/SaveFile.h"
+
+namespace bf::test {
+namespace {
+
+// Runs the real calls, but makes every call of one kind fail with `err` (or, for writes, take at most `chunk`
+// bytes, or nothing at all), and records the kinds of call made.
+class ScriptedOps : public FileOps {
+public:
+  std::string failing;
+  int err = EIO;
+  size_t chunk = 0;        // writes take at most this many bytes (0: all)
+  bool writeNothing = false;  // writes report 0 bytes taken
+  std::vector<std::string> calls;
+
+  int makeFolder(const char* p) override { return hit("makeFolder") ? -1 : FileOps::makeFolder(p); }
+  int removeFile(const char* p) override { return hit("removeFile") ? -1 : FileOps::removeFile(p); }
+  int createNew(const char* p) override { return hit("createNew") ? -1 : FileOps::createNew(p); }
+  ssize_t write(int fd, const void* d, size_t n) override {
+    if (hit("write")) return -1;
+    if (writeNothing) return 0;
+    return FileOps::write(fd, d, chunk ? std::min(n, chunk) : n);
+  }
+  int sync(int fd) override { return hit("sync") ? -1 : FileOps::sync(fd); }
+  int close(int fd) override {
+    if (hit("close")) {
+      FileOps::close(fd);
+      errno = err;
+      return -1;
+    }
+    return FileOps::close(fd);
+  }
+  int rename(const char* a, const char* b) override { return hit("rename") ? -1 : FileOps::rename(a, b); }
+  int openFolder(const char* p) override { return hit("openFolder") ? -1 : FileOps::openFolder(p); }
+
+private:
+  bool hit(const char* kind) {
+    calls.push_back(kind);
+    if (failing != kind) return false;
+    errno = err;
+    return true;
+  }
+};
+
+class SaveFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    path = dir.str() + "/prog.data";
+    oldBytes = fixtureBytes("prog.data");
+    ProgressionData d = fixtureProgression();
+    d.TotalPoints = 5;
+    newBytes = encodeRecord(d);
+    writeBytes(path, oldBytes);
+  }
+  TempDir dir;
+  std::string path;
+  Bytes oldBytes, newBytes;
+};
+
+TEST_F(SaveFileTest, ReplacesTheFileAndLeavesNothingElse) {
+  ScriptedOps ops;
+  Status s = replaceFile(path, newBytes, ops);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(readBytes(path), newBytes);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
+  // The bytes are synced before the rename, and the folder after it.
+  const std::vector<std::string> order{"createNew", "write", "sync", "close", "rename", "openFolder", "sync", "close"};
+  EXPECT_EQ(ops.calls, order);
+}
+
+TEST_F(SaveFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {
+  struct Case {
+    const char* step;
+    int err;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"createNew", EACCES, "cannot create the temporary file "},
+      {"write", ENOSPC, "cannot write the temporary file "},
+      {"sync", EIO, "cannot sync the temporary file "},
+      {"close", EIO, "cannot close the temporary file "},
+      {"rename", EACCES, "cannot rename over the save file the temporary file "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    ScriptedOps ops;
+    ops.failing = c.step;
+    ops.err = c.err;
+    Status s = replaceFile(path, newBytes, ops);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error(), c.message + tempPathFor(path) + ": " + std::strerror(c.err));
+    EXPECT_EQ(readBytes(path), oldBytes);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
+  }
+}
+
+TEST_F(SaveFileTest, ShortWritesAreCarriedOnAndAWriteThatTakesNothingIsAFullDisk) {
+  ScriptedOps drip;
+  drip.chunk = 7;
+  ASSERT_TRUE(replaceFile(path, newBytes, drip));
+  EXPECT_EQ(readBytes(path), newBytes);
+  EXPECT_GT(std::count(drip.calls.begin(), drip.calls.end(), "write"), 30);
+
+  writeBytes(path, oldBytes);
+  ScriptedOps full;
+  full.writeNothing = true;
+  Status s = replaceFile(path, newBytes, full);
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.error().find(std::strerror(ENOSPC)), std::string::npos) << s.error();
+  EXPECT_EQ(readBytes(path), oldBytes);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
+}
+
+TEST_F(SaveFileTest, AStaleTemporaryFileIsRemovedFirst) {
+  writeBytes(tempPathFor(path), Bytes(3000, 0xAB));
+  ScriptedOps ops;
+  ASSERT_TRUE(replaceFile(path, newBytes, ops));
+  EXPECT_EQ(ops.calls.front(), "removeFile");
+  EXPECT_EQ(readBytes(path), newBytes);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
+
+  // A stale file that cannot be removed stops the save before anything is written.
+  writeBytes(path, oldBytes);
+  writeBytes(tempPathFor(path), Bytes(3, 0xAB));
+  ScriptedOps stuck;
+  stuck.failing = "removeFile";
+  stuck.err = EPERM;
+  Status s = replaceFile(path, newBytes, stuck);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error(), "cannot remove the stale temporary file " + tempPathFor(path) + ": " + std::strerror(EPERM));
+  EXPECT_EQ(readBytes(path), oldBytes);
+}
+
+TEST_F(SaveFileTest, AFolderThatCannotBeSyncedIsReportedAfterTheRename) {
+  ScriptedOps ops;
+  ops.failing = "openFolder";
+  Status s = replaceFile(path, newBytes, ops);
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.error().find("the new file is in place"), std::string::npos) << s.error();
+  EXPECT_EQ(readBytes(path), newBytes);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
+}
+
+// Stops the process right after its k-th file-system call, or halfway through the k-th when it is a write.
+class StoppingOps : public FileOps {
+public:
+  StoppingOps(int stopAt, bool midWrite) : stopAt_(stopAt), midWrite_(midWrite) {}
+  int removeFile(const char* p) override { return after(FileOps::removeFile(p)); }
+  int createNew(const char* p) override { return after(FileOps::createNew(p)); }
+  ssize_t write(int fd, const void* d, size_t n) override {
+    if (midWrite_ && calls_ + 1 == stopAt_) {
+      FileOps::write(fd, d, n / 2);
+      _exit(0);
+    }
+    return after(FileOps::write(fd, d, n));
+  }
+  int sync(int fd) override { return after(FileOps::sync(fd)); }
+  int close(int fd) override { return after(FileOps::close(fd)); }
+  int rename(const char* a, const char* b) override { return after(FileOps::rename(a, b)); }
+  int openFolder(const char* p) override { return after(FileOps::openFolder(p)); }
+
+private:
+  template <class R>
+  R after(R result) {
+    if (++calls_ == stopAt_) _exit(0);
+    return result;
+  }
+  int stopAt_;
+  bool midWrite_;
+  int calls_ = 0;
+};
+
+TEST_F(SaveFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
+  // A stale temporary file from an earlier crash, so that its removal is one of the steps.
+  writeBytes(tempPathFor(path), Bytes(10, 0xCD));
+  ScriptedOps dry;
+  {
+    TempDir scratch;
+    writeBytes(scratch.str() + "/prog.data", oldBytes);
+    writeBytes(scratch.str() + "/prog.data.tmp", Bytes(10, 0xCD));
+    ASSERT_TRUE(replaceFile(scratch.str() + "/prog.data", newBytes, dry));
+  }
+  const auto renameAt = std::find(dry.calls.begin(), dry.calls.end(), "rename") - dry.calls.begin() + 1;
+
+  for (int k = 1; k <= int(dry.calls.size()); ++k) {
+    for (bool midWrite : {false, true}) {
+      if (midWrite && dry.calls[size_t(k - 1)] != "write") continue;
+      SCOPED_TRACE("stopped " + std::string(midWrite ? "during" : "after") + " step " + std::to_string(k) + " (" +
+                   dry.calls[size_t(k - 1)] + ")");
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        StoppingOps ops(k, midWrite);
+        (void)replaceFile(path, newBytes, ops);
+        _exit(1);  // not reached: the process stops at step k
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+      EXPECT_EQ(readBytes(path), k < renameAt || midWrite ? oldBytes : newBytes);
+
+      // The next save tidies up whatever the stopped one left.
+      ASSERT_TRUE(replaceFile(path, newBytes));
+      EXPECT_EQ(readBytes(path), newBytes);
+      EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
+
+      writeBytes(path, oldBytes);
+      writeBytes(tempPathFor(path), Bytes(10, 0xCD));
+    }
+  }
+}
+
+TEST(SaveFolder, IsCreatedOnceAndReusedAndMustBeAFolder) {
+  TempDir dir;
+  const std::string folder = dir.str() + "/Saves";
+  ScriptedOps ops;
+  ASSERT_TRUE(ensureFolder(folder, ops));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(ops.calls, (std::vector<std::string>{"makeFolder", "openFolder", "sync", "close"}));
+  writeBytes(folder + "/keep", Bytes{1});
+  ASSERT_TRUE(ensureFolder(folder));
+  EXPECT_EQ(readBytes(folder + "/keep"), Bytes{1});
+
+  writeBytes(dir.str() + "/File", Bytes{1});
+  Status inTheWay = ensureFolder(dir.str() + "/File");
+  ASSERT_FALSE(inTheWay);
+  EXPECT_EQ(inTheWay.error(), "cannot create the folder " + dir.str() + "/File: something that is not a folder is in its place");
+
+  Status noParent = ensureFolder(dir.str() + "/missing/Saves");
+  ASSERT_FALSE(noParent);
+  EXPECT_NE(noParent.error().find(std::strerror(ENOENT)), std::string::npos) << noParent.error();
+}
+
+TEST(SmallFileRead, RefusesWhatIsNotASmallRegularFile) {
+  TempDir dir;
+  std::array<uint8_t, 16> buf;
+  writeBytes(dir.str() + "/fits", Bytes(16, 7));
+  auto fits = readSmallFile(dir.str() + "/fits", buf);
+  ASSERT_TRUE(fits) << fits.error();
+  EXPECT_EQ(*fits, 16u);
+
+  writeBytes(dir.str() + "/big", Bytes(17, 7));
+  auto big = readSmallFile(dir.str() + "/big", buf);
+  ASSERT_FALSE(big);
+  EXPECT_EQ(big.error(), "the file is larger than a save file can be (16 bytes)");
+
+  auto folder = readSmallFile(dir.str(), buf);
+  ASSERT_FALSE(folder);
+  EXPECT_NE(folder.error().find("not a regular file"), std::string::npos) << folder.error();
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -9,8 +9,9 @@ namespace bf {
 
 namespace {
 
-constexpr TrackProperty kProperties[] = {TrackProperty::Active, TrackProperty::Position, TrackProperty::Rotation,
-                                         TrackProperty::Scale,  TrackProperty::Color,    TrackProperty::Alpha};
+constexpr TrackProperty kProperties[] = {TrackProperty::Active,   TrackProperty::Position,
+                                         TrackProperty::Rotation, TrackProperty::Scale,
+                                         TrackProperty::Color,    TrackProperty::Alpha};
 
 Result<glm::vec4> parseValue(TrackProperty p, const json& v) {
   LoadContext ctx;
@@ -54,7 +55,8 @@ Result<Track> parseTrack(const json& j, const std::string& where) {
       if (!haveProperty)
         return Error{where + ": \"property\" must be one of active, position, rotation, scale, color, alpha"};
     } else if (key == "interpolation") {
-      if (v != "linear" && v != "step") return Error{where + ": \"interpolation\" must be \"linear\" or \"step\""};
+      if (v != "linear" && v != "step")
+        return Error{where + ": \"interpolation\" must be \"linear\" or \"step\""};
       t.step = v == "step";
     } else if (key != "keys") {
       return Error{where + ": unknown key \"" + key + "\""};
@@ -63,7 +65,8 @@ Result<Track> parseTrack(const json& j, const std::string& where) {
   if (!haveProperty) return Error{where + ": no \"property\""};
   if (t.property == TrackProperty::Active) t.step = true;
   const json* keys = j.contains("keys") ? &j["keys"] : nullptr;
-  if (!keys || !keys->is_array() || keys->empty()) return Error{where + ": \"keys\" must be a list of [time, value]"};
+  if (!keys || !keys->is_array() || keys->empty())
+    return Error{where + ": \"keys\" must be a list of [time, value]"};
   for (size_t i = 0; i < keys->size(); ++i) {
     const json& k = (*keys)[i];
     std::string at = where + ": key " + std::to_string(i);
@@ -84,7 +87,8 @@ Result<ClipEvent> parseEvent(const json& j, const std::string& where) {
     return Error{where + ": an event is {\"time\": seconds, \"call\": \"Type.Operation\", \"arg\": value}"};
   for (auto& [key, v] : j.items())
     if (key != "time" && key != "call" && key != "arg") return Error{where + ": unknown key \"" + key + "\""};
-  ClipEvent e{j["time"].get<float>(), j["call"].get<std::string>(), j.contains("arg") ? j["arg"] : json(nullptr)};
+  ClipEvent e{j["time"].get<float>(), j["call"].get<std::string>(),
+              j.contains("arg") ? j["arg"] : json(nullptr)};
   if (e.time < 0) return Error{where + ": time must not be negative"};
   return e;
 }
@@ -93,12 +97,18 @@ Result<ClipEvent> parseEvent(const json& j, const std::string& where) {
 
 const char* trackPropertyName(TrackProperty p) {
   switch (p) {
-    case TrackProperty::Active: return "active";
-    case TrackProperty::Position: return "position";
-    case TrackProperty::Rotation: return "rotation";
-    case TrackProperty::Scale: return "scale";
-    case TrackProperty::Color: return "color";
-    case TrackProperty::Alpha: return "alpha";
+    case TrackProperty::Active:
+      return "active";
+    case TrackProperty::Position:
+      return "position";
+    case TrackProperty::Rotation:
+      return "rotation";
+    case TrackProperty::Scale:
+      return "scale";
+    case TrackProperty::Color:
+      return "color";
+    case TrackProperty::Alpha:
+      return "alpha";
   }
   return "position";
 }
@@ -106,7 +116,8 @@ const char* trackPropertyName(TrackProperty p) {
 glm::vec4 Track::sample(float t) const {
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   if (step || b.time <= a.time) return a.value;
@@ -126,7 +137,8 @@ Result<AnimationClip> parseClip(const json& j, const std::string& name, const st
   bool haveLength = false;
   for (auto& [key, v] : j.items()) {
     if (key == "length") {
-      if (!v.is_number() || v.get<float>() < 0) return Error{where + ": \"length\" must be a number of seconds"};
+      if (!v.is_number() || v.get<float>() < 0)
+        return Error{where + ": \"length\" must be a number of seconds"};
       c.length = v.get<float>();
       haveLength = true;
     } else if (key == "loop") {

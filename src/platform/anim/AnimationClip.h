@@ -1,7 +1,7 @@
 #pragma once
-// An animation clip: tracks that set properties of the animator's object or of objects below it over time, and
-// events that call registered operations on the animator's object at given times. Clips live inside animation
-// controller files (AnimatorController.h gives the format).
+// An animation clip: tracks that set properties of the animator's object or of objects below it over time,
+// and events that call registered operations on the animator's object at given times. Clips live inside
+// animation controller files (AnimatorController.h gives the format).
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,8 +15,9 @@ namespace bf {
 using json = nlohmann::json;
 
 // What a track drives on its target object. Values are held in a vec4: active in x (above 0.5 is on), local
-// position, local rotation (Euler degrees) and local scale in xyz, colour in rgba, alpha in x. Colour and alpha
-// go to the first component of the target that is Tintable (a mesh renderer's own material, a widget image).
+// position, local rotation (Euler degrees) and local scale in xyz, colour in rgba, alpha in x. Colour and
+// alpha go to the first component of the target that is Tintable (a mesh renderer's own material, a widget
+// image).
 enum class TrackProperty { Active, Position, Rotation, Scale, Color, Alpha };
 const char* trackPropertyName(TrackProperty p);
 
@@ -28,7 +29,7 @@ struct Keyframe {
 struct Track {
   std::string path;  // below the animator's object; "" is the object itself
   TrackProperty property = TrackProperty::Position;
-  bool step = false;  // hold each key until the next instead of blending (active tracks always step)
+  bool step = false;           // hold each key until the next instead of blending (active tracks always step)
   std::vector<Keyframe> keys;  // at least one, times not decreasing
   int binding = -1;            // index into the controller's bindings
 

@@ -16,7 +16,9 @@ Status FieldCodec<ParameterValues>::load(const json& j, ParameterValues& p, cons
 }
 
 namespace {
-std::string article(const std::string& word) { return (word == "int" ? "an " : "a ") + word; }
+std::string article(const std::string& word) {
+  return (word == "int" ? "an " : "a ") + word;
+}
 }  // namespace
 
 void Animator::warn(const std::string& text) const {
@@ -81,23 +83,33 @@ void Animator::bind() {
           break;
         }
       if (!b.tint) {
-        warn("controller \"" + controller_->path + "\" animates the " + trackPropertyName(pb.property) + " of \"" +
-             target->path() + "\", which has nothing coloured");
+        warn("controller \"" + controller_->path + "\" animates the " + trackPropertyName(pb.property) +
+             " of \"" + target->path() + "\", which has nothing coloured");
         continue;
       }
     }
     b.target = target;
     switch (pb.property) {
-      case TrackProperty::Active: b.rest = glm::vec4(target->activeSelf() ? 1 : 0, 0, 0, 0); break;
-      case TrackProperty::Position: b.rest = glm::vec4(target->localPosition(), 0); break;
-      case TrackProperty::Rotation: b.rest = glm::vec4(eulerDegrees(target->localRotation()), 0); break;
-      case TrackProperty::Scale: b.rest = glm::vec4(target->localScale(), 0); break;
+      case TrackProperty::Active:
+        b.rest = glm::vec4(target->activeSelf() ? 1 : 0, 0, 0, 0);
+        break;
+      case TrackProperty::Position:
+        b.rest = glm::vec4(target->localPosition(), 0);
+        break;
+      case TrackProperty::Rotation:
+        b.rest = glm::vec4(eulerDegrees(target->localRotation()), 0);
+        break;
+      case TrackProperty::Scale:
+        b.rest = glm::vec4(target->localScale(), 0);
+        break;
       case TrackProperty::Color: {
         Color c = b.tint->tint();
         b.rest = glm::vec4(c.r, c.g, c.b, c.a);
         break;
       }
-      case TrackProperty::Alpha: b.rest = glm::vec4(b.tint->tint().a, 0, 0, 0); break;
+      case TrackProperty::Alpha:
+        b.rest = glm::vec4(b.tint->tint().a, 0, 0, 0);
+        break;
     }
   }
 }
@@ -126,7 +138,7 @@ void Animator::write(size_t binding, glm::vec4 v) {
       if (!b.tintOwner) return;
       Color c = b.tint->tint();
       Color n = controller_->bindings[binding].property == TrackProperty::Color ? Color{v.x, v.y, v.z, v.w}
-                                                                               : Color{c.r, c.g, c.b, v.x};
+                                                                                : Color{c.r, c.g, c.b, v.x};
       if (n != c) b.tint->setTint(n);
       break;
     }
@@ -163,10 +175,12 @@ void Animator::SetFloat(const std::string& name, float value) {
   if (int i = param(name, "float", ParamType::Float, ParamType::Float); i >= 0) params_[size_t(i)].f = value;
 }
 void Animator::SetTrigger(const std::string& name) {
-  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0) params_[size_t(i)].b = true;
+  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0)
+    params_[size_t(i)].b = true;
 }
 void Animator::ResetTrigger(const std::string& name) {
-  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0) params_[size_t(i)].b = false;
+  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0)
+    params_[size_t(i)].b = false;
 }
 bool Animator::GetBool(const std::string& name) const {
   int i = param(name, "bool", ParamType::Bool, ParamType::Trigger);
@@ -258,12 +272,24 @@ bool Animator::holds(const Transition& t) const {
     float num = controller_->parameters[size_t(c.parameter)].type == ParamType::Int ? float(p.i) : p.f;
     bool ok = false;
     switch (c.op) {
-      case ConditionOp::If: ok = p.b; break;
-      case ConditionOp::IfNot: ok = !p.b; break;
-      case ConditionOp::Greater: ok = num > c.value; break;
-      case ConditionOp::Less: ok = num < c.value; break;
-      case ConditionOp::Equals: ok = p.i == int(c.value); break;
-      case ConditionOp::NotEquals: ok = p.i != int(c.value); break;
+      case ConditionOp::If:
+        ok = p.b;
+        break;
+      case ConditionOp::IfNot:
+        ok = !p.b;
+        break;
+      case ConditionOp::Greater:
+        ok = num > c.value;
+        break;
+      case ConditionOp::Less:
+        ok = num < c.value;
+        break;
+      case ConditionOp::Equals:
+        ok = p.i == int(c.value);
+        break;
+      case ConditionOp::NotEquals:
+        ok = p.i != int(c.value);
+        break;
     }
     if (!ok) return false;
   }
@@ -272,7 +298,8 @@ bool Animator::holds(const Transition& t) const {
 
 void Animator::take(const Transition& t) {
   for (const Condition& c : t.conditions)
-    if (controller_->parameters[size_t(c.parameter)].type == ParamType::Trigger) params_[size_t(c.parameter)].b = false;
+    if (controller_->parameters[size_t(c.parameter)].type == ParamType::Trigger)
+      params_[size_t(c.parameter)].b = false;
   enterState(t.to);
 }
 
@@ -376,7 +403,9 @@ void Animator::describe(Describe<Animator>& d) {
   d.field("unscaledTime", &Animator::unscaledTime).field("speed", &Animator::speed);
   d.property("state", &Animator::currentStateName, &Animator::Play);
   d.property("parameters", &Animator::parameterValues, &Animator::setParameterValues);
-  d.op("SetTrigger", &Animator::SetTrigger).op("ResetTrigger", &Animator::ResetTrigger).op("Play", &Animator::Play);
+  d.op("SetTrigger", &Animator::SetTrigger)
+      .op("ResetTrigger", &Animator::ResetTrigger)
+      .op("Play", &Animator::Play);
 }
 
 BF_COMPONENT(Animator)

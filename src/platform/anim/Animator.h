@@ -3,8 +3,8 @@
 // its states and transitions, drives the clips' tracks and fires their events.
 //
 // Every frame (onFrame), by the scaled frame delta × `speed` (the unscaled delta with `unscaledTime`):
-//   1. the first transition that holds is taken, any-state transitions before the current state's own (at most
-//      one per frame; the triggers it tests are turned off);
+//   1. the first transition that holds is taken, any-state transitions before the current state's own
+//      (at most one per frame; the triggers it tests are turned off);
 //   2. a state entered since the last frame stays at time 0 this frame, otherwise its time moves on;
 //   3. its clip's tracks are applied at that time, then its events whose time was reached are fired, in time
 //      order (an event at time t fires in the first frame at which the state has played t seconds; a looping
@@ -29,8 +29,8 @@
 
 namespace bf {
 
-// Every parameter of an animator as {"name": value}, for scene files and the scenario driver (triggers read as
-// true while set; writing true sets one, false resets it).
+// Every parameter of an animator as {"name": value}, for scene files and the scenario driver (triggers read
+// as true while set; writing true sets one, false resets it).
 struct ParameterValues {
   json values = json::object();
 };
@@ -42,7 +42,7 @@ struct FieldCodec<ParameterValues> {
 };
 
 class Animator : public Component {
-public:
+ public:
   bool unscaledTime = false;  // advance by real time, unaffected by slow motion
   float speed = 1;            // 0 and up
 
@@ -77,7 +77,7 @@ public:
 
   static void describe(Describe<Animator>& d);
 
-private:
+ private:
   struct Param {
     bool b = false;
     int i = 0;
@@ -108,8 +108,8 @@ private:
   bool isBound_ = false;
   int state_ = -1;
   float time_ = 0;
-  bool fresh_ = false;   // entered since the last frame: stays at time 0 this frame
-  unsigned entries_ = 0; // counts state entries, so that an event can tell it has left its state
+  bool fresh_ = false;    // entered since the last frame: stays at time 0 this frame
+  unsigned entries_ = 0;  // counts state entries, so that an event can tell it has left its state
   bool enabledBefore_ = false;
 };
 

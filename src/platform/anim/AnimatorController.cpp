@@ -28,8 +28,10 @@ Result<AnimParameter> parseParameter(const std::string& name, const json& v, con
   AnimParameter p;
   p.name = name;
   const json* type = v.is_object() && v.contains("type") ? &v["type"] : &v;
-  static const std::map<std::string, ParamType> kinds = {
-      {"bool", ParamType::Bool}, {"int", ParamType::Int}, {"float", ParamType::Float}, {"trigger", ParamType::Trigger}};
+  static const std::map<std::string, ParamType> kinds = {{"bool", ParamType::Bool},
+                                                         {"int", ParamType::Int},
+                                                         {"float", ParamType::Float},
+                                                         {"trigger", ParamType::Trigger}};
   auto it = type->is_string() ? kinds.find(type->get<std::string>()) : kinds.end();
   if (it == kinds.end()) return Error{where + ": type must be \"bool\", \"int\", \"float\" or \"trigger\""};
   p.type = it->second;
@@ -37,10 +39,11 @@ Result<AnimParameter> parseParameter(const std::string& name, const json& v, con
     for (auto& [key, d] : v.items()) {
       if (key == "type") continue;
       if (key != "default") return Error{where + ": unknown key \"" + key + "\""};
-      bool fits = p.type == ParamType::Float   ? d.is_number()
-                  : p.type == ParamType::Int   ? d.is_number_integer()
-                                               : d.is_boolean();
-      if (!fits) return Error{where + ": default does not fit its type " + std::string(paramTypeName(p.type))};
+      bool fits = p.type == ParamType::Float ? d.is_number()
+                  : p.type == ParamType::Int ? d.is_number_integer()
+                                             : d.is_boolean();
+      if (!fits)
+        return Error{where + ": default does not fit its type " + std::string(paramTypeName(p.type))};
       p.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f) : d.get<float>();
     }
   }
@@ -50,9 +53,9 @@ Result<AnimParameter> parseParameter(const std::string& name, const json& v, con
 Result<Condition> parseCondition(const AnimatorController& c, const json& j, const std::string& where) {
   if (!j.is_object()) return Error{where + ": a condition is an object"};
   static const std::map<std::string, ConditionOp> valued = {{"greater", ConditionOp::Greater},
-                                                           {"less", ConditionOp::Less},
-                                                           {"equals", ConditionOp::Equals},
-                                                           {"notEquals", ConditionOp::NotEquals}};
+                                                            {"less", ConditionOp::Less},
+                                                            {"equals", ConditionOp::Equals},
+                                                            {"notEquals", ConditionOp::NotEquals}};
   Condition cond;
   std::string name;
   if (j.size() == 1 && (j.contains("if") || j.contains("ifNot"))) {
@@ -71,27 +74,40 @@ Result<Condition> parseCondition(const AnimatorController& c, const json& j, con
       cond.value = v.get<float>();
       found = true;
     }
-    if (!found) return Error{where + ": expected {\"param\": P, \"greater\"|\"less\"|\"equals\"|\"notEquals\": number}"};
+    if (!found)
+      return Error{where +
+                   ": expected {\"param\": P, \"greater\"|\"less\"|\"equals\"|\"notEquals\": number}"};
   } else {
-    return Error{where + ": expected {\"if\": P}, {\"ifNot\": P} or {\"param\": P, \"greater\": v} and the like"};
+    return Error{where +
+                 ": expected {\"if\": P}, {\"ifNot\": P} or {\"param\": P, \"greater\": v} and the like"};
   }
   cond.parameter = c.parameterIndex(name);
   if (cond.parameter < 0) return Error{where + ": unknown parameter \"" + name + "\""};
   ParamType t = c.parameters[size_t(cond.parameter)].type;
   bool ok = false;
   switch (cond.op) {
-    case ConditionOp::If: ok = t == ParamType::Bool || t == ParamType::Trigger; break;
-    case ConditionOp::IfNot: ok = t == ParamType::Bool; break;
+    case ConditionOp::If:
+      ok = t == ParamType::Bool || t == ParamType::Trigger;
+      break;
+    case ConditionOp::IfNot:
+      ok = t == ParamType::Bool;
+      break;
     case ConditionOp::Greater:
-    case ConditionOp::Less: ok = t == ParamType::Int || t == ParamType::Float; break;
+    case ConditionOp::Less:
+      ok = t == ParamType::Int || t == ParamType::Float;
+      break;
     case ConditionOp::Equals:
-    case ConditionOp::NotEquals: ok = t == ParamType::Int && cond.value == std::floor(cond.value); break;
+    case ConditionOp::NotEquals:
+      ok = t == ParamType::Int && cond.value == std::floor(cond.value);
+      break;
   }
-  if (!ok) return Error{where + ": this test does not apply to the " + paramTypeName(t) + " \"" + name + "\""};
+  if (!ok)
+    return Error{where + ": this test does not apply to the " + paramTypeName(t) + " \"" + name + "\""};
   return cond;
 }
 
-Result<Transition> parseTransition(const AnimatorController& c, const json& j, bool anyState, const std::string& where) {
+Result<Transition> parseTransition(const AnimatorController& c, const json& j, bool anyState,
+                                   const std::string& where) {
   if (!j.is_object()) return Error{where + ": a transition is an object"};
   Transition t;
   for (auto& [key, v] : j.items()) {
@@ -106,7 +122,8 @@ Result<Transition> parseTransition(const AnimatorController& c, const json& j, b
         t.conditions.push_back(cond.value());
       }
     } else if (key == "exitTime") {
-      if (!v.is_number() || v.get<float>() < 0) return Error{where + ": \"exitTime\" must be a number, 0 or more"};
+      if (!v.is_number() || v.get<float>() < 0)
+        return Error{where + ": \"exitTime\" must be a number, 0 or more"};
       t.hasExitTime = true;
       t.exitTime = v.get<float>();
     } else if (key == "toSelf" && anyState) {
@@ -117,7 +134,8 @@ Result<Transition> parseTransition(const AnimatorController& c, const json& j, b
     }
   }
   if (t.to < 0) return Error{where + ": no \"to\""};
-  if (t.conditions.empty() && !t.hasExitTime) return Error{where + ": needs conditions, an exit time or both"};
+  if (t.conditions.empty() && !t.hasExitTime)
+    return Error{where + ": needs conditions, an exit time or both"};
   return t;
 }
 
@@ -145,10 +163,14 @@ void bindTracks(AnimatorController& c) {
 
 const char* paramTypeName(ParamType t) {
   switch (t) {
-    case ParamType::Bool: return "bool";
-    case ParamType::Int: return "int";
-    case ParamType::Float: return "float";
-    case ParamType::Trigger: return "trigger";
+    case ParamType::Bool:
+      return "bool";
+    case ParamType::Int:
+      return "int";
+    case ParamType::Float:
+      return "float";
+    case ParamType::Trigger:
+      return "trigger";
   }
   return "bool";
 }
@@ -195,12 +217,14 @@ Result<ControllerPtr> parseController(const json& j, const std::string& path, co
     }
   }
   const json* states = j.contains("states") ? &j["states"] : nullptr;
-  if (!states || !states->is_array() || states->empty()) return Error{file + ": \"states\" must list at least one state"};
+  if (!states || !states->is_array() || states->empty())
+    return Error{file + ": \"states\" must list at least one state"};
   // Names first, so that transitions may lead to states listed after them.
   for (size_t i = 0; i < states->size(); ++i) {
     const json& s = (*states)[i];
     std::string where = file + ": state " + std::to_string(i);
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+        s["name"].get<std::string>().empty())
       return Error{where + ": a state is {\"name\": ..., \"clip\": ..., \"transitions\": [...]}"};
     AnimState st;
     st.name = s["name"].get<std::string>();
@@ -218,7 +242,8 @@ Result<ControllerPtr> parseController(const json& j, const std::string& path, co
         if (it == clipIndex.end()) return Error{where + ": \"clip\" names no clip of this controller"};
         st.clip = it->second;
       } else if (key == "speed") {
-        if (!v.is_number() || v.get<float>() < 0) return Error{where + ": \"speed\" must be a number, 0 or more"};
+        if (!v.is_number() || v.get<float>() < 0)
+          return Error{where + ": \"speed\" must be a number, 0 or more"};
         st.speed = v.get<float>();
       } else if (key == "transitions") {
         if (!v.is_array()) return Error{where + ": \"transitions\" must be a list"};
@@ -257,17 +282,18 @@ std::string controllerFile(const Assets& assets, const std::string& path) {
 Result<ControllerPtr> loadController(Assets& assets, const std::string& path) {
   std::string file = controllerFile(assets, path);
   if (file.empty()) return Error{"bad resource path \"" + path + "\""};
-  auto r = assets.get<AnimatorController>("controller", path, [&](const std::string&) -> Result<ControllerPtr> {
-    std::ifstream in(file);
-    if (!in) return Error{file + ": no such animation controller"};
-    json j;
-    try {
-      j = json::parse(in);
-    } catch (const json::parse_error& e) {
-      return Error{file + ": not valid JSON: " + e.what()};
-    }
-    return parseController(j, path, file);
-  });
+  auto r =
+      assets.get<AnimatorController>("controller", path, [&](const std::string&) -> Result<ControllerPtr> {
+        std::ifstream in(file);
+        if (!in) return Error{file + ": no such animation controller"};
+        json j;
+        try {
+          j = json::parse(in);
+        } catch (const json::parse_error& e) {
+          return Error{file + ": not valid JSON: " + e.what()};
+        }
+        return parseController(j, path, file);
+      });
   return r;
 }
 

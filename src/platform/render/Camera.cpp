@@ -45,8 +45,12 @@ void Camera::follow(float realDelta) {
   object().setPosition(here + (goal - here) * k);
 }
 
-void Camera::onEnabled() { engine().system<RenderSystem>().add(*this); }
-void Camera::onDisabled() { engine().system<RenderSystem>().remove(*this); }
+void Camera::onEnabled() {
+  engine().system<RenderSystem>().add(*this);
+}
+void Camera::onDisabled() {
+  engine().system<RenderSystem>().remove(*this);
+}
 
 void Camera::describe(Describe<Camera>& d) {
   d.field("projection", &Camera::projection)

@@ -5,9 +5,9 @@
 // closing about 63% of the gap every `followSmoothing` seconds of real time (so slow motion does not make the
 // camera lag).
 //
-// The desktop backend draws the world with RenderSystem::mainCamera(): view from viewMatrix(), projection from
-// projectionMatrix(width / height), the screen cleared to `background`. Canvases drawn by a camera keep a
-// reference to the camera's object. Headless: state only.
+// The desktop backend draws the world with RenderSystem::mainCamera(): view from viewMatrix(), projection
+// from projectionMatrix(width / height), the screen cleared to `background`. Canvases drawn by a camera keep
+// a reference to the camera's object. Headless: state only.
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -26,7 +26,7 @@ struct FieldCodec<Projection> {
 };
 
 class Camera : public Component {
-public:
+ public:
   Projection projection = Projection::Perspective;
   float fieldOfView = 60;       // vertical, degrees (perspective)
   float orthographicSize = 10;  // half the visible height, world units (orthographic)

@@ -71,9 +71,12 @@ Result<std::shared_ptr<const MaterialPtr>> readMaterial(const std::string& file,
 
 const char* shadingName(Shading s) {
   switch (s) {
-    case Shading::Lit: return "lit";
-    case Shading::Unlit: return "unlit";
-    case Shading::Glow: return "glow";
+    case Shading::Lit:
+      return "lit";
+    case Shading::Unlit:
+      return "unlit";
+    case Shading::Glow:
+      return "glow";
   }
   return "lit";
 }
@@ -82,12 +85,15 @@ Result<MaterialPtr> loadMaterial(Assets& assets, const std::string& name) {
   if (!safeName(name)) return Error{"bad material name \"" + name + "\""};
   std::string file = assets.pathOf("materials/" + name + ".json");
   // The cache holds a fixed handle to the one shared, changeable material of this name.
-  auto r = assets.get<MaterialPtr>("material", name, [&](const std::string&) { return readMaterial(file, name); });
+  auto r =
+      assets.get<MaterialPtr>("material", name, [&](const std::string&) { return readMaterial(file, name); });
   if (!r) return Error{r.error()};
   return *r.value();
 }
 
-json FieldCodec<MaterialPtr>::save(const MaterialPtr& m) { return m ? json(m->name) : json(nullptr); }
+json FieldCodec<MaterialPtr>::save(const MaterialPtr& m) {
+  return m ? json(m->name) : json(nullptr);
+}
 
 Status FieldCodec<MaterialPtr>::load(const json& j, MaterialPtr& m, const LoadContext& ctx) {
   if (j.is_null()) {

@@ -5,8 +5,8 @@
 //   {"color": "#00f0ff", "emission": [0, 0.9, 1], "emissionIntensity": 1.5, "shading": "glow"}
 //
 // every key optional: colour white, no emission, intensity 1, shading "lit". Shading kinds: "lit" (lit by the
-// point lights), "unlit" (flat colour, for backgrounds and markers), "glow" (unlit, with a halo of its emission:
-// the neon look).
+// point lights), "unlit" (flat colour, for backgrounds and markers), "glow" (unlit, with a halo of its
+// emission: the neon look).
 //
 // One engine holds one shared Material per asset name (through the Assets cache): changing a shared material
 // changes every renderer that uses it. A renderer changes only its own copy unless asked for the shared one
@@ -34,7 +34,8 @@ struct Material {
 
   // Emission times intensity: what the desktop adds to the lit colour (and the halo of glowing materials).
   Color finalEmission() const {
-    return Color{emission.r * emissionIntensity, emission.g * emissionIntensity, emission.b * emissionIntensity, 1};
+    return Color{emission.r * emissionIntensity, emission.g * emissionIntensity,
+                 emission.b * emissionIntensity, 1};
   }
 };
 

@@ -7,10 +7,14 @@ namespace bf {
 
 const char* meshKindName(MeshKind k) {
   switch (k) {
-    case MeshKind::Sphere: return "sphere";
-    case MeshKind::Capsule: return "capsule";
-    case MeshKind::Cube: return "cube";
-    case MeshKind::Quad: return "quad";
+    case MeshKind::Sphere:
+      return "sphere";
+    case MeshKind::Capsule:
+      return "capsule";
+    case MeshKind::Cube:
+      return "cube";
+    case MeshKind::Quad:
+      return "quad";
   }
   return "cube";
 }
@@ -41,10 +45,16 @@ void MeshRenderer::setMaterial(const MaterialPtr& m) {
   ownCopy_ = false;
 }
 
-glm::mat4 MeshRenderer::worldMatrix() const { return object().worldMatrix(); }
+glm::mat4 MeshRenderer::worldMatrix() const {
+  return object().worldMatrix();
+}
 
-void MeshRenderer::onEnabled() { engine().system<RenderSystem>().add(*this); }
-void MeshRenderer::onDisabled() { engine().system<RenderSystem>().remove(*this); }
+void MeshRenderer::onEnabled() {
+  engine().system<RenderSystem>().add(*this);
+}
+void MeshRenderer::onDisabled() {
+  engine().system<RenderSystem>().remove(*this);
+}
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
   d.field("mesh", &MeshRenderer::mesh);

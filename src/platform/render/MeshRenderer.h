@@ -30,7 +30,7 @@ struct FieldCodec<MeshKind> {
 };
 
 class MeshRenderer : public Component, public Tintable {
-public:
+ public:
   MeshKind mesh = MeshKind::Cube;
 
   // The material drawn with: the shared one, or this renderer's own copy once material() has made it.
@@ -57,7 +57,7 @@ public:
 
   static void describe(Describe<MeshRenderer>& d);
 
-private:
+ private:
   MaterialPtr material_;
   bool ownCopy_ = false;
 };

@@ -5,13 +5,21 @@
 
 namespace bf {
 
-Vec3 PointLight::position() const { return object().position(); }
+Vec3 PointLight::position() const {
+  return object().position();
+}
 
-void PointLight::onEnabled() { engine().system<RenderSystem>().add(*this); }
-void PointLight::onDisabled() { engine().system<RenderSystem>().remove(*this); }
+void PointLight::onEnabled() {
+  engine().system<RenderSystem>().add(*this);
+}
+void PointLight::onDisabled() {
+  engine().system<RenderSystem>().remove(*this);
+}
 
 void PointLight::describe(Describe<PointLight>& d) {
-  d.field("color", &PointLight::color).field("intensity", &PointLight::intensity).field("range", &PointLight::range);
+  d.field("color", &PointLight::color)
+      .field("intensity", &PointLight::intensity)
+      .field("range", &PointLight::range);
 }
 
 BF_COMPONENT(PointLight)

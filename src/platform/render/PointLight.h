@@ -1,6 +1,7 @@
 #pragma once
-// A point light at its object's world position. The desktop backend lights "lit" materials with every light in
-// RenderSystem::lights(): colour × intensity, falling off to nothing at `range` world units. Headless: state only.
+// A point light at its object's world position. The desktop backend lights "lit" materials with every light
+// in RenderSystem::lights(): colour × intensity, falling off to nothing at `range` world units. Headless:
+// state only.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -8,7 +9,7 @@
 namespace bf {
 
 class PointLight : public Component {
-public:
+ public:
   Color color{};
   float intensity = 1;  // 0 and up; 1 is the colour as given
   float range = 10;     // world units

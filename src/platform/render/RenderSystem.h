@@ -2,8 +2,8 @@
 // The render module's per-frame work and the lists the desktop backend draws from. Components add themselves
 // while they are active and enabled, so the lists never hold an inactive, disabled or removed one.
 //
-// End of every frame (after every-frame callbacks, sequences and removals, before drawing): cameras follow their
-// targets, then trails take their object's new position.
+// End of every frame (after every-frame callbacks, sequences and removals, before drawing): cameras follow
+// their targets, then trails take their object's new position.
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -16,7 +16,7 @@ class TrailRenderer;
 class Camera;
 
 class RenderSystem : public System {
-public:
+ public:
   explicit RenderSystem(Engine& engine) : engine_(engine) {}
 
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
@@ -37,7 +37,7 @@ public:
 
   void frameEnd() override;
 
-private:
+ private:
   template <class T>
   static void erase(std::vector<T*>& v, T* p) {
     for (size_t i = 0; i < v.size(); ++i)

@@ -1,16 +1,17 @@
 #pragma once
 // Full-screen effects the game can start: a glitch post-effect for a moment (tearing, colour split, noise).
 //
-// glitch(seconds, strength) holds `strength` (0 to 1) for the first half of `seconds` of real time, then fades
-// it to 0; a glitch started while another runs keeps the stronger peak and the later end. With reduced flashing
-// on, the strength is cut to kReducedFlashingFactor of itself and the desktop draws no flicker or colour
-// inversion, only the tearing. The desktop backend reads glitchStrength() and glitchTime() every frame.
+// glitch(seconds, strength) holds `strength` (0 to 1) for the first half of `seconds` of real time, then
+// fades it to 0; a glitch started while another runs keeps the stronger peak and the later end. With reduced
+// flashing on, the strength is cut to kReducedFlashingFactor of itself and the desktop draws no flicker or
+// colour inversion, only the tearing. The desktop backend reads glitchStrength() and glitchTime() every
+// frame.
 #include "platform/core/Engine.h"
 
 namespace bf {
 
 class ScreenEffects : public System {
-public:
+ public:
   static constexpr float kReducedFlashingFactor = 0.3f;
 
   explicit ScreenEffects(Engine& engine) : engine_(engine) {}
@@ -28,7 +29,7 @@ public:
 
   void frameStart() override;
 
-private:
+ private:
   float glitchStrengthRaw() const;
   Engine& engine_;
   float duration_ = 0;

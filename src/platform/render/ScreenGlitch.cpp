@@ -4,7 +4,9 @@
 
 namespace bf {
 
-void ScreenGlitch::Play() { engine().system<ScreenEffects>().glitch(duration, strength); }
+void ScreenGlitch::Play() {
+  engine().system<ScreenEffects>().glitch(duration, strength);
+}
 
 void ScreenGlitch::describe(Describe<ScreenGlitch>& d) {
   d.field("duration", &ScreenGlitch::duration).field("strength", &ScreenGlitch::strength);

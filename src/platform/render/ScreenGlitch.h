@@ -7,7 +7,7 @@
 namespace bf {
 
 class ScreenGlitch : public Component {
-public:
+ public:
   float duration = 0.35f;  // seconds of real time
   float strength = 0.8f;   // 0 to 1
 

@@ -7,9 +7,13 @@
 
 namespace bf {
 
-float TrailRenderer::ageOf(const TrailPoint& p) const { return float(engine().time().time() - p.time); }
+float TrailRenderer::ageOf(const TrailPoint& p) const {
+  return float(engine().time().time() - p.time);
+}
 
-float TrailRenderer::fraction(float age) const { return time > 0 ? std::clamp(age / time, 0.0f, 1.0f) : 1.0f; }
+float TrailRenderer::fraction(float age) const {
+  return time > 0 ? std::clamp(age / time, 0.0f, 1.0f) : 1.0f;
+}
 
 float TrailRenderer::widthAt(float age) const {
   float f = fraction(age);

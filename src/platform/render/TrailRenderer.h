@@ -1,13 +1,13 @@
 #pragma once
 // A ribbon through the recent world positions of its object: the player's streak. Headless it is state only.
 //
-// At the end of every frame the trail drops points older than `time` seconds of game time and adds its object's
-// position when that is at least `minVertexDistance` from the newest point (at most kMaxPoints points, the oldest
-// dropped first). Disabling or re-enabling it, or Clear(), drops every point, so a trail switched off around a
-// teleport starts fresh at the new place instead of drawing a streak across the jump.
+// At the end of every frame the trail drops points older than `time` seconds of game time and adds its
+// object's position when that is at least `minVertexDistance` from the newest point (at most kMaxPoints
+// points, the oldest dropped first). Disabling or re-enabling it, or Clear(), drops every point, so a trail
+// switched off around a teleport starts fresh at the new place instead of drawing a streak across the jump.
 //
-// The desktop backend draws every trail in RenderSystem::trails(): a camera-facing strip through points() from
-// the oldest to the newest, then on to the object's current position; at a point of age a its width is
+// The desktop backend draws every trail in RenderSystem::trails(): a camera-facing strip through points()
+// from the oldest to the newest, then on to the object's current position; at a point of age a its width is
 // widthAt(a) and its colour colorAt(a) (the material's colour fading out towards the tail), plus emission().
 #include <deque>
 
@@ -24,14 +24,14 @@ struct TrailPoint {
 };
 
 class TrailRenderer : public Component {
-public:
+ public:
   static constexpr size_t kMaxPoints = 512;
 
-  float time = 0.5f;               // seconds of game time a point lives
-  float width = 0.4f;              // world units at the head
-  float endWidth = 0;              // world units at the tail
-  float minVertexDistance = 0.05f; // world units between recorded points
-  MaterialPtr material;            // colour and emission; white when none
+  float time = 0.5f;                // seconds of game time a point lives
+  float width = 0.4f;               // world units at the head
+  float endWidth = 0;               // world units at the tail
+  float minVertexDistance = 0.05f;  // world units between recorded points
+  MaterialPtr material;             // colour and emission; white when none
 
   // Drops every point.
   void Clear() { points_.clear(); }
@@ -52,7 +52,7 @@ public:
 
   static void describe(Describe<TrailRenderer>& d);
 
-private:
+ private:
   float fraction(float age) const;
   std::deque<TrailPoint> points_;
 };

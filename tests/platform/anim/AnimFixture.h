@@ -12,7 +12,7 @@ namespace bf::test {
 
 // Records the argument and the frame of every Note() call.
 class EventProbe : public Component {
-public:
+ public:
   struct Call {
     int arg;
     uint64_t frame;
@@ -20,11 +20,13 @@ public:
   std::vector<Call> calls;
   void Note(int arg) { calls.push_back({arg, engine().time().frameCount()}); }
   void RemoveSelf() { engine().remove(object()); }
-  static void describe(Describe<EventProbe>& d) { d.op("Note", &EventProbe::Note).op("RemoveSelf", &EventProbe::RemoveSelf); }
+  static void describe(Describe<EventProbe>& d) {
+    d.op("Note", &EventProbe::Note).op("RemoveSelf", &EventProbe::RemoveSelf);
+  }
 };
 
 class AnimFixture : public EngineFixture {
-protected:
+ protected:
   explicit AnimFixture(std::string assets = fixturePath("anim")) {
     EngineConfig cfg;
     cfg.dataDir = dataDir.str();
@@ -36,7 +38,8 @@ protected:
   // A rig with an animator on `controller` and an event probe, and children Lamp and Body (a renderer).
   void loadRig(const std::string& controller) {
     loadJson(R"({"objects": [{"name": "Rig", "components": [
-        {"type": "Animator", "controller": ")" + controller + R"("}, {"type": "EventProbe"}],
+        {"type": "Animator", "controller": ")" +
+             controller + R"("}, {"type": "EventProbe"}],
       "children": [{"name": "Lamp"}, {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "sphere"}]}]}]})");
   }
   Animator& anim(const std::string& path = "Rig") { return *obj(path).getComponent<Animator>(); }

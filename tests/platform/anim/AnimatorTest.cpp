@@ -12,7 +12,7 @@ BF_COMPONENT(EventProbe)
 namespace {
 
 class AnimatorTransitions : public AnimFixture {
-protected:
+ protected:
   void SetUp() override { loadRig("Test/Switch"); }
 };
 
@@ -29,7 +29,12 @@ TEST_F(AnimatorTransitions, EachKindOfCondition) {
       {"int not greater", [](Animator& a) { a.SetInteger("Level", 2); }, "Idle"},
       {"float greater", [](Animator& a) { a.SetFloat("Heat", 0.75f); }, "Hot"},
       {"float default", [](Animator&) {}, "Idle"},
-      {"any state first", [](Animator& a) { a.SetTrigger("Go"); a.SetBool("On", true); }, "Both"},
+      {"any state first",
+       [](Animator& a) {
+         a.SetTrigger("Go");
+         a.SetBool("On", true);
+       },
+       "Both"},
       {"any state bool", [](Animator& a) { a.SetBool("Dead", true); }, "Dead"},
   };
   for (const auto& c : cases) {
@@ -241,7 +246,7 @@ TEST_F(AnimatorControllers, SceneWithAMissingControllerDoesNotLoad) {
 // ---------------------------------------------------------------- tracks
 
 class AnimatorTracks : public AnimFixture {
-protected:
+ protected:
   void SetUp() override { loadRig("Test/Tracks"); }
   Object& lamp() { return obj("Rig/Lamp"); }
   MeshRenderer& body() { return *obj("Rig/Body").getComponent<MeshRenderer>(); }
@@ -299,7 +304,7 @@ TEST_F(AnimatorTracks, LeavingAStatePutsWhatItDroveBackToRest) {
   EXPECT_TRUE(lamp().activeSelf());         // rest: active, as in the scene
   EXPECT_EQ(lamp().localScale(), Vec3(1));  // rest
   EXPECT_EQ(lamp().localRotation(), Quat(1, 0, 0, 0));
-  EXPECT_EQ(body().color(), Color{});       // rest: the renderer's white
+  EXPECT_EQ(body().color(), Color{});                // rest: the renderer's white
   EXPECT_EQ(lamp().localPosition(), Vec3(5, 0, 0));  // Calm's own track
 }
 
@@ -307,14 +312,15 @@ TEST_F(AnimatorTracks, MissingTargetsWarnOnceAndTheRestStillPlays) {
   anim().Play("Ghost");
   frames(5);
   EXPECT_EQ(linesWith("animates \"Nowhere\", which does not exist", LogLevel::Warning), 1);
-  EXPECT_EQ(linesWith("animates the alpha of \"Rig/Lamp\", which has nothing coloured", LogLevel::Warning), 1);
+  EXPECT_EQ(linesWith("animates the alpha of \"Rig/Lamp\", which has nothing coloured", LogLevel::Warning),
+            1);
   EXPECT_EQ(linesWith("", LogLevel::Error), 0);
 }
 
 // ---------------------------------------------------------------- events
 
 class AnimatorEvents : public AnimFixture {
-protected:
+ protected:
   void SetUp() override { loadRig("Test/Events"); }
   std::vector<EventProbe::Call>& calls() { return obj("Rig").getComponent<EventProbe>()->calls; }
 };
@@ -353,8 +359,10 @@ TEST_F(AnimatorEvents, BrokenCallsWarnAndTheOthersStillRun) {
   anim().Play("Broken");
   calls().clear();
   engine->frame();
-  EXPECT_EQ(linesWith("event \"Missing.Op\" of clip \"Broken\": no Missing on \"Rig\"", LogLevel::Warning), 1);
-  EXPECT_EQ(linesWith("event \"NoSuchOperation\" of clip \"Broken\": no component has the operation", LogLevel::Warning),
+  EXPECT_EQ(linesWith("event \"Missing.Op\" of clip \"Broken\": no Missing on \"Rig\"", LogLevel::Warning),
+            1);
+  EXPECT_EQ(linesWith("event \"NoSuchOperation\" of clip \"Broken\": no component has the operation",
+                      LogLevel::Warning),
             1);
   ASSERT_EQ(calls().size(), 1u);
   EXPECT_EQ(calls()[0].arg, 3);

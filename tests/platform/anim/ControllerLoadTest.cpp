@@ -42,7 +42,8 @@ TEST(ControllerParse, GoodFileGivesStatesClipsAndBindings) {
 
 // Each broken file gives one message that starts with the file and says where and what.
 TEST(ControllerParse, ErrorsNameTheFileThePlaceAndTheFault) {
-  const std::string head = R"({"kind": "AnimatorController", "parameters": {"Go": "trigger", "On": "bool", "N": "int"}, )";
+  const std::string head =
+      R"({"kind": "AnimatorController", "parameters": {"Go": "trigger", "On": "bool", "N": "int"}, )";
   struct Case {
     std::string text;
     const char* message;
@@ -53,7 +54,8 @@ TEST(ControllerParse, ErrorsNameTheFileThePlaceAndTheFault) {
       {head + R"("states": []})", "\"states\" must list at least one state"},
       {head + R"("states": [{"name": "A"}, {"name": "A"}]})", "state 1: a second state named \"A\""},
       {head + R"("states": [{"name": "A", "clip": "Nope"}]})", "state \"A\": \"clip\" names no clip"},
-      {head + R"("states": [{"name": "A", "speed": -1}]})", "state \"A\": \"speed\" must be a number, 0 or more"},
+      {head + R"("states": [{"name": "A", "speed": -1}]})",
+       "state \"A\": \"speed\" must be a number, 0 or more"},
       {head + R"("states": [{"name": "A"}], "entry": "B"})", "\"entry\" names no state"},
       {head + R"("states": [{"name": "A", "transitions": [{"to": "B", "when": [{"if": "Go"}]}]}]})",
        "state \"A\": transition 0: \"to\" names no state"},
@@ -61,13 +63,16 @@ TEST(ControllerParse, ErrorsNameTheFileThePlaceAndTheFault) {
        "transition 0: needs conditions, an exit time or both"},
       {head + R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"if": "Gone"}]}]}]})",
        "condition 0: unknown parameter \"Gone\""},
-      {head + R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"param": "On", "greater": 1}]}]}]})",
+      {head +
+           R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"param": "On", "greater": 1}]}]}]})",
        "condition 0: this test does not apply to the bool \"On\""},
       {head + R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"ifNot": "Go"}]}]}]})",
        "this test does not apply to the trigger \"Go\""},
-      {head + R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"param": "N", "equals": 1.5}]}]}]})",
+      {head +
+           R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"param": "N", "equals": 1.5}]}]}]})",
        "this test does not apply to the int \"N\""},
-      {head + R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"param": "N", "above": 1}]}]}]})",
+      {head +
+           R"("states": [{"name": "A", "transitions": [{"to": "A", "when": [{"param": "N", "above": 1}]}]}]})",
        "condition 0: expected {\"param\": P, \"greater\""},
       {head + R"("states": [{"name": "A", "transitions": [{"to": "A", "toSelf": true, "exitTime": 1}]}]})",
        "unknown key \"toSelf\""},
@@ -77,18 +82,25 @@ TEST(ControllerParse, ErrorsNameTheFileThePlaceAndTheFault) {
        "parameter \"X\": type must be"},
       {R"({"kind": "AnimatorController", "parameters": {"X": {"type": "int", "default": true}}, "states": [{"name": "A"}]})",
        "parameter \"X\": default does not fit its type int"},
-      {head + R"("clips": {"C": {"tracks": [{"path": "X", "property": "colour", "keys": [[0, 1]]}]}}, "states": [{"name": "A"}]})",
+      {head +
+           R"("clips": {"C": {"tracks": [{"path": "X", "property": "colour", "keys": [[0, 1]]}]}}, "states": [{"name": "A"}]})",
        "clip \"C\": track 0: \"property\" must be one of"},
-      {head + R"("clips": {"C": {"tracks": [{"property": "position", "keys": [[1, [0, 0, 0]], [0.5, [0, 0, 0]]]}]}}, "states": [{"name": "A"}]})",
+      {head +
+           R"("clips": {"C": {"tracks": [{"property": "position", "keys": [[1, [0, 0, 0]], [0.5, [0, 0, 0]]]}]}}, "states": [{"name": "A"}]})",
        "clip \"C\": track 0: key 1: keys must be in time order"},
-      {head + R"("clips": {"C": {"tracks": [{"property": "active", "keys": [[0, 1]]}]}}, "states": [{"name": "A"}]})",
+      {head +
+           R"("clips": {"C": {"tracks": [{"property": "active", "keys": [[0, 1]]}]}}, "states": [{"name": "A"}]})",
        "clip \"C\": track 0: key 0: expected true or false"},
-      {head + R"("clips": {"C": {"tracks": [{"property": "color", "keys": [[0, "red"]]}]}}, "states": [{"name": "A"}]})",
+      {head +
+           R"("clips": {"C": {"tracks": [{"property": "color", "keys": [[0, "red"]]}]}}, "states": [{"name": "A"}]})",
        "key 0: expected a colour"},
-      {head + R"("clips": {"C": {"tracks": [{"property": "scale", "keys": []}]}}, "states": [{"name": "A"}]})",
+      {head +
+           R"("clips": {"C": {"tracks": [{"property": "scale", "keys": []}]}}, "states": [{"name": "A"}]})",
        "\"keys\" must be a list of [time, value]"},
-      {head + R"("clips": {"C": {"loop": true}}, "states": [{"name": "A"}]})", "clip \"C\": a looping clip needs a length"},
-      {head + R"("clips": {"C": {"events": [{"time": 0}]}}, "states": [{"name": "A"}]})", "clip \"C\": event 0: an event is"},
+      {head + R"("clips": {"C": {"loop": true}}, "states": [{"name": "A"}]})",
+       "clip \"C\": a looping clip needs a length"},
+      {head + R"("clips": {"C": {"events": [{"time": 0}]}}, "states": [{"name": "A"}]})",
+       "clip \"C\": event 0: an event is"},
       {head + R"("clips": {"C": {"events": [{"time": -1, "call": "A.B"}]}}, "states": [{"name": "A"}]})",
        "event 0: time must not be negative"},
   };

@@ -7,16 +7,19 @@ namespace bf::test {
 namespace {
 
 class PlayerControllers : public AnimFixture, public ::testing::WithParamInterface<const char*> {
-protected:
+ protected:
   PlayerControllers() : AnimFixture(BITFALL_ASSETS_DIR) {}
   void SetUp() override {
     std::string shape = GetParam();
     loadJson(R"({"objects": [{"name": "Player", "tag": "Player", "components": [
-        {"type": "Animator", "controller": "Animations/Player/)" + shape + "Player/" + shape + R"(PlayerAnimController"}],
+        {"type": "Animator", "controller": "Animations/Player/)" +
+             shape + "Player/" + shape + R"(PlayerAnimController"}],
       "children": [
-        {"name": ")" + shape + R"(", "components": [{"type": "MeshRenderer", "material": "Player/)" + shape + R"("}],
+        {"name": ")" +
+             shape + R"(", "components": [{"type": "MeshRenderer", "material": "Player/)" + shape + R"("}],
          "children": [{"name": "Highlight"}]},
-        {"name": ")" + shape + R"(Death", "active": false, "children": [{"name": "Piece1"}, {"name": "Piece2"}]}
+        {"name": ")" +
+             shape + R"(Death", "active": false, "children": [{"name": "Piece1"}, {"name": "Piece2"}]}
       ]}]})");
   }
   Object& shapeObj() { return obj(std::string("Player/") + GetParam()); }
@@ -33,8 +36,9 @@ TEST_P(PlayerControllers, HasTheParametersThePlayerSets) {
   struct Want {
     const char* name;
     bf::ParamType type;
-  } wants[] = {{"Idle", bf::ParamType::Trigger},  {"Falling", bf::ParamType::Trigger}, {"Flying", bf::ParamType::Trigger},
-               {"IsGlitch", bf::ParamType::Bool}, {"isPaused", bf::ParamType::Bool},   {"isDead", bf::ParamType::Bool}};
+  } wants[] = {{"Idle", bf::ParamType::Trigger},   {"Falling", bf::ParamType::Trigger},
+               {"Flying", bf::ParamType::Trigger}, {"IsGlitch", bf::ParamType::Bool},
+               {"isPaused", bf::ParamType::Bool},  {"isDead", bf::ParamType::Bool}};
   for (const auto& w : wants) {
     int i = c.parameterIndex(w.name);
     ASSERT_GE(i, 0) << w.name;
@@ -60,9 +64,15 @@ TEST_P(PlayerControllers, FollowsARunThroughEveryState) {
   step([](Animator& x) { x.SetTrigger("Falling"); });
   check("Falling", false);
   // A glitch from Falling, and its end.
-  step([](Animator& x) { x.SetBool("IsGlitch", true); x.SetTrigger("Flying"); });
+  step([](Animator& x) {
+    x.SetBool("IsGlitch", true);
+    x.SetTrigger("Flying");
+  });
   check("Glitch", false);
-  step([](Animator& x) { x.SetBool("IsGlitch", false); x.SetTrigger("Falling"); });
+  step([](Animator& x) {
+    x.SetBool("IsGlitch", false);
+    x.SetTrigger("Falling");
+  });
   check("Falling", false);
   EXPECT_EQ(shapeObj().getComponent<MeshRenderer>()->color(), rest);  // the flicker is undone
   // The keyboard glitch from Stunned sets only "Flying".
@@ -72,7 +82,10 @@ TEST_P(PlayerControllers, FollowsARunThroughEveryState) {
   // Pause and resume into Falling, into Stunned (no trigger) and into Idle.
   step([](Animator& x) { x.SetBool("isPaused", true); });
   check("Paused", false);
-  step([](Animator& x) { x.SetBool("isPaused", false); x.SetTrigger("Falling"); });
+  step([](Animator& x) {
+    x.SetBool("isPaused", false);
+    x.SetTrigger("Falling");
+  });
   check("Falling", false);
   step([](Animator& x) { x.SetBool("isPaused", true); });
   step([](Animator& x) { x.SetBool("isPaused", false); });
@@ -80,10 +93,16 @@ TEST_P(PlayerControllers, FollowsARunThroughEveryState) {
   // Death and respawn in Idle.
   step([](Animator& x) { x.SetBool("isDead", true); });
   check("Dead", true);
-  step([](Animator& x) { x.SetBool("isDead", false); x.SetTrigger("Idle"); });
+  step([](Animator& x) {
+    x.SetBool("isDead", false);
+    x.SetTrigger("Idle");
+  });
   check("Idle", false);
   step([](Animator& x) { x.SetBool("isPaused", true); });
-  step([](Animator& x) { x.SetBool("isPaused", false); x.SetTrigger("Idle"); });
+  step([](Animator& x) {
+    x.SetBool("isPaused", false);
+    x.SetTrigger("Idle");
+  });
   check("Idle", false);
   EXPECT_EQ(shapeObj().getComponent<MeshRenderer>()->color(), rest);
   EXPECT_EQ(linesWith("", LogLevel::Warning), 0);

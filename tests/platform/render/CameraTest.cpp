@@ -9,7 +9,7 @@ namespace bf::test {
 namespace {
 
 class CameraTest : public RenderFixture {
-protected:
+ protected:
   void SetUp() override {
     loadJson(R"({"objects": [
       {"name": "Player", "position": [3, -40, 0]},
@@ -31,7 +31,7 @@ TEST_F(CameraTest, RigidFollowSitsAtTheOffsetEveryFrame) {
 TEST_F(CameraTest, SmoothFollowClosesTheGapInRealTime) {
   cam("Main").followSmoothing = 0.25f;
   obj("Player").setPosition(Vec3(3, -138, 0));  // the camera should now look 98 lower
-  engine->time().setTimeScale(0.05f);             // slow motion must not slow the camera
+  engine->time().setTimeScale(0.05f);           // slow motion must not slow the camera
   engine->frame();
   float expected = 98 * (1 - std::exp(-(1 / 60.0f) / 0.25f));
   EXPECT_NEAR(-38 - obj("Main").position().y, expected, 1e-3f);

@@ -1,5 +1,5 @@
-// Materials by asset name: what a file gives, every way a file or a name can be wrong, the one shared material
-// per name, and the game's own palette.
+// Materials by asset name: what a file gives, every way a file or a name can be wrong, the one shared
+// material per name, and the game's own palette.
 #include <filesystem>
 
 #include "RenderFixture.h"
@@ -44,7 +44,8 @@ TEST_F(MaterialTest, ErrorsNameTheFileAndTheFault) {
       {"Test/Missing", "materials/Test/Missing.json: no such material file"},
       {"Test/Broken", "materials/Test/Broken.json: not valid JSON"},
       {"Test/NotObject", "materials/Test/NotObject.json: a material is a JSON object"},
-      {"Test/BadShading", "materials/Test/BadShading.json: \"shading\" must be \"lit\", \"unlit\" or \"glow\""},
+      {"Test/BadShading",
+       "materials/Test/BadShading.json: \"shading\" must be \"lit\", \"unlit\" or \"glow\""},
       {"Test/UnknownKey", "materials/Test/UnknownKey.json: unknown key \"colour\""},
       {"Test/BadColor", "materials/Test/BadColor.json: \"color\": expected a colour"},
       {"Test/NegativeGlow", "materials/Test/NegativeGlow.json: \"emissionIntensity\": must not be negative"},
@@ -87,8 +88,8 @@ TEST(GamePalette, EveryMaterialLoads) {
     ++count;
   }
   EXPECT_GT(count, 0);
-  for (const char* name : {"Player/Sphere", "Player/Capsule", "Player/Cube", "Course/Wall", "Course/Breakable",
-                           "Course/Checkpoint", "Course/Obstacle", "Course/PowerUp"})
+  for (const char* name : {"Player/Sphere", "Player/Capsule", "Player/Cube", "Course/Wall",
+                           "Course/Breakable", "Course/Checkpoint", "Course/Obstacle", "Course/PowerUp"})
     EXPECT_TRUE(loadMaterial(assets, name).ok()) << name;
 }
 

@@ -1,5 +1,5 @@
-// Mesh renderers: a renderer's own colour change stays its own, the shared material reaches every user, and the
-// desktop's draw list holds exactly the renderers that are active and enabled.
+// Mesh renderers: a renderer's own colour change stays its own, the shared material reaches every user, and
+// the desktop's draw list holds exactly the renderers that are active and enabled.
 #include <fstream>
 
 #include "RenderFixture.h"
@@ -17,7 +17,7 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 class MeshRendererTest : public RenderFixture {
-protected:
+ protected:
   void SetUp() override { loadJson(kScene); }
   MeshRenderer& r(const char* name) { return comp<MeshRenderer>(name); }
 };
@@ -103,9 +103,11 @@ TEST_F(MeshRendererSceneErrors, BadValuesFailTheLoad) {
     const char* components;
     const char* message;
   } cases[] = {
-      {R"([{"type": "MeshRenderer", "material": "Test/Missing"}])", "materials/Test/Missing.json: no such material file"},
+      {R"([{"type": "MeshRenderer", "material": "Test/Missing"}])",
+       "materials/Test/Missing.json: no such material file"},
       {R"([{"type": "MeshRenderer", "material": "../../secret"}])", "bad material name"},
-      {R"([{"type": "MeshRenderer", "mesh": "torus"}])", "expected \"sphere\", \"capsule\", \"cube\" or \"quad\""},
+      {R"([{"type": "MeshRenderer", "mesh": "torus"}])",
+       "expected \"sphere\", \"capsule\", \"cube\" or \"quad\""},
   };
   for (const auto& c : cases) {
     TempDir d;

@@ -6,7 +6,7 @@
 namespace bf::test {
 
 class RenderFixture : public EngineFixture {
-protected:
+ protected:
   RenderFixture() {
     EngineConfig cfg;
     cfg.dataDir = dataDir.str();

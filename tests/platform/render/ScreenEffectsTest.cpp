@@ -8,7 +8,7 @@ namespace bf::test {
 namespace {
 
 class ScreenEffectsTest : public RenderFixture {
-protected:
+ protected:
   ScreenEffects& fx() { return engine->system<ScreenEffects>(); }
   // Runs frames of exactly 1/64 s, so that times add up without rounding.
   void run(float seconds) {

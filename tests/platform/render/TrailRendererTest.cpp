@@ -8,7 +8,7 @@ namespace bf::test {
 namespace {
 
 class TrailRendererTest : public RenderFixture {
-protected:
+ protected:
   void SetUp() override {
     loadJson(R"({"objects": [{"name": "Ball", "components": [
       {"type": "TrailRenderer", "time": 0.5, "width": 0.4, "endWidth": 0.1, "minVertexDistance": 0.1,

@@ -1,0 +1,195 @@
+#include "platform/services/ServiceStore.h"
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+
+namespace bf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateSteps =
+    "CREATE TABLE IF NOT EXISTS achievement_steps (id TEXT PRIMARY KEY NOT NULL, steps INTEGER NOT NULL)";
+constexpr const char* kCreateScores =
+    "CREATE TABLE IF NOT EXISTS leaderboard_scores (board TEXT NOT NULL, score INTEGER NOT NULL, "
+    "PRIMARY KEY (board, score))";
+constexpr const char* kAddSteps =
+    "INSERT INTO achievement_steps (id, steps) VALUES (?1, min(?2, ?3)) "
+    "ON CONFLICT (id) DO UPDATE SET steps = min(steps + ?2, ?3) RETURNING steps";
+constexpr const char* kRaiseSteps =
+    "INSERT INTO achievement_steps (id, steps) VALUES (?1, min(?2, ?3)) "
+    "ON CONFLICT (id) DO UPDATE SET steps = max(steps, excluded.steps) RETURNING steps";
+constexpr const char* kSteps = "SELECT steps FROM achievement_steps WHERE id = ?1";
+constexpr const char* kAllSteps = "SELECT id, steps FROM achievement_steps";
+constexpr const char* kAddScore = "INSERT OR IGNORE INTO leaderboard_scores (board, score) VALUES (?1, ?2)";
+constexpr const char* kTrimScores =
+    "DELETE FROM leaderboard_scores WHERE board = ?1 AND score < (SELECT min(score) FROM "
+    "(SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2))";
+constexpr const char* kTopScores =
+    "SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2";
+
+}  // namespace
+
+ServiceStore::ServiceStore(Log& log, std::string path) : log_(log), path_(std::move(path)) { open(); }
+
+void ServiceStore::open() {
+  for (int round = 0; round < 2; ++round) {
+    std::string why;
+    int code = db_.open(path_);
+    if (sql::isDone(code)) code = setUp(why);
+    else why = db_.errorMessage();
+    if (sql::isDone(code)) return;
+    db_.close();
+    if (round == 0 && sql::isDamaged(code)) {
+      if (setAside(why)) continue;
+      why = "it is damaged and could not be set aside";
+    }
+    useMemory(why);
+    return;
+  }
+}
+
+int ServiceStore::setUp(std::string& why) {
+  // Check before anything is written, so that a damaged file is set aside exactly as it was found.
+  std::string check;
+  int code = db_.textOf("PRAGMA quick_check", check);
+  if (!sql::isDone(code)) {
+    why = db_.errorMessage();
+    return code;
+  }
+  if (check != "ok") {
+    why = check;
+    return sql::kCorrupt;
+  }
+  std::string mode;
+  code = db_.textOf("PRAGMA journal_mode = WAL", mode);
+  if (sql::isDone(code) && mode != "wal" && mode != "memory")
+    log_.warning("[services] " + path_ + ": the write-ahead log is not available here (journal mode " + mode + ")");
+  for (const char* s : {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores}) {
+    if (!sql::isDone(code)) break;
+    code = db_.run(s);
+  }
+  if (!sql::isDone(code)) why = db_.errorMessage();
+  return code;
+}
+
+bool ServiceStore::setAside(const std::string& why) {
+  db_.close();
+  std::error_code ec;
+  std::string target;
+  for (int n = 1;; ++n) {
+    target = path_ + ".damaged-" + std::to_string(n);
+    if (!fs::exists(target, ec)) break;
+  }
+  fs::rename(path_, target, ec);
+  if (ec) {
+    log_.error("[services] " + path_ + " is damaged (" + why + ") and could not be set aside: " + ec.message());
+    return false;
+  }
+  // The log beside it may hold the last writes: it goes with the file. The shared-memory index is rebuilt.
+  if (fs::exists(path_ + "-wal", ec)) fs::rename(path_ + "-wal", target + "-wal", ec);
+  fs::remove(path_ + "-shm", ec);
+  setAside_ = target;
+  log_.error("[services] " + path_ + " is damaged (" + why + "); it was set aside as " + target +
+             " and a new one was started");
+  return true;
+}
+
+void ServiceStore::useMemory(const std::string& why) {
+  log_.error("[services] cannot use " + path_ + " (" + why +
+             "); achievements and scores are kept in memory for this run only");
+  inMemory_ = true;
+  std::string ignored;
+  (void)db_.open(":memory:");
+  (void)setUp(ignored);
+}
+
+int ServiceStore::attempt(const char* what, const std::function<int()>& op) {
+  int code = op();
+  if (sql::isDamaged(code) && !inMemory_) {
+    std::string why = db_.errorMessage();
+    if (setAside(why)) open();
+    else useMemory("it is damaged and could not be set aside");
+    code = op();
+  }
+  if (!sql::isDone(code)) log_.error("[services] " + path_ + ": could not " + what + ": " + db_.errorMessage());
+  return code;
+}
+
+std::optional<int64_t> ServiceStore::addSteps(std::string_view id, int64_t steps, int64_t total) {
+  std::optional<int64_t> after;
+  int code = attempt("save achievement steps", [&] {
+    sql::Statement s = db_.prepare(kAddSteps);
+    s.bind(1, id).bind(2, steps).bind(3, total);
+    if (!s.step()) return s.code();
+    after = s.int64At(0);
+    return s.run();
+  });
+  if (!sql::isDone(code)) return std::nullopt;
+  return after;
+}
+
+std::optional<int64_t> ServiceStore::raiseSteps(std::string_view id, int64_t steps, int64_t total) {
+  std::optional<int64_t> after;
+  int code = attempt("save achievement progress", [&] {
+    sql::Statement s = db_.prepare(kRaiseSteps);
+    s.bind(1, id).bind(2, steps).bind(3, total);
+    if (!s.step()) return s.code();
+    after = s.int64At(0);
+    return s.run();
+  });
+  if (!sql::isDone(code)) return std::nullopt;
+  return after;
+}
+
+int64_t ServiceStore::steps(std::string_view id) {
+  int64_t n = 0;
+  (void)attempt("read achievement steps", [&] {
+    sql::Statement s = db_.prepare(kSteps);
+    s.bind(1, id);
+    if (!s.step()) return s.code();
+    n = s.int64At(0);
+    return s.run();
+  });
+  return n;
+}
+
+std::map<std::string, int64_t> ServiceStore::allSteps() {
+  std::map<std::string, int64_t> out;
+  (void)attempt("read achievements", [&] {
+    out.clear();
+    sql::Statement s = db_.prepare(kAllSteps);
+    while (s.step()) out[s.textAt(0)] = s.int64At(1);
+    return s.code();
+  });
+  return out;
+}
+
+bool ServiceStore::addScore(std::string_view board, int64_t score) {
+  int code = attempt("save a score", [&] {
+    sql::Statement add = db_.prepare(kAddScore);
+    add.bind(1, board).bind(2, score);
+    int c = add.run();
+    if (!sql::isDone(c)) return c;
+    sql::Statement trim = db_.prepare(kTrimScores);
+    trim.bind(1, board).bind(2, int64_t(kScoresKept));
+    return trim.run();
+  });
+  return sql::isDone(code);
+}
+
+std::vector<int64_t> ServiceStore::topScores(std::string_view board, int limit) {
+  std::vector<int64_t> out;
+  (void)attempt("read scores", [&] {
+    out.clear();
+    sql::Statement s = db_.prepare(kTopScores);
+    s.bind(1, board).bind(2, int64_t(limit));
+    while (s.step()) out.push_back(s.int64At(0));
+    return s.code();
+  });
+  return out;
+}
+
+}  // namespace bf

@@ -1,0 +1,65 @@
+#pragma once
+// The local game services' saved state: the steps done of each achievement and the best scores of each
+// leaderboard, in one SQLite file in the data folder.
+//
+// Each report is written at once (write-ahead log, full sync), so nothing reported before a crash is lost. A
+// damaged file is reported with an error line and set aside under a new name ("services.db.damaged-1", then -2,
+// ...), and a new file is started; a damaged file is never emptied or written over. When no file can be opened at
+// all (the folder cannot be written, say) the state is kept in memory for this run, with an error line.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services/Sqlite.h"
+
+namespace bf {
+
+class Log;
+
+class ServiceStore {
+public:
+  static constexpr int kScoresKept = 100;  // best scores kept per leaderboard
+
+  ServiceStore(Log& log, std::string path);
+  ServiceStore(const ServiceStore&) = delete;
+  ServiceStore& operator=(const ServiceStore&) = delete;
+
+  // Adds `steps` (0 or more) to an achievement, never past `total`. The steps done after, or nullopt when the
+  // report could not be saved (an error line says why).
+  std::optional<int64_t> addSteps(std::string_view id, int64_t steps, int64_t total);
+  // Raises an achievement to at least `steps` (never past `total`); progress never goes back.
+  std::optional<int64_t> raiseSteps(std::string_view id, int64_t steps, int64_t total);
+  // Steps done of one achievement (0 when it has none yet), and of every achievement with some.
+  int64_t steps(std::string_view id);
+  std::map<std::string, int64_t> allSteps();
+
+  // Keeps a posted score if it is among the board's best; false when it could not be saved.
+  bool addScore(std::string_view board, int64_t score);
+  // The board's best distinct scores, highest first.
+  std::vector<int64_t> topScores(std::string_view board, int limit);
+
+  const std::string& path() const { return path_; }
+  bool inMemory() const { return inMemory_; }
+  // Where a damaged file was last set aside (empty when none was).
+  const std::string& setAsidePath() const { return setAside_; }
+
+private:
+  void open();
+  int setUp(std::string& why);
+  bool setAside(const std::string& why);
+  void useMemory(const std::string& why);
+  // Runs one operation; when it finds the file damaged, sets the file aside, starts a new one and runs it again.
+  int attempt(const char* what, const std::function<int()>& op);
+
+  Log& log_;
+  std::string path_;
+  std::string setAside_;
+  bool inMemory_ = false;
+  sql::Database db_;
+};
+
+}  // namespace bf

@@ -1,0 +1,44 @@
+#include "platform/services/ServicesSystem.h"
+
+#include "platform/services/LocalAds.h"
+#include "platform/services/LocalGameServices.h"
+
+namespace bf {
+
+namespace {
+
+AdsSettings readAdsSettings(Engine& engine) {
+  auto settings = loadAdsSettings(engine.assets().pathOf("services/ads.json"));
+  if (settings) return std::move(settings.value());
+  engine.log().error("[ads] " + settings.error() + "; no ads will load");
+  return {};
+}
+
+}  // namespace
+
+ServicesSystem::ServicesSystem(Engine& engine)
+    : engine_(engine),
+      social_(engine.log()),
+      games_(std::make_shared<LocalGameServices>(engine, social_)),
+      ads_(std::make_unique<LocalAds>(engine, readAdsSettings(engine))) {}
+
+ServicesSystem::~ServicesSystem() { social_.setActive(nullptr); }
+
+std::shared_ptr<GameServicesClient> ServicesSystem::gameServicesClient() { return games_; }
+
+AdsClient& ServicesSystem::adsClient() { return *ads_; }
+
+std::string ServicesSystem::adStoreId() const {
+  return storeIdOverride_.empty() ? ads_->settings().storeId : storeIdOverride_;
+}
+
+void ServicesSystem::frameStart() {
+  ads_->tick(engine_.time().unscaledDeltaTime());
+  games_->deliver();
+}
+
+void setAdStoreIdOverride(Engine& engine, std::string storeId) {
+  engine.system<ServicesSystem>().setAdStoreIdOverride(std::move(storeId));
+}
+
+}  // namespace bf

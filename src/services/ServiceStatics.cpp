@@ -1,0 +1,26 @@
+#include "services/ServiceStatics.h"
+
+#include "platform/app/Scenario.h"
+#include "platform/core/FieldCodec.h"
+#include "services/AdManager.h"
+#include "services/GameServicesAuthenticator.h"
+
+namespace bf {
+
+void resetServiceStatics() {
+  GameServicesAuthenticator::platform.reset();
+  AdManager::instance.reset();
+}
+
+namespace {
+
+const bool kAuthenticatorStatic [[maybe_unused]] = registerScenarioStatic(
+    "GameServicesAuthenticator", [] { return json{{"platform", !GameServicesAuthenticator::platform.expired()}}; });
+
+const bool kAdManagerStatic [[maybe_unused]] = registerScenarioStatic("AdManager", [] {
+  return json{{"instance", FieldCodec<Ref<AdManager>>::save(AdManager::instance)}};
+});
+
+}  // namespace
+
+}  // namespace bf

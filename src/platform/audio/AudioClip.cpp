@@ -1,6 +1,5 @@
 #include "platform/audio/AudioClip.h"
 
-#include <cassert>
 #include <fstream>
 
 #include "platform/audio/Recipe.h"
@@ -35,21 +34,6 @@ Result<std::shared_ptr<const AudioClip::Data>> AudioClip::synthesize(std::string
   d->channels = pcm.channels;
   d->samples = synth::toPcm16(pcm.samples);
   return std::shared_ptr<const Data>(std::move(d));
-}
-
-Result<AudioClip> AudioClip::fromRecipe(std::string name, const json& recipe) {
-  auto d = synthesize(std::move(name), recipe);
-  if (!d) return Error{d.error()};
-  return AudioClip(d.value());
-}
-
-AudioClip AudioClip::fromSamples(std::string name, int channels, std::vector<int16_t> samples) {
-  assert((channels == 1 || channels == 2) && samples.size() % size_t(channels) == 0);
-  auto d = std::make_shared<Data>();
-  d->name = std::move(name);
-  d->channels = channels;
-  d->samples = std::move(samples);
-  return AudioClip(std::move(d));
 }
 
 Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {

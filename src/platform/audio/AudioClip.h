@@ -23,11 +23,6 @@ class AudioClip {
   // The clip made from assets/sounds/<name>.json, synthesized on the first request and cached after. Errors
   // name the recipe file and the place in it.
   static Result<AudioClip> load(Assets& assets, const std::string& name);
-  // A clip synthesized from a recipe given as JSON (not cached).
-  static Result<AudioClip> fromRecipe(std::string name, const json& recipe);
-  // A clip holding these samples as they are (tests, tools). `samples` holds whole frames of `channels` (1 or
-  // 2).
-  static AudioClip fromSamples(std::string name, int channels, std::vector<int16_t> samples);
 
   bool empty() const { return !data_; }
   explicit operator bool() const { return !empty(); }

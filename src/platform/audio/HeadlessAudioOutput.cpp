@@ -27,8 +27,4 @@ bool HeadlessAudioOutput::isPlaying(VoiceId voice) const {
   return false;
 }
 
-float HeadlessAudioOutput::gainOf(VoiceId voice) const {
-  return isPlaying(voice) ? voices_.at(voice).gain : 0.0f;
-}
-
 }  // namespace bf

@@ -19,11 +19,6 @@ class HeadlessAudioOutput : public AudioOutput {
   void stop(VoiceId voice) override;
   bool isPlaying(VoiceId voice) const override;
 
-  // The gain of a voice still playing, or 0.
-  float gainOf(VoiceId voice) const;
-  // Voices started and not yet found ended (ended ones are dropped as they are asked about or stopped).
-  size_t voiceCount() const { return voices_.size(); }
-
  private:
   struct Voice {
     double start;    // unscaled seconds

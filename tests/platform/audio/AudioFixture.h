@@ -7,7 +7,6 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/HeadlessAudioOutput.h"
 
 namespace bf::test {
 
@@ -31,7 +30,6 @@ class AudioFixture : public EngineFixture {
   }
   AudioSystem& audio() { return engine->system<AudioSystem>(); }
   AudioMixer& mixer() { return engine->system<AudioMixer>(); }
-  HeadlessAudioOutput& headless() { return dynamic_cast<HeadlessAudioOutput&>(audio().output()); }
 };
 
 }  // namespace bf::test

@@ -259,9 +259,13 @@ void Animator::enterState(int index) {
   fresh_ = true;
   ++entries_;
   if (!isBound_) bind();
-  const AnimState& st = controller_->states[size_t(index)];
-  for (size_t i = 0; i < bound_.size(); ++i)
+  ControllerPtr keep = controller_;
+  unsigned entry = entries_;
+  const AnimState& st = keep->states[size_t(index)];
+  for (size_t i = 0; i < st.animates.size(); ++i) {
     if (!st.animates[i]) write(i, bound_[i].rest);
+    if (controller_ != keep || entries_ != entry) return;
+  }
   applyTracks(0);
 }
 
@@ -303,12 +307,19 @@ void Animator::take(const Transition& t) {
   enterState(t.to);
 }
 
+// Switching an object on or off runs its components' hooks, which may change this animator's state or
+// controller: the rest of the old clip is then dropped.
 void Animator::applyTracks(float stateTime) {
-  int clip = controller_->states[size_t(state_)].clip;
+  ControllerPtr keep = controller_;
+  unsigned entry = entries_;
+  int clip = keep->states[size_t(state_)].clip;
   if (clip < 0) return;
-  const AnimationClip& c = controller_->clips[size_t(clip)];
+  const AnimationClip& c = keep->clips[size_t(clip)];
   float t = c.localTime(stateTime);
-  for (const Track& track : c.tracks) write(size_t(track.binding), track.sample(t));
+  for (const Track& track : c.tracks) {
+    write(size_t(track.binding), track.sample(t));
+    if (controller_ != keep || entries_ != entry) return;
+  }
 }
 
 // ---------------------------------------------------------------- the frame

@@ -9,6 +9,16 @@ namespace bf::test {
 
 BF_COMPONENT(EventProbe)
 
+// Sends its parent's animator to "Calm" when its object is switched off.
+class CalmWhenOff : public Component {
+ public:
+  void onDisabled() override {
+    if (auto* a = object().parent()->getComponent<Animator>()) a->Play("Calm");
+  }
+  static void describe(Describe<CalmWhenOff>&) {}
+};
+BF_COMPONENT(CalmWhenOff)
+
 namespace {
 
 class AnimatorTransitions : public AnimFixture {
@@ -118,6 +128,18 @@ TEST_F(AnimatorTransitions, ExitTimeWaitsForThePlayedShareOfTheClip) {
   simulate(0.1f);
   EXPECT_EQ(anim().currentStateName(), "Idle");
   EXPECT_FALSE(anim().GetBool("Go"));
+}
+
+TEST_F(AnimatorTransitions, PlayJumpsToANamedStateOrWarns) {
+  simulate(0.5f);
+  anim().Play("Hot");
+  EXPECT_EQ(anim().currentStateName(), "Hot");
+  EXPECT_EQ(anim().stateTime(), 0);
+  anim().Play("Nowhere");
+  EXPECT_EQ(anim().currentStateName(), "Hot");
+  EXPECT_EQ(linesWith("controller \"Test/Switch\" has no state \"Nowhere\"", LogLevel::Warning), 1);
+  engine->frame();
+  EXPECT_EQ(anim().currentStateName(), "Idle");  // Hot's own way out: Heat is below 0.5
 }
 
 TEST_F(AnimatorTransitions, ParametersItLacksWarnAndChangeNothing) {
@@ -306,6 +328,15 @@ TEST_F(AnimatorTracks, LeavingAStatePutsWhatItDroveBackToRest) {
   EXPECT_EQ(lamp().localRotation(), Quat(1, 0, 0, 0));
   EXPECT_EQ(body().color(), Color{});                // rest: the renderer's white
   EXPECT_EQ(lamp().localPosition(), Vec3(5, 0, 0));  // Calm's own track
+}
+
+// The Show clip switches Lamp off at 0.5 s; Lamp's own hook then jumps to Calm, whose position must stand.
+TEST_F(AnimatorTracks, AStateChangeWhileApplyingDropsTheRestOfTheOldClip) {
+  lamp().addComponent<CalmWhenOff>();
+  frames(32);
+  EXPECT_EQ(anim().currentStateName(), "Calm");
+  EXPECT_EQ(lamp().localPosition(), Vec3(5, 0, 0));
+  EXPECT_EQ(lamp().localScale(), Vec3(1));
 }
 
 TEST_F(AnimatorTracks, MissingTargetsWarnOnceAndTheRestStillPlays) {

@@ -11,10 +11,6 @@ namespace bf::physics {
 
 namespace {
 
-// Bounces slower than this (units per second into the surface) are not bounces: one physics step of gravity at
-// the default step (9.81 × 0.02 ≈ 0.2) stays below it, so a resting body with bounciness does not hop forever.
-constexpr float kRestitutionThreshold = 0.25f;
-
 ColliderRec* recOfShape(const btCollisionObjectWrapper* w) {
   return static_cast<ColliderRec*>(w->getCollisionShape()->getUserPointer());
 }
@@ -32,8 +28,7 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return true;
 }
 
-// For the contacts Bullet makes without shapes at hand (those predicted for fast bodies): the objects' own values,
-// which are their first collider's.
+// Where Bullet combines without the shapes at hand: the objects' own values (a body's are its first collider's).
 btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   return 0.5f * (a->getRestitution() + b->getRestitution());
 }
@@ -61,11 +56,9 @@ WorldImpl::WorldImpl(Engine& engine) : engine_(engine) {
   filter_ = std::make_unique<OverlapFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(toBt(gravity_));
-  world_->getSolverInfo().m_restitutionVelocityThreshold = kRestitutionThreshold;
-  // Contacts predicted for fast bodies carry no bounce of their own; this gives them the combined bounciness.
-  world_->setApplySpeculativeContactRestitution(true);
+  world_->getSolverInfo().m_restitutionVelocityThreshold = BulletWorld::kRestitutionThreshold;
   // Static colliders are refreshed by hand when their objects move; only moving things are refreshed every step.
   world_->setForceUpdateAllAabbs(false);
   gContactAddedCallback = &combineMaterials;
@@ -114,8 +107,10 @@ void WorldImpl::remove(Collider& c) {
   unflushed_.push_back(r);
   size_t slot = r->slot;
   departedColliders_.push_back(std::move(colliders_[slot]));
-  colliders_[slot] = std::move(colliders_.back());
-  colliders_[slot]->slot = slot;
+  if (slot + 1 != colliders_.size()) {
+    colliders_[slot] = std::move(colliders_.back());
+    colliders_[slot]->slot = slot;
+  }
   colliders_.pop_back();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/physics/Body.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Convert.h"
 #include "platform/physics/PairTracker.h"
@@ -171,7 +172,7 @@ private:
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<BulletWorld> world_;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // live
   std::vector<std::unique_ptr<BodyRec>> bodies_;         // live, parents before children

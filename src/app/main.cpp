@@ -1,11 +1,14 @@
 // bitfall: the game window, or a headless scenario run, or the save-file tools.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/desktop/Desktop.h"
+#include "progression/SaveCommand.h"
 
 namespace {
 
@@ -24,9 +27,19 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   return driver.run(steps, std::cout) ? 0 : 1;
 }
 
+// The scene the window opens on: the title scene, or the furthest along of the scenes that exist so far.
+std::string defaultStartScene(const bf::Engine& engine) {
+  for (const char* name : {"Title", "MainMenu", "Play", "Demo"})
+    if (std::filesystem::exists(engine.assetsDir() + "/scenes/" + name + ".json")) return name;
+  return "Title";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "save")
+    return bf::runSaveCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+
   CLI::App cli{"Bitfall: fall, bounce, break, glitch."};
   std::string dataDir, assetsDir = BITFALL_ASSETS_DIR, script, screenshot, scene;
   uint64_t seed = 1;
@@ -60,6 +73,16 @@ int main(int argc, char** argv) {
     }
     return runHeadless(engine, script);
   }
-  std::cerr << "bitfall: this build has no window yet; run a scenario with --headless --script FILE\n";
-  return 2;
+  bf::DesktopOptions options;
+  options.fullscreen = fullscreen && !windowed;
+  options.startScene = scene.empty() ? defaultStartScene(engine) : scene;
+  if (!screenshot.empty()) {
+    options.screenshotFile = screenshot;
+    options.screenshotFrame = afterFrames;
+  }
+  int rc = bf::runDesktop(engine, options);
+  if (rc == 2)
+    std::cerr << "bitfall: to play without a display, run a scenario: bitfall --headless --script "
+                 "tests/fixtures/scenarios/play.json\n";
+  return rc;
 }

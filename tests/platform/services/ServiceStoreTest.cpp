@@ -1,0 +1,155 @@
+// The local services' database: steps and scores kept on disk, write-ahead log with full sync, and a damaged or
+// unusable file reported without losing it.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "EngineFixture.h"
+#include "platform/core/Log.h"
+#include "platform/services/ServiceStore.h"
+
+namespace bf::test {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string errorsOf(const Log& log) {
+  std::string out;
+  for (const auto& l : log.captured())
+    if (l.level == LogLevel::Error) out += l.text + "\n";
+  return out;
+}
+
+}  // namespace
+
+class ServiceStoreTest : public ::testing::Test {
+protected:
+  std::string path() const { return dir.str() + "/services.db"; }
+  TempDir dir;
+  Log log;
+};
+
+TEST_F(ServiceStoreTest, StepsAddUpToTheirTotalAndProgressNeverGoesBack) {
+  ServiceStore store(log, path());
+  EXPECT_EQ(store.addSteps("a", 0, 10), 0);
+  EXPECT_EQ(store.addSteps("a", 4, 10), 4);
+  EXPECT_EQ(store.addSteps("a", 4, 10), 8);
+  EXPECT_EQ(store.addSteps("a", 4, 10), 10);  // never past the total
+  EXPECT_EQ(store.raiseSteps("b", 3, 10), 3);
+  EXPECT_EQ(store.raiseSteps("b", 1, 10), 3);  // a lower progress report leaves it where it is
+  EXPECT_EQ(store.raiseSteps("b", 50, 10), 10);
+  EXPECT_EQ(store.steps("a"), 10);
+  EXPECT_EQ(store.steps("none"), 0);
+  EXPECT_EQ(store.allSteps(), (std::map<std::string, int64_t>{{"a", 10}, {"b", 10}}));
+  EXPECT_EQ(errorsOf(log), "");
+}
+
+TEST_F(ServiceStoreTest, KeepsTheBestDistinctScoresOfEachBoard) {
+  ServiceStore store(log, path());
+  for (int64_t s : {int64_t(5), int64_t(9), int64_t(5), int64_t(1) << 40, int64_t(-3)}) EXPECT_TRUE(store.addScore("lb", s));
+  EXPECT_TRUE(store.addScore("other", 100));
+  EXPECT_THAT(store.topScores("lb", 10), ElementsAre(int64_t(1) << 40, 9, 5, -3));
+  EXPECT_THAT(store.topScores("lb", 2), ElementsAre(int64_t(1) << 40, 9));
+
+  for (int s = 0; s < ServiceStore::kScoresKept + 20; ++s) EXPECT_TRUE(store.addScore("many", s));
+  auto kept = store.topScores("many", 1000);
+  ASSERT_EQ(kept.size(), size_t(ServiceStore::kScoresKept));
+  EXPECT_EQ(kept.front(), ServiceStore::kScoresKept + 19);
+  EXPECT_EQ(kept.back(), 20);
+}
+
+TEST_F(ServiceStoreTest, WritesReachTheFileAtOnceThroughAWriteAheadLogWithFullSync) {
+  ServiceStore store(log, path());
+  ASSERT_TRUE(store.addSteps("a", 2, 10));
+  ASSERT_TRUE(store.addScore("lb", 7));
+  EXPECT_FALSE(store.inMemory());
+
+  // A second connection, as another run of the game would open it while this one still holds the file.
+  sql::Database other;
+  ASSERT_TRUE(sql::isDone(other.open(path())));
+  std::string mode;
+  ASSERT_TRUE(sql::isDone(other.textOf("PRAGMA journal_mode", mode)));
+  EXPECT_EQ(mode, "wal");
+  std::string steps;
+  ASSERT_TRUE(sql::isDone(other.textOf("SELECT steps FROM achievement_steps WHERE id = 'a'", steps)));
+  EXPECT_EQ(steps, "2");
+  EXPECT_TRUE(fs::exists(path() + "-wal"));
+}
+
+TEST_F(ServiceStoreTest, ValuesAreBoundNeverSpliced) {
+  ServiceStore store(log, path());
+  const std::string hostile = "x'); DROP TABLE achievement_steps; --";
+  EXPECT_EQ(store.addSteps(hostile, 3, 10), 3);
+  EXPECT_TRUE(store.addScore(hostile, 1));
+  EXPECT_EQ(store.steps(hostile), 3);
+  EXPECT_EQ(store.allSteps().size(), 1u);
+  EXPECT_THAT(store.topScores(hostile, 5), ElementsAre(1));
+}
+
+// A damaged file is set aside exactly as it was found and a new one is started; a second damage does not
+// overwrite the first one set aside.
+TEST_F(ServiceStoreTest, ADamagedFileIsReportedAndSetAsideNeverEmptied) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+  } cases[] = {
+      {"not a database at all",
+       [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(8192, 'z'); }},
+      {"a database with a scrambled page",
+       [](const std::string& p) {
+         {
+           Log quiet;
+           ServiceStore s(quiet, p);
+           for (int i = 0; i < 400; ++i) (void)s.addSteps("achievement number " + std::to_string(i), i, 1000);
+         }
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096 + 16);
+         f << std::string(2000, '\x7f');
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    std::string p = d.str() + "/services.db";
+    c.damage(p);
+    std::string damagedBytes = readAll(p);
+
+    Log l;
+    ServiceStore store(l, p);
+    EXPECT_EQ(store.setAsidePath(), p + ".damaged-1");
+    EXPECT_EQ(readAll(p + ".damaged-1"), damagedBytes);
+    EXPECT_THAT(errorsOf(l), HasSubstr("[services] " + p + " is damaged"));
+    EXPECT_THAT(errorsOf(l), HasSubstr("set aside as " + p + ".damaged-1"));
+    EXPECT_FALSE(store.inMemory());
+    EXPECT_EQ(store.addSteps("a", 1, 5), 1);
+    EXPECT_EQ(store.steps("a"), 1);
+  }
+
+  std::ofstream(path(), std::ios::binary) << std::string(8192, 'q');
+  std::ofstream(path() + ".damaged-1", std::ios::binary) << "first";
+  ServiceStore again(log, path());
+  EXPECT_EQ(again.setAsidePath(), path() + ".damaged-2");
+  EXPECT_EQ(readAll(path() + ".damaged-1"), "first");
+}
+
+TEST_F(ServiceStoreTest, AFileThatCannotBeOpenedKeepsTheRunGoingInMemory) {
+  fs::create_directories(path());  // a folder where the file should be
+  ServiceStore store(log, path());
+  EXPECT_TRUE(store.inMemory());
+  EXPECT_THAT(errorsOf(log), HasSubstr("kept in memory for this run only"));
+  EXPECT_TRUE(fs::is_directory(path()));
+  EXPECT_EQ(store.addSteps("a", 2, 5), 2);
+  EXPECT_EQ(store.steps("a"), 2);
+}
+
+}  // namespace bf::test

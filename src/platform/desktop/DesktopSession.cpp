@@ -1,10 +1,14 @@
 #include "platform/desktop/DesktopSession.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/desktop/SdlAudioOutput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/InputField.h"
@@ -16,6 +20,23 @@ namespace {
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool isPlainName(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+// A scene by name from the build list, else assets/scenes/<name>.json (scenes outside the build list, such as
+// the demo); a path ending in ".json" is loaded as it is.
+Status loadStartScene(Engine& engine, const std::string& scene) {
+  if (endsWith(scene, ".json")) return engine.loadSceneFileNow(scene);
+  if (engine.buildIndexOf(scene) >= 0) return engine.loadSceneNow(scene);
+  if (!isPlainName(scene)) return Status::fail("\"" + scene + "\" is neither a scene name nor a .json file");
+  std::string file = engine.assetsDir() + "/scenes/" + scene + ".json";
+  if (!std::filesystem::exists(file)) return Status::fail("no scene \"" + scene + "\" (looked for " + file + ")");
+  return engine.loadSceneFileNow(file, scene);
 }
 
 }  // namespace
@@ -51,8 +72,7 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   s->window_->setVsync(engine.app().vSyncCount() > 0);
 
   if (!options.startScene.empty()) {
-    Status st = endsWith(options.startScene, ".json") ? engine.loadSceneFileNow(options.startScene)
-                                                     : engine.loadSceneNow(options.startScene);
+    Status st = loadStartScene(engine, options.startScene);
     if (!st) return Error{"the start scene does not load: " + st.error()};
   }
   return s;
@@ -148,6 +168,8 @@ void DesktopSession::frame(float delta) {
 
 void DesktopSession::redraw() {
   gizmos_.clear();
+  if (showColliders_)
+    if (const auto* physics = engine_.findSystem<PhysicsWorld>()) physics->debugDraw(gizmos_);
   renderer_->draw(engine_, window_->drawableBox(), showColliders_ ? &gizmos_ : nullptr);
 }
 

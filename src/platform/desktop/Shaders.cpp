@@ -10,10 +10,12 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLocal;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = uNormalMatrix * aNormal;
+  vLocal = aPos;
   gl_Position = uViewProj * w;
 }
 )";
@@ -21,9 +23,12 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vLocal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uShading;  // 0 lit, 1 unlit, 2 glow
+uniform int uShading;   // 0 lit, 1 unlit, 2 glow
+uniform int uBoxEdges;  // 1 for cubes, 2 for quads: their edges light up like neon tubes
+uniform vec3 uScale;    // the object's scale, so that edges are as thin on a long wall as on a short one
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -31,12 +36,26 @@ uniform vec4 uLightPos[8];    // xyz position, w range
 uniform vec3 uLightColor[8];  // colour times intensity
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
+// Nearness to a box edge, 1 on it and 0 a little way in, measured in world units.
+float boxEdge() {
+  vec3 d = (0.5 - abs(vLocal)) * uScale;
+  float b;
+  if (uBoxEdges == 2) {
+    b = min(d.x, d.y);
+  } else {
+    // On a face one distance is about zero; the edge is where the next smallest one also gets small.
+    float a = min(d.x, min(d.y, d.z));
+    b = d.x + d.y + d.z - a - max(d.x, max(d.y, d.z));
+  }
+  return 1.0 - smoothstep(0.0, 0.09, b) * 0.8 - smoothstep(0.09, 0.35, b) * 0.2;
+}
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPos - vWorld);
   float facing = max(dot(n, v), 0.0);
   float rim = pow(1.0 - facing, 3.0);
+  float edge = uBoxEdges > 0 ? boxEdge() : 0.0;
   vec3 base = uColor.rgb;
   vec3 c;
   vec3 glow;
@@ -52,14 +71,16 @@ void main() {
       light += uLightColor[i] * fall * max(dot(n, l), 0.0);
       spec += uLightColor[i] * fall * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * 0.45;
     }
-    c = base * light + spec + uEmission + rim * (uEmission * 0.9 + base * 0.12);
-    glow = uEmission * 0.3 + rim * uEmission * 0.7;
+    c = base * light * 0.45 + spec + uEmission * 0.22 + edge * (uEmission * 1.4 + base * 0.5) + rim * uEmission * 0.8;
+    glow = uEmission * 0.12 + edge * uEmission * 1.1 + rim * uEmission * 0.6;
   } else if (uShading == 1) {
     c = base + uEmission;
     glow = vec3(0.0);
   } else {
-    c = base * (0.5 + 0.5 * facing) + uEmission * (0.55 + 0.7 * rim);
-    glow = uEmission * (0.75 + 0.9 * rim) + base * 0.15;
+    c = base * (0.45 + 0.35 * facing) + uEmission * (0.45 + 0.8 * rim) + edge * uEmission * 0.8;
+    // A white-hot core where the surface faces the camera, the colour towards the outline.
+    c = mix(c, vec3(1.0), pow(facing, 3.0) * 0.5 * (1.0 - edge));
+    glow = uEmission * (0.55 + 0.7 * rim + 0.5 * edge) + base * 0.1;
   }
   oColor = vec4(c, uColor.a);
   oGlow = vec4(glow, uColor.a);
@@ -84,6 +105,33 @@ layout(location = 1) out vec4 oGlow;
 void main() {
   oColor = vColor;
   oGlow = vec4(vColor.rgb * 0.8, vColor.a);
+}
+)";
+
+const char* const kHaloVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kHaloFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 oColor;
+layout(location = 1) out vec4 oGlow;
+void main() {
+  float d = length(vUv);
+  float a = pow(max(1.0 - d, 0.0), 1.8);
+  oColor = vec4(vColor.rgb * a, 1.0);
+  oGlow = vec4(vColor.rgb * a * 0.5, 1.0);
 }
 )";
 
@@ -175,7 +223,7 @@ uniform float uBloom;
 out vec4 oColor;
 void main() {
   vec3 c = texture(uScene, vUv).rgb;
-  vec3 b = texture(uBloomNear, vUv).rgb * 1.1 + texture(uBloomWide, vUv).rgb * 0.9;
+  vec3 b = texture(uBloomNear, vUv).rgb * 1.5 + texture(uBloomWide, vUv).rgb * 1.6;
   c += b * uBloom;
   vec2 d = vUv - 0.5;
   c *= 1.0 - 0.45 * dot(d, d);
@@ -309,20 +357,20 @@ void main() {
     oColor = vColor;
     return;
   }
-  vec2 half = vShape.yz;
-  vec2 p = vUv * half;  // reference pixels from the centre
+  vec2 halfSize = vShape.yz;
+  vec2 p = vUv * halfSize;  // reference pixels from the centre
   float d;
   if (kind == 2) {
-    float r = min(vShape.w, min(half.x, half.y));
-    d = box(p, half - r) - r;
+    float r = min(vShape.w, min(halfSize.x, halfSize.y));
+    d = box(p, halfSize - r) - r;
   } else if (kind == 3) {
     d = length(vUv) - 1.0;
-    d *= min(half.x, half.y);
+    d *= min(halfSize.x, halfSize.y);
   } else if (kind == 4) {
-    float r = min(half.x, half.y);
+    float r = min(halfSize.x, halfSize.y);
     d = abs(length(p) - r * 0.85) - r * 0.12;
   } else {
-    d = icon(kind, vUv) * half.x;
+    d = icon(kind, vUv) * halfSize.x;
   }
   float aa = max(fwidth(d), 1e-3);
   float a = clamp(0.5 - d / aa, 0.0, 1.0);

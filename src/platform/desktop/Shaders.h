@@ -8,6 +8,9 @@ extern const char* const kMeshFragment;
 // Trails: camera-facing strips with a colour per vertex, drawn additively.
 extern const char* const kTrailVertex;
 extern const char* const kTrailFragment;
+// Halos: camera-facing discs of soft light around glowing meshes, drawn additively.
+extern const char* const kHaloVertex;
+extern const char* const kHaloFragment;
 // Gizmo lines (the collider overlay).
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;

@@ -21,6 +21,11 @@ constexpr Color kNoCameraBackground{0.02f, 0.02f, 0.05f, 1};
 // Grid cell of the background, in pixels of a 540-wide view, and how fast it scrolls against the camera.
 constexpr float kGridCell = 27.0f;
 constexpr float kGridParallax = 0.35f;
+// A halo reaches this many times the mesh's own radius, at this share of its emission. Only roughly round
+// shapes get one (a long panel's glow is the bloom's job).
+constexpr float kHaloReach = 3.2f;
+constexpr float kHaloStrength = 0.8f;
+constexpr float kHaloMaxStretch = 2.5f;
 
 void setupColouredVertices(GLuint vao, GLuint buffer) {
   glBindVertexArray(vao);
@@ -50,6 +55,10 @@ float maxScale(const glm::mat4& m) {
   return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
+float minScale(const glm::mat4& m) {
+  return std::min({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
 }  // namespace
 
 Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create() {
@@ -62,6 +71,8 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create() {
   if (!trail) return Error{trail.error()};
   auto line = gl::buildProgram("line", shaders::kLineVertex, shaders::kLineFragment);
   if (!line) return Error{line.error()};
+  auto halo = gl::buildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment);
+  if (!halo) return Error{halo.error()};
 
   auto& m = w->mesh_;
   m.program = std::move(*mesh);
@@ -72,6 +83,8 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create() {
   m.color = glGetUniformLocation(p, "uColor");
   m.emission = glGetUniformLocation(p, "uEmission");
   m.shading = glGetUniformLocation(p, "uShading");
+  m.boxEdges = glGetUniformLocation(p, "uBoxEdges");
+  m.scale = glGetUniformLocation(p, "uScale");
   m.cameraPos = glGetUniformLocation(p, "uCameraPos");
   m.ambient = glGetUniformLocation(p, "uAmbient");
   m.lightCount = glGetUniformLocation(p, "uLightCount");
@@ -89,6 +102,21 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create() {
   w->trail_.viewProj = glGetUniformLocation(w->trail_.program.id(), "uViewProj");
   w->line_.program = std::move(*line);
   w->line_.viewProj = glGetUniformLocation(w->line_.program.id(), "uViewProj");
+  w->halo_.program = std::move(*halo);
+  w->halo_.viewProj = glGetUniformLocation(w->halo_.program.id(), "uViewProj");
+  w->haloVao_ = gl::makeVertexArray();
+  w->haloBuffer_ = gl::makeBuffer();
+  glBindVertexArray(w->haloVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, w->haloBuffer_.id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
+                        reinterpret_cast<const void*>(offsetof(HaloVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(HaloVertex), reinterpret_cast<const void*>(offsetof(HaloVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
+                        reinterpret_cast<const void*>(offsetof(HaloVertex, color)));
+  glBindVertexArray(0);
 
   w->meshes_[int(MeshKind::Sphere)] = GpuMesh(makeSphere(0.5f, 32, 16));
   w->meshes_[int(MeshKind::Capsule)] = GpuMesh(makeCapsule(0.5f, 2.0f, 32, 8));
@@ -163,6 +191,7 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     float depth;
   };
   std::vector<SeeThrough> later;
+  halos_.clear();
   auto drawOne = [&](const MeshRenderer& r, const glm::mat4& model) {
     glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(m.model, 1, GL_FALSE, &model[0][0]);
@@ -171,8 +200,15 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     glUniform4f(m.color, c.r, c.g, c.b, c.a);
     glUniform3f(m.emission, e.r, e.g, e.b);
     glUniform1i(m.shading, int(r.shading()));
-    meshes_[int(r.meshKind())].draw();
+    MeshKind kind = r.meshKind();
+    glUniform1i(m.boxEdges, kind == MeshKind::Cube ? 1 : kind == MeshKind::Quad ? 2 : 0);
+    glUniform3f(m.scale, glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+    meshes_[int(kind)].draw();
     ++drawn_;
+    if (r.shading() == Shading::Glow && (e.r > 0 || e.g > 0 || e.b > 0) && kind != MeshKind::Quad &&
+        maxScale(model) <= kHaloMaxStretch * minScale(model))
+      halos_.push_back({Vec3(model[3]), meshes_[int(kind)].boundingRadius() * maxScale(model) * kHaloReach,
+                        Color{e.r * kHaloStrength * c.a, e.g * kHaloStrength * c.a, e.b * kHaloStrength * c.a, 1}});
   };
   for (const MeshRenderer* r : render.meshRenderers()) {
     glm::mat4 model = r->worldMatrix();
@@ -196,11 +232,36 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     glDepthMask(GL_TRUE);
   }
   glDisable(GL_CULL_FACE);
+  drawHalos(viewProj, view);
   drawTrails(render, viewProj, cameraPos);
   if (gizmos && !gizmos->lines().empty()) drawLines(*gizmos, viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+}
+
+void WorldRenderer::drawHalos(const glm::mat4& viewProj, const glm::mat4& view) {
+  if (halos_.empty()) return;
+  Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
+  haloVertices_.clear();
+  for (const Halo& h : halos_) {
+    Vec3 r = right * h.radius, u = up * h.radius;
+    HaloVertex q[4] = {{h.centre - r - u, {-1, -1}, h.color},
+                       {h.centre + r - u, {1, -1}, h.color},
+                       {h.centre + r + u, {1, 1}, h.color},
+                       {h.centre - r + u, {-1, 1}, h.color}};
+    for (int k : {0, 1, 2, 0, 2, 3}) haloVertices_.push_back(q[k]);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, haloBuffer_.id());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(haloVertices_.size() * sizeof(HaloVertex)), haloVertices_.data(),
+               GL_STREAM_DRAW);
+  glUseProgram(halo_.program.id());
+  glUniformMatrix4fv(halo_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(haloVao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(haloVertices_.size()));
 }
 
 void WorldRenderer::drawTrails(const RenderSystem& render, const glm::mat4& viewProj, Vec3 cameraPos) {

@@ -1,0 +1,33 @@
+#include "attributes/TimeManager.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+void TimeManager::onCreate() { normalFDT = engine().time().fixedStep(); }
+
+void TimeManager::slowmoAction(float Slowmo) {
+  Clock& clock = engine().time();
+  clock.setTimeScale(std::max(Slowmo, 0.0f));
+  if (clock.timeScale() > 0) clock.setFixedStep(clock.timeScale() * kStepAtFullSpeed);
+}
+
+void TimeManager::onFrame() {
+  Clock& clock = engine().time();
+  float scale = clock.timeScale();
+  float rise = slowdownLength > 0 ? clock.unscaledDeltaTime() / slowdownLength : 1;
+  scale = std::clamp(scale + rise, 0.0f, 1.0f);
+  clock.setTimeScale(scale);
+  if (scale == 1) clock.setFixedStep(normalFDT);
+}
+
+void TimeManager::describe(Describe<TimeManager>& d) {
+  d.field("slowdownLength", &TimeManager::slowdownLength);
+  d.op("slowmoAction", &TimeManager::slowmoAction);
+}
+
+BF_COMPONENT(TimeManager)
+
+}  // namespace bf

@@ -1,0 +1,15 @@
+#include "player/Ads.h"
+
+#include "services/AdManager.h"
+
+namespace bf {
+
+void showBanner() {
+  if (AdManager* ads = AdManager::instance.get()) ads->ShowBanner();
+}
+
+void hideBanner() {
+  if (AdManager* ads = AdManager::instance.get()) ads->HideBanner();
+}
+
+}  // namespace bf

@@ -1,0 +1,8 @@
+#pragma once
+// The banner ad around a pause, through the run's single ad manager; nothing happens when there is none.
+namespace bf {
+
+void showBanner();
+void hideBanner();
+
+}  // namespace bf

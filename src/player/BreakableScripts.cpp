@@ -1,0 +1,118 @@
+#include "player/BreakableScripts.h"
+
+#include "attributes/SoundManager.h"
+#include "attributes/TimeManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "player/Player.h"
+
+namespace bf {
+
+namespace {
+
+// Band of piece i: 0 for A (the two ends of the list) to 3 for D (the middle).
+int bandOf(size_t i) {
+  if (i < 16 || i >= 112) return 0;
+  if (i < 32 || i >= 96) return 1;
+  if (i < 48 || i >= 80) return 2;
+  return 3;
+}
+
+constexpr Color kWeakened{225, 120, 0, 0.5f};  // three hits or fewer left; red and green far beyond full
+constexpr Color kYellow{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+constexpr Color kRed{1, 0, 0, 1};
+
+}  // namespace
+
+void BreakableScripts::onCreate() { timeManager = engine().findFirst<TimeManager>(true); }
+
+void BreakableScripts::Hit(Player& p) {
+  player = &p;
+  breakableHealth -= 1;
+  BreakableSurface();
+}
+
+void BreakableScripts::BreakableSurface() {
+  MeshRenderer* own = object().getComponent<MeshRenderer>();
+  if (breakableHealth > 0) {
+    if (own) {
+      if (breakableHealth <= 3) own->material().color = kWeakened;
+      if (breakableHealth == 2) own->material().color = kYellow;
+      if (breakableHealth == 1) own->material().color = kRed;
+    }
+    if (player) player->playEffect(14);
+    return;
+  }
+
+  if (player && !player->hasInvulnerablePU) {
+    if (timeManager) timeManager->slowmoAction(kBreakSlowmo);
+    ForceBack();
+  }
+  if (Collider* c = object().getComponent<Collider>()) c->setEnabled(false);
+  if (own) own->setEnabled(false);
+  if (Animator* a = object().getComponent<Animator>()) a->SetTrigger("Break");
+  if (!Cubes.empty() && Cubes[0])
+    if (MeshRenderer* r = Cubes[0]->getComponent<MeshRenderer>()) col = r->color();
+  if (player) player->BrokenObjects += 1;
+  engine().log().info("Broke " + object().name());
+}
+
+void BreakableScripts::ForceBack() {
+  if (!player) return;
+  player->playEffect(15);
+  player->EnterNewState(kFlying);
+}
+
+void BreakableScripts::TurnOnCubePhysics(Object& piece) {
+  if (Collider* c = piece.getComponent<Collider>()) c->setEnabled(true);
+  if (Body* b = piece.getComponent<Body>()) {
+    b->useGravity = true;
+    b->addImpulse({0, -10, 0});
+  }
+}
+
+void BreakableScripts::TurnOffCubePhysics(Object& piece) {
+  if (Collider* c = piece.getComponent<Collider>()) c->setEnabled(false);
+  if (Body* b = piece.getComponent<Body>()) b->useGravity = false;
+}
+
+void BreakableScripts::onFrame() {
+  if (breakableHealth > 0) return;
+  timer += engine().time().deltaTime();
+  Color fade{col.r, col.g, col.b, 255 - 300 * timer};
+  for (auto& piece : Cubes)
+    if (piece)
+      if (MeshRenderer* r = piece->getComponent<MeshRenderer>()) r->material().color = fade;
+  releasePieces();
+  if (timer >= 1) engine().remove(object());
+}
+
+void BreakableScripts::releasePieces() {
+  // Every quarter second one more band is switched on; the bands before it are switched on and straight off
+  // again every frame, so they drift on with the speed they have.
+  const int released = timer >= 0.75f ? 4 : timer >= 0.5f ? 3 : timer >= 0.25f ? 2 : 1;
+  for (int pass = 0; pass < released; ++pass)
+    for (size_t i = 0; i < Cubes.size(); ++i) {
+      int band = bandOf(i);
+      if (band > pass || !Cubes[i]) continue;
+      TurnOnCubePhysics(*Cubes[i]);
+      if (band < pass) TurnOffCubePhysics(*Cubes[i]);
+    }
+}
+
+void BreakableScripts::describe(Describe<BreakableScripts>& d) {
+  d.field("player", &BreakableScripts::player)
+      .field("col", &BreakableScripts::col)
+      .field("timer", &BreakableScripts::timer)
+      .field("timeManager", &BreakableScripts::timeManager)
+      .field("breakableHealth", &BreakableScripts::breakableHealth)
+      .field("Cubes", &BreakableScripts::Cubes);
+  d.op("BreakableSurface", &BreakableScripts::BreakableSurface).op("ForceBack", &BreakableScripts::ForceBack);
+}
+
+BF_COMPONENT(BreakableScripts)
+
+}  // namespace bf

@@ -1,0 +1,15 @@
+#include "player/FindPlayer.h"
+
+#include "platform/core/Engine.h"
+#include "player/Player.h"
+
+namespace bf {
+
+Player* findTaggedPlayer(Engine& engine) {
+  Object* o = engine.findWithTag("Player");
+  Player* p = o ? o->getComponent<Player>() : nullptr;
+  if (!p) engine.log().warning("[player] no Player on an object tagged \"Player\"");
+  return p;
+}
+
+}  // namespace bf

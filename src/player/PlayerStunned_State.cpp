@@ -1,0 +1,35 @@
+#include "player/PlayerStunned_State.h"
+
+#include "attributes/PlayerStats.h"
+#include "attributes/PointsSystem.h"
+#include "platform/core/Engine.h"
+#include "player/Controller.h"
+#include "player/Player.h"
+#include "screens/HUD.h"
+
+namespace bf {
+
+void PlayerStunned_State::Enter() { player.engine().log().info("entering stunned state"); }
+
+void PlayerStunned_State::Execute() {
+  const Input& in = player.engine().input();
+  if (in.getKeyDown(Key::Escape)) player.controller->Pause(false);
+  // The plain glitch of a stunned player: no wait, no slow motion, and the display's glitch button is left
+  // as it is.
+  if (in.getKeyDown(Key::W) && player.stats && player.stats->Glitches >= 1) {
+    player.stats->Glitches -= 1;
+    player.playEffect(6);
+    player.EnterNewState(kFlying);
+  }
+  float vy = player.velocity().y;
+  if (player.hUD) player.hUD->GlitchAnim(vy > -kHintSpeed && vy < kHintSpeed);
+  player.capVelocity();
+  player.points->EarnFromDistance();
+}
+
+void PlayerStunned_State::Exit() {
+  if (player.hUD) player.hUD->GlitchAnim(false);
+  player.engine().log().info("exiting stunned state");
+}
+
+}  // namespace bf

@@ -58,6 +58,7 @@ void WorldImpl::sync() {
   }
   for (size_t i = 0; i < colliders_.size(); ++i) refreshCollider(*colliders_[i]);
   for (auto& b : bodies_) refreshBody(*b);
+  retiredShapes_.clear();
 
   if (!pendingLeaves_.empty()) {
     std::vector<PairEvent> leaves;
@@ -128,6 +129,9 @@ void WorldImpl::refreshCollider(ColliderRec& c) {
     if (!built.problem.empty() && built.problem != c.reported)
       engine_.log().warning("[physics] " + k.typeName() + " on \"" + c.object->path() + "\": " + built.problem);
     c.reported = built.problem;
+    // Bullet may still point at the old shape (its own object, its body's compound) until re-placed below.
+    if (c.placedAs == ColliderRec::Placed::Own) unplaceCollider(c);
+    if (c.btShape) retiredShapes_.push_back(std::move(c.btShape));
     c.btShape = std::move(built.shape);
     c.btShape->setUserPointer(&c);
     c.inscribed = built.inscribed;

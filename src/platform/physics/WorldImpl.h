@@ -180,6 +180,7 @@ private:
   std::vector<std::unique_ptr<BodyRec>> departedBodies_;
   std::vector<ColliderRec*> unflushed_;  // departed colliders whose trigger pairs have not been ended yet
   std::vector<PairEvent> pendingLeaves_;
+  std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  // replaced during a sync, freed at its end
   bool ownershipDirty_ = false;
   bool bodyOrderDirty_ = false;
   uint32_t idCounter_ = 0;

@@ -19,7 +19,7 @@ void LocalGameServices::initialize(const GameServicesConfig& config) {
   if (defs) defs_ = std::move(defs.value());
   else engine_.log().error("[services] " + defs.error() + "; achievements and leaderboards are unknown");
   store_ = std::make_unique<ServiceStore>(engine_.log(), engine_.app().persistentDataPath() + "/" + config.databaseFile);
-  debug("[services] game services initialized (" + store_->path() + ")");
+  engine_.log().info("[services] game services initialized (" + store_->path() + ")");
 }
 
 void LocalGameServices::activate() { social_.setActive(this); }

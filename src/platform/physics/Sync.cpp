@@ -272,6 +272,7 @@ void WorldImpl::refreshBody(BodyRec& b) {
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     b.rb->activate(true);
+    if (b.inWorld) world_->updateSingleAabb(b.rb.get());
     b.version = version;
     if (int d = depthOf(*b.object); d != b.depth) bodyOrderDirty_ = true;
   }

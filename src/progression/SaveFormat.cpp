@@ -48,13 +48,13 @@ public:
 
 // Text from a file made safe for a log line: printable ASCII as it is, other bytes as \xNN, at most 64 bytes.
 std::string shown(std::string_view s) {
+  static constexpr char hex[] = "0123456789abcdef";
   std::string r;
   for (size_t i = 0; i < s.size() && i < 64; ++i) {
     auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
       r += char(c);
     } else {
-      static const char* hex = "0123456789abcdef";
       r += "\\x";
       r += hex[c >> 4];
       r += hex[c & 15];

@@ -6,7 +6,6 @@
 #include <functional>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +13,6 @@
 #include "progression/ChoiceSave.h"
 #include "progression/GameSettings.h"
 #include "progression/ProgressionSave.h"
-#include "progression/SaveFile.h"
 #include "progression/SaveSystem.h"
 
 namespace bf::test {

@@ -10,7 +10,6 @@
 #include "progression/ChoiceSave.h"
 #include "progression/GameSettings.h"
 #include "progression/ProgressionSave.h"
-#include "progression/SaveSystem.h"
 
 namespace bf::test {
 namespace {

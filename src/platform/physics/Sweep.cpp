@@ -51,6 +51,7 @@ bool WorldImpl::overlapsAt(const ColliderRec& mover, const btTransform& pose, co
 }
 
 void WorldImpl::sweepTriggers(const std::vector<TrackedPair>& now, std::vector<Passing>& out) {
+  if (thinnestTrigger_ == kNoTrigger) return;
   auto known = [&](uint64_t key) {
     if (tracker_.find(key)) return true;
     return std::any_of(now.begin(), now.end(), [key](const TrackedPair& p) { return p.key == key; });
@@ -61,7 +62,10 @@ void WorldImpl::sweepTriggers(const std::vector<TrackedPair>& now, std::vector<P
     const btTransform& end = b.rb->getWorldTransform();
     float distance = (end.getOrigin() - b.startPose.getOrigin()).length();
     for (ColliderRec* m : b.members) {
-      if (m->dead || m->placedAs == ColliderRec::Placed::None || distance <= m->inscribed) continue;
+      // Overlaps are checked once per step, so a trigger can only be jumped by a move longer than the mover's
+      // and the trigger's thickness together.
+      if (m->dead || m->placedAs == ColliderRec::Placed::None || distance <= 2 * m->inscribed + thinnestTrigger_)
+        continue;
       btTransform from = b.startPose * m->local, to = end * m->local;
       TriggerSweep sweep(*m, m->isTrigger ? kMovingTrigger : kDynamicSolid);
       world_->convexSweepTest(m->btShape.get(), from, to, sweep);

@@ -56,7 +56,12 @@ void WorldImpl::sync() {
     ownershipDirty_ = false;
     for (auto& c : colliders_) resolveOwner(*c);
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) refreshCollider(*colliders_[i]);
+  thinnestTrigger_ = kNoTrigger;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRec& c = *colliders_[i];
+    refreshCollider(c);
+    if (c.isTrigger) thinnestTrigger_ = std::min(thinnestTrigger_, 2 * c.inscribed);
+  }
   for (auto& b : bodies_) refreshBody(*b);
   retiredShapes_.clear();
 

@@ -181,6 +181,8 @@ private:
   std::vector<ColliderRec*> unflushed_;  // departed colliders whose trigger pairs have not been ended yet
   std::vector<PairEvent> pendingLeaves_;
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  // replaced during a sync, freed at its end
+  static constexpr float kNoTrigger = 1e30f;
+  float thinnestTrigger_ = kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world
   bool ownershipDirty_ = false;
   bool bodyOrderDirty_ = false;
   uint32_t idCounter_ = 0;

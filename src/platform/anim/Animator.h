@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/Tintable.h"
+#include "platform/core/Tintable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

@@ -12,18 +12,6 @@ namespace bf {
 
 namespace {
 
-// Resource paths come from scene files and game code; they must stay inside assets/resources/.
-bool safePath(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.back() == '/' || path.find('\\') != std::string::npos ||
-      path.find('\0') != std::string::npos)
-    return false;
-  std::stringstream parts(path);
-  std::string part;
-  while (std::getline(parts, part, '/'))
-    if (part.empty() || part == "." || part == "..") return false;
-  return true;
-}
-
 Result<AnimParameter> parseParameter(const std::string& name, const json& v, const std::string& where) {
   AnimParameter p;
   p.name = name;
@@ -275,7 +263,7 @@ Result<ControllerPtr> parseController(const json& j, const std::string& path, co
 }
 
 std::string controllerFile(const Assets& assets, const std::string& path) {
-  if (!safePath(path)) return {};
+  if (!Assets::safeName(path)) return {};
   return assets.pathOf("resources/" + path + ".json");
 }
 

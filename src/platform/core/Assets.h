@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Result.h"
 
@@ -14,6 +15,9 @@ class Assets {
 public:
   explicit Assets(std::string root) : root_(std::move(root)) {}
   const std::string& root() const { return root_; }
+  // Names from scene files and game code must stay inside their asset folder: relative, '/'-separated, with no
+  // empty, "." or ".." part and no backslash or NUL.
+  static bool safeName(std::string_view name);
   // assets/<sub> as a full path.
   std::string pathOf(const std::string& sub) const { return root_ + "/" + sub; }
 

@@ -10,18 +10,6 @@ namespace bf {
 
 namespace {
 
-// Asset names come from scene files and game code; they must stay inside assets/materials/.
-bool safeName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-      name.find('\0') != std::string::npos)
-    return false;
-  std::stringstream parts(name);
-  std::string part;
-  while (std::getline(parts, part, '/'))
-    if (part.empty() || part == "." || part == "..") return false;
-  return name.back() != '/';
-}
-
 Result<Shading> parseShading(const json& j) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
@@ -82,7 +70,7 @@ const char* shadingName(Shading s) {
 }
 
 Result<MaterialPtr> loadMaterial(Assets& assets, const std::string& name) {
-  if (!safeName(name)) return Error{"bad material name \"" + name + "\""};
+  if (!Assets::safeName(name)) return Error{"bad material name \"" + name + "\""};
   std::string file = assets.pathOf("materials/" + name + ".json");
   // The cache holds a fixed handle to the one shared, changeable material of this name.
   auto r =

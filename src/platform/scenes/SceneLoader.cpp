@@ -38,7 +38,7 @@ Result<json> SceneLoader::readJson(const std::string& file) {
 }
 
 Result<const json*> SceneLoader::templateJson(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return Error{"bad template name \"" + name + "\""};
+  if (!Assets::safeName(name)) return Error{"bad template name \"" + name + "\""};
   auto it = templates_.find(name);
   if (it == templates_.end()) {
     auto r = readJson(templatePath(name));

@@ -157,10 +157,10 @@ void LocalAds::placeBanner() {
   Object* strip = banner_->child("Strip");
   auto* rect = strip ? strip->getComponent<RectTransform>() : nullptr;
   if (!rect) return;
-  float edge = bannerPosition_ == BannerPosition::BottomCenter ? 1.0f : 0.0f;
-  rect->anchorMin = rect->anchorMax = Vec2(0.5f, edge);
-  rect->pivot = Vec2(0.5f, edge);
-  rect->setAnchoredPosition(Vec2(0));
+  // Only the anchor moves: the pivot stays at the centre, where the strip's own widgets are laid out from.
+  bool bottom = bannerPosition_ == BannerPosition::BottomCenter;
+  rect->anchorMin = rect->anchorMax = Vec2(0.5f, bottom ? 1.0f : 0.0f);
+  rect->setAnchoredPosition(Vec2(0, (bottom ? -0.5f : 0.5f) * rect->sizeDelta.y));
 }
 
 void LocalAds::showBanner(const std::string& placement) {

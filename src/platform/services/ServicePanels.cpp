@@ -44,7 +44,8 @@ Object& row(Object& window, const std::string& name, int index, Color color) {
 
 // A label in one corner of a row: left or right part, upper or lower half.
 void cell(Object& r, const char* name, bool right, bool lower, const std::string& text, float size, Color color) {
-  Box b{Vec2(right ? 0.68f : 0.0f, lower ? 0.5f : 0.0f), Vec2(right ? 1.0f : 0.68f, lower ? 1.0f : 0.5f), Vec2(0.5f),
+  constexpr float kSplit = 0.74f;
+  Box b{Vec2(right ? kSplit : 0.0f, lower ? 0.5f : 0.0f), Vec2(right ? 1.0f : kSplit, lower ? 1.0f : 0.5f), Vec2(0.5f),
         Vec2(-40, 0), Vec2(0)};
   widgets::label(widgets::child(r, name, b), text, size, color, right ? TextAlign::Right : TextAlign::Left);
 }
@@ -66,7 +67,7 @@ Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs, co
     bool unlocked = done >= a.steps;
     Object& r = row(window, a.id, i++, unlocked ? kRowUnlocked : kRowLocked);
     cell(r, "Name", false, false, a.name, 36, unlocked ? kBright : kDim);
-    cell(r, "Description", false, true, a.description, 26, kDim);
+    cell(r, "Description", false, true, a.description, 24, kDim);
     cell(r, "Steps", true, false, std::to_string(done) + " / " + std::to_string(a.steps), 34, kBright);
     cell(r, "Status", true, true, unlocked ? "UNLOCKED" : "LOCKED", 26, unlocked ? kBright : kDim);
   }

@@ -161,6 +161,7 @@ TEST_F(LocalAdsTest, TheBannerIsShownAtTheBottomCentreAndHiddenWithoutBeingDestr
   Rect r = screenRectOf(obj("AdBanner/Strip"));
   EXPECT_FLOAT_EQ(r.max.y, kReferenceScreen.y);
   EXPECT_FLOAT_EQ(r.center().x, kReferenceScreen.x / 2);
+  EXPECT_EQ(screenRectOf(obj("AdBanner/Strip/Text")).center(), r.center());
 
   ads().hideBanner();
   EXPECT_FALSE(ads().bannerVisible());
@@ -168,7 +169,9 @@ TEST_F(LocalAdsTest, TheBannerIsShownAtTheBottomCentreAndHiddenWithoutBeingDestr
   ads().setBannerPosition(BannerPosition::TopCenter);
   ads().showBanner("BannerAD");
   EXPECT_EQ(&obj("AdBanner"), banner);
-  EXPECT_FLOAT_EQ(screenRectOf(obj("AdBanner/Strip")).min.y, 0.0f);
+  Rect top = screenRectOf(obj("AdBanner/Strip"));
+  EXPECT_FLOAT_EQ(top.min.y, 0.0f);
+  EXPECT_EQ(screenRectOf(obj("AdBanner/Strip/Text")).center(), top.center());  // its text moves with it
 
   ads().showBanner("video");
   engine->frame();

@@ -1,5 +1,6 @@
 #include "platform/physics/BulletWorld.h"
 
+#include "platform/physics/Groups.h"
 #include "platform/physics/WorldImpl.h"
 
 namespace bf::physics {
@@ -22,11 +23,49 @@ Side sideOf(const btCollisionObject* o) {
   return s;
 }
 
+// Finds whether anything immovable (a static or kinematic solid) lies in a box.
+struct ImmovableNear : btBroadphaseAabbCallback {
+  explicit ImmovableNear(const btCollisionObject* self) : self(self) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if ((proxy->m_collisionFilterGroup & (kStaticSolid | kKinematicSolid)) && proxy->m_clientObject != self) found = true;
+    return !found;
+  }
+  const btCollisionObject* self;
+  bool found = false;
+};
+
 }  // namespace
+
+void BulletWorld::createPredictiveContacts(btScalar timeStep) {
+  pauseContinuousFarFromWalls(timeStep);
+  btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+}
 
 void BulletWorld::integrateTransforms(btScalar timeStep) {
   btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  for (int i = 0; i < paused_.size(); ++i) paused_[i].body->setCcdMotionThreshold(paused_[i].threshold);
+  paused_.clear();
   bouncePredictedContacts();
+}
+
+void BulletWorld::pauseContinuousFarFromWalls(btScalar timeStep) {
+  paused_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    btScalar threshold = body->getCcdMotionThreshold();
+    if (threshold <= 0 || body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    btScalar motion = body->getLinearVelocity().length() * timeStep;
+    if (motion <= threshold) continue;  // Bullet would not sweep it anyway
+    btVector3 lo, hi;
+    body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+    // Twice the move each way: the solver may still speed the body up or turn it within this step.
+    btVector3 reach(2 * motion, 2 * motion, 2 * motion);
+    ImmovableNear near(body);
+    getBroadphase()->aabbTest(lo - reach, hi + reach, near);
+    if (near.found) continue;
+    paused_.push_back({body, threshold});
+    body->setCcdMotionThreshold(0);
+  }
 }
 
 void BulletWorld::bouncePredictedContacts() {

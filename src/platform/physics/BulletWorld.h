@@ -18,10 +18,17 @@ public:
   static constexpr float kRestitutionThreshold = 0.25f;
 
 protected:
+  void createPredictiveContacts(btScalar timeStep) override;
   void integrateTransforms(btScalar timeStep) override;
 
 private:
+  struct Paused {
+    btRigidBody* body;
+    btScalar threshold;
+  };
+  void pauseContinuousFarFromWalls(btScalar timeStep);
   void bouncePredictedContacts();
+  btAlignedObjectArray<Paused> paused_;
 };
 
 }  // namespace bf::physics

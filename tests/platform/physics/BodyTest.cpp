@@ -40,6 +40,9 @@ struct BounceCase {
   float player, wall;
   float speed;  // into the wall; 60 is fast enough for the body's continuous collision to catch it
   float keptShare;
+  friend std::ostream& operator<<(std::ostream& os, const BounceCase& c) {
+    return os << "player " << c.player << ", wall " << c.wall << ", speed " << c.speed;
+  }
 };
 
 class BounceTest : public PhysicsFixture, public ::testing::WithParamInterface<BounceCase> {};

@@ -53,6 +53,9 @@ TEST_F(ContactTest, ContactCarriesBothSidesPointNormalAndApproachSpeed) {
 struct TunnelCase {
   float step;
   float start;  // distance from the sphere's centre to the wall's face
+  friend std::ostream& operator<<(std::ostream& os, const TunnelCase& c) {
+    return os << "step " << c.step << ", start " << c.start;
+  }
 };
 
 class TunnelTest : public PhysicsFixture, public ::testing::WithParamInterface<TunnelCase> {};

@@ -161,9 +161,10 @@ TEST_F(ContactTest, ObjectRemovedByAContactHearsNothingMore) {
   Object& ball = sphere("Ball", {0, 0.5f, 0}, 0.5f, true);
   // The ball's collider joined after the floor's, so the floor hears the contact first.
   record(ball);
+  Ref<Object> ref(&ball);
   activate();
   step(3);
-  EXPECT_TRUE(ball.removed());
+  EXPECT_FALSE(ref);
   EXPECT_EQ(count("Ball contact"), 0u);
 }
 

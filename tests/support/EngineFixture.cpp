@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace bf::test {
@@ -22,10 +23,23 @@ TempDir::~TempDir() {
 
 std::string fixturePath(const std::string& rel) { return std::string(BITFALL_SOURCE_DIR) + "/tests/fixtures/" + rel; }
 
-EngineFixture::EngineFixture() {
+EngineFixture::EngineFixture(const std::string& assets) {
   EngineConfig cfg;
   cfg.dataDir = dataDir.str();
+  if (!assets.empty()) cfg.assetsDir = fixturePath(assets);
   engine = std::make_unique<Engine>(cfg);
+  engine->log().setConsole(false);
+}
+
+std::vector<json> EngineFixture::runScenario(const std::string& steps, bool expectOk) {
+  if (!driver_) driver_ = std::make_unique<ScenarioDriver>(*engine);
+  std::ostringstream out;
+  bool ok = driver_->run(json::parse(steps), out);
+  EXPECT_EQ(ok, expectOk) << out.str();
+  std::vector<json> lines;
+  std::istringstream in(out.str());
+  for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+  return lines;
 }
 
 void EngineFixture::loadFixture(const std::string& rel) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 
 namespace bf::test {
@@ -28,7 +29,9 @@ std::string fixturePath(const std::string& rel);
 
 class EngineFixture : public ::testing::Test {
 protected:
-  EngineFixture();
+  // `assets`: a folder under tests/fixtures/ to use as the engine's assets (build list, scenes, templates...);
+  // empty for the game's own assets/.
+  explicit EngineFixture(const std::string& assets = "");
   // Loads tests/fixtures/<rel> in place of the loaded scenes and runs to its first frame (fails the test on error).
   void loadFixture(const std::string& rel);
   // Loads a scene written inline as JSON text.
@@ -40,9 +43,15 @@ protected:
   void stepOnce();
   Object& obj(const std::string& path);
   bool logged(const std::string& line) const { return engine->log().contains(line); }
+  // Runs scenario steps (a JSON list as text) through one driver kept for the whole test, and gives back the
+  // printed objects; checks that the run ended as `expectOk` says.
+  std::vector<json> runScenario(const std::string& steps, bool expectOk = true);
 
   TempDir dataDir;
   std::unique_ptr<Engine> engine;
+
+private:
+  std::unique_ptr<ScenarioDriver> driver_;
 };
 
 }  // namespace bf::test

@@ -12,12 +12,7 @@ namespace bf::test {
 
 class AudioFixture : public EngineFixture {
  protected:
-  AudioFixture() {
-    EngineConfig cfg;
-    cfg.dataDir = dataDir.str();
-    cfg.assetsDir = fixturePath("audio");
-    engine = std::make_unique<Engine>(cfg);
-  }
+  AudioFixture() : EngineFixture("audio") {}
   AudioSource& source(const std::string& path) {
     auto* s = obj(path).getComponent<AudioSource>();
     if (!s) throw std::runtime_error("no AudioSource on " + path);

@@ -7,11 +7,7 @@ namespace bf::test {
 
 class CoreFixture : public EngineFixture {
 protected:
-  CoreFixture() {
-    EngineConfig cfg;
-    cfg.dataDir = dataDir.str();
-    cfg.assetsDir = fixturePath("core/assets");
-    engine = std::make_unique<Engine>(cfg);
+  CoreFixture() : EngineFixture("core/assets") {
     callLog().clear();
     Recorder::recordSteps = false;
   }

@@ -7,13 +7,7 @@ namespace bf::test {
 
 class RenderFixture : public EngineFixture {
  protected:
-  RenderFixture() {
-    EngineConfig cfg;
-    cfg.dataDir = dataDir.str();
-    cfg.assetsDir = fixturePath("render");
-    engine = std::make_unique<Engine>(cfg);
-    engine->log().setConsole(false);
-  }
+  RenderFixture() : EngineFixture("render") {}
   // Log lines of this level whose text contains `part`.
   int linesWith(const std::string& part, LogLevel level) const {
     int n = 0;

@@ -12,16 +12,7 @@ using ::testing::IsEmpty;
 
 class UiScenario : public UiFixture {
  protected:
-  std::vector<json> run(const std::string& script, bool expectOk = true) {
-    std::ostringstream out;
-    bool ok = driver.run(json::parse(script), out);
-    EXPECT_EQ(ok, expectOk) << out.str();
-    std::vector<json> lines;
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
-    return lines;
-  }
-  ScenarioDriver driver{*engine};
+  std::vector<json> run(const std::string& script, bool expectOk = true) { return runScenario(script, expectOk); }
 };
 
 TEST_F(UiScenario, ClickRunsPressThenReleaseBindingsAndSelectsTheButton) {

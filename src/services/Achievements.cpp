@@ -6,15 +6,25 @@
 
 namespace bf {
 
-Social& Achievements::social() const { return engine().system<ServicesSystem>().social(); }
+Social& Achievements::social() const {
+  return engine().system<ServicesSystem>().social();
+}
 
-void Achievements::unlock(const char* id) const { social().reportProgress(id, 100.0); }
+void Achievements::unlock(const char* id) const {
+  social().reportProgress(id, 100.0);
+}
 
-void Achievements::increment(const char* id, int steps) const { social().incrementAchievement(id, steps); }
+void Achievements::increment(const char* id, int steps) const {
+  social().incrementAchievement(id, steps);
+}
 
-void Achievements::OpenAchievmentPanel() { social().showAchievementsPanel(); }
+void Achievements::OpenAchievmentPanel() {
+  social().showAchievementsPanel();
+}
 
-void Achievements::UnlockBrandYourself() { unlock(GameServiceIds::achievement_brand_yourself); }
+void Achievements::UnlockBrandYourself() {
+  unlock(GameServiceIds::achievement_brand_yourself);
+}
 
 void Achievements::UpdatePoints(int points) {
   UpdateHelloWorld(points);
@@ -23,22 +33,42 @@ void Achievements::UpdatePoints(int points) {
   UpdateHackThePlanet(points);
 }
 
-void Achievements::UpdateHelloWorld(int points) { increment(GameServiceIds::achievement_hello_world, points); }
-void Achievements::UpdateStackOverflow(int points) { increment(GameServiceIds::achievement_stack_overflow, points); }
-void Achievements::UpdateEr404(int points) { increment(GameServiceIds::achievement_err_404, points); }
-void Achievements::UpdateHackThePlanet(int points) { increment(GameServiceIds::achievement_hack_the_planet, points); }
+void Achievements::UpdateHelloWorld(int points) {
+  increment(GameServiceIds::achievement_hello_world, points);
+}
+void Achievements::UpdateStackOverflow(int points) {
+  increment(GameServiceIds::achievement_stack_overflow, points);
+}
+void Achievements::UpdateEr404(int points) {
+  increment(GameServiceIds::achievement_err_404, points);
+}
+void Achievements::UpdateHackThePlanet(int points) {
+  increment(GameServiceIds::achievement_hack_the_planet, points);
+}
 
-void Achievements::UnlockLearnTheTruth() { unlock(GameServiceIds::achievement_learn_the_truth); }
-void Achievements::UnlockLeaveNoTrace() { unlock(GameServiceIds::achievement_leave_no_trace); }
-void Achievements::UnlockTellTheWorld() { unlock(GameServiceIds::achievement_tell_the_world); }
+void Achievements::UnlockLearnTheTruth() {
+  unlock(GameServiceIds::achievement_learn_the_truth);
+}
+void Achievements::UnlockLeaveNoTrace() {
+  unlock(GameServiceIds::achievement_leave_no_trace);
+}
+void Achievements::UnlockTellTheWorld() {
+  unlock(GameServiceIds::achievement_tell_the_world);
+}
 
 void Achievements::CheckPointsInOneRun(int points) {
   if (points > kCrackingTheCodeAbove) UnlockCrackingTheCode();
 }
 
-void Achievements::UnlockCrackingTheCode() { unlock(GameServiceIds::achievement_cracking_the_code); }
-void Achievements::UnlockSystemFighter() { unlock(GameServiceIds::achievement_system_fighter); }
-void Achievements::UnlockMasterClass() { unlock(GameServiceIds::achievement_master_class); }
+void Achievements::UnlockCrackingTheCode() {
+  unlock(GameServiceIds::achievement_cracking_the_code);
+}
+void Achievements::UnlockSystemFighter() {
+  unlock(GameServiceIds::achievement_system_fighter);
+}
+void Achievements::UnlockMasterClass() {
+  unlock(GameServiceIds::achievement_master_class);
+}
 
 void Achievements::UpdateBreakables(int breakables) {
   UpdateScriptKiddie(breakables);
@@ -46,11 +76,19 @@ void Achievements::UpdateBreakables(int breakables) {
   UpdateFirewall(breakables);
 }
 
-void Achievements::UpdateScriptKiddie(int breakables) { increment(GameServiceIds::achievement_script_kiddie, breakables); }
-void Achievements::UpdateDebugLogError(int breakables) { increment(GameServiceIds::achievement_debuglogerror, breakables); }
-void Achievements::UpdateFirewall(int breakables) { increment(GameServiceIds::achievement_whats_a_firewall, breakables); }
+void Achievements::UpdateScriptKiddie(int breakables) {
+  increment(GameServiceIds::achievement_script_kiddie, breakables);
+}
+void Achievements::UpdateDebugLogError(int breakables) {
+  increment(GameServiceIds::achievement_debuglogerror, breakables);
+}
+void Achievements::UpdateFirewall(int breakables) {
+  increment(GameServiceIds::achievement_whats_a_firewall, breakables);
+}
 
-void Achievements::UnlockGod() { unlock(GameServiceIds::achievement_password_god); }
+void Achievements::UnlockGod() {
+  unlock(GameServiceIds::achievement_password_god);
+}
 
 void Achievements::describe(Describe<Achievements>& d) {
   d.op("OpenAchievmentPanel", &Achievements::OpenAchievmentPanel)

@@ -1,6 +1,6 @@
 #pragma once
-// The game's achievement events, as reports to the social service: unlocks (100 percent progress) and increments
-// of the incremental achievements. Every report is fire-and-forget.
+// The game's achievement events, as reports to the social service: unlocks (100 percent progress) and
+// increments of the incremental achievements. Every report is fire-and-forget.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
@@ -9,7 +9,7 @@ namespace bf {
 class Social;
 
 class Achievements : public Component {
-public:
+ public:
   static constexpr int kCrackingTheCodeAbove = 10;  // points in one run needed, exclusive
 
   void OpenAchievmentPanel();
@@ -36,7 +36,7 @@ public:
 
   static void describe(Describe<Achievements>& d);
 
-private:
+ private:
   Social& social() const;
   void unlock(const char* id) const;
   void increment(const char* id, int steps) const;

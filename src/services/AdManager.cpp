@@ -8,7 +8,9 @@ namespace bf {
 
 Ref<AdManager> AdManager::instance;
 
-AdsClient& AdManager::ads() const { return engine().system<ServicesSystem>().adsClient(); }
+AdsClient& AdManager::ads() const {
+  return engine().system<ServicesSystem>().adsClient();
+}
 
 void AdManager::onCreate() {
   if (instance && instance.get() != this) {
@@ -33,7 +35,9 @@ void AdManager::onRemoved() {
   listening_ = false;
 }
 
-void AdManager::CallVideo() { instance->ShowVideoAd(); }
+void AdManager::CallVideo() {
+  instance->ShowVideoAd();
+}
 
 void AdManager::ShowVideoAd() {
   if (ads().isReady(Video_ad)) ads().show(Video_ad);
@@ -43,7 +47,9 @@ void AdManager::ShowRewardedVideoAd() {
   if (ads().isReady(rewardVideo_ad)) ads().show(rewardVideo_ad);
 }
 
-void AdManager::ShowBanner() { instance->ShowBannerWhenReady(); }
+void AdManager::ShowBanner() {
+  instance->ShowBannerWhenReady();
+}
 
 void AdManager::ShowBannerWhenReady() {
   if (ads().isReady(banner_ad)) {
@@ -54,11 +60,15 @@ void AdManager::ShowBannerWhenReady() {
   }
 }
 
-void AdManager::HideBanner() { ads().hideBanner(); }
+void AdManager::HideBanner() {
+  ads().hideBanner();
+}
 
 void AdManager::onAdsReady(const std::string&) {}
 
-void AdManager::onAdsStarted(const std::string&) { engine().log().info("The ad started playing."); }
+void AdManager::onAdsStarted(const std::string&) {
+  engine().log().info("The ad started playing.");
+}
 
 void AdManager::onAdsError(const std::string&) {}
 

@@ -1,8 +1,8 @@
 #pragma once
-// The game's one link to the advertising client: a plain video when a run ends, a rewarded video on request from
-// the run-end menu, a banner while the game is paused, and the client's four callbacks. The first ad manager
-// made keeps itself across scene loads; any later one removes itself, and the others reach the first through
-// `instance`.
+// The game's one link to the advertising client: a plain video when a run ends, a rewarded video on request
+// from the run-end menu, a banner while the game is paused, and the client's four callbacks. The first ad
+// manager made keeps itself across scene loads; any later one removes itself, and the others reach the first
+// through `instance`.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -13,7 +13,7 @@
 namespace bf {
 
 class AdManager : public Component, public AdsListener {
-public:
+ public:
   // The one ad manager of the app run; empty until one is made (and once it is gone, or after
   // resetServiceStatics()).
   static Ref<AdManager> instance;
@@ -39,10 +39,11 @@ public:
 
   static void describe(Describe<AdManager>& d);
 
-private:
+ private:
   AdsClient& ads() const;
 
-  // The game's identifier at the advertising service: a setting (assets/services/ads.json, or the command line).
+  // The game's identifier at the advertising service: a setting (assets/services/ads.json, or the command
+  // line).
   std::string store_id;
   std::string rewardVideo_ad = "rewardedVideo";
   std::string banner_ad = "BannerAD";

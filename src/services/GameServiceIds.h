@@ -1,10 +1,10 @@
 #pragma once
-// The game's identifiers at the game-services service: fifteen achievements and the one leaderboard. The local
-// client's texts and step totals for them live in assets/services/game_services.json.
+// The game's identifiers at the game-services service: fifteen achievements and the one leaderboard. The
+// local client's texts and step totals for them live in assets/services/game_services.json.
 namespace bf {
 
 class GameServiceIds {
-public:
+ public:
   static constexpr const char* achievement_hello_world = "bf_ach_hello_world";
   static constexpr const char* achievement_stack_overflow = "bf_ach_stack_overflow";
   static constexpr const char* achievement_err_404 = "bf_ach_err_404";

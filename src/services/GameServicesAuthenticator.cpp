@@ -29,7 +29,8 @@ void GameServicesAuthenticator::signedIn(bool success) {
     engine().log().info("Logged in successfully");
     return;
   }
-  for (const Ref<Object>* o : {&AchievementsButton, &AchievementsImages, &LeaderboardButton, &LeaderboardImages})
+  for (const Ref<Object>* o :
+       {&AchievementsButton, &AchievementsImages, &LeaderboardButton, &LeaderboardImages})
     if (*o) (*o)->setActive(false);
   engine().log().error("Failed to Login");
 }

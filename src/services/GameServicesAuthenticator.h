@@ -1,7 +1,7 @@
 #pragma once
-// Signs the local user in to the game-services client each time it is created, setting the client up first when
-// no authenticator has yet in this app run. When sign-in fails it hides the achievements and leaderboard buttons
-// and their images, which stay hidden until their scene is loaded again.
+// Signs the local user in to the game-services client each time it is created, setting the client up first
+// when no authenticator has yet in this app run. When sign-in fails it hides the achievements and leaderboard
+// buttons and their images, which stay hidden until their scene is loaded again.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -13,9 +13,9 @@ namespace bf {
 class GameServicesClient;
 
 class GameServicesAuthenticator : public Component {
-public:
-  // The set-up, activated client, shared by every authenticator for the app run; empty until the first one has
-  // set it up (and again once the engine that made it is gone, or after resetServiceStatics()).
+ public:
+  // The set-up, activated client, shared by every authenticator for the app run; empty until the first one
+  // has set it up (and again once the engine that made it is gone, or after resetServiceStatics()).
   static std::weak_ptr<GameServicesClient> platform;
 
   Ref<Object> AchievementsButton;
@@ -27,7 +27,7 @@ public:
 
   static void describe(Describe<GameServicesAuthenticator>& d);
 
-private:
+ private:
   void signedIn(bool success);
 };
 

@@ -8,10 +8,13 @@
 
 namespace bf {
 
-void Leaderboards::OpenLeaderboard() { engine().system<ServicesSystem>().social().showLeaderboardPanel(); }
+void Leaderboards::OpenLeaderboard() {
+  engine().system<ServicesSystem>().social().showLeaderboardPanel();
+}
 
 void Leaderboards::UpdateScore(int Score) {
-  engine().system<ServicesSystem>().social().reportScore(int64_t(Score), GameServiceIds::leaderboard_leaderboard);
+  engine().system<ServicesSystem>().social().reportScore(int64_t(Score),
+                                                         GameServiceIds::leaderboard_leaderboard);
 }
 
 void Leaderboards::describe(Describe<Leaderboards>& d) {

@@ -6,7 +6,7 @@
 namespace bf {
 
 class Leaderboards : public Component {
-public:
+ public:
   void OpenLeaderboard();
   // The score is widened to 64 bits, as the service keeps scores.
   void UpdateScore(int Score);

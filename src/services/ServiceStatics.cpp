@@ -14,8 +14,9 @@ void resetServiceStatics() {
 
 namespace {
 
-const bool kAuthenticatorStatic [[maybe_unused]] = registerScenarioStatic(
-    "GameServicesAuthenticator", [] { return json{{"platform", !GameServicesAuthenticator::platform.expired()}}; });
+const bool kAuthenticatorStatic [[maybe_unused]] = registerScenarioStatic("GameServicesAuthenticator", [] {
+  return json{{"platform", !GameServicesAuthenticator::platform.expired()}};
+});
 
 const bool kAdManagerStatic [[maybe_unused]] = registerScenarioStatic("AdManager", [] {
   return json{{"instance", FieldCodec<Ref<AdManager>>::save(AdManager::instance)}};

@@ -1,7 +1,8 @@
 #pragma once
-// The services' statics outlive scenes: GameServicesAuthenticator::platform and AdManager::instance. This puts
-// both back to empty, for tests and for an engine restart. The scenario driver reads them as
-// "static:GameServicesAuthenticator" ({"platform": true once set up}) and "static:AdManager" ({"instance": path}).
+// The services' statics outlive scenes: GameServicesAuthenticator::platform and AdManager::instance. This
+// puts both back to empty, for tests and for an engine restart. The scenario driver reads them as
+// "static:GameServicesAuthenticator" ({"platform": true once set up}) and "static:AdManager" ({"instance":
+// path}).
 namespace bf {
 
 void resetServiceStatics();

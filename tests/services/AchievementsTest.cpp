@@ -18,7 +18,7 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 class AchievementsTest : public GameServicesFixture {
-protected:
+ protected:
   void SetUp() override {
     GameServicesFixture::SetUp();
     loadFixture("services/menu.json");
@@ -40,12 +40,18 @@ TEST_F(AchievementsTest, EveryOperationMakesItsReports) {
     json arg;
     std::vector<std::string> reports;
   } cases[] = {
-      {"UpdatePoints", 0, {inc(G::achievement_hello_world, 0), inc(G::achievement_stack_overflow, 0),
-                           inc(G::achievement_err_404, 0), inc(G::achievement_hack_the_planet, 0)}},
-      {"UpdatePoints", 37, {inc(G::achievement_hello_world, 37), inc(G::achievement_stack_overflow, 37),
-                            inc(G::achievement_err_404, 37), inc(G::achievement_hack_the_planet, 37)}},
-      {"UpdateBreakables", 0, {inc(G::achievement_script_kiddie, 0), inc(G::achievement_debuglogerror, 0),
-                               inc(G::achievement_whats_a_firewall, 0)}},
+      {"UpdatePoints",
+       0,
+       {inc(G::achievement_hello_world, 0), inc(G::achievement_stack_overflow, 0),
+        inc(G::achievement_err_404, 0), inc(G::achievement_hack_the_planet, 0)}},
+      {"UpdatePoints",
+       37,
+       {inc(G::achievement_hello_world, 37), inc(G::achievement_stack_overflow, 37),
+        inc(G::achievement_err_404, 37), inc(G::achievement_hack_the_planet, 37)}},
+      {"UpdateBreakables",
+       0,
+       {inc(G::achievement_script_kiddie, 0), inc(G::achievement_debuglogerror, 0),
+        inc(G::achievement_whats_a_firewall, 0)}},
       {"UpdateHelloWorld", 2, {inc(G::achievement_hello_world, 2)}},
       {"UpdateStackOverflow", 2, {inc(G::achievement_stack_overflow, 2)}},
       {"UpdateEr404", 2, {inc(G::achievement_err_404, 2)}},
@@ -74,8 +80,10 @@ TEST_F(AchievementsTest, EveryOperationMakesItsReports) {
 TEST_F(AchievementsTest, UpdateScorePostsTheWholeIntAsA64BitScore) {
   call("Leaderboards", "UpdateScore", INT_MAX);
   call("Leaderboards", "UpdateScore", 0);
-  EXPECT_THAT(reportLines(), ElementsAre("score bf_lb_total_points 2147483647", "score bf_lb_total_points 0"));
-  EXPECT_EQ(games().store()->topScores(GameServiceIds::leaderboard_leaderboard, 5), (std::vector<int64_t>{INT_MAX, 0}));
+  EXPECT_THAT(reportLines(),
+              ElementsAre("score bf_lb_total_points 2147483647", "score bf_lb_total_points 0"));
+  EXPECT_EQ(games().store()->topScores(GameServiceIds::leaderboard_leaderboard, 5),
+            (std::vector<int64_t>{INT_MAX, 0}));
 }
 
 // Two deaths of one run: 5 surfaces broken, then 3 more. The breakable achievements get the run's whole count
@@ -102,15 +110,16 @@ TEST_F(AchievementsTest, TheMenuButtonsOpenTheClientsPanels) {
   EXPECT_NE(engine->findByName("LeaderboardPanel"), nullptr);
 }
 
-// Every identifier is distinct and known to the local client, which has no achievement the game cannot report.
+// Every identifier is distinct and known to the local client, which has no achievement the game cannot
+// report.
 TEST(GameServiceIdsTest, EveryIdentifierIsKnownToTheLocalClient) {
   using G = GameServiceIds;
   std::vector<std::string> achievements = {
-      G::achievement_hello_world,     G::achievement_stack_overflow,  G::achievement_err_404,
-      G::achievement_hack_the_planet, G::achievement_script_kiddie,   G::achievement_debuglogerror,
+      G::achievement_hello_world,      G::achievement_stack_overflow, G::achievement_err_404,
+      G::achievement_hack_the_planet,  G::achievement_script_kiddie,  G::achievement_debuglogerror,
       G::achievement_whats_a_firewall, G::achievement_brand_yourself, G::achievement_learn_the_truth,
-      G::achievement_leave_no_trace,  G::achievement_tell_the_world,  G::achievement_cracking_the_code,
-      G::achievement_system_fighter,  G::achievement_master_class,    G::achievement_password_god};
+      G::achievement_leave_no_trace,   G::achievement_tell_the_world, G::achievement_cracking_the_code,
+      G::achievement_system_fighter,   G::achievement_master_class,   G::achievement_password_god};
   auto defs = loadServiceDefinitions(std::string(BITFALL_ASSETS_DIR) + "/services/game_services.json");
   ASSERT_TRUE(defs.ok()) << defs.error();
   std::set<std::string> distinct(achievements.begin(), achievements.end());

@@ -12,13 +12,14 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class AdManagerTest : public GameServicesFixture {
-protected:
+ protected:
   AdManager& manager() { return *AdManager::instance; }
   Button& button() { return *obj("Ads").getComponent<Button>(); }
   std::vector<std::string> events() {
     std::vector<std::string> out;
     for (const AdEvent& e : ads().takeEvents())
-      out.push_back(e.callback + " " + e.placement + (e.result ? std::string(" ") + adResultName(*e.result) : ""));
+      out.push_back(e.callback + " " + e.placement +
+                    (e.result ? std::string(" ") + adResultName(*e.result) : ""));
     return out;
   }
 };
@@ -57,7 +58,8 @@ TEST_F(AdManagerTest, WhatEachEndingOfAnAdDoes) {
     bool buttonAfter;
   } cases[] = {
       {"ShowVideoAd", "video", AdResult::Skipped, 1.0f, "Ad skipped, They get nothing", true},
-      {"ShowRewardedVideoAd", "rewardedVideo", AdResult::Skipped, 0.05f, "Ad skipped, They get nothing", true},
+      {"ShowRewardedVideoAd", "rewardedVideo", AdResult::Skipped, 0.05f, "Ad skipped, They get nothing",
+       true},
       {"ShowRewardedVideoAd", "rewardedVideo", AdResult::Finished, 0.05f, "Ad finsihed, now reward", false},
       {"ShowVideoAd", "video", AdResult::Finished, 0.05f, nullptr, true},
       {"ShowVideoAd", "video", AdResult::Failed, 0.05f, "Ad failed", true},

@@ -11,7 +11,7 @@ namespace bf::test {
 using ::testing::ElementsAre;
 
 class AuthenticatorTest : public GameServicesFixture {
-protected:
+ protected:
   static constexpr const char* kSetUpLine = "[services] game services initialized";
   int setUps() const {
     int n = 0;
@@ -41,8 +41,8 @@ TEST_F(AuthenticatorTest, TheFirstSetsTheClientUpAndASuccessfulSignInChangesNoth
 TEST_F(AuthenticatorTest, AFailedSignInHidesTheFourObjectsInOrderThenLogs) {
   engine->app().setOffline(true);
   loadFixture("services/menu.json");
-  EXPECT_THAT(HideRecorder::hidden(),
-              ElementsAre("AchievementsButton", "AchievementsImages", "LeaderboardButton", "LeaderboardImages"));
+  EXPECT_THAT(HideRecorder::hidden(), ElementsAre("AchievementsButton", "AchievementsImages",
+                                                  "LeaderboardButton", "LeaderboardImages"));
   EXPECT_TRUE(loggedAt(LogLevel::Error, "Failed to Login"));
   EXPECT_FALSE(logged("Logged in successfully"));
 

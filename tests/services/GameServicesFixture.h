@@ -11,7 +11,7 @@
 namespace bf::test {
 
 class HideRecorder : public Component {
-public:
+ public:
   // "Name", or "Name after" when "Failed to Login" had already been logged as it was hidden.
   static std::vector<std::string>& hidden();
   void onDisabled() override;
@@ -19,7 +19,7 @@ public:
 };
 
 class GameServicesFixture : public ServicesFixture {
-protected:
+ protected:
   void SetUp() override {
     resetServiceStatics();
     HideRecorder::hidden().clear();

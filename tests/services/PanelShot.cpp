@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", opts.screenshotFile, "Write a PNG of frame N and exit")->required();
   cli.add_option("--after-frames", opts.screenshotFrame, "Frame to take the screenshot of");
   cli.add_option("--data-dir", dataDir, "Data folder (default: the XDG data folder)");
-  cli.add_option("--panel", panel, "The panel to open")->check(CLI::IsMember({"achievements", "leaderboard", "none"}));
+  cli.add_option("--panel", panel, "The panel to open")
+      ->check(CLI::IsMember({"achievements", "leaderboard", "none"}));
   cli.add_flag("--close", close, "Close the panel again before the window opens");
   cli.add_option("--ad", ad, "Show this placement (a video or the banner) over the menu");
   CLI11_PARSE(cli, argc, argv);
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
   bf::EngineConfig config;
   config.dataDir = dataDir;
   bf::Engine engine(config);
-  if (auto s = engine.loadSceneFileNow(std::string(BITFALL_SOURCE_DIR) + "/tests/fixtures/services/panel_shot.json");
+  if (auto s = engine.loadSceneFileNow(std::string(BITFALL_SOURCE_DIR) +
+                                       "/tests/fixtures/services/panel_shot.json");
       !s) {
     std::cerr << "services_shot: " << s.error() << "\n";
     return 1;
@@ -59,8 +61,10 @@ int main(int argc, char** argv) {
     ads.initialize(ads.settings().storeId, true);
     ads.scriptReady(ad, true);
     const bf::AdPlacement* p = ads.settings().placement(ad);
-    if (p && p->kind == bf::AdPlacement::Kind::Banner) ads.showBanner(ad);
-    else ads.show(ad);
+    if (p && p->kind == bf::AdPlacement::Kind::Banner)
+      ads.showBanner(ad);
+    else
+      ads.show(ad);
   }
   engine.frame();
   return bf::runDesktop(engine, opts);

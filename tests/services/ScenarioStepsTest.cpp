@@ -9,7 +9,7 @@ namespace bf::test {
 using ::testing::HasSubstr;
 
 class ScenarioStepsTest : public GameServicesFixture {
-protected:
+ protected:
   json step(const char* text) { return ScenarioDriver(*engine).step(json::parse(text)); }
 };
 
@@ -50,12 +50,14 @@ TEST_F(ScenarioStepsTest, AdsScriptsReadinessAndResultsAndPrintsTheCallbacks) {
 }
 
 TEST_F(ScenarioStepsTest, BadSettingsAreErrors) {
-  for (const char* bad : {R"({"services": {"signin": true}})", R"({"services": 3})", R"({"ads": {"ready": {"video": 1}}})",
-                          R"({"ads": {"result": "watched"}})", R"({"ads": {"loadSeconds": -1}})"}) {
+  for (const char* bad :
+       {R"({"services": {"signin": true}})", R"({"services": 3})", R"({"ads": {"ready": {"video": 1}}})",
+        R"({"ads": {"result": "watched"}})", R"({"ads": {"loadSeconds": -1}})"}) {
     json r = step(bad);
     EXPECT_TRUE(r.contains("error")) << bad;
   }
-  EXPECT_THAT(step(R"({"ads": {"result": "watched"}})")["error"].get<std::string>(), HasSubstr("\"result\" must be"));
+  EXPECT_THAT(step(R"({"ads": {"result": "watched"}})")["error"].get<std::string>(),
+              HasSubstr("\"result\" must be"));
 }
 
 }  // namespace bf::test

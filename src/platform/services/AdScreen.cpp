@@ -6,9 +6,13 @@
 
 namespace bf {
 
-void AdScreen::Skip() { engine().system<ServicesSystem>().localAds().skip(); }
+void AdScreen::Skip() {
+  engine().system<ServicesSystem>().localAds().skip();
+}
 
-void AdScreen::describe(Describe<AdScreen>& d) { d.op("Skip", &AdScreen::Skip); }
+void AdScreen::describe(Describe<AdScreen>& d) {
+  d.op("Skip", &AdScreen::Skip);
+}
 
 BF_COMPONENT(AdScreen)
 

@@ -6,7 +6,7 @@
 namespace bf {
 
 class AdScreen : public Component {
-public:
+ public:
   void Skip();
   static void describe(Describe<AdScreen>& d);
 };

@@ -1,6 +1,6 @@
 #pragma once
-// An advertising client: placements (full-screen videos and a banner) that become ready after loading, shown on
-// request, and four listener callbacks that arrive on the main thread, between frames.
+// An advertising client: placements (full-screen videos and a banner) that become ready after loading, shown
+// on request, and four listener callbacks that arrive on the main thread, between frames.
 #include <string>
 
 namespace bf {
@@ -11,7 +11,7 @@ const char* adResultName(AdResult r);  // "failed", "skipped", "finished"
 enum class BannerPosition { TopCenter, BottomCenter };
 
 class AdsListener {
-public:
+ public:
   virtual ~AdsListener() = default;
   virtual void onAdsReady(const std::string& placement) = 0;
   virtual void onAdsStarted(const std::string& placement) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class AdsClient {
-public:
+ public:
   virtual ~AdsClient() = default;
 
   // A listener stays registered until it is removed; remove it before it goes away.

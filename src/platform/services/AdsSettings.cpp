@@ -35,7 +35,8 @@ Result<AdsSettings> parseAdsSettings(const json& j, const std::string& file) {
     if (*load < 0) return Error{file + ": \"loadSeconds\" must be a number of seconds, 0 or more"};
     s.loadSeconds = *load;
   }
-  if (!j.contains("placements") || !j["placements"].is_array()) return Error{file + ": \"placements\" must be a list"};
+  if (!j.contains("placements") || !j["placements"].is_array())
+    return Error{file + ": \"placements\" must be a list"};
   std::set<std::string> seen;
   for (size_t i = 0; i < j["placements"].size(); ++i) {
     const json& e = j["placements"][i];
@@ -47,8 +48,10 @@ Result<AdsSettings> parseAdsSettings(const json& j, const std::string& file) {
     where += " (\"" + p.id + "\")";
     if (!seen.insert(p.id).second) return Error{where + ": used twice"};
     std::string kind = e.value("kind", std::string("video"));
-    if (kind == "banner") p.kind = AdPlacement::Kind::Banner;
-    else if (kind != "video") return Error{where + ": \"kind\" must be \"video\" or \"banner\""};
+    if (kind == "banner")
+      p.kind = AdPlacement::Kind::Banner;
+    else if (kind != "video")
+      return Error{where + ": \"kind\" must be \"video\" or \"banner\""};
     for (const char* key : {"title", "text"}) {
       if (!e.contains(key)) continue;
       if (!e[key].is_string()) return Error{where + ": \"" + key + "\" must be a string"};

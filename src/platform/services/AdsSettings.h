@@ -1,9 +1,11 @@
 #pragma once
-// The advertising settings, read from assets/services/ads.json: the game's identifier at the advertising service
+// The advertising settings, read from assets/services/ads.json: the game's identifier at the advertising
+// service
 // ("store_id", which the command line can override) and the placements as the local client plays them.
 //
 //   {"store_id": "...", "loadSeconds": 1.5,
-//    "placements": [{"id": "video", "kind": "video", "seconds": 8, "skippableAfter": 3, "title": "...", "text": "..."},
+//    "placements": [{"id": "video", "kind": "video", "seconds": 8, "skippableAfter": 3, "title": "...",
+//    "text": "..."},
 //                   {"id": "BannerAD", "kind": "banner", "text": "..."}]}
 //
 // A placement without "skippableAfter" cannot be skipped. Times are seconds of real time.
@@ -41,8 +43,8 @@ struct AdsSettings {
 Result<AdsSettings> parseAdsSettings(const nlohmann::json& j, const std::string& file);
 Result<AdsSettings> loadAdsSettings(const std::string& file);
 
-// The game's identifier at the advertising service from now on in this engine, in place of the one in ads.json
-// (the command line's choice). An empty identifier removes the override.
+// The game's identifier at the advertising service from now on in this engine, in place of the one in
+// ads.json (the command line's choice). An empty identifier removes the override.
 void setAdStoreIdOverride(Engine& engine, std::string storeId);
 
 }  // namespace bf

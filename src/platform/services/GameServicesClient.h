@@ -1,7 +1,7 @@
 #pragma once
-// A game-services client: sign-in of the local user, achievements, leaderboards and the client's own panels. The
-// game sets one up, activates it as its social service (Social.h) and then reports through that; a report never
-// waits and gives nothing back. Callbacks arrive on the main thread, between frames.
+// A game-services client: sign-in of the local user, achievements, leaderboards and the client's own panels.
+// The game sets one up, activates it as its social service (Social.h) and then reports through that; a report
+// never waits and gives nothing back. Callbacks arrive on the main thread, between frames.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,12 +10,12 @@ namespace bf {
 
 // A client's configuration: each option has the value the client uses when nothing is set.
 struct GameServicesConfig {
-  std::string databaseFile = "services.db";                    // in the data folder
+  std::string databaseFile = "services.db";                     // in the data folder
   std::string definitionsFile = "services/game_services.json";  // under assets/
 };
 
 class GameServicesClient {
-public:
+ public:
   virtual ~GameServicesClient() = default;
 
   virtual void initialize(const GameServicesConfig& config) = 0;

@@ -23,15 +23,20 @@ const Color kDim{0.5f, 0.6f, 0.5f, 1.0f};
 const Color kBannerBack{0.04f, 0.12f, 0.06f, 0.95f};
 const Color kButton{0.12f, 0.5f, 0.22f, 1.0f};
 
-std::string wholeSeconds(float s) { return std::to_string(int(std::ceil(std::max(s, 0.0f)))); }
+std::string wholeSeconds(float s) {
+  return std::to_string(int(std::ceil(std::max(s, 0.0f))));
+}
 
 }  // namespace
 
 const char* adResultName(AdResult r) {
   switch (r) {
-    case AdResult::Failed: return "failed";
-    case AdResult::Skipped: return "skipped";
-    case AdResult::Finished: return "finished";
+    case AdResult::Failed:
+      return "failed";
+    case AdResult::Skipped:
+      return "skipped";
+    case AdResult::Finished:
+      return "finished";
   }
   return "?";
 }
@@ -39,7 +44,8 @@ const char* adResultName(AdResult r) {
 LocalAds::LocalAds(Engine& engine, AdsSettings settings) : engine_(engine), settings_(std::move(settings)) {}
 
 void LocalAds::addListener(AdsListener& listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+    listeners_.push_back(&listener);
 }
 
 void LocalAds::removeListener(AdsListener& listener) {
@@ -75,8 +81,10 @@ bool LocalAds::isReady(const std::string& placement) const {
 }
 
 void LocalAds::scriptReady(const std::string& placement, std::optional<bool> ready) {
-  if (ready) scriptedReady_[placement] = *ready;
-  else scriptedReady_.erase(placement);
+  if (ready)
+    scriptedReady_[placement] = *ready;
+  else
+    scriptedReady_.erase(placement);
 }
 
 void LocalAds::refuse(const std::string& placement, const std::string& why) {
@@ -102,7 +110,8 @@ void LocalAds::buildScreen(const AdPlacement& p) {
   root.addComponent<AdScreen>();
   // The backdrop takes every press: the game underneath cannot be used while the ad runs.
   widgets::fill(widgets::child(root, "Backdrop", Box::fill()), kBlack);
-  widgets::label(widgets::child(root, "Badge", Box::at({160, 90}, {260, 80})), testMode_ ? "TEST AD" : "AD", 40, kDim);
+  widgets::label(widgets::child(root, "Badge", Box::at({160, 90}, {260, 80})), testMode_ ? "TEST AD" : "AD",
+                 40, kDim);
   widgets::label(widgets::child(root, "Title", Box::at({540, 760}, {1000, 200})), p.title, 96, kGreen);
   widgets::label(widgets::child(root, "Text", Box::at({540, 960}, {900, 200})), p.text, 44, kWhite);
   playing_->screen = &root;
@@ -119,13 +128,13 @@ void LocalAds::buildScreen(const AdPlacement& p) {
 
 void LocalAds::updateScreen() {
   Playing& p = *playing_;
-  float left = p.seconds - p.elapsed;
-  if (p.countdown)
-    p.countdown->SetText((p.skippableAfter ? "Ad ends in " : "Reward in ") + wholeSeconds(left));
+  if (p.countdown) p.countdown->SetText("Ad ends in " + wholeSeconds(p.seconds - p.elapsed));
   if (p.skipButton) {
     bool canSkip = p.elapsed >= *p.skippableAfter;
     p.skipButton->interactable = canSkip;
-    if (p.skipLabel) p.skipLabel->SetText(canSkip ? std::string("Skip >") : "Skip in " + wholeSeconds(*p.skippableAfter - p.elapsed));
+    if (p.skipLabel)
+      p.skipLabel->SetText(canSkip ? std::string("Skip >")
+                                   : "Skip in " + wholeSeconds(*p.skippableAfter - p.elapsed));
   }
 }
 
@@ -166,9 +175,12 @@ void LocalAds::placeBanner() {
 void LocalAds::showBanner(const std::string& placement) {
   const AdPlacement* p = settings_.placement(placement);
   std::string why;
-  if (!p) why = "no such placement";
-  else if (p->kind != AdPlacement::Kind::Banner) why = "it is not a banner";
-  else if (!isReady(placement)) why = "it is not ready";
+  if (!p)
+    why = "no such placement";
+  else if (p->kind != AdPlacement::Kind::Banner)
+    why = "it is not a banner";
+  else if (!isReady(placement))
+    why = "it is not ready";
   if (!why.empty()) {
     engine_.log().warning("[ads] cannot show the banner \"" + placement + "\": " + why);
     queue({"error", placement, why, std::nullopt});
@@ -178,7 +190,8 @@ void LocalAds::showBanner(const std::string& placement) {
     Object& root = widgets::screen(engine_, "AdBanner", kBannerSortingOrder);
     Object& strip = widgets::child(root, "Strip", Box::at({0, 0}, {960, 150}));
     widgets::fill(strip, kBannerBack);
-    widgets::label(widgets::child(strip, "Text", Box::fill(16)), (testMode_ ? "TEST AD  " : "") + p->text, 40, kGreen);
+    widgets::label(widgets::child(strip, "Text", Box::fill(16)), (testMode_ ? "TEST AD  " : "") + p->text, 40,
+                   kGreen);
     banner_ = &root;
   }
   banner_->setActive(true);
@@ -189,7 +202,9 @@ void LocalAds::hideBanner() {
   if (banner_) banner_->setActive(false);
 }
 
-bool LocalAds::bannerVisible() const { return banner_ && banner_->activeSelf(); }
+bool LocalAds::bannerVisible() const {
+  return banner_ && banner_->activeSelf();
+}
 
 void LocalAds::tick(float realDelta) {
   for (auto& [id, slot] : slots_) {
@@ -201,12 +216,16 @@ void LocalAds::tick(float realDelta) {
     }
   }
   if (playing_) {
-    if (scriptedResult_) end(*scriptedResult_);
-    else if (!playing_->screen) end(AdResult::Failed);  // something removed the ad's screen
+    if (scriptedResult_)
+      end(*scriptedResult_);
+    else if (!playing_->screen)
+      end(AdResult::Failed);  // something removed the ad's screen
     else {
       playing_->elapsed += realDelta;
-      if (playing_->elapsed >= playing_->seconds) end(AdResult::Finished);
-      else updateScreen();
+      if (playing_->elapsed >= playing_->seconds)
+        end(AdResult::Finished);
+      else
+        updateScreen();
     }
   }
   deliver();
@@ -223,10 +242,14 @@ void LocalAds::deliver() {
     for (AdsListener* l : targets) {
       if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) continue;
       try {
-        if (e.callback == "ready") l->onAdsReady(e.placement);
-        else if (e.callback == "started") l->onAdsStarted(e.placement);
-        else if (e.callback == "error") l->onAdsError(e.message);
-        else l->onAdsFinished(e.placement, *e.result);
+        if (e.callback == "ready")
+          l->onAdsReady(e.placement);
+        else if (e.callback == "started")
+          l->onAdsStarted(e.placement);
+        else if (e.callback == "error")
+          l->onAdsError(e.message);
+        else
+          l->onAdsFinished(e.placement, *e.result);
       } catch (const std::exception& ex) {
         engine_.log().error("[ads] a listener failed on \"" + e.callback + "\": " + ex.what());
       }

@@ -1,13 +1,14 @@
 #pragma once
 // The advertising client embedded in the game: no network and no outside content. After initialize, each
 // placement of the settings (AdsSettings.h) becomes ready after a short load, and again after each showing. A
-// video is shown over the game as a screen of our widgets ("AdScreen") with a countdown; one with a skip time gets
-// a "Skip" button that works from then on, one without cannot be skipped. The banner ("AdBanner") sits at the
-// bottom or top centre and is hidden, never destroyed. Offline nothing loads.
+// video is shown over the game as a screen of our widgets ("AdScreen") with a countdown; one with a skip time
+// gets a "Skip" button that works from then on, one without cannot be skipped. The banner ("AdBanner") sits
+// at the bottom or top centre and is hidden, never destroyed. Offline nothing loads.
 //
-// Callbacks are queued and delivered by tick(), which ServicesSystem calls at the start of each frame; so are the
-// countdown and the loads, in real (unscaled) time. For tests and the scenario driver the readiness of each
-// placement and the result of the next ads shown can be scripted, and every delivered callback is recorded.
+// Callbacks are queued and delivered by tick(), which ServicesSystem calls at the start of each frame; so are
+// the countdown and the loads, in real (unscaled) time. For tests and the scenario driver the readiness of
+// each placement and the result of the next ads shown can be scripted, and every delivered callback is
+// recorded.
 #include <deque>
 #include <map>
 #include <optional>
@@ -28,12 +29,12 @@ class Text;
 struct AdEvent {
   std::string callback;  // "ready", "started", "error" or "finished"
   std::string placement;
-  std::string message;              // for "error"
-  std::optional<AdResult> result;   // for "finished"
+  std::string message;             // for "error"
+  std::optional<AdResult> result;  // for "finished"
 };
 
 class LocalAds : public AdsClient {
-public:
+ public:
   static constexpr size_t kRecordLimit = 1024;
   static constexpr int kScreenSortingOrder = 1000;  // over everything, the services' panels included
   static constexpr int kBannerSortingOrder = 800;
@@ -70,7 +71,7 @@ public:
   // Callbacks delivered since the last take, oldest first.
   std::vector<AdEvent> takeEvents();
 
-private:
+ private:
   struct Slot {
     bool loaded = false;
     float loadLeft = 0;

@@ -16,13 +16,18 @@ void LocalGameServices::initialize(const GameServicesConfig& config) {
     return;
   }
   auto defs = loadServiceDefinitions(engine_.assets().pathOf(config.definitionsFile));
-  if (defs) defs_ = std::move(defs.value());
-  else engine_.log().error("[services] " + defs.error() + "; achievements and leaderboards are unknown");
-  store_ = std::make_unique<ServiceStore>(engine_.log(), engine_.app().persistentDataPath() + "/" + config.databaseFile);
+  if (defs)
+    defs_ = std::move(defs.value());
+  else
+    engine_.log().error("[services] " + defs.error() + "; achievements and leaderboards are unknown");
+  store_ = std::make_unique<ServiceStore>(engine_.log(),
+                                          engine_.app().persistentDataPath() + "/" + config.databaseFile);
   engine_.log().info("[services] game services initialized (" + store_->path() + ")");
 }
 
-void LocalGameServices::activate() { social_.setActive(this); }
+void LocalGameServices::activate() {
+  social_.setActive(this);
+}
 
 void LocalGameServices::debug(const std::string& line) {
   if (debug_) engine_.log().info(line);
@@ -30,7 +35,8 @@ void LocalGameServices::debug(const std::string& line) {
 
 bool LocalGameServices::usable(const char* what) {
   if (store_) return true;
-  engine_.log().warning(std::string("[services] ") + what + " before the game-services client was initialized: ignored");
+  engine_.log().warning(std::string("[services] ") + what +
+                        " before the game-services client was initialized: ignored");
   return false;
 }
 
@@ -65,8 +71,8 @@ const AchievementDef* LocalGameServices::achievementFor(const std::string& id) {
 
 void LocalGameServices::logSteps(const AchievementDef& a, std::optional<int64_t> after) {
   if (!after) return;
-  debug("[services] achievement \"" + a.name + "\": " + std::to_string(*after) + " / " + std::to_string(a.steps) +
-        (*after >= a.steps ? ", unlocked" : ""));
+  debug("[services] achievement \"" + a.name + "\": " + std::to_string(*after) + " / " +
+        std::to_string(a.steps) + (*after >= a.steps ? ", unlocked" : ""));
 }
 
 void LocalGameServices::reportProgress(const std::string& achievementId, double percent) {
@@ -74,7 +80,8 @@ void LocalGameServices::reportProgress(const std::string& achievementId, double 
   const AchievementDef* a = achievementFor(achievementId);
   if (!a) return;
   if (!(percent >= 0)) {
-    engine_.log().warning("[services] progress of \"" + achievementId + "\" must be 0 percent or more: ignored");
+    engine_.log().warning("[services] progress of \"" + achievementId +
+                          "\" must be 0 percent or more: ignored");
     return;
   }
   double wanted = std::ceil(std::min(percent, 100.0) / 100.0 * double(a->steps));
@@ -100,7 +107,8 @@ void LocalGameServices::reportScore(int64_t score, const std::string& leaderboar
     engine_.log().warning("[services] unknown leaderboard \"" + leaderboardId + "\": score ignored");
     return;
   }
-  if (store_->addScore(leaderboardId, score)) debug("[services] score " + std::to_string(score) + " on \"" + board->name + "\"");
+  if (store_->addScore(leaderboardId, score))
+    debug("[services] score " + std::to_string(score) + " on \"" + board->name + "\"");
 }
 
 void LocalGameServices::showAchievementsPanel() {
@@ -117,8 +125,8 @@ void LocalGameServices::showLeaderboardPanel() {
   }
   const LeaderboardDef& board = defs_.leaderboards.front();
   if (leaderboardPanel_) engine_.remove(*leaderboardPanel_);
-  leaderboardPanel_ = &openLeaderboardPanel(engine_, board, defs_.playerName,
-                                            store_->topScores(board.id, kLeaderboardRows));
+  leaderboardPanel_ =
+      &openLeaderboardPanel(engine_, board, defs_.playerName, store_->topScores(board.id, kLeaderboardRows));
 }
 
 }  // namespace bf

@@ -1,8 +1,8 @@
 #pragma once
-// The game-services client embedded in the game, for a desktop with no account and no network. The local player
-// signs in at once unless the game runs offline; achievements and the leaderboards are kept in an SQLite file in
-// the data folder (ServiceStore) and shown in the client's own panels (ServicePanels.h). Reports made while
-// signed out are kept as well: the progress belongs to this machine's player either way.
+// The game-services client embedded in the game, for a desktop with no account and no network. The local
+// player signs in at once unless the game runs offline; achievements and the leaderboards are kept in an
+// SQLite file in the data folder (ServiceStore) and shown in the client's own panels (ServicePanels.h).
+// Reports made while signed out are kept as well: the progress belongs to this machine's player either way.
 //
 // For tests and the scenario driver the sign-in outcome can be scripted. The sign-in callback is delivered by
 // deliver(), which ServicesSystem calls at the start of each frame.
@@ -23,7 +23,7 @@ class Object;
 class Social;
 
 class LocalGameServices : public GameServicesClient {
-public:
+ public:
   LocalGameServices(Engine& engine, Social& social);
 
   void initialize(const GameServicesConfig& config) override;
@@ -47,7 +47,7 @@ public:
   // The saved state; null until initialized.
   ServiceStore* store() { return store_.get(); }
 
-private:
+ private:
   bool usable(const char* what);
   const AchievementDef* achievementFor(const std::string& id);
   void logSteps(const AchievementDef& a, std::optional<int64_t> after);

@@ -1,7 +1,7 @@
 #pragma once
-// What the local game-services client knows of the game's achievements and leaderboards: their identifiers, the
-// texts its panels show and how many steps complete each achievement. Read from assets/services/ (data, not
-// code), in the order the achievements panel lists them.
+// What the local game-services client knows of the game's achievements and leaderboards: their identifiers,
+// the texts its panels show and how many steps complete each achievement. Read from assets/services/ (data,
+// not code), in the order the achievements panel lists them.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,8 +33,9 @@ struct ServiceDefinitions {
   const LeaderboardDef* leaderboard(std::string_view id) const;
 };
 
-// {"player": "...", "achievements": [{"id", "name", "description", "steps"}], "leaderboards": [{"id", "name"}]}.
-// Errors name the file, the entry and what is wrong; identifiers must be unique and steps at least 1.
+// {"player": "...", "achievements": [{"id", "name", "description", "steps"}], "leaderboards": [{"id",
+// "name"}]}. Errors name the file, the entry and what is wrong; identifiers must be unique and steps at
+// least 1.
 Result<ServiceDefinitions> parseServiceDefinitions(const nlohmann::json& j, const std::string& file);
 Result<ServiceDefinitions> loadServiceDefinitions(const std::string& file);
 

@@ -37,28 +37,35 @@ Object& frame(Engine& engine, const std::string& name, const std::string& title)
 }
 
 Object& row(Object& window, const std::string& name, int index, Color color) {
-  Object& r = widgets::child(window, name, Box::strip(kRowTop + float(index) * (kRowHeight + kRowGap), kRowHeight, 30));
+  Object& r = widgets::child(window, name,
+                             Box::strip(kRowTop + float(index) * (kRowHeight + kRowGap), kRowHeight, 30));
   widgets::fill(r, color);
   return r;
 }
 
 // A label in one corner of a row: left or right part, upper or lower half.
-void cell(Object& r, const char* name, bool right, bool lower, const std::string& text, float size, Color color) {
+void cell(Object& r, const char* name, bool right, bool lower, const std::string& text, float size,
+          Color color) {
   constexpr float kSplit = 0.74f;
-  Box b{Vec2(right ? kSplit : 0.0f, lower ? 0.5f : 0.0f), Vec2(right ? 1.0f : kSplit, lower ? 1.0f : 0.5f), Vec2(0.5f),
-        Vec2(-40, 0), Vec2(0)};
+  Box b{Vec2(right ? kSplit : 0.0f, lower ? 0.5f : 0.0f), Vec2(right ? 1.0f : kSplit, lower ? 1.0f : 0.5f),
+        Vec2(0.5f), Vec2(-40, 0), Vec2(0)};
   widgets::label(widgets::child(r, name, b), text, size, color, right ? TextAlign::Right : TextAlign::Left);
 }
 
 }  // namespace
 
-void ServicesPanel::Close() { engine().remove(object()); }
+void ServicesPanel::Close() {
+  engine().remove(object());
+}
 
-void ServicesPanel::describe(Describe<ServicesPanel>& d) { d.op("Close", &ServicesPanel::Close); }
+void ServicesPanel::describe(Describe<ServicesPanel>& d) {
+  d.op("Close", &ServicesPanel::Close);
+}
 
 BF_COMPONENT(ServicesPanel)
 
-Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs, const std::map<std::string, int64_t>& steps) {
+Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
+                              const std::map<std::string, int64_t>& steps) {
   Object& window = frame(engine, "AchievementsPanel", "Achievements");
   int i = 0;
   for (const AchievementDef& a : defs.achievements) {
@@ -78,7 +85,8 @@ Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const 
                              const std::vector<int64_t>& scores) {
   Object& window = frame(engine, "LeaderboardPanel", board.name);
   if (scores.empty())
-    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), "No scores yet", 40, kDim);
+    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), "No scores yet", 40,
+                   kDim);
   for (size_t i = 0; i < scores.size() && i < size_t(kLeaderboardRows); ++i) {
     Object& r = row(window, "Rank" + std::to_string(i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
     cell(r, "Player", false, false, "#" + std::to_string(i + 1) + "  " + player, 36, kBright);

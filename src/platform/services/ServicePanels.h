@@ -1,7 +1,7 @@
 #pragma once
 // The local game-services client's own panels, drawn over the running game with our widgets: the achievements
-// (name, description, steps done of steps total, unlocked or not) and a leaderboard's best local scores. Each is
-// a screen of its own ("AchievementsPanel", "LeaderboardPanel") with a "Close" button.
+// (name, description, steps done of steps total, unlocked or not) and a leaderboard's best local scores. Each
+// is a screen of its own ("AchievementsPanel", "LeaderboardPanel") with a "Close" button.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,7 +18,7 @@ class Object;
 
 // Sits on a panel's top object; its Close button calls Close.
 class ServicesPanel : public Component {
-public:
+ public:
   void Close();
   static void describe(Describe<ServicesPanel>& d);
 };
@@ -27,7 +27,8 @@ inline constexpr int kPanelSortingOrder = 900;  // over the game's own canvases,
 inline constexpr int kLeaderboardRows = 10;
 
 // `steps` holds the steps done of each achievement that has some.
-Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs, const std::map<std::string, int64_t>& steps);
+Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
+                              const std::map<std::string, int64_t>& steps);
 // `scores` are the board's best, highest first; only the first kLeaderboardRows are listed.
 Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const std::string& player,
                              const std::vector<int64_t>& scores);

@@ -32,14 +32,18 @@ constexpr const char* kTopScores =
 
 }  // namespace
 
-ServiceStore::ServiceStore(Log& log, std::string path) : log_(log), path_(std::move(path)) { open(); }
+ServiceStore::ServiceStore(Log& log, std::string path) : log_(log), path_(std::move(path)) {
+  open();
+}
 
 void ServiceStore::open() {
   for (int round = 0; round < 2; ++round) {
     std::string why;
     int code = db_.open(path_);
-    if (sql::isDone(code)) code = setUp(why);
-    else why = db_.errorMessage();
+    if (sql::isDone(code))
+      code = setUp(why);
+    else
+      why = db_.errorMessage();
     if (sql::isDone(code)) return;
     db_.close();
     if (round == 0 && sql::isDamaged(code)) {
@@ -66,7 +70,8 @@ int ServiceStore::setUp(std::string& why) {
   std::string mode;
   code = db_.textOf("PRAGMA journal_mode = WAL", mode);
   if (sql::isDone(code) && mode != "wal" && mode != "memory")
-    log_.warning("[services] " + path_ + ": the write-ahead log is not available here (journal mode " + mode + ")");
+    log_.warning("[services] " + path_ + ": the write-ahead log is not available here (journal mode " + mode +
+                 ")");
   for (const char* s : {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores}) {
     if (!sql::isDone(code)) break;
     code = db_.run(s);
@@ -85,7 +90,8 @@ bool ServiceStore::setAside(const std::string& why) {
   }
   fs::rename(path_, target, ec);
   if (ec) {
-    log_.error("[services] " + path_ + " is damaged (" + why + ") and could not be set aside: " + ec.message());
+    log_.error("[services] " + path_ + " is damaged (" + why +
+               ") and could not be set aside: " + ec.message());
     return false;
   }
   // The log beside it may hold the last writes: it goes with the file. The shared-memory index is rebuilt.
@@ -110,11 +116,14 @@ int ServiceStore::attempt(const char* what, const std::function<int()>& op) {
   int code = op();
   if (sql::isDamaged(code) && !inMemory_) {
     std::string why = db_.errorMessage();
-    if (setAside(why)) open();
-    else useMemory("it is damaged and could not be set aside");
+    if (setAside(why))
+      open();
+    else
+      useMemory("it is damaged and could not be set aside");
     code = op();
   }
-  if (!sql::isDone(code)) log_.error("[services] " + path_ + ": could not " + what + ": " + db_.errorMessage());
+  if (!sql::isDone(code))
+    log_.error("[services] " + path_ + ": could not " + what + ": " + db_.errorMessage());
   return code;
 }
 

@@ -3,9 +3,11 @@
 // leaderboard, in one SQLite file in the data folder.
 //
 // Each report is written at once (write-ahead log, full sync), so nothing reported before a crash is lost. A
-// damaged file is reported with an error line and set aside under a new name ("services.db.damaged-1", then -2,
-// ...), and a new file is started; a damaged file is never emptied or written over. When no file can be opened at
-// all (the folder cannot be written, say) the state is kept in memory for this run, with an error line.
+// damaged file is reported with an error line and set aside under a new name ("services.db.damaged-1", then
+// -2,
+// ...), and a new file is started; a damaged file is never emptied or written over. When no file can be
+// opened at all (the folder cannot be written, say) the state is kept in memory for this run, with an error
+// line.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,7 +23,7 @@ namespace bf {
 class Log;
 
 class ServiceStore {
-public:
+ public:
   static constexpr int kScoresKept = 100;  // best scores kept per leaderboard
 
   ServiceStore(Log& log, std::string path);
@@ -47,12 +49,13 @@ public:
   // Where a damaged file was last set aside (empty when none was).
   const std::string& setAsidePath() const { return setAside_; }
 
-private:
+ private:
   void open();
   int setUp(std::string& why);
   bool setAside(const std::string& why);
   void useMemory(const std::string& why);
-  // Runs one operation; when it finds the file damaged, sets the file aside, starts a new one and runs it again.
+  // Runs one operation; when it finds the file damaged, sets the file aside, starts a new one and runs it
+  // again.
   int attempt(const char* what, const std::function<int()>& op);
 
   Log& log_;

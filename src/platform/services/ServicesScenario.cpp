@@ -52,7 +52,8 @@ json adsStep(Engine& engine, const json& step) {
       } else if (key == "result") {
         ads.scriptResult(resultArg(value));
       } else if (key == "loadSeconds") {
-        if (!value.is_number() || value.get<double>() < 0) throw ScenarioError("\"loadSeconds\" takes seconds, 0 or more");
+        if (!value.is_number() || value.get<double>() < 0)
+          throw ScenarioError("\"loadSeconds\" takes seconds, 0 or more");
         ads.setLoadSeconds(value.get<float>());
       } else {
         throw ScenarioError("unknown \"ads\" setting \"" + key + "\" (ready, result, loadSeconds)");

@@ -22,11 +22,17 @@ ServicesSystem::ServicesSystem(Engine& engine)
       games_(std::make_shared<LocalGameServices>(engine, social_)),
       ads_(std::make_unique<LocalAds>(engine, readAdsSettings(engine))) {}
 
-ServicesSystem::~ServicesSystem() { social_.setActive(nullptr); }
+ServicesSystem::~ServicesSystem() {
+  social_.setActive(nullptr);
+}
 
-std::shared_ptr<GameServicesClient> ServicesSystem::gameServicesClient() { return games_; }
+std::shared_ptr<GameServicesClient> ServicesSystem::gameServicesClient() {
+  return games_;
+}
 
-AdsClient& ServicesSystem::adsClient() { return *ads_; }
+AdsClient& ServicesSystem::adsClient() {
+  return *ads_;
+}
 
 std::string ServicesSystem::adStoreId() const {
   return storeIdOverride_.empty() ? ads_->settings().storeId : storeIdOverride_;

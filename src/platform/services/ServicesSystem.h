@@ -1,20 +1,25 @@
 #pragma once
 // The outside clients of one engine: the platform's game-services client and advertising client (on this
-// desktop the embedded local ones), the game's social service they report through, and their work at the start
-// of each frame (loads, the ad countdown, callbacks). Made on first use by engine.system<ServicesSystem>().
+// desktop the embedded local ones), the game's social service they report through, and their work at the
+// start of each frame (loads, the ad countdown, callbacks). Made on first use by
+// engine.system<ServicesSystem>().
 //
 // Scenario steps (headless driver):
 //   {"services": true}                  the reports made since the last such step, oldest first:
-//                                       {"signedIn": B, "reports": [{"id": ID, "kind": "progress"|"increment"|"score",
-//                                       "value": V}, ...]} ("dropped": N when the record overflowed)
-//   {"services": {"signIn": B|null}}    scripts the next sign-ins (null: the natural outcome), then prints as above
-//   {"ads": true}                       {"ready": {PLACEMENT: B, ...}, "showing": PLACEMENT|null, "banner": B,
+//                                       {"signedIn": B, "reports": [{"id": ID, "kind":
+//                                       "progress"|"increment"|"score", "value": V}, ...]} ("dropped": N when
+//                                       the record overflowed)
+//   {"services": {"signIn": B|null}}    scripts the next sign-ins (null: the natural outcome), then prints as
+//   above
+//   {"ads": true}                       {"ready": {PLACEMENT: B, ...}, "showing": PLACEMENT|null, "banner":
+//   B,
 //                                       "events": [{"callback": "ready"|"started"|"error"|"finished",
-//                                       "placement": P, "result": R, "message": M}, ...]} (callbacks since the last
-//                                       such step)
-//   {"ads": {"ready": {PLACEMENT: B|null, ...}, "result": "finished"|"skipped"|"failed"|null, "loadSeconds": S}}
-//                                       scripts readiness, the result of the ads shown from now on and the load
-//                                       time (each key optional), then prints as above
+//                                       "placement": P, "result": R, "message": M}, ...]} (callbacks since
+//                                       the last such step)
+//   {"ads": {"ready": {PLACEMENT: B|null, ...}, "result": "finished"|"skipped"|"failed"|null, "loadSeconds":
+//   S}}
+//                                       scripts readiness, the result of the ads shown from now on and the
+//                                       load time (each key optional), then prints as above
 #include <memory>
 #include <string>
 
@@ -29,7 +34,7 @@ class LocalAds;
 class LocalGameServices;
 
 class ServicesSystem : public System {
-public:
+ public:
   explicit ServicesSystem(Engine& engine);
   ~ServicesSystem() override;
 
@@ -48,7 +53,7 @@ public:
 
   void frameStart() override;
 
-private:
+ private:
   Engine& engine_;
   Social social_;
   std::shared_ptr<LocalGameServices> games_;

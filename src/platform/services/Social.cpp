@@ -7,9 +7,12 @@ namespace bf {
 
 const char* reportKindName(ServiceReport::Kind k) {
   switch (k) {
-    case ServiceReport::Kind::Progress: return "progress";
-    case ServiceReport::Kind::Increment: return "increment";
-    case ServiceReport::Kind::Score: return "score";
+    case ServiceReport::Kind::Progress:
+      return "progress";
+    case ServiceReport::Kind::Increment:
+      return "increment";
+    case ServiceReport::Kind::Score:
+      return "score";
   }
   return "?";
 }
@@ -25,7 +28,8 @@ void Social::record(ServiceReport r) {
 
 bool Social::reachable() {
   if (active_) return true;
-  if (!warned_) log_.warning("[services] no game-services client is active yet: reports and panels go nowhere");
+  if (!warned_)
+    log_.warning("[services] no game-services client is active yet: reports and panels go nowhere");
   warned_ = true;
   return false;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The game's social service: the generic front through which the game reports achievements and scores and opens
-// the panels. It forwards to the game-services client activated on it, and keeps a record of every report made
-// (identifier, kind, value) for tests and the scenario driver. Before any client is activated reports go
-// nowhere; that is said once in a warning line.
+// The game's social service: the generic front through which the game reports achievements and scores and
+// opens the panels. It forwards to the game-services client activated on it, and keeps a record of every
+// report made (identifier, kind, value) for tests and the scenario driver. Before any client is activated
+// reports go nowhere; that is said once in a warning line.
 #include <cstdint>
 #include <deque>
 #include <nlohmann/json.hpp>
@@ -24,7 +24,7 @@ struct ServiceReport {
 const char* reportKindName(ServiceReport::Kind k);  // "progress", "increment", "score"
 
 class Social {
-public:
+ public:
   static constexpr size_t kRecordLimit = 4096;  // oldest reports are dropped past this
 
   explicit Social(Log& log) : log_(log) {}
@@ -43,7 +43,7 @@ public:
   std::vector<ServiceReport> takeReports();
   size_t dropped() const { return dropped_; }
 
-private:
+ private:
   void record(ServiceReport r);
   bool reachable();
 

@@ -8,7 +8,9 @@ namespace bf::sql {
 
 static_assert(kCorrupt == SQLITE_CORRUPT);
 
-bool isDone(int code) { return code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW; }
+bool isDone(int code) {
+  return code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW;
+}
 
 bool isDamaged(int code) {
   int primary = code & 0xff;
@@ -27,7 +29,9 @@ Statement::Statement(sqlite3* db, const char* sqlText) {
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  sqlite3_finalize(stmt_);
+}
 
 Statement::Statement(Statement&& o) noexcept : stmt_(std::exchange(o.stmt_, nullptr)), code_(o.code_) {}
 
@@ -67,14 +71,19 @@ int Statement::run() {
   return code_;
 }
 
-int64_t Statement::int64At(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
+int64_t Statement::int64At(int column) const {
+  return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
+}
 
-double Statement::doubleAt(int column) const { return stmt_ ? sqlite3_column_double(stmt_, column) : 0.0; }
+double Statement::doubleAt(int column) const {
+  return stmt_ ? sqlite3_column_double(stmt_, column) : 0.0;
+}
 
 std::string Statement::textAt(int column) const {
   if (!stmt_) return {};
   const unsigned char* t = sqlite3_column_text(stmt_, column);
-  return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
+  return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(stmt_, column)))
+           : std::string();
 }
 
 void Statement::reset() {
@@ -83,12 +92,14 @@ void Statement::reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-Database::~Database() { close(); }
+Database::~Database() {
+  close();
+}
 
 int Database::open(const std::string& path) {
   close();
-  int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
+  int code = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (code != SQLITE_OK) {
     openError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     close();

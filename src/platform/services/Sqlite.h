@@ -12,11 +12,11 @@ namespace bf::sql {
 
 // SQLite result codes that callers tell apart.
 inline constexpr int kCorrupt = 11;  // the content of the file is malformed
-bool isDone(int code);     // the statement ran to the end (or the call succeeded)
-bool isDamaged(int code);  // the file is not a database, or its content is malformed
+bool isDone(int code);               // the statement ran to the end (or the call succeeded)
+bool isDamaged(int code);            // the file is not a database, or its content is malformed
 
 class Statement {
-public:
+ public:
   Statement() = default;
   Statement(sqlite3* db, const char* sqlText);
   ~Statement();
@@ -44,13 +44,13 @@ public:
   // Ready to bind and run again; bindings are cleared.
   void reset();
 
-private:
+ private:
   sqlite3_stmt* stmt_ = nullptr;
   int code_ = 0;
 };
 
 class Database {
-public:
+ public:
   Database() = default;
   ~Database();
   Database(const Database&) = delete;
@@ -70,7 +70,7 @@ public:
   // What the last failed call said.
   std::string errorMessage() const;
 
-private:
+ private:
   sqlite3* db_ = nullptr;
   std::string openError_;
 };

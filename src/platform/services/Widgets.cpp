@@ -8,13 +8,17 @@
 
 namespace bf::widgets {
 
-Box Box::fill(float margin) { return {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(-2 * margin), Vec2(0)}; }
+Box Box::fill(float margin) {
+  return {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(-2 * margin), Vec2(0)};
+}
 
 Box Box::strip(float top, float height, float margin) {
   return {Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0), Vec2(-2 * margin, height), Vec2(0, top)};
 }
 
-Box Box::at(Vec2 centre, Vec2 size) { return {Vec2(0), Vec2(0), Vec2(0.5f), size, centre}; }
+Box Box::at(Vec2 centre, Vec2 size) {
+  return {Vec2(0), Vec2(0), Vec2(0.5f), size, centre};
+}
 
 Object& screen(Engine& engine, const std::string& name, int sortingOrder) {
   Object& root = engine.createObject(name);

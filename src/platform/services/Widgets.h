@@ -1,6 +1,7 @@
 #pragma once
-// Widget trees built in code for the services' own screens: their panels, the full-screen ad and the banner. Each
-// screen is a top-level canvas kept across scene loads, so that a scene change never cuts one off half-built.
+// Widget trees built in code for the services' own screens: their panels, the full-screen ad and the banner.
+// Each screen is a top-level canvas kept across scene loads, so that a scene change never cuts one off
+// half-built.
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,8 @@ struct Box {
 Object& screen(Engine& engine, const std::string& name, int sortingOrder);
 Object& child(Object& parent, const std::string& name, const Box& box);
 Image& fill(Object& o, Color color);
-Text& label(Object& o, std::string_view text, float fontSize, Color color, TextAlign align = TextAlign::Center);
+Text& label(Object& o, std::string_view text, float fontSize, Color color,
+            TextAlign align = TextAlign::Center);
 // A button whose release calls the operation `typeName.op` on `target`.
 Button& button(Object& o, Object& target, const std::string& typeName, const std::string& op);
 

@@ -1,5 +1,5 @@
-// The embedded advertising client: placements that load in real time, the full-screen ad with its countdown and
-// skip rule, the banner that is hidden but never destroyed, and callbacks delivered between frames.
+// The embedded advertising client: placements that load in real time, the full-screen ad with its countdown
+// and skip rule, the banner that is hidden but never destroyed, and callbacks delivered between frames.
 #include <gmock/gmock.h>
 
 #include "ServicesFixture.h"
@@ -15,7 +15,7 @@ namespace {
 
 // Every callback as one line: "finished video skipped", "error - offline: ...".
 class Listener : public AdsListener {
-public:
+ public:
   std::vector<std::string> heard;
   void onAdsReady(const std::string& p) override { heard.push_back("ready " + p); }
   void onAdsStarted(const std::string& p) override { heard.push_back("started " + p); }
@@ -29,7 +29,7 @@ public:
 }  // namespace
 
 class LocalAdsTest : public ServicesFixture {
-protected:
+ protected:
   void SetUp() override { ads().addListener(listener); }
   void TearDown() override { ads().removeListener(listener); }
   // Initialized, with every placement loaded.
@@ -100,7 +100,7 @@ TEST_F(LocalAdsTest, ARewardedVideoHasNoSkipAndFinishesAtTheEndOfItsCountdown) {
   ads().show("rewardedVideo");
   engine->frame();
   EXPECT_EQ(engine->findByName("AdScreen/Skip"), nullptr);
-  EXPECT_EQ(countdown(), "Reward in 12");
+  EXPECT_EQ(countdown(), "Ad ends in 12");
   ads().skip();
   simulate(11.5f);
   EXPECT_THAT(listener.take(), ElementsAre("started rewardedVideo"));

@@ -1,5 +1,5 @@
-// The embedded game-services client: sign-in, achievement steps kept across runs, scores, and its panels drawn
-// over the running game.
+// The embedded game-services client: sign-in, achievement steps kept across runs, scores, and its panels
+// drawn over the running game.
 #include <gmock/gmock.h>
 
 #include "ServicesFixture.h"
@@ -14,16 +14,18 @@ using ::testing::ElementsAre;
 
 namespace {
 
-const char* kHello = "bf_ach_hello_world";        // 100 steps
-const char* kTruth = "bf_ach_learn_the_truth";    // a plain achievement: 1 step
+const char* kHello = "bf_ach_hello_world";      // 100 steps
+const char* kTruth = "bf_ach_learn_the_truth";  // a plain achievement: 1 step
 const char* kBoard = "bf_lb_total_points";
 
-std::string textOf(Object& o) { return toUtf8(o.getComponent<Text>()->text); }
+std::string textOf(Object& o) {
+  return toUtf8(o.getComponent<Text>()->text);
+}
 
 }  // namespace
 
 class LocalGameServicesTest : public ServicesFixture {
-protected:
+ protected:
   // The client as the game sets it up.
   void setUpClient() {
     games().initialize(GameServicesConfig{});
@@ -71,7 +73,8 @@ TEST_F(LocalGameServicesTest, UseBeforeInitializeIsRefusedWithAWarning) {
   engine->frame();
   EXPECT_THAT(outcomes, ElementsAre(false));
   EXPECT_TRUE(loggedAt(LogLevel::Warning, "sign-in before the game-services client was initialized"));
-  EXPECT_TRUE(loggedAt(LogLevel::Warning, "an achievement increment before the game-services client was initialized"));
+  EXPECT_TRUE(loggedAt(LogLevel::Warning,
+                       "an achievement increment before the game-services client was initialized"));
   EXPECT_EQ(engine->findByName("AchievementsPanel"), nullptr);
   EXPECT_EQ(games().store(), nullptr);
 }
@@ -123,7 +126,8 @@ TEST_F(LocalGameServicesTest, TheSocialServiceForwardsToTheActivatedClientAndRec
   social().incrementAchievement(kHello, 3);
   social().reportScore(1, kBoard);
   int warnings = 0;
-  for (const auto& l : engine->log().captured()) warnings += l.text.find("no game-services client is active") != std::string::npos;
+  for (const auto& l : engine->log().captured())
+    warnings += l.text.find("no game-services client is active") != std::string::npos;
   EXPECT_EQ(warnings, 1);
   setUpClient();
   social().incrementAchievement(kHello, 4);
@@ -196,7 +200,8 @@ TEST_F(LocalGameServicesTest, TheLeaderboardPanelShowsTheBestLocalScoresHighestF
   games().showLeaderboardPanel();  // opened again: built afresh, never twice over
   engine->frame();
   int panels = 0;
-  for (Object* r : engine->scenes().front()->roots) panels += !r->removed() && r->name() == "LeaderboardPanel";
+  for (Object* r : engine->scenes().front()->roots)
+    panels += !r->removed() && r->name() == "LeaderboardPanel";
   EXPECT_EQ(panels, 1);
   EXPECT_EQ(engine->findByName("LeaderboardPanel/Window/Empty"), nullptr);
   EXPECT_EQ(textOf(obj("LeaderboardPanel/Window/Rank1/Score")), "7000");

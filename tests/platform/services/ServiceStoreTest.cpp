@@ -1,5 +1,5 @@
-// The local services' database: steps and scores kept on disk, write-ahead log with full sync, and a damaged or
-// unusable file reported without losing it.
+// The local services' database: steps and scores kept on disk, write-ahead log with full sync, and a damaged
+// or unusable file reported without losing it.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -33,7 +33,7 @@ std::string errorsOf(const Log& log) {
 }  // namespace
 
 class ServiceStoreTest : public ::testing::Test {
-protected:
+ protected:
   std::string path() const { return dir.str() + "/services.db"; }
   TempDir dir;
   Log log;
@@ -56,7 +56,8 @@ TEST_F(ServiceStoreTest, StepsAddUpToTheirTotalAndProgressNeverGoesBack) {
 
 TEST_F(ServiceStoreTest, KeepsTheBestDistinctScoresOfEachBoard) {
   ServiceStore store(log, path());
-  for (int64_t s : {int64_t(5), int64_t(9), int64_t(5), int64_t(1) << 40, int64_t(-3)}) EXPECT_TRUE(store.addScore("lb", s));
+  for (int64_t s : {int64_t(5), int64_t(9), int64_t(5), int64_t(1) << 40, int64_t(-3)})
+    EXPECT_TRUE(store.addScore("lb", s));
   EXPECT_TRUE(store.addScore("other", 100));
   EXPECT_THAT(store.topScores("lb", 10), ElementsAre(int64_t(1) << 40, 9, 5, -3));
   EXPECT_THAT(store.topScores("lb", 2), ElementsAre(int64_t(1) << 40, 9));

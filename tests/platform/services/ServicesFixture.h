@@ -8,7 +8,7 @@
 namespace bf::test {
 
 class ServicesFixture : public EngineFixture {
-protected:
+ protected:
   ServicesSystem& services() { return engine->system<ServicesSystem>(); }
   LocalGameServices& games() { return services().localGameServices(); }
   LocalAds& ads() { return services().localAds(); }

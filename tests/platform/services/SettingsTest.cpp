@@ -41,14 +41,16 @@ TEST(ServicesSettings, BadDefinitionsAreRefusedWithWhereAndWhat) {
       {R"({"achievements": [{"id": "a", "name": "A", "description": ""}, {"id": "a", "name": "B", "description": ""}],
            "leaderboards": []})",
        "f.json: achievement 1: the identifier \"a\" is used twice"},
-      {R"({"achievements": [], "leaderboards": [{"id": "", "name": "L"}]})", "f.json: leaderboard 0: \"id\" is empty"},
+      {R"({"achievements": [], "leaderboards": [{"id": "", "name": "L"}]})",
+       "f.json: leaderboard 0: \"id\" is empty"},
   };
   for (const auto& c : cases) {
     auto r = parseServiceDefinitions(nlohmann::json::parse(c.text), "f.json");
     ASSERT_FALSE(r.ok()) << c.text;
     EXPECT_THAT(r.error(), HasSubstr(c.message));
   }
-  EXPECT_THAT(loadServiceDefinitions("/nonexistent/g.json").error(), HasSubstr("/nonexistent/g.json: cannot be read"));
+  EXPECT_THAT(loadServiceDefinitions("/nonexistent/g.json").error(),
+              HasSubstr("/nonexistent/g.json: cannot be read"));
 }
 
 TEST(ServicesSettings, BadAdSettingsAreRefusedWithWhereAndWhat) {
@@ -57,11 +59,13 @@ TEST(ServicesSettings, BadAdSettingsAreRefusedWithWhereAndWhat) {
     const char* message;
   } cases[] = {
       {R"({"placements": []})", "a.json: \"store_id\" must be a non-empty string"},
-      {R"({"store_id": "1", "loadSeconds": -1, "placements": []})", "\"loadSeconds\" must be a number of seconds"},
+      {R"({"store_id": "1", "loadSeconds": -1, "placements": []})",
+       "\"loadSeconds\" must be a number of seconds"},
       {R"({"store_id": "1", "placements": [{"id": "v"}]})", "placement 0 (\"v\"): a video needs \"seconds\""},
       {R"({"store_id": "1", "placements": [{"id": "v", "seconds": 5, "skippableAfter": 6}]})",
        "placement 0 (\"v\"): \"skippableAfter\" must be between 0 and the video's \"seconds\""},
-      {R"({"store_id": "1", "placements": [{"id": "b", "kind": "popup"}]})", "\"kind\" must be \"video\" or \"banner\""},
+      {R"({"store_id": "1", "placements": [{"id": "b", "kind": "popup"}]})",
+       "\"kind\" must be \"video\" or \"banner\""},
       {R"({"store_id": "1", "placements": [{"id": "b", "kind": "banner"}, {"id": "b", "kind": "banner"}]})",
        "placement 1 (\"b\"): used twice"},
   };

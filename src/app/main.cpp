@@ -8,6 +8,7 @@
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/services/AdsSettings.h"
 #include "progression/SaveCommand.h"
 
 namespace {
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     return bf::runSaveCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 
   CLI::App cli{"Bitfall: fall, bounce, break, glitch."};
-  std::string dataDir, assetsDir = BITFALL_ASSETS_DIR, script, screenshot, scene;
+  std::string dataDir, assetsDir = BITFALL_ASSETS_DIR, script, screenshot, scene, adStoreId;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, windowed = false, fullscreen = false;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window (with --script)");
   cli.add_option("--script", script, "Scenario file to run headless (JSON list of steps)");
   cli.add_flag("--offline", offline, "Behave as with no network: sign-in fails, no ads");
+  cli.add_option("--ad-store-id", adStoreId, "The game's identifier at the advertising service (default: assets/services/ads.json)");
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   config.seed = seed;
   bf::Engine engine(config);
   engine.app().setOffline(offline);
+  if (!adStoreId.empty()) bf::setAdStoreIdOverride(engine, adStoreId);
   engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log");
 
   if (headless || !script.empty()) {

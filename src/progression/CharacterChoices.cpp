@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/app/Scenario.h"
+#include "platform/core/GameStatics.h"
 
 namespace bf {
 
@@ -39,6 +40,7 @@ const std::array<ChoiceField, 11>& choiceFields() {
 void CharacterChoices::reset() {
   for (const ChoiceField& f : choiceFields()) std::visit([](auto* p) { *p = {}; }, f.value);
 }
+BF_STATIC_RESET(&CharacterChoices::reset)
 
 nlohmann::json characterChoicesJson() {
   nlohmann::json j = nlohmann::json::object();

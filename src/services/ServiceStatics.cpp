@@ -1,6 +1,7 @@
 #include "services/ServiceStatics.h"
 
 #include "platform/app/Scenario.h"
+#include "platform/core/GameStatics.h"
 #include "platform/core/FieldCodec.h"
 #include "services/AdManager.h"
 #include "services/GameServicesAuthenticator.h"
@@ -11,6 +12,7 @@ void resetServiceStatics() {
   GameServicesAuthenticator::platform.reset();
   AdManager::instance.reset();
 }
+BF_STATIC_RESET(&resetServiceStatics)
 
 namespace {
 

@@ -102,7 +102,16 @@ void Player::onFirstActivation() {
   playMusic(1);
 }
 
-void Player::onPhysicsStep() { stateMachine->Update(); }
+void Player::onPhysicsStep() {
+  keys_.stepRan(engine().time().frameCount());
+  stateMachine->Update();
+}
+
+void Player::onFrame() { keys_.endOfFrame(engine().input(), engine().time().frameCount()); }
+
+bool Player::keyDown(Key k) const { return keys_.down(engine().input(), k); }
+bool Player::keyUp(Key k) const { return keys_.up(engine().input(), k); }
+bool Player::keyHeld(Key k) const { return keys_.held(engine().input(), k); }
 
 void Player::onContact(const Contact& contact) {
   if (isInvulnerable) {

@@ -14,6 +14,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/input/Input.h"
+#include "player/KeyLatch.h"
 #include "player/StateNames.h"
 
 namespace bf {
@@ -83,7 +85,14 @@ public:
   void onCreate() override;
   void onFirstActivation() override;
   void onPhysicsStep() override;
+  void onFrame() override;
   void onContact(const Contact& contact) override;
+
+  // The keyboard as the states read it in their physics steps: an edge from a frame that ran no step is kept
+  // for the next step (KeyLatch).
+  bool keyDown(Key k) const;
+  bool keyUp(Key k) const;
+  bool keyHeld(Key k) const;
 
   PlayerStateMachine& getStateMachine() { return *stateMachine; }
   Bounce& getBounce() { return *bounce; }
@@ -121,6 +130,7 @@ private:
 
   std::unique_ptr<PlayerStateMachine> stateMachine;
   std::unique_ptr<Bounce> bounce;
+  KeyLatch keys_;
   Ref<Body> body_;
   Ref<Collider> collider_;
 };

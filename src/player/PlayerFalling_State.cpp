@@ -17,13 +17,12 @@ void PlayerFalling_State::Enter() {
 
 void PlayerFalling_State::Execute() {
   Engine& e = player.engine();
-  const Input& in = e.input();
   // A pause or a glitch below changes the state, but the rest of this tick still runs: the steering of a
   // paused player, the cap and the points award of the same step.
-  if (in.getKeyDown(Key::Escape)) player.controller->Pause(false);
+  if (player.keyDown(Key::Escape)) player.controller->Pause(false);
   steerFromKeys(player);
   VertTimer += e.time().deltaTime();
-  if (in.getKeyDown(Key::W) && player.stats && player.stats->Glitches >= 1 && VertTimer > kGlitchWait) {
+  if (player.keyDown(Key::W) && player.stats && player.stats->Glitches >= 1 && VertTimer > kGlitchWait) {
     useGlitch(player);
     VertTimer = 0;
   }

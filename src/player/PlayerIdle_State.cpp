@@ -25,10 +25,9 @@ void PlayerIdle_State::Enter() {
 }
 
 void PlayerIdle_State::Execute() {
-  const Input& in = player.engine().input();
   // Launch before pause: Space and Escape in the same frame launch, then pause the falling player.
-  if (in.getKeyDown(Key::Space)) player.controller->Launch();
-  if (in.getKeyDown(Key::Escape)) player.controller->Pause(false);
+  if (player.keyDown(Key::Space)) player.controller->Launch();
+  if (player.keyDown(Key::Escape)) player.controller->Pause(false);
 }
 
 void PlayerIdle_State::Exit() {

@@ -30,7 +30,7 @@ void PlayerPause_State::Enter() {
 }
 
 void PlayerPause_State::Execute() {
-  if (player.engine().input().getKeyDown(Key::Escape)) player.controller->Pause(true);
+  if (player.keyDown(Key::Escape)) player.controller->Pause(true);
 }
 
 void PlayerPause_State::Exit() {

@@ -12,11 +12,10 @@ namespace bf {
 void PlayerStunned_State::Enter() { player.engine().log().info("entering stunned state"); }
 
 void PlayerStunned_State::Execute() {
-  const Input& in = player.engine().input();
-  if (in.getKeyDown(Key::Escape)) player.controller->Pause(false);
+  if (player.keyDown(Key::Escape)) player.controller->Pause(false);
   // The plain glitch of a stunned player: no wait, no slow motion, and the display's glitch button is left
   // as it is.
-  if (in.getKeyDown(Key::W) && player.stats && player.stats->Glitches >= 1) {
+  if (player.keyDown(Key::W) && player.stats && player.stats->Glitches >= 1) {
     player.stats->Glitches -= 1;
     player.playEffect(6);
     player.EnterNewState(kFlying);

@@ -7,12 +7,11 @@
 namespace bf {
 
 void steerFromKeys(Player& player) {
-  const Input& in = player.engine().input();
   Controller& c = *player.controller;
-  if (in.getKey(Key::A)) c.HorizontalMovement(0);
-  if (in.getKeyUp(Key::A)) c.HorizontalMovement(1);
-  if (in.getKey(Key::D)) c.HorizontalMovement(2);
-  if (in.getKeyUp(Key::D)) c.HorizontalMovement(3);
+  if (player.keyHeld(Key::A)) c.HorizontalMovement(0);
+  if (player.keyUp(Key::A)) c.HorizontalMovement(1);
+  if (player.keyHeld(Key::D)) c.HorizontalMovement(2);
+  if (player.keyUp(Key::D)) c.HorizontalMovement(3);
 }
 
 }  // namespace bf

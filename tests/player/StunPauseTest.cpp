@@ -1,0 +1,134 @@
+// The Stunned and Pause states.
+#include <gmock/gmock.h>
+
+#include "PlayFixture.h"
+#include "attributes/PlayerStats.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Body.h"
+#include "platform/services/LocalAds.h"
+#include "platform/services/ServicesSystem.h"
+#include "platform/ui/Button.h"
+#include "player/Controller.h"
+#include "player/Player.h"
+#include "player/PlayerStateMachine.h"
+#include "screens/HUD.h"
+
+namespace bf::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class StunAndPause : public PlayFixture {
+protected:
+  void stun() {
+    launch();
+    player().EnterNewState(kStunned);
+  }
+  LocalAds& ads() { return engine->system<ServicesSystem>().localAds(); }
+};
+
+struct HintCase {
+  float vy;
+  bool shown;
+};
+
+class StunnedHint : public StunAndPause, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(StunnedHint, ShowsWhileTheVerticalSpeedIsStrictlyUnderOne) {
+  stun();
+  hud().GlitchAnim(!GetParam().shown);
+  body().setVelocity({0, GetParam().vy, 0});
+  player().getStateMachine().Update();  // one tick of the state, without the world's gravity
+  EXPECT_EQ(hud().GlitchAnimObj->activeSelf(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, StunnedHint,
+                         ::testing::Values(HintCase{0.99f, true}, HintCase{-0.99f, true}, HintCase{0, true},
+                                           HintCase{1, false}, HintCase{-1, false}, HintCase{-5, false}));
+
+TEST_F(StunAndPause, LeavingTheStunHidesTheHint) {
+  stun();
+  hud().GlitchAnim(true);
+  player().EnterNewState(kFalling);
+  EXPECT_FALSE(hud().GlitchAnimObj->activeSelf());
+  EXPECT_TRUE(logged("exiting stunned state"));
+}
+
+TEST_F(StunAndPause, TheGlitchKeyWhenStunnedIsPlain) {
+  stun();
+  effects();
+  tap(Key::W);
+  EXPECT_EQ(player().curState, "PlayerFlying_State");
+  EXPECT_EQ(stats().Glitches, 0);
+  EXPECT_THAT(effects(), ElementsAre(effect(6)));
+  // No wait, no slow motion, no "IsGlitch", and the display's glitch button is left shown.
+  EXPECT_EQ(engine->time().timeScale(), 1);
+  EXPECT_FALSE(player().Anim->GetBool("IsGlitch"));
+  EXPECT_TRUE(hud().glitchButton->object().activeSelf());
+  tap(Key::W);  // no glitch left
+  EXPECT_EQ(stats().Glitches, 0);
+}
+
+TEST_F(StunAndPause, AStunnedPlayerIsNotSteered) {
+  stun();
+  body().setVelocity(Vec3(0));
+  hold(Key::D, true);
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(body().velocity().x, 0);
+}
+
+TEST_F(StunAndPause, PauseFreezesAndResumeGivesTheVelocityBack) {
+  ads().scriptReady("BannerAD", true);
+  launch();
+  body().setVelocity({1.5f, -6, 0.7f});
+  effects();
+  tap(Key::Escape);
+  ASSERT_EQ(player().curState, "PlayerPause_State");
+  EXPECT_TRUE(obj("PauseCanvas").activeSelf());
+  EXPECT_FALSE(hud().pauseButton->object().activeSelf());
+  EXPECT_TRUE(ads().bannerVisible());
+  EXPECT_TRUE(player().Anim->GetBool("isPaused"));
+  EXPECT_THAT(effects(), ElementsAre(effect(9)));
+  const Vec3 frozen = player().object().position();
+  run(1);
+  EXPECT_EQ(player().object().position(), frozen);
+  EXPECT_EQ(body().velocity(), Vec3(0));
+
+  tap(Key::Escape);
+  EXPECT_EQ(player().curState, "PlayerFalling_State");
+  EXPECT_FALSE(obj("PauseCanvas").activeSelf());
+  EXPECT_TRUE(hud().pauseButton->object().activeSelf());
+  EXPECT_FALSE(ads().bannerVisible());
+  EXPECT_FALSE(player().Anim->GetBool("isPaused"));
+  EXPECT_THAT(effects(), ElementsAre(effect(9)));
+  EXPECT_TRUE(logged("exiting pause state"));
+}
+
+TEST_F(StunAndPause, ResumingRestoresSidewaysAndVerticalSpeedButNotDepth) {
+  launch();
+  body().setVelocity({1.5f, -6, 0.7f});
+  player().EnterNewState(kPause);
+  player().controller->Pause(true);
+  EXPECT_EQ(body().velocity(), Vec3(1.5f, -6, 0));
+}
+
+TEST_F(StunAndPause, PausingInIdleResumesIntoIdleStandingStill) {
+  toIdle();
+  tap(Key::Escape);
+  ASSERT_EQ(player().curState, "PlayerPause_State");
+  tap(Key::Escape);
+  EXPECT_EQ(player().curState, "PlayerIdle_State");
+  EXPECT_EQ(body().velocity(), Vec3(0));
+  EXPECT_FALSE(body().useGravity);
+}
+
+TEST_F(StunAndPause, APausedStunResumesStunned) {
+  stun();
+  tap(Key::Escape);
+  ASSERT_EQ(player().curState, "PlayerPause_State");
+  tap(Key::Escape);
+  EXPECT_EQ(player().curState, "PlayerStunned_State");
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -1,6 +1,7 @@
 #include "player/PlayerFlying_State.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/ScreenGlitch.h"
 #include "player/Player.h"
 #include "player/Steering.h"
 
@@ -11,6 +12,7 @@ void PlayerFlying_State::Enter() {
   player.setVelocity(Vec3(0));
   player.setGravity(false);
   player.animTrigger("Flying");
+  if (auto* look = player.object().getComponent<ScreenGlitch>()) look->Play();
 }
 
 void PlayerFlying_State::Execute() {

@@ -6,6 +6,7 @@
 #include "attributes/TimeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Body.h"
+#include "platform/render/ScreenEffects.h"
 #include "platform/ui/Button.h"
 #include "player/Controller.h"
 #include "player/Player.h"
@@ -145,6 +146,7 @@ TEST_F(LaunchAndFlight, TheGlitchKeyWaitsThreeSecondsOfTheCurrentFall) {
   EXPECT_NEAR(engine->time().timeScale(), 0.5f, 0.05f);
   EXPECT_FLOAT_EQ(engine->time().fixedStep(), 0.01f);
   EXPECT_TRUE(player().Anim->GetBool("IsGlitch"));
+  EXPECT_TRUE(engine->system<ScreenEffects>().glitching());  // the player's ScreenGlitch
   EXPECT_FALSE(hud().glitchButton->object().activeSelf());  // no glitch left
 }
 

@@ -49,6 +49,7 @@ void Body::describe(Describe<Body>& d) {
       .field("isKinematic", &Body::isKinematic)
       .field("lockToPlane", &Body::lockToPlane)
       .field("freezeRotation", &Body::freezeRotation)
+      .field("collisionGroup", &Body::collisionGroup)
       .property("velocity", &Body::velocity, &Body::setVelocity)
       .property("angularVelocity", &Body::angularVelocity, &Body::setAngularVelocity);
 }

@@ -27,6 +27,9 @@ public:
   bool isKinematic = false;
   bool lockToPlane = false;     // stays in its x–y plane: no motion along z, rotation about z only
   bool freezeRotation = false;  // never rotates
+  // Bodies sharing a group other than 0 pass through each other and still meet everything else: the pieces of one
+  // breakable, which would otherwise spend the step pushing each other apart. 0 is in no group.
+  int collisionGroup = 0;
 
   Vec3 velocity() const;
   void setVelocity(Vec3 v);

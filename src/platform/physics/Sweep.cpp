@@ -18,7 +18,7 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
     int other = proxy->m_collisionFilterGroup;
     if (!(other & (kStaticTrigger | kMovingTrigger)) || !groupsPair(group, other)) return false;
     ColliderRec* c = WorldImpl::colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject), -1);
-    return c && !c->dead && c != &mover && !(c->owner && c->owner == mover.owner);
+    return c && !c->dead && c != &mover && !keptApart(c->owner, mover.owner);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
     ColliderRec* c = WorldImpl::colliderOf(r.m_hitCollisionObject, -1);

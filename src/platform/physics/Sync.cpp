@@ -262,6 +262,15 @@ void WorldImpl::removeFromBullet(BodyRec& b) {
 void WorldImpl::refreshBody(BodyRec& b) {
   Body& k = *b.body;
   if (k.isKinematic != b.kinematic || !b.rb) b.dirty = true;
+  if (k.collisionGroup != b.collisionGroup) {
+    b.collisionGroup = k.collisionGroup;
+    b.dirty = true;  // out of the world and back: its pairs are made afresh under the new group
+    for (ColliderRec* m : b.members)
+      if (m->placedAs == ColliderRec::Placed::Own) {
+        unplaceCollider(*m);
+        placeCollider(*m);
+      }
+  }
   if (b.dirty) {
     rebuildBody(b);
   } else {

@@ -36,14 +36,15 @@ btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b)
   return 0.5f * (a->getFriction() + b->getFriction());
 }
 
-// Pairs form by group, never between colliders that move with the same body.
+// Pairs form by kind, never between colliders kept apart by their bodies. Bullet asks only when a pair would be
+// made, so a body whose collision group changes is taken out of the world and put back to drop its old pairs.
 struct OverlapFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     BodyRec* a = WorldImpl::ownerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     BodyRec* b = WorldImpl::ownerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    return !(a && a == b);
+    return !keptApart(a, b);
   }
 };
 

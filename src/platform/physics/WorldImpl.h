@@ -80,6 +80,7 @@ struct BodyRec : Handle {
   // As last applied.
   float mass = 0, drag = -1;
   bool kinematic = false, gravity = true, lockToPlane = false, freezeRotation = false;
+  int collisionGroup = 0;
   Vec3 gravityApplied{0};
   uint64_t version = 0;
   int depth = 0;  // parents first when writing poses back
@@ -91,6 +92,12 @@ struct BodyRec : Handle {
   btTransform startPose = btTransform::getIdentity();
   bool movedThisStep = false;
 };
+
+// Colliders that move with these bodies (null for a static one) never pair: one body's own colliders, and bodies
+// sharing a collision group.
+inline bool keptApart(const BodyRec* a, const BodyRec* b) {
+  return a && b && (a == b || (a->collisionGroup != 0 && a->collisionGroup == b->collisionGroup));
+}
 
 class WorldImpl {
 public:

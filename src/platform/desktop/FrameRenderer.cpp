@@ -11,7 +11,7 @@ namespace bf {
 
 Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(Log& log) {
   std::unique_ptr<FrameRenderer> r(new FrameRenderer());
-  auto world = WorldRenderer::create();
+  auto world = WorldRenderer::create(log);
   if (!world) return Error{world.error()};
   auto ui = UiRenderer::create(log);
   if (!ui) return Error{ui.error()};
@@ -53,12 +53,13 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   }
 
   GlitchLook look = glitchLook(effects.glitchStrength(), effects.glitchTime(), effects.reducedFlashing());
+  BackgroundLook background = WorldRenderer::background(render.mainCamera(), v.w);
   if (look.visible()) {
-    post_->composite(post_->glitchTarget(), 0, 0, v.w, v.h, kBloom);
+    post_->composite(post_->glitchTarget(), 0, 0, v.w, v.h, kBloom, background);
     ui_->draw(ui, overlays, true, ppu, now);
     post_->glitch(0, v.x, box.viewBottomY(), v.w, v.h, look);
   } else {
-    post_->composite(0, v.x, box.viewBottomY(), v.w, v.h, kBloom);
+    post_->composite(0, v.x, box.viewBottomY(), v.w, v.h, kBloom, background);
     ui_->draw(ui, overlays, true, ppu, now);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -39,10 +39,10 @@ std::string shaderLog(GLuint shader) {
   return text.data();
 }
 
-Result<GLuint> compile(const std::string& name, GLenum kind, const char* source) {
+Result<GLuint> compile(const std::string& name, GLenum kind, const char* source, const std::string& defines) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {"#version 330 core\n", source};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {"#version 330 core\n", defines.c_str(), source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -57,10 +57,11 @@ Result<GLuint> compile(const std::string& name, GLenum kind, const char* source)
 
 }  // namespace
 
-Result<Program> buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
-  auto vs = compile(name, GL_VERTEX_SHADER, vertexSource);
+Result<Program> buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                             const std::string& defines) {
+  auto vs = compile(name, GL_VERTEX_SHADER, vertexSource, defines);
   if (!vs) return Error{vs.error()};
-  auto fs = compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  auto fs = compile(name, GL_FRAGMENT_SHADER, fragmentSource, defines);
   if (!fs) {
     glDeleteShader(*vs);
     return Error{fs.error()};

@@ -56,8 +56,10 @@ Buffer makeBuffer();
 VertexArray makeVertexArray();
 Texture makeTexture();
 
-// Compiles and links a program from GLSL 330 core sources; the error names `name` and quotes the driver's log.
-Result<Program> buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+// Compiles and links a program from GLSL 330 core sources, with `defines` ("#define X 1\n" lines) before both;
+// the error names `name` and quotes the driver's log.
+Result<Program> buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
+                             const std::string& defines = "");
 
 // Sets up GLEW on the current context (glewExperimental, and GLEW's harmless complaint about a missing GLX
 // display under EGL is ignored).

@@ -17,6 +17,10 @@ void allocate(GLuint texture, int w, int h, GLenum internal, GLenum format, GLen
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// Weights of the tight and the wide glow.
+constexpr float kNearBloom = 1.5f;
+constexpr float kWideBloom = 1.6f;
+
 gl::Framebuffer makeFramebuffer() {
   GLuint id = 0;
   glGenFramebuffers(1, &id);
@@ -36,22 +40,26 @@ Result<std::unique_ptr<PostEffects>> PostEffects::create() {
   if (!shrink) return Error{shrink.error()};
   auto blur = gl::buildProgram("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
   if (!blur) return Error{blur.error()};
+  auto add = gl::buildProgram("add", shaders::kFullscreenVertex, shaders::kAddFragment);
+  if (!add) return Error{add.error()};
   auto composite = gl::buildProgram("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
   if (!composite) return Error{composite.error()};
   auto glitch = gl::buildProgram("glitch", shaders::kFullscreenVertex, shaders::kGlitchFragment);
   if (!glitch) return Error{glitch.error()};
   p->shrink_ = std::move(*shrink);
   p->blur_ = std::move(*blur);
+  p->add_ = std::move(*add);
   p->composite_ = std::move(*composite);
   p->glitch_ = std::move(*glitch);
   p->shrinkTexel_ = glGetUniformLocation(p->shrink_.id(), "uTexel");
   p->blurStep_ = glGetUniformLocation(p->blur_.id(), "uStep");
-  p->compositeBloom_ = glGetUniformLocation(p->composite_.id(), "uBloom");
+  p->addGain_ = glGetUniformLocation(p->add_.id(), "uGain");
   GLuint c = p->composite_.id();
+  p->c_ = {glGetUniformLocation(c, "uBloomGain"), glGetUniformLocation(c, "uOrigin"),
+           glGetUniformLocation(c, "uBackground"), glGetUniformLocation(c, "uScroll"), glGetUniformLocation(c, "uCell")};
   glUseProgram(c);
   glUniform1i(glGetUniformLocation(c, "uScene"), 0);
-  glUniform1i(glGetUniformLocation(c, "uBloomNear"), 1);
-  glUniform1i(glGetUniformLocation(c, "uBloomWide"), 2);
+  glUniform1i(glGetUniformLocation(c, "uBloom"), 1);
   GLuint g = p->glitch_.id();
   p->g_ = {glGetUniformLocation(g, "uSize"),        glGetUniformLocation(g, "uSlice"),
            glGetUniformLocation(g, "uSplit"),       glGetUniformLocation(g, "uBlockChance"),
@@ -66,7 +74,7 @@ bool PostEffects::makeTarget(Target& t, int w, int h, GLenum format) {
   t.h = std::max(h, 1);
   if (!t.fbo) t.fbo = makeFramebuffer();
   if (!t.texture) t.texture = gl::makeTexture();
-  allocate(t.texture.id(), t.w, t.h, format, GL_RGBA, GL_HALF_FLOAT);
+  allocate(t.texture.id(), t.w, t.h, format, GL_RGBA, GL_UNSIGNED_BYTE);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.id(), 0);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -88,7 +96,7 @@ bool PostEffects::resize(int width, int height) {
     sceneDepth_ = gl::Renderbuffer(id);
   }
   allocate(sceneColour_.id(), width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-  allocate(sceneGlow_.id(), width, height, GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT);
+  allocate(sceneGlow_.id(), width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_.id());
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_.id());
@@ -97,8 +105,8 @@ bool PostEffects::resize(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_.id());
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-  for (auto& t : quarter_) ok = makeTarget(t, (width + 3) / 4, (height + 3) / 4, GL_RGBA16F) && ok;
-  for (auto& t : eighth_) ok = makeTarget(t, (width + 7) / 8, (height + 7) / 8, GL_RGBA16F) && ok;
+  for (auto& t : quarter_) ok = makeTarget(t, (width + 3) / 4, (height + 3) / 4, GL_RGBA8) && ok;
+  for (auto& t : eighth_) ok = makeTarget(t, (width + 7) / 8, (height + 7) / 8, GL_RGBA8) && ok;
 
   if (!glitchFbo_) glitchFbo_ = makeFramebuffer();
   if (!glitchColour_) glitchColour_ = gl::makeTexture();
@@ -116,7 +124,9 @@ void PostEffects::bindScene() {
   glDrawBuffers(2, both);
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glClearColor(0, 0, 0, 0);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void PostEffects::sceneColourOnly() {
@@ -137,7 +147,7 @@ void PostEffects::blur(Target& from, Target& via) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void PostEffects::composite(GLuint target, int x, int y, int w, int h, float bloom) {
+void PostEffects::composite(GLuint target, int x, int y, int w, int h, float bloom, const BackgroundLook& background) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -160,14 +170,29 @@ void PostEffects::composite(GLuint target, int x, int y, int w, int h, float blo
   blur(eighth_[0], eighth_[1]);
   blur(eighth_[0], eighth_[1]);
 
+  // The wide level goes into the near one, so that the full-size pass reads one bloom texture.
+  glUseProgram(add_.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, quarter_[0].fbo.id());
+  glViewport(0, 0, quarter_[0].w, quarter_[0].h);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  bindTexture(0, eighth_[0].texture.id());
+  glUniform1f(addGain_, kWideBloom / kNearBloom);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDisable(GL_BLEND);
+
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(x, y, w, h);
   glUseProgram(composite_.id());
-  glUniform1f(compositeBloom_, bloom);
+  glUniform1f(c_.bloom, bloom * kNearBloom);
+  glUniform2f(c_.origin, float(x), float(y));
+  glUniform3f(c_.background, background.color.r, background.color.g, background.color.b);
+  glUniform2f(c_.scroll, background.scroll.x, background.scroll.y);
+  glUniform1f(c_.cell, background.cell);
   bindTexture(0, sceneColour_.id());
   bindTexture(1, quarter_[0].texture.id());
-  bindTexture(2, eighth_[0].texture.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  bindTexture(1, 0);
   bindTexture(0, 0);
 }
 

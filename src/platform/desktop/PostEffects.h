@@ -1,14 +1,22 @@
 #pragma once
 // The passes after the world: the scene target the world is drawn into (colour, glow and depth, the size of the
-// view), the bloom that spreads the glow at a quarter and an eighth of that size, the composite onto the screen,
-// and the glitch pass. While a glitch runs, the composite and the overlay widgets go to a target of their own
+// view), the bloom that spreads the glow at a quarter and an eighth of that size (the eighth added into the
+// quarter), the composite of background, scene and bloom onto the screen, and the glitch pass. While a glitch runs, the composite and the overlay widgets go to a target of their own
 // and the glitch pass draws that onto the screen.
 #include <memory>
 
 #include "platform/desktop/GlitchLook.h"
+#include "platform/core/Math.h"
 #include "platform/desktop/Gl.h"
 
 namespace bf {
+
+// The background drawn under the world: the camera's colour and the grid's cell and drift, pixels.
+struct BackgroundLook {
+  Color color{0.02f, 0.02f, 0.05f, 1};
+  float cell = 27;
+  Vec2 scroll{0};
+};
 
 class PostEffects {
 public:
@@ -20,13 +28,13 @@ public:
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Binds the scene target and clears its depth; both colour and glow are written.
+  // Binds the scene target and clears it (colour and glow to nothing, depth to far); both are written.
   void bindScene();
   // Writes only the colour of the scene target (widgets drawn by a camera: they do not glow).
   void sceneColourOnly();
-  // Spreads the glow, then draws scene plus bloom to the framebuffer `target` in the viewport given (pixels,
-  // origin bottom left).
-  void composite(GLuint target, int x, int y, int w, int h, float bloom);
+  // Spreads the glow, then draws the background, the scene over it and the bloom to the framebuffer `target` in
+  // the viewport given (pixels, origin bottom left).
+  void composite(GLuint target, int x, int y, int w, int h, float bloom, const BackgroundLook& background);
   // The target the composite goes to while glitching, and the pass that puts it on screen.
   GLuint glitchTarget() const { return glitchFbo_.id(); }
   void glitch(GLuint target, int x, int y, int w, int h, const GlitchLook& look);
@@ -41,8 +49,11 @@ private:
   bool makeTarget(Target& t, int w, int h, GLenum format);
   void blur(Target& from, Target& via);
 
-  gl::Program shrink_, blur_, composite_, glitch_;
-  GLint shrinkTexel_ = -1, blurStep_ = -1, compositeBloom_ = -1;
+  gl::Program shrink_, blur_, add_, composite_, glitch_;
+  GLint shrinkTexel_ = -1, blurStep_ = -1, addGain_ = -1;
+  struct {
+    GLint bloom, origin, background, scroll, cell;
+  } c_{};
   struct {
     GLint size, slice, split, blockChance, blockShift, scanlines, flicker, invert;
   } g_{};

@@ -20,70 +20,80 @@ void main() {
 }
 )";
 
+// Built in variants: SHADING 0 lit, 1 unlit, 2 glow; EDGES 0 none, 1 box, 2 quad; LIGHTS, the number of point
+// lights (lit only). The software renderer runs both sides of every branch and is slow with loops of unknown
+// length, so each variant holds only its own work. Colours leave premultiplied by alpha.
 const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uShading;   // 0 lit, 1 unlit, 2 glow
-uniform int uBoxEdges;  // 1 for cubes, 2 for quads: their edges light up like neon tubes
-uniform vec3 uScale;    // the object's scale, so that edges are as thin on a long wall as on a short one
+uniform vec3 uScale;  // the object's scale, so that edges are as thin on a long wall as on a short one
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w range
-uniform vec3 uLightColor[8];  // colour times intensity
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];    // xyz position, w range
+uniform vec3 uLightColor[LIGHTS];  // colour times intensity
+#endif
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
-// Nearness to a box edge, 1 on it and 0 a little way in, measured in world units.
-float boxEdge() {
+#if EDGES > 0
+// Nearness to an edge, 1 on it and 0 a little way in, measured in world units: edges light up like neon tubes.
+float edgeGlow() {
   vec3 d = (0.5 - abs(vLocal)) * uScale;
-  float b;
-  if (uBoxEdges == 2) {
-    b = min(d.x, d.y);
-  } else {
-    // On a face one distance is about zero; the edge is where the next smallest one also gets small.
-    float a = min(d.x, min(d.y, d.z));
-    b = d.x + d.y + d.z - a - max(d.x, max(d.y, d.z));
-  }
-  return 1.0 - smoothstep(0.0, 0.09, b) * 0.8 - smoothstep(0.09, 0.35, b) * 0.2;
+#if EDGES == 2
+  float b = min(d.x, d.y);
+#else
+  // On a face one distance is about zero; the edge is where the next smallest one also gets small.
+  float b = d.x + d.y + d.z - min(d.x, min(d.y, d.z)) - max(d.x, max(d.y, d.z));
+#endif
+  return 1.0 - clamp(b * 9.0, 0.0, 0.8) - clamp((b - 0.09) * 0.77, 0.0, 0.2);
 }
+#endif
 void main() {
+  vec3 base = uColor.rgb;
+#if SHADING == 1
+  vec3 c = base + uEmission;
+  vec3 glow = vec3(0.0);
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(uCameraPos - vWorld);
   float facing = max(dot(n, v), 0.0);
-  float rim = pow(1.0 - facing, 3.0);
-  float edge = uBoxEdges > 0 ? boxEdge() : 0.0;
-  vec3 base = uColor.rgb;
-  vec3 c;
-  vec3 glow;
-  if (uShading == 0) {
-    vec3 light = uAmbient;
-    vec3 spec = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 l = uLightPos[i].xyz - vWorld;
-      float d = length(l);
-      l /= max(d, 1e-4);
-      float fall = clamp(1.0 - d / max(uLightPos[i].w, 1e-4), 0.0, 1.0);
-      fall *= fall;
-      light += uLightColor[i] * fall * max(dot(n, l), 0.0);
-      spec += uLightColor[i] * fall * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * 0.45;
-    }
-    c = base * light * 0.45 + spec + uEmission * 0.22 + edge * (uEmission * 1.4 + base * 0.5) + rim * uEmission * 0.8;
-    glow = uEmission * 0.12 + edge * uEmission * 1.1 + rim * uEmission * 0.6;
-  } else if (uShading == 1) {
-    c = base + uEmission;
-    glow = vec3(0.0);
-  } else {
-    c = base * (0.45 + 0.35 * facing) + uEmission * (0.45 + 0.8 * rim) + edge * uEmission * 0.8;
-    // A white-hot core where the surface faces the camera, the colour towards the outline.
-    c = mix(c, vec3(1.0), pow(facing, 3.0) * 0.5 * (1.0 - edge));
-    glow = uEmission * (0.55 + 0.7 * rim + 0.5 * edge) + base * 0.1;
+  float f = 1.0 - facing;
+  float rim = f * f * f;
+#if EDGES > 0
+  float edge = edgeGlow();
+#else
+  float edge = 0.0;
+#endif
+#if SHADING == 0
+  vec3 light = uAmbient;
+#if LIGHTS > 0
+  for (int i = 0; i < LIGHTS; ++i) {
+    vec3 l = uLightPos[i].xyz - vWorld;
+    float d = length(l);
+    l /= max(d, 1e-4);
+    float fall = clamp(1.0 - d / max(uLightPos[i].w, 1e-4), 0.0, 1.0);
+    float h = max(dot(n, normalize(l + v)), 0.0);
+    h *= h;
+    h *= h;
+    h *= h;
+    light += uLightColor[i] * (fall * fall * (max(dot(n, l), 0.0) * 0.45 + 0.25 * h * h));
   }
-  oColor = vec4(c, uColor.a);
-  oGlow = vec4(glow, uColor.a);
+#endif
+  vec3 c = base * light + uEmission * 0.22 + edge * (uEmission * 1.4 + base * 0.5) + rim * uEmission * 0.8;
+  vec3 glow = uEmission * 0.12 + edge * uEmission * 1.1 + rim * uEmission * 0.6;
+#else
+  vec3 c = base * (0.45 + 0.35 * facing) + uEmission * (0.45 + 0.8 * rim) + edge * uEmission * 0.8;
+  // A white-hot core where the surface faces the camera, the colour towards the outline.
+  c = mix(c, vec3(1.0), facing * facing * facing * 0.5 * (1.0 - edge));
+  vec3 glow = uEmission * (0.55 + 0.7 * rim + 0.5 * edge) + base * 0.1;
+#endif
+#endif
+  oColor = vec4(c * uColor.a, uColor.a);
+  oGlow = vec4(glow * uColor.a, uColor.a);
 }
 )";
 
@@ -103,8 +113,8 @@ in vec4 vColor;
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 void main() {
-  oColor = vColor;
-  oGlow = vec4(vColor.rgb * 0.8, vColor.a);
+  oColor = vec4(vColor.rgb * vColor.a, 0.0);
+  oGlow = vec4(vColor.rgb * (vColor.a * 0.8), 0.0);
 }
 )";
 
@@ -130,8 +140,8 @@ layout(location = 1) out vec4 oGlow;
 void main() {
   float d = length(vUv);
   float a = pow(max(1.0 - d, 0.0), 1.8);
-  oColor = vec4(vColor.rgb * a, 1.0);
-  oGlow = vec4(vColor.rgb * a * 0.5, 1.0);
+  oColor = vec4(vColor.rgb * a, 0.0);
+  oGlow = vec4(vColor.rgb * (a * 0.5), 0.0);
 }
 )";
 
@@ -151,7 +161,7 @@ in vec4 vColor;
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 void main() {
-  oColor = vColor;
+  oColor = vec4(vColor.rgb * vColor.a, vColor.a);
   oGlow = vec4(0.0);
 }
 )";
@@ -162,30 +172,6 @@ void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vUv = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const kBackgroundFragment = R"(
-in vec2 vUv;
-uniform vec3 uColor;      // the camera's background
-uniform vec2 uScroll;     // grid offset, pixels
-uniform float uCell;      // grid cell, pixels
-uniform vec2 uSize;       // target size, pixels
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oGlow;
-void main() {
-  vec3 top = uColor * 1.6 + vec3(0.010, 0.012, 0.030);
-  vec3 bottom = uColor * 0.55;
-  vec3 c = mix(bottom, top, vUv.y);
-  vec2 g = (gl_FragCoord.xy + uScroll) / uCell;
-  vec2 f = abs(fract(g) - 0.5);
-  float line = max(smoothstep(0.47, 0.5, f.x), smoothstep(0.47, 0.5, f.y));
-  float major = max(smoothstep(0.485, 0.5, abs(fract(g.x / 4.0) - 0.5)), smoothstep(0.485, 0.5, abs(fract(g.y / 4.0) - 0.5)));
-  vec2 centred = (gl_FragCoord.xy / uSize) - 0.5;
-  float fade = 1.0 - smoothstep(0.15, 0.75, length(centred * vec2(1.2, 0.9)));
-  c += vec3(0.03, 0.07, 0.12) * line * (0.35 + 0.65 * fade) + vec3(0.02, 0.05, 0.09) * major * fade;
-  oColor = vec4(c, 1.0);
-  oGlow = vec4(0.0, 0.0, 0.0, 1.0);
 }
 )";
 
@@ -214,17 +200,37 @@ void main() {
 }
 )";
 
+const char* const kAddFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform float uGain;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uSource, vUv).rgb * uGain, 1.0); }
+)";
+
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
-uniform sampler2D uScene;
-uniform sampler2D uBloomNear;
-uniform sampler2D uBloomWide;
-uniform float uBloom;
+uniform sampler2D uScene;  // premultiplied: what the world drew, over the background by (1 - alpha)
+uniform sampler2D uBloom;
+uniform float uBloomGain;
+uniform vec2 uOrigin;      // the viewport's corner, pixels
+uniform vec3 uBackground;  // the camera's background colour
+uniform vec2 uScroll;      // grid offset, pixels
+uniform float uCell;       // grid cell, pixels
 out vec4 oColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb;
-  vec3 b = texture(uBloomNear, vUv).rgb * 1.5 + texture(uBloomWide, vUv).rgb * 1.6;
-  c += b * uBloom;
+  vec2 at = gl_FragCoord.xy - uOrigin;
+  vec4 s = texelFetch(uScene, ivec2(at), 0);
+  // The background: a dark gradient and a faint grid that drifts with the camera, brightest in the middle.
+  vec3 bg = mix(uBackground * 0.55, uBackground * 1.6 + vec3(0.010, 0.012, 0.030), vUv.y);
+  vec2 g = (at + uScroll) / uCell;
+  vec2 f = abs(fract(g) - 0.5);
+  vec2 F = abs(fract(g * 0.25) - 0.5);
+  vec2 centred = (vUv - 0.5) * vec2(1.2, 0.9);
+  float near = 1.0 - clamp(dot(centred, centred) * 2.2, 0.0, 1.0);
+  bg += vec3(0.03, 0.07, 0.12) * step(0.455, max(f.x, f.y)) * (0.35 + 0.65 * near) +
+        vec3(0.02, 0.05, 0.09) * step(0.488, max(F.x, F.y)) * near;
+  vec3 c = bg * (1.0 - s.a) + s.rgb + texture(uBloom, vUv).rgb * uBloomGain;
   vec2 d = vUv - 0.5;
   c *= 1.0 - 0.45 * dot(d, d);
   oColor = vec4(c, 1.0);
@@ -282,6 +288,8 @@ void main() {
 
 // Kinds: 0 glyph, 1 rectangle, 2 rounded, 3 circle, 4 ring, 5 triangle, 6 arrow left, 7 arrow right, 8 arrow down,
 // 9 pause, 10 bounce, 11 break, 12 life, 13 glitch, 14 skull. Shapes from 6 on are drawn in a square.
+// Built in three variants, UI_PASS 0 (glyphs and rectangles), 1 (shapes 2 to 5) and 2 (icons), so that the software
+// renderer does not work out every shape for every pixel.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -314,7 +322,6 @@ float heart(vec2 p) {
 }
 // Distance in units of the half size (icons: -1..1 across the square), negative inside; y down.
 float icon(int kind, vec2 p) {
-  if (kind == 5) return triangle(p, vec2(0.0, -0.9), vec2(0.9, 0.8), vec2(-0.9, 0.8));
   if (kind == 6) return min(triangle(p, vec2(-0.85, 0.0), vec2(0.0, -0.7), vec2(0.0, 0.7)), box(p - vec2(0.4, 0.0), vec2(0.45, 0.18)));
   if (kind == 7) return min(triangle(p, vec2(0.85, 0.0), vec2(0.0, 0.7), vec2(0.0, -0.7)), box(p + vec2(0.4, 0.0), vec2(0.45, 0.18)));
   if (kind == 8) return min(triangle(p, vec2(0.0, 0.85), vec2(-0.7, 0.0), vec2(0.7, 0.0)), box(p + vec2(0.0, 0.4), vec2(0.18, 0.45)));
@@ -349,32 +356,31 @@ float icon(int kind, vec2 p) {
 }
 void main() {
   int kind = int(vShape.x + 0.5);
-  if (kind == 0) {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-    return;
-  }
-  if (kind == 1) {
-    oColor = vColor;
-    return;
-  }
+#if UI_PASS == 0
+  float a = kind == 0 ? texture(uAtlas, vUv).r : 1.0;
+  oColor = vec4(vColor.rgb, vColor.a * a);
+#else
   vec2 halfSize = vShape.yz;
+#if UI_PASS == 1
   vec2 p = vUv * halfSize;  // reference pixels from the centre
+  float r = min(halfSize.x, halfSize.y);
   float d;
   if (kind == 2) {
-    float r = min(vShape.w, min(halfSize.x, halfSize.y));
-    d = box(p, halfSize - r) - r;
+    float cr = min(vShape.w, r);
+    d = box(p, halfSize - cr) - cr;
   } else if (kind == 3) {
-    d = length(vUv) - 1.0;
-    d *= min(halfSize.x, halfSize.y);
+    d = (length(vUv) - 1.0) * r;
   } else if (kind == 4) {
-    float r = min(halfSize.x, halfSize.y);
     d = abs(length(p) - r * 0.85) - r * 0.12;
   } else {
-    d = icon(kind, vUv) * halfSize.x;
+    d = triangle(vUv, vec2(0.0, -0.9), vec2(0.9, 0.8), vec2(-0.9, 0.8)) * r;
   }
+#else
+  float d = icon(kind, vUv) * halfSize.x;
+#endif
   float aa = max(fwidth(d), 1e-3);
-  float a = clamp(0.5 - d / aa, 0.0, 1.0);
-  oColor = vec4(vColor.rgb, vColor.a * a);
+  oColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d / aa, 0.0, 1.0));
+#endif
 }
 )";
 

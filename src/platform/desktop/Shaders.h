@@ -2,7 +2,8 @@
 // The GLSL 330 sources of every pass the desktop draws (the "#version" line is added when they are built).
 namespace bf::shaders {
 
-// World meshes: lit, unlit or glowing, writing colour and glow (what the bloom spreads) to two targets.
+// World meshes: lit, unlit or glowing, writing colour and glow (what the bloom spreads) to two targets. Every
+// world pass leaves its colour premultiplied by alpha, alpha being how much of the background it covers.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Trails: camera-facing strips with a colour per vertex, drawn additively.
@@ -14,14 +15,14 @@ extern const char* const kHaloFragment;
 // Gizmo lines (the collider overlay).
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
-// A full-screen triangle, shared by the background and the post passes.
+// A full-screen triangle, shared by the post passes.
 extern const char* const kFullscreenVertex;
-// The background: a dark gradient with a faint grid that scrolls with the camera.
-extern const char* const kBackgroundFragment;
-// Bloom: a 4x4 box shrink of the glow target, then a separable 9-tap blur.
+// Bloom: a 4x4 box shrink of the glow target, a separable 9-tap blur, and adding one level into another.
 extern const char* const kShrinkFragment;
 extern const char* const kBlurFragment;
-// Scene colour plus bloom, with a soft vignette.
+extern const char* const kAddFragment;
+// The background (a dark gradient with a faint grid that drifts with the camera) under the scene, plus bloom,
+// with a soft vignette.
 extern const char* const kCompositeFragment;
 // The glitch: blocky tearing, colour split, scanlines, and (unless flashing is reduced) flicker and inversion.
 extern const char* const kGlitchFragment;

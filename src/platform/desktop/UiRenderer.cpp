@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -41,12 +42,16 @@ Rect squareIn(const Rect& r) {
 
 Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   std::unique_ptr<UiRenderer> u(new UiRenderer());
-  auto p = gl::buildProgram("widgets", shaders::kUiVertex, shaders::kUiFragment);
-  if (!p) return Error{p.error()};
-  u->program_ = std::move(*p);
-  glUseProgram(u->program_.id());
-  glUniform1i(glGetUniformLocation(u->program_.id(), "uAtlas"), 0);
-  glUniform2f(glGetUniformLocation(u->program_.id(), "uScreen"), kReferenceScreen.x, kReferenceScreen.y);
+  for (int pass = 0; pass < 3; ++pass) {
+    auto p = gl::buildProgram("widgets", shaders::kUiVertex, shaders::kUiFragment,
+                              "#define UI_PASS " + std::to_string(pass) + "\n");
+    if (!p) return Error{p.error()};
+    u->programs_[pass] = std::move(*p);
+    GLuint id = u->programs_[pass].id();
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "uAtlas"), 0);
+    glUniform2f(glGetUniformLocation(id, "uScreen"), kReferenceScreen.x, kReferenceScreen.y);
+  }
   auto atlas = GlyphAtlas::open();
   if (atlas)
     u->atlas_ = std::move(*atlas);
@@ -73,8 +78,11 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   return u;
 }
 
+int UiRenderer::passOf(int kind) { return kind <= kRect ? 0 : kind < kFirstIcon ? 1 : 2; }
+
 void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
   if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
+  passes_.push_back(passOf(kind));
   Vec2 half = r.size() * 0.5f;
   float shape[4] = {float(kind), half.x, half.y, radius};
   Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
@@ -112,6 +120,7 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
         Vec2 corners[4] = {at, {at.x + size.x, at.y}, at + size, {at.x, at.y + size.y}};
         Vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
         for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], c, {float(kGlyph), 0, 0, 0}});
+        passes_.push_back(0);
       }
       penX += g.advance * toRef;
     }
@@ -137,6 +146,7 @@ void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
 void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList,
                       float pixelsPerUnit, double seconds) {
   vertices_.clear();
+  passes_.clear();
   ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
   caretOn_ = std::fmod(seconds, 1.0) < 0.55;
   if (atlas_) atlas_->beginFrame();
@@ -187,14 +197,21 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-  glUseProgram(program_.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_->texture() : 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+  // Alpha adds up as coverage, so that widgets drawn into the scene cover the background as they should.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (size_t first = 0; first < quads;) {
+    size_t end = first + 1;
+    while (end < quads && passes_[end] == passes_[first]) ++end;
+    glUseProgram(programs_[passes_[first]].id());
+    glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(first * 6 * sizeof(uint32_t)));
+    first = end;
+  }
   glDisable(GL_BLEND);
 }
 

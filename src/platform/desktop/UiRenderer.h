@@ -1,7 +1,7 @@
 #pragma once
 // Draws widgets: every active object of the canvases given, in UiSystem's draw order (its Image, then a slider's
 // fill and handle, then its Text), an input field's caret while it is being edited, and an open dropdown's list.
-// Everything goes into one batch of quads and one draw call. Text uses the glyph atlas; without fonts, labels are
+// Everything goes into one batch of quads, drawn in order with one call for each run of quads that share a shader. Text uses the glyph atlas; without fonts, labels are
 // left out (with one warning line) and everything else is still drawn.
 #include <memory>
 #include <vector>
@@ -44,7 +44,10 @@ private:
   void text(const Text& t, const Rect& r, float scale, bool caret);
   void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap, bool caret);
 
-  gl::Program program_;
+  // Which shader variant a kind of quad needs: glyphs and rectangles, shapes, icons.
+  static int passOf(int kind);
+  gl::Program programs_[3];
+  std::vector<int> passes_;  // the variant of each quad
   gl::VertexArray vao_;
   gl::Buffer vertexBuffer_, indexBuffer_;
   size_t indexQuads_ = 0;

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <glm/gtc/matrix_access.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -51,52 +51,35 @@ bool outsideView(const glm::mat4& vp, Vec3 c, float r) {
   return false;
 }
 
-float maxScale(const glm::mat4& m) {
-  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+Vec3 scaleOf(const glm::mat4& m) {
+  return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
-float minScale(const glm::mat4& m) {
-  return std::min({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+int edgesOf(MeshKind kind) { return kind == MeshKind::Cube ? 1 : kind == MeshKind::Quad ? 2 : 0; }
+
+// Light adds up without covering what is behind it.
+void additive() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+}
+
+void premultipliedOver() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace
 
-Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create() {
-  std::unique_ptr<WorldRenderer> w(new WorldRenderer());
-  auto mesh = gl::buildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-  if (!mesh) return Error{mesh.error()};
-  auto bg = gl::buildProgram("background", shaders::kFullscreenVertex, shaders::kBackgroundFragment);
-  if (!bg) return Error{bg.error()};
+Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
+  std::unique_ptr<WorldRenderer> w(new WorldRenderer(log));
   auto trail = gl::buildProgram("trail", shaders::kTrailVertex, shaders::kTrailFragment);
   if (!trail) return Error{trail.error()};
   auto line = gl::buildProgram("line", shaders::kLineVertex, shaders::kLineFragment);
   if (!line) return Error{line.error()};
   auto halo = gl::buildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment);
   if (!halo) return Error{halo.error()};
-
-  auto& m = w->mesh_;
-  m.program = std::move(*mesh);
-  GLuint p = m.program.id();
-  m.model = glGetUniformLocation(p, "uModel");
-  m.normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
-  m.viewProj = glGetUniformLocation(p, "uViewProj");
-  m.color = glGetUniformLocation(p, "uColor");
-  m.emission = glGetUniformLocation(p, "uEmission");
-  m.shading = glGetUniformLocation(p, "uShading");
-  m.boxEdges = glGetUniformLocation(p, "uBoxEdges");
-  m.scale = glGetUniformLocation(p, "uScale");
-  m.cameraPos = glGetUniformLocation(p, "uCameraPos");
-  m.ambient = glGetUniformLocation(p, "uAmbient");
-  m.lightCount = glGetUniformLocation(p, "uLightCount");
-  m.lightPos = glGetUniformLocation(p, "uLightPos");
-  m.lightColor = glGetUniformLocation(p, "uLightColor");
-
-  w->background_.program = std::move(*bg);
-  p = w->background_.program.id();
-  w->background_.color = glGetUniformLocation(p, "uColor");
-  w->background_.scroll = glGetUniformLocation(p, "uScroll");
-  w->background_.cell = glGetUniformLocation(p, "uCell");
-  w->background_.size = glGetUniformLocation(p, "uSize");
+  // The variant every scene uses most is built now, so that a broken driver is found at start.
+  if (!w->meshProgram(Shading::Lit, MeshKind::Cube, 1)) return Error{"shader \"mesh\" does not build (see the log)"};
 
   w->trail_.program = std::move(*trail);
   w->trail_.viewProj = glGetUniformLocation(w->trail_.program.id(), "uViewProj");
@@ -122,38 +105,59 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create() {
   w->meshes_[int(MeshKind::Capsule)] = GpuMesh(makeCapsule(0.5f, 2.0f, 32, 8));
   w->meshes_[int(MeshKind::Cube)] = GpuMesh(makeCube(Vec3(1)));
   w->meshes_[int(MeshKind::Quad)] = GpuMesh(makeQuad(Vec2(1)));
-  w->emptyVao_ = gl::makeVertexArray();
   w->stripVao_ = gl::makeVertexArray();
   w->stripBuffer_ = gl::makeBuffer();
   setupColouredVertices(w->stripVao_.id(), w->stripBuffer_.id());
   return w;
 }
 
-void WorldRenderer::drawBackground(const Camera* camera, int width, int height, Vec3 cameraPos) {
-  Color bg = camera ? camera->background : kNoCameraBackground;
-  float cell = kGridCell * float(width) / 540.0f;
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glUseProgram(background_.program.id());
-  glUniform3f(background_.color, bg.r, bg.g, bg.b);
+WorldRenderer::MeshProgram* WorldRenderer::meshProgram(Shading shading, MeshKind kind, int lights) {
+  if (shading != Shading::Lit) lights = 0;
+  MeshProgram& m = meshPrograms_[int(shading)][edgesOf(kind)][std::clamp(lights, 0, kMaxLights)];
+  if (m.program) return &m;
+  if (m.failed) return nullptr;
+  std::string defines = "#define SHADING " + std::to_string(int(shading)) + "\n#define EDGES " +
+                        std::to_string(edgesOf(kind)) + "\n#define LIGHTS " + std::to_string(lights) + "\n";
+  auto p = gl::buildProgram(std::string("mesh (") + shadingName(shading) + ")", shaders::kMeshVertex,
+                            shaders::kMeshFragment, defines);
+  if (!p) {
+    m.failed = true;
+    log_.error("[desktop] " + p.error() + "; meshes drawn with it are left out");
+    return nullptr;
+  }
+  m.program = std::move(*p);
+  GLuint id = m.program.id();
+  m.model = glGetUniformLocation(id, "uModel");
+  m.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+  m.viewProj = glGetUniformLocation(id, "uViewProj");
+  m.color = glGetUniformLocation(id, "uColor");
+  m.emission = glGetUniformLocation(id, "uEmission");
+  m.scale = glGetUniformLocation(id, "uScale");
+  m.cameraPos = glGetUniformLocation(id, "uCameraPos");
+  m.ambient = glGetUniformLocation(id, "uAmbient");
+  m.lightPos = glGetUniformLocation(id, "uLightPos");
+  m.lightColor = glGetUniformLocation(id, "uLightColor");
+  return &m;
+}
+
+BackgroundLook WorldRenderer::background(const Camera* camera, int width) {
+  BackgroundLook b;
+  b.color = camera ? camera->background : kNoCameraBackground;
+  b.cell = std::max(kGridCell * float(width) / 540.0f, 4.0f);
   // The grid drifts with the camera (one cell per world unit, slowed), so a fall is felt even on an empty screen.
-  glUniform2f(background_.scroll, cameraPos.x * cell * kGridParallax, cameraPos.y * cell * kGridParallax);
-  glUniform1f(background_.cell, std::max(cell, 4.0f));
-  glUniform2f(background_.size, float(width), float(height));
-  glBindVertexArray(emptyVao_.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  Vec3 p = camera ? camera->object().position() : Vec3(0);
+  b.scroll = Vec2(p.x, p.y) * (b.cell * kGridParallax);
+  return b;
 }
 
 void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int width, int height,
                          const Gizmos* gizmos) {
   drawn_ = 0;
-  glViewport(0, 0, width, height);
-  Vec3 cameraPos = camera ? camera->object().position() : Vec3(0);
-  drawBackground(camera, width, height, cameraPos);
   if (!camera || width <= 0 || height <= 0) return;
-
-  glm::mat4 viewProj = camera->projectionMatrix(float(width) / float(height)) * camera->viewMatrix();
+  glViewport(0, 0, width, height);
+  Vec3 cameraPos = camera->object().position();
   glm::mat4 view = camera->viewMatrix();
+  glm::mat4 viewProj = camera->projectionMatrix(float(width) / float(height)) * view;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -162,12 +166,6 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
-  auto& m = mesh_;
-  glUseProgram(m.program.id());
-  glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3f(m.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
-  Color bg = camera->background;
-  glUniform3f(m.ambient, 0.10f + bg.r, 0.10f + bg.g, 0.13f + bg.b);
   int lights = 0;
   float lightPos[kMaxLights * 4], lightColor[kMaxLights * 3];
   for (const PointLight* l : render.lights()) {
@@ -179,56 +177,70 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     lc[0] = l->color.r * l->intensity, lc[1] = l->color.g * l->intensity, lc[2] = l->color.b * l->intensity;
     ++lights;
   }
-  glUniform1i(m.lightCount, lights);
-  if (lights > 0) {
-    glUniform4fv(m.lightPos, lights, lightPos);
-    glUniform3fv(m.lightColor, lights, lightColor);
-  }
+  Color bg = camera->background;
 
-  struct SeeThrough {
+  struct Draw {
     const MeshRenderer* renderer;
     glm::mat4 model;
+    MeshProgram* program;
     float depth;
   };
-  std::vector<SeeThrough> later;
-  halos_.clear();
-  auto drawOne = [&](const MeshRenderer& r, const glm::mat4& model) {
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(m.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(m.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    Color c = r.color(), e = r.emission();
-    glUniform4f(m.color, c.r, c.g, c.b, c.a);
-    glUniform3f(m.emission, e.r, e.g, e.b);
-    glUniform1i(m.shading, int(r.shading()));
-    MeshKind kind = r.meshKind();
-    glUniform1i(m.boxEdges, kind == MeshKind::Cube ? 1 : kind == MeshKind::Quad ? 2 : 0);
-    glUniform3f(m.scale, glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
-    meshes_[int(kind)].draw();
-    ++drawn_;
-    if (r.shading() == Shading::Glow && (e.r > 0 || e.g > 0 || e.b > 0) && kind != MeshKind::Quad &&
-        maxScale(model) <= kHaloMaxStretch * minScale(model))
-      halos_.push_back({Vec3(model[3]), meshes_[int(kind)].boundingRadius() * maxScale(model) * kHaloReach,
-                        Color{e.r * kHaloStrength * c.a, e.g * kHaloStrength * c.a, e.b * kHaloStrength * c.a, 1}});
-  };
+  std::vector<Draw> opaque, later;
   for (const MeshRenderer* r : render.meshRenderers()) {
     glm::mat4 model = r->worldMatrix();
     Vec3 centre(model[3]);
-    if (outsideView(viewProj, centre, meshes_[int(r->meshKind())].boundingRadius() * maxScale(model))) continue;
-    if (r->color().a < 0.999f) {
-      later.push_back({r, model, (view * glm::vec4(centre, 1)).z});
-      continue;
-    }
-    // A quad is seen from both sides.
-    if (r->meshKind() == MeshKind::Quad) glDisable(GL_CULL_FACE);
-    drawOne(*r, model);
-    if (r->meshKind() == MeshKind::Quad) glEnable(GL_CULL_FACE);
+    Vec3 s = scaleOf(model);
+    float reach = meshes_[int(r->meshKind())].boundingRadius() * std::max({s.x, s.y, s.z});
+    if (outsideView(viewProj, centre, reach)) continue;
+    MeshProgram* p = meshProgram(r->shading(), r->meshKind(), lights);
+    if (!p) continue;
+    (r->color().a < 0.999f ? later : opaque).push_back({r, model, p, (view * glm::vec4(centre, 1)).z});
   }
+  // Opaque draws grouped by program; see-through ones far to near.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.program < b.program; });
+  std::sort(later.begin(), later.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
+
+  halos_.clear();
+  MeshProgram* current = nullptr;
+  auto drawOne = [&](const Draw& d) {
+    MeshProgram& m = *d.program;
+    if (current != &m) {
+      current = &m;
+      glUseProgram(m.program.id());
+      glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+      glUniform3f(m.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+      glUniform3f(m.ambient, 0.10f + bg.r, 0.10f + bg.g, 0.13f + bg.b);
+      if (lights > 0 && m.lightPos >= 0) {
+        glUniform4fv(m.lightPos, lights, lightPos);
+        glUniform3fv(m.lightColor, lights, lightColor);
+      }
+    }
+    const MeshRenderer& r = *d.renderer;
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    glUniformMatrix4fv(m.model, 1, GL_FALSE, &d.model[0][0]);
+    glUniformMatrix3fv(m.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    Color c = r.color(), e = r.emission();
+    Vec3 s = scaleOf(d.model);
+    glUniform4f(m.color, c.r, c.g, c.b, c.a);
+    glUniform3f(m.emission, e.r, e.g, e.b);
+    glUniform3f(m.scale, s.x, s.y, s.z);
+    MeshKind kind = r.meshKind();
+    // A quad is seen from both sides.
+    if (kind == MeshKind::Quad) glDisable(GL_CULL_FACE);
+    meshes_[int(kind)].draw();
+    if (kind == MeshKind::Quad) glEnable(GL_CULL_FACE);
+    ++drawn_;
+    float big = std::max({s.x, s.y, s.z}), small = std::min({s.x, s.y, s.z});
+    if (r.shading() == Shading::Glow && (e.r > 0 || e.g > 0 || e.b > 0) && kind != MeshKind::Quad &&
+        big <= kHaloMaxStretch * small)
+      halos_.push_back({Vec3(d.model[3]), meshes_[int(kind)].boundingRadius() * big * kHaloReach,
+                        Color{e.r * kHaloStrength * c.a, e.g * kHaloStrength * c.a, e.b * kHaloStrength * c.a, 1}});
+  };
+  for (const auto& d : opaque) drawOne(d);
   if (!later.empty()) {
-    std::sort(later.begin(), later.end(), [](const SeeThrough& a, const SeeThrough& b) { return a.depth < b.depth; });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    premultipliedOver();
     glDepthMask(GL_FALSE);
-    for (const auto& s : later) drawOne(*s.renderer, s.model);
+    for (const auto& d : later) drawOne(d);
     glDepthMask(GL_TRUE);
   }
   glDisable(GL_CULL_FACE);
@@ -257,8 +269,7 @@ void WorldRenderer::drawHalos(const glm::mat4& viewProj, const glm::mat4& view) 
                GL_STREAM_DRAW);
   glUseProgram(halo_.program.id());
   glUniformMatrix4fv(halo_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
+  additive();
   glDepthMask(GL_FALSE);
   glBindVertexArray(haloVao_.id());
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(haloVertices_.size()));
@@ -277,8 +288,7 @@ void WorldRenderer::drawTrails(const RenderSystem& render, const glm::mat4& view
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(), GL_STREAM_DRAW);
   glUseProgram(trail_.program.id());
   glUniformMatrix4fv(trail_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up: a streak of glow
+  additive();  // a streak of light
   glDepthMask(GL_FALSE);
   glBindVertexArray(stripVao_.id());
   for (auto [first, count] : runs) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
@@ -294,8 +304,7 @@ void WorldRenderer::drawLines(const Gizmos& gizmos, const glm::mat4& viewProj) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(), GL_STREAM_DRAW);
   glUseProgram(line_.program.id());
   glUniformMatrix4fv(line_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  premultipliedOver();
   glDisable(GL_DEPTH_TEST);  // colliders show through the walls they belong to
   glBindVertexArray(stripVao_.id());
   glDrawArrays(GL_LINES, 0, GLsizei(strip_.size()));

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the world as the main camera sees it into the bound scene target (colour and glow): the background,
-// every mesh renderer lit by up to kMaxLights point lights, a halo around each glowing one, the trails, and
+// Draws the world as the main camera sees it into the bound scene target (colour and glow, cleared to nothing:
+// the background goes under it in the composite): every mesh renderer lit by up to kMaxLights point lights, a halo around each glowing one, the trails, and
 // gizmo lines when given.
 // Opaque meshes first, then those whose colour is see-through (far to near), then halos and trails, added on top.
 #include <memory>
@@ -9,10 +9,14 @@
 #include "platform/core/Gizmos.h"
 #include "platform/desktop/Gl.h"
 #include "platform/desktop/GpuMesh.h"
+#include "platform/desktop/PostEffects.h"
 #include "platform/desktop/TrailStrip.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace bf {
 
+class Log;
 class RenderSystem;
 class Camera;
 
@@ -20,30 +24,33 @@ class WorldRenderer {
 public:
   static constexpr int kMaxLights = 8;
 
-  static Result<std::unique_ptr<WorldRenderer>> create();
+  // A mesh shader that the driver refuses is logged once, and what it would draw is left out.
+  static Result<std::unique_ptr<WorldRenderer>> create(Log& log);
 
-  // `width` x `height` pixels of target. With no camera only the background is drawn, in the default colour.
+  // `width` x `height` pixels of target; nothing is drawn without a camera.
   void draw(const RenderSystem& render, const Camera* camera, int width, int height, const Gizmos* gizmos);
+  // How the background under the world looks for this camera (the default colour without one).
+  static BackgroundLook background(const Camera* camera, int width);
 
   // Meshes drawn by the last draw() (after culling), for the benchmarks' sanity checks.
   int drawnMeshes() const { return drawn_; }
 
 private:
-  WorldRenderer() = default;
-  void drawBackground(const Camera* camera, int width, int height, Vec3 cameraPos);
+  explicit WorldRenderer(Log& log) : log_(log) {}
+  struct MeshProgram;
+  // The program for one shading, one kind of edges and (lit only) a number of lights, built the first time it
+  // is needed.
+  MeshProgram* meshProgram(Shading shading, MeshKind kind, int lights);
   void drawHalos(const glm::mat4& viewProj, const glm::mat4& view);
   void drawTrails(const RenderSystem& render, const glm::mat4& viewProj, Vec3 cameraPos);
   void drawLines(const Gizmos& gizmos, const glm::mat4& viewProj);
 
   struct MeshProgram {
     gl::Program program;
-    GLint model, normalMatrix, viewProj, color, emission, shading, boxEdges, scale, cameraPos, ambient, lightCount,
-        lightPos, lightColor;
-  } mesh_;
-  struct {
-    gl::Program program;
-    GLint color, scroll, cell, size;
-  } background_;
+    GLint model, normalMatrix, viewProj, color, emission, scale, cameraPos, ambient, lightPos, lightColor;
+    bool failed = false;
+  };
+  MeshProgram meshPrograms_[3][3][kMaxLights + 1];  // by shading, edges (none, box, quad), lights
   struct {
     gl::Program program;
     GLint viewProj;
@@ -63,11 +70,11 @@ private:
   gl::VertexArray haloVao_;
   gl::Buffer haloBuffer_;
   GpuMesh meshes_[4];  // by MeshKind
-  gl::VertexArray emptyVao_;
   gl::VertexArray stripVao_;
   gl::Buffer stripBuffer_;
   std::vector<TrailVertex> strip_;
   int drawn_ = 0;
+  Log& log_;
 };
 
 }  // namespace bf

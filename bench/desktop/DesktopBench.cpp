@@ -1,0 +1,130 @@
+// Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets) in a
+// 540 x 960 window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame
+// under 8 ms, start-up under 200 ms, with Mesa's llvmpipe under Xvfb.
+//
+// Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so that
+// the software renderer's work is counted in the frame that asked for it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/desktop/DesktopSession.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bf::DesktopOptions demoOptions() {
+  bf::DesktopOptions o;
+  o.startScene = "Demo";
+  o.sound = false;
+  return o;
+}
+
+bf::EngineConfig quietConfig(const std::string& dataDir) {
+  bf::EngineConfig c;
+  c.dataDir = dataDir;
+  return c;
+}
+
+std::string scratchDir() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/bitfall-bench-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return std::string(d ? d : "/tmp");
+  }();
+  return dir;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// The demo scene for 10 seconds of frames, loaded afresh every 3 seconds so that the shatter stays in view.
+void DemoFrame(benchmark::State& state) {
+  bf::Engine engine(quietConfig(scratchDir()));
+  engine.log().setConsole(false);
+  auto session = bf::DesktopSession::open(engine, demoOptions());
+  if (!session) {
+    state.SkipWithError(session.error().c_str());
+    return;
+  }
+  auto& s = **session;
+  std::vector<double> ms;
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 180 == 0) (void)engine.loadSceneFileNow(engine.assetsDir() + "/scenes/Demo.json", "Demo");
+    auto t0 = Clock::now();
+    s.pollEvents();
+    s.frame(1.0f / 60.0f);
+    s.present();
+    s.finish();
+    auto t1 = Clock::now();
+    double d = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(d);
+    ms.push_back(d * 1000.0);
+  }
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["meshes"] = double(s.renderer().world().drawnMeshes());
+  state.counters["widget_quads"] = double(s.renderer().widgets().quads());
+}
+BENCHMARK(DemoFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From an engine with nothing loaded to the demo's first frame on screen: window, GL context, shaders, fonts,
+// scene load, one frame and its swap.
+void StartupToFirstFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    bf::Engine engine(quietConfig(scratchDir()));
+    engine.log().setConsole(false);
+    auto session = bf::DesktopSession::open(engine, demoOptions());
+    if (!session) {
+      state.SkipWithError(session.error().c_str());
+      return;
+    }
+    std::unique_ptr<bf::DesktopSession> s = std::move(*session);
+    s->pollEvents();
+    s->frame(1.0f / 60.0f);
+    s->present();
+    s->finish();
+    double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(d);
+    ms.push_back(d * 1000.0);
+  }
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["max_ms"] = percentile(ms, 1.0);
+}
+BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A real window needs a display: without one, run again inside a virtual one.
+  if (!std::getenv("DISPLAY") && !std::getenv("BITFALL_BENCH_IN_XVFB")) {
+    setenv("BITFALL_BENCH_IN_XVFB", "1", 1);
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                               const_cast<char*>("-screen 0 1280x1024x24")};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::fprintf(stderr, "bench_desktop: no display and no xvfb-run; nothing to measure\n");
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -23,8 +23,15 @@ void TimeManager::onFrame() {
   if (scale == 1) clock.setFixedStep(normalFDT);
 }
 
+float TimeManager::timeScale() const { return engine().time().timeScale(); }
+void TimeManager::setTimeScale(float scale) { engine().time().setTimeScale(scale); }
+float TimeManager::fixedDeltaTime() const { return engine().time().fixedStep(); }
+void TimeManager::setFixedDeltaTime(float seconds) { engine().time().setFixedStep(seconds); }
+
 void TimeManager::describe(Describe<TimeManager>& d) {
   d.field("slowdownLength", &TimeManager::slowdownLength);
+  d.property("timeScale", &TimeManager::timeScale, &TimeManager::setTimeScale)
+      .property("fixedDeltaTime", &TimeManager::fixedDeltaTime, &TimeManager::setFixedDeltaTime);
   d.op("slowmoAction", &TimeManager::slowmoAction);
 }
 

@@ -19,6 +19,13 @@ public:
   void slowmoAction(float Slowmo);
   float normalStep() const { return normalFDT; }
 
+  // The engine's time scale and fixed step, as fields "timeScale" and "fixedDeltaTime" for the scenario driver
+  // and the inspector.
+  float timeScale() const;
+  void setTimeScale(float scale);
+  float fixedDeltaTime() const;
+  void setFixedDeltaTime(float seconds);
+
   void onCreate() override;
   void onFrame() override;
   static void describe(Describe<TimeManager>& d);

@@ -35,7 +35,8 @@ void wall(Engine& e, Vec3 pos, Vec3 size) {
 }
 
 // Ten breakable surfaces down a shaft, each a panel of 16 × 8 pieces of 0.25 with a wall below it, all broken at
-// once: every piece released with the downward push a breaking surface gives its pieces.
+// once: every piece released with the downward push a breaking surface gives its pieces. The pieces of one
+// breakable share a collision group, as the game's breakables give them.
 void shatterScene(Engine& e) {
   for (int panel = 0; panel < 10; ++panel) {
     float top = -8.0f * float(panel);
@@ -46,6 +47,7 @@ void shatterScene(Engine& e) {
       piece.addComponent<BoxCollider>().size = Vec3(0.25f);
       Body& b = piece.addComponent<Body>();
       b.mass = 0.1f;
+      b.collisionGroup = panel + 1;
       b.addImpulse({0, -1, 0});
     }
   }

@@ -23,18 +23,61 @@ Side sideOf(const btCollisionObject* o) {
   return s;
 }
 
-// Finds whether anything immovable (a static or kinematic solid) lies in a box.
-struct ImmovableNear : btBroadphaseAabbCallback {
-  explicit ImmovableNear(const btCollisionObject* self) : self(self) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    if ((proxy->m_collisionFilterGroup & (kStaticSolid | kKinematicSolid)) && proxy->m_clientObject != self) found = true;
-    return !found;
-  }
-  const btCollisionObject* self;
+struct AnyLeaf : btDbvt::ICollide {
+  void Process(const btDbvtNode*) override { found = true; }
   bool found = false;
 };
 
+btDbvtVolume boundsOf(const btCollisionObject& o) {
+  const btBroadphaseProxy& p = *o.getBroadphaseHandle();
+  return btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax);
+}
+
 }  // namespace
+
+void BulletWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  track(*o, group, mask);
+}
+
+void BulletWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  track(*body, group, mask);
+}
+
+void BulletWorld::removeCollisionObject(btCollisionObject* o) {
+  untrack(*o);
+  btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void BulletWorld::removeRigidBody(btRigidBody* body) {
+  untrack(*body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void BulletWorld::refreshBounds(btCollisionObject& o) {
+  updateSingleAabb(&o);
+  auto it = immovableLeaves_.find(&o);
+  if (it == immovableLeaves_.end()) return;
+  btDbvtVolume bounds = boundsOf(o);
+  immovables_.update(it->second, bounds);
+}
+
+// Adding a body may pass through addCollisionObject as well: tracking twice keeps one leaf.
+void BulletWorld::track(btCollisionObject& o, int group, int mask) {
+  if (!(group & (kStaticSolid | kKinematicSolid)) || mask == 0 || !o.getBroadphaseHandle()) return;
+  btDbvtNode*& leaf = immovableLeaves_[&o];
+  btDbvtVolume bounds = boundsOf(o);
+  if (leaf) immovables_.update(leaf, bounds);
+  else leaf = immovables_.insert(bounds, &o);
+}
+
+void BulletWorld::untrack(btCollisionObject& o) {
+  auto it = immovableLeaves_.find(&o);
+  if (it == immovableLeaves_.end()) return;
+  immovables_.remove(it->second);
+  immovableLeaves_.erase(it);
+}
 
 void BulletWorld::createPredictiveContacts(btScalar timeStep) {
   pauseContinuousFarFromWalls(timeStep);
@@ -60,8 +103,8 @@ void BulletWorld::pauseContinuousFarFromWalls(btScalar timeStep) {
     body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
     // Twice the move each way: the solver may still speed the body up or turn it within this step.
     btVector3 reach(2 * motion, 2 * motion, 2 * motion);
-    ImmovableNear near(body);
-    getBroadphase()->aabbTest(lo - reach, hi + reach, near);
+    AnyLeaf near;
+    immovables_.collideTV(immovables_.m_root, btDbvtVolume::FromMM(lo - reach, hi + reach), near);
     if (near.found) continue;
     paused_.push_back({body, threshold});
     body->setCcdMotionThreshold(0);

@@ -189,7 +189,7 @@ void WorldImpl::refreshCollider(ColliderRec& c) {
     if (c.own) {
       c.own->setWorldTransform(world);
       c.own->setInterpolationWorldTransform(world);
-      if (c.placedAs == ColliderRec::Placed::Own) world_->updateSingleAabb(c.own.get());
+      if (c.placedAs == ColliderRec::Placed::Own) world_->refreshBounds(*c.own);
     }
   }
   if (replace || misplaced) {
@@ -286,7 +286,7 @@ void WorldImpl::refreshBody(BodyRec& b) {
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     b.rb->activate(true);
-    if (b.inWorld) world_->updateSingleAabb(b.rb.get());
+    if (b.inWorld) world_->refreshBounds(*b.rb);
     b.version = version;
     if (int d = depthOf(*b.object); d != b.depth) bodyOrderDirty_ = true;
   }

@@ -78,6 +78,30 @@ INSTANTIATE_TEST_SUITE_P(Offsets, TunnelTest,
                          ::testing::Values(TunnelCase{0.02f, 3.0f}, TunnelCase{0.02f, 3.33f}, TunnelCase{0.02f, 3.61f},
                                            TunnelCase{0.02f, 3.97f}, TunnelCase{0.01f, 3.05f}, TunnelCase{0.01f, 3.3f}));
 
+// The same holds for a thin wall that game code moves into the sphere's way after the world has seen it
+// elsewhere, whether the wall is static or a kinematic body.
+class MovedWallTest : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MovedWallTest, FastSmallSphereStopsAtAThinWallMovedIntoItsWay) {
+  Object& wall = box("Wall", {50, 0, 0}, {10, 0.1f, 10}, GetParam());
+  if (GetParam()) wall.getComponent<Body>()->isKinematic = true;
+  // Steps of 1.2 from here jump from 0.6 above the wall's face to 0.6 below it.
+  Object& ball = sphere("Ball", {20, 3.0f, 0}, 0.25f, true);
+  Body& b = *ball.getComponent<Body>();
+  b.useGravity = false;
+  record(ball);
+  activate();
+  step();
+  wall.setPosition({20, -0.05f, 0});
+  b.setVelocity({0, -60, 0});
+  stepFor(0.5f);
+  EXPECT_GT(ball.position().y, 0.0f);
+  EXPECT_EQ(count("Ball contact Wall"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StaticOrKinematic, MovedWallTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Kinematic" : "Static"; });
+
 TEST_F(ContactTest, DisabledColliderPassesThroughAndComesBackFresh) {
   box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
   Object& ghost = sphere("Ghost", {0, 0.6f, 0}, 0.5f, true);

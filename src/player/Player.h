@@ -7,6 +7,12 @@
 // "PauseCanvas", and one each of HUD, ProgressionSave and TimeManager; on the player or its children an
 // AnimManager, an Animator, a PointLight and a TrailRenderer; PlayerStats and the physics body on its own object.
 // A collaborator missing from the scene gets one warning line on creation and its uses do nothing after that.
+//
+// The player's body in the play scene (assets/templates/Player.json): mass 1, drag 0.1 per second, and a
+// sphere collider of radius 0.5 with bounciness 0.75 (walls have 0.6, so a bounce keeps about two thirds of the
+// speed into the wall). With one unit of mass the flight's force of 100 lifts the shape at up to MaxSpeed for
+// most of its 0.9 s, some nine or ten units, the launch impulse of 10 throws it down at once, and the steering
+// force of 12 crosses the shaft in about a second.
 #include <memory>
 #include <string>
 

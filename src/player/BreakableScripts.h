@@ -5,7 +5,8 @@
 // before the object is removed.
 //
 // Pieces (`Cubes`) each carry a MeshRenderer, a collider (a trigger, so falling pieces never collide with the
-// player) and a Body; the bands suit a list of 128 pieces: A is i < 16 or i >= 112, B 16..31 and 96..111,
+// player) and a Body (in one collision group with the other pieces, so that they never pair with each other);
+// the bands suit a list of 128 pieces: A is i < 16 or i >= 112, B 16..31 and 96..111,
 // C 32..47 and 80..95, D 48..79.
 #include <vector>
 

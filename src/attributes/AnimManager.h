@@ -1,8 +1,8 @@
 #pragma once
 // On the player (its own object or a child): switches the effect objects around the player on and off by slot
-// (0 shield, 1 speed boost, 2 slow area, 3 and 4 unused, 5 invulnerability), and prepares and resets the pieces
-// the player's shape breaks into when it dies. Each death piece carries a MeshRenderer, a collider and a Body and
-// rests at its parent's origin.
+// (0 shield, 1 speed boost, 2 slow area, 3 and 4 unused, 5 invulnerability), and prepares and resets the
+// pieces the player's shape breaks into when it dies. Each death piece carries a MeshRenderer, a collider and
+// a Body and rests at its parent's origin.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,7 +12,7 @@
 namespace bf {
 
 class AnimManager : public Component {
-public:
+ public:
   std::vector<Ref<Object>> AnimObjects;  // effect objects by slot; at least six
   std::vector<Ref<Object>> SphereDeathObjs;
   std::vector<Ref<Object>> CapDeathObjs;
@@ -31,7 +31,7 @@ public:
 
   static void describe(Describe<AnimManager>& d);
 
-private:
+ private:
   template <class F>
   void forEachPiece(F&& f);
 };

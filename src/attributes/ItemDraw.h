@@ -11,7 +11,7 @@ namespace bf {
 class Player;
 
 class ItemDraw : public Component {
-public:
+ public:
   static constexpr float kBasePull = 5;  // units per second with no reach at all
 
   // Binds the zone to `p` and grows the sphere's radius by p's ItemDraw × 0.2 (on top of its radius now).
@@ -21,7 +21,7 @@ public:
   void onTriggerStay(Collider& other) override;
   static void describe(Describe<ItemDraw>& d);
 
-private:
+ private:
   Ref<Player> player;
   float DrawSize = 0;
 };

@@ -20,9 +20,12 @@ constexpr int kStarterBounciness = 3, kStarterBreakability = 1, kStarterGlitches
 
 const char* controllerPathFor(int shapeType) {
   switch (shapeType) {
-    case 2: return "Animations/Player/CubePlayer/CubePlayerAnimController";
-    case 1: return "Animations/Player/CapsulePlayer/CapsulePlayerAnimController";
-    default: return "Animations/Player/SpherePlayer/SpherePlayerAnimController";
+    case 2:
+      return "Animations/Player/CubePlayer/CubePlayerAnimController";
+    case 1:
+      return "Animations/Player/CapsulePlayer/CapsulePlayerAnimController";
+    default:
+      return "Animations/Player/SpherePlayer/SpherePlayerAnimController";
   }
 }
 
@@ -30,13 +33,16 @@ const char* controllerPathFor(int shapeType) {
 template <class T>
 const T* itemOf(const PlayerStats& s, const std::vector<T>& list, int i, const char* listName) {
   if (i >= 0 && size_t(i) < list.size()) return &list[size_t(i)];
-  s.engine().log().error("[stats] \"" + s.object().path() + "\": " + listName + " has no item " + std::to_string(i));
+  s.engine().log().error("[stats] \"" + s.object().path() + "\": " + listName + " has no item " +
+                         std::to_string(i));
   return nullptr;
 }
 
 }  // namespace
 
-void PlayerStats::onCreate() { save = engine().findFirst<ProgressionSave>(true); }
+void PlayerStats::onCreate() {
+  save = engine().findFirst<ProgressionSave>(true);
+}
 
 void PlayerStats::ApplyStart() {
   ApplyCharacterChoices();
@@ -76,9 +82,11 @@ void PlayerStats::ApplyCharacterChoices() {
   ShapeRend = shape && *shape ? (*shape)->getComponent<MeshRenderer>() : nullptr;
   HighlightRend = highlight && *highlight ? (*highlight)->getComponent<MeshRenderer>() : nullptr;
   if (ShapeRend)
-    if (const MaterialPtr* m = itemOf(*this, PlayerMats, CharacterChoices::ShapeIndex, "PlayerMats")) ShapeRend->setMaterial(*m);
+    if (const MaterialPtr* m = itemOf(*this, PlayerMats, CharacterChoices::ShapeIndex, "PlayerMats"))
+      ShapeRend->setMaterial(*m);
   if (HighlightRend)
-    if (const MaterialPtr* m = itemOf(*this, HighlightMats, CharacterChoices::HighlightIndex, "HighlightMats"))
+    if (const MaterialPtr* m =
+            itemOf(*this, HighlightMats, CharacterChoices::HighlightIndex, "HighlightMats"))
       HighlightRend->setMaterial(*m);
 
   if (Animator* a = object().getComponent<Animator>()) a->setController(controllerPathFor(type));

@@ -75,17 +75,19 @@ json FieldCodec<PointsSystem>::save(const PointsSystem& p) {
 Status FieldCodec<PointsSystem>::load(const json& j, PointsSystem& p, const LoadContext&) {
   if (!j.is_object()) return Status::fail("expected an object of the points counters");
   auto whole = [&](const char* key, int& out) -> Status {
-    if (!j.contains(key) || !j[key].is_number_integer()) return Status::fail(std::string(key) + ": expected a whole number");
+    if (!j.contains(key) || !j[key].is_number_integer())
+      return Status::fail(std::string(key) + ": expected a whole number");
     out = j[key].get<int>();
     return {};
   };
   auto number = [&](const char* key, float& out) -> Status {
-    if (!j.contains(key) || !j[key].is_number()) return Status::fail(std::string(key) + ": expected a number");
+    if (!j.contains(key) || !j[key].is_number())
+      return Status::fail(std::string(key) + ": expected a number");
     out = j[key].get<float>();
     return {};
   };
-  for (Status s : {whole("DistanceToEarn", p.DistanceToEarn), number("StartingY", p.StartingY), number("TempY", p.TempY),
-                   whole("PointsEarnedThisRun", p.PointsEarnedThisRun),
+  for (Status s : {whole("DistanceToEarn", p.DistanceToEarn), number("StartingY", p.StartingY),
+                   number("TempY", p.TempY), whole("PointsEarnedThisRun", p.PointsEarnedThisRun),
                    whole("PointsEarnedBeforeDeath", p.PointsEarnedBeforeDeath)})
     if (!s) return s;
   return {};

@@ -1,9 +1,9 @@
 #pragma once
 // Turns the player's descent into points: each time the player is more than DistanceToEarn units below the
 // height of the last award (or of the latest SetY), the whole part of ScoreMult + 1 is added to the banked
-// UpgradePoints and the lifetime TotalPoints of the progression store, and to the two per-run counters. At most
-// one award per call; the reference then moves to where the player is, so overshoot is not carried over, and
-// climbing never moves it. A plain object owned by the Player.
+// UpgradePoints and the lifetime TotalPoints of the progression store, and to the two per-run counters. At
+// most one award per call; the reference then moves to where the player is, so overshoot is not carried over,
+// and climbing never moves it. A plain object owned by the Player.
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Ref.h"
 
@@ -13,7 +13,7 @@ class Player;
 class ProgressionSave;
 
 class PointsSystem {
-public:
+ public:
   int DistanceToEarn = 100;  // world units of descent per award
   float StartingY = 0;       // the player's height at the latest SetY
   float TempY = 0;           // the height the next award is measured from
@@ -31,7 +31,7 @@ public:
   // The five numbers above, for the Player's "points" field.
   void copyCountersFrom(const PointsSystem& other);
 
-private:
+ private:
   void showScore();
   Ref<Player> player;
   Ref<ProgressionSave> save;

@@ -20,7 +20,9 @@ void Rotation::onFrame() {
 }
 
 void Rotation::describe(Describe<Rotation>& d) {
-  d.field("RotPowerX", &Rotation::RotPowerX).field("RotPowerY", &Rotation::RotPowerY).field("RotPowerZ", &Rotation::RotPowerZ);
+  d.field("RotPowerX", &Rotation::RotPowerX)
+      .field("RotPowerY", &Rotation::RotPowerY)
+      .field("RotPowerZ", &Rotation::RotPowerZ);
 }
 
 BF_COMPONENT(Rotation)

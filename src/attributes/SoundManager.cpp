@@ -9,7 +9,8 @@ namespace bf {
 
 void SoundManager::onCreate() {
   source = object().getComponent<AudioSource>();
-  if (!source) engine().log().warning("[sound] \"" + object().path() + "\" has no AudioSource; it will play nothing");
+  if (!source)
+    engine().log().warning("[sound] \"" + object().path() + "\" has no AudioSource; it will play nothing");
 }
 
 const AudioClip* SoundManager::clipAt(int c, const char* op) const {
@@ -40,7 +41,9 @@ void SoundManager::Stop() {
 
 void SoundManager::describe(Describe<SoundManager>& d) {
   d.field("clips", &SoundManager::clips);
-  d.op("PlayClip", &SoundManager::PlayClip).op("PlayMusic", &SoundManager::PlayMusic).op("Stop", &SoundManager::Stop);
+  d.op("PlayClip", &SoundManager::PlayClip)
+      .op("PlayMusic", &SoundManager::PlayMusic)
+      .op("Stop", &SoundManager::Stop);
 }
 
 BF_COMPONENT(SoundManager)

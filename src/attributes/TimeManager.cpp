@@ -6,7 +6,9 @@
 
 namespace bf {
 
-void TimeManager::onCreate() { normalFDT = engine().time().fixedStep(); }
+void TimeManager::onCreate() {
+  normalFDT = engine().time().fixedStep();
+}
 
 void TimeManager::slowmoAction(float Slowmo) {
   Clock& clock = engine().time();
@@ -23,13 +25,21 @@ void TimeManager::onFrame() {
   if (scale == 1) clock.setFixedStep(normalFDT);
 }
 
-float TimeManager::timeScale() const { return engine().time().timeScale(); }
-void TimeManager::setTimeScale(float scale) { engine().time().setTimeScale(scale); }
-float TimeManager::fixedDeltaTime() const { return engine().time().fixedStep(); }
-void TimeManager::setFixedDeltaTime(float seconds) { engine().time().setFixedStep(seconds); }
+float TimeManager::timeScale() const {
+  return engine().time().timeScale();
+}
+void TimeManager::setTimeScale(float scale) {
+  engine().time().setTimeScale(scale);
+}
+float TimeManager::fixedDeltaTime() const {
+  return engine().time().fixedStep();
+}
+void TimeManager::setFixedDeltaTime(float seconds) {
+  engine().time().setFixedStep(seconds);
+}
 
 void TimeManager::describe(Describe<TimeManager>& d) {
-  d.field("slowdownLength", &TimeManager::slowdownLength);
+  d.field("slowdownLength", &TimeManager::slowdownLength).field("normalFDT", &TimeManager::normalFDT);
   d.property("timeScale", &TimeManager::timeScale, &TimeManager::setTimeScale)
       .property("fixedDeltaTime", &TimeManager::fixedDeltaTime, &TimeManager::setFixedDeltaTime);
   d.op("slowmoAction", &TimeManager::slowmoAction);

@@ -1,7 +1,8 @@
 #pragma once
-// The game's slow motion. slowmoAction drops the time scale to a chosen value and shortens the physics step to
-// match (about 50 steps per real second whatever the scale); every frame the scale then climbs back towards 1
-// at 1 / slowdownLength per second of real time, and the normal step returns once the scale is 1 again.
+// The game's slow motion. slowmoAction drops the time scale to a chosen value and shortens the physics step
+// to match (about 50 steps per real second whatever the scale); every frame the scale then climbs back
+// towards 1 at 1 / slowdownLength per second of real time, and the normal step returns once the scale is 1
+// again.
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
@@ -9,18 +10,17 @@
 namespace bf {
 
 class TimeManager : public Component {
-public:
+ public:
   static constexpr float kStepAtFullSpeed = 0.02f;  // seconds of physics step per unit of time scale
 
   float slowdownLength = 1;  // real seconds a full recovery from 0 to 1 takes; 0 or less recovers at once
 
-  // Time scale = `Slowmo`; physics step = Slowmo × 0.02 s. A value of 0 or less stops time without touching the
-  // step (a step of 0 would never advance), and the recovery starts from there.
+  // Time scale = `Slowmo`; physics step = Slowmo × 0.02 s. A value of 0 or less stops time without touching
+  // the step (a step of 0 would never advance), and the recovery starts from there.
   void slowmoAction(float Slowmo);
-  float normalStep() const { return normalFDT; }
 
-  // The engine's time scale and fixed step, as fields "timeScale" and "fixedDeltaTime" for the scenario driver
-  // and the inspector.
+  // The engine's time scale and fixed step, as fields "timeScale" and "fixedDeltaTime" for the scenario
+  // driver and the inspector.
   float timeScale() const;
   void setTimeScale(float scale);
   float fixedDeltaTime() const;
@@ -30,7 +30,7 @@ public:
   void onFrame() override;
   static void describe(Describe<TimeManager>& d);
 
-private:
+ private:
   float normalFDT = Clock::kDefaultFixedStep;  // the engine's step on creation
 };
 

@@ -8,7 +8,9 @@
 
 namespace bf {
 
-void Bounce::SetUp(Player& p) { player = &p; }
+void Bounce::SetUp(Player& p) {
+  player = &p;
+}
 
 void Bounce::OnContact(Object& other) {
   if (other.compareTag("Obstacle") || other.compareTag("PowerUp")) return;
@@ -17,7 +19,8 @@ void Bounce::OnContact(Object& other) {
   if (other.compareTag("Breakable")) {
     BreakableScripts* breakable = other.getComponentInParent<BreakableScripts>();
     if (!breakable) {
-      player->engine().log().warning("[player] \"" + other.path() + "\" is tagged Breakable but has no BreakableScripts");
+      player->engine().log().warning("[player] \"" + other.path() +
+                                     "\" is tagged Breakable but has no BreakableScripts");
       return;
     }
     if (player->hasInvulnerablePU) {
@@ -75,7 +78,8 @@ json FieldCodec<Bounce>::save(const Bounce& b) {
 }
 
 Status FieldCodec<Bounce>::load(const json& j, Bounce& b, const LoadContext& ctx) {
-  if (!j.is_object() || !j.contains("lastHitObject")) return Status::fail("expected {\"lastHitObject\": path or null}");
+  if (!j.is_object() || !j.contains("lastHitObject"))
+    return Status::fail("expected {\"lastHitObject\": path or null}");
   return FieldCodec<Ref<Object>>::load(j["lastHitObject"], b.lastHitObject, ctx);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The player's contact handler: every contact spends a bounce (walls) or a break (breakable surfaces); with the
-// needed budget empty the player is stunned while it holds a glitch and dies when it holds none. The rebound
-// itself is the physics engine's. Made together with the Player and owned by it.
+// The player's contact handler: every contact spends a bounce (walls) or a break (breakable surfaces); with
+// the needed budget empty the player is stunned while it holds a glitch and dies when it holds none. The
+// rebound itself is the physics engine's. Made together with the Player and owned by it.
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Ref.h"
 
@@ -12,7 +12,7 @@ class Object;
 class Player;
 
 class Bounce {
-public:
+ public:
   Ref<BreakableScripts> breakObj;  // kept for the inspector; nothing reads it
   // The last non-breakable object touched: a second contact with it costs nothing until another wall has been
   // touched. Empty at the start; a removed object reads as empty.

@@ -27,7 +27,9 @@ constexpr Color kRed{1, 0, 0, 1};
 
 }  // namespace
 
-void BreakableScripts::onCreate() { timeManager = engine().findFirst<TimeManager>(true); }
+void BreakableScripts::onCreate() {
+  timeManager = engine().findFirst<TimeManager>(true);
+}
 
 void BreakableScripts::Hit(Player& p) {
   player = &p;

@@ -1,7 +1,7 @@
 #pragma once
-// A breakable surface (tagged "Breakable"). Each hit lowers its health; it turns orange, yellow, then red as it
-// weakens and breaks when its health reaches 0: it stops being solid and visible, triggers "Break" on its own
-// Animator (which shows its pieces), and for one second of game time its pieces fall away in four bands
+// A breakable surface (tagged "Breakable"). Each hit lowers its health; it turns orange, yellow, then red as
+// it weakens and breaks when its health reaches 0: it stops being solid and visible, triggers "Break" on its
+// own Animator (which shows its pieces), and for one second of game time its pieces fall away in four bands
 // before the object is removed.
 //
 // Pieces (`Cubes`) each carry a MeshRenderer, a collider (a trigger, so falling pieces never collide with the
@@ -21,12 +21,12 @@ class Player;
 class TimeManager;
 
 class BreakableScripts : public Component {
-public:
+ public:
   static constexpr float kBreakSlowmo = 0.05f;  // time scale when a surface breaks without the power-up
 
-  Ref<Player> player;  // the player that hit it last
+  Ref<Player> player;     // the player that hit it last
   Color col{0, 0, 0, 0};  // the first piece's colour at the moment of breaking
-  float timer = 0;     // seconds of game time since breaking
+  float timer = 0;        // seconds of game time since breaking
   Ref<TimeManager> timeManager;
   float breakableHealth = 1;  // hits it can still take
   std::vector<Ref<Object>> Cubes;
@@ -43,7 +43,7 @@ public:
   void onFrame() override;
   static void describe(Describe<BreakableScripts>& d);
 
-private:
+ private:
   void releasePieces();
 };
 

@@ -2,9 +2,9 @@
 
 #include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
+#include "player/Ads.h"
 #include "player/Player.h"
 #include "player/StateNames.h"
-#include "player/Ads.h"
 
 namespace bf {
 
@@ -18,11 +18,20 @@ void Controller::HorizontalMovement(int index) {
   control = player->stats ? player->stats->Control * controlMult : 0;
   const float push = power + control * powerMult;
   switch (index) {
-    case 0: player->addForce({-push, 0, 0}); break;
-    case 1: player->setVelocity(player->velocity() + Vec3(control, 0, 0)); break;
-    case 2: player->addForce({push, 0, 0}); break;
-    case 3: player->setVelocity(player->velocity() + Vec3(-control, 0, 0)); break;
-    default: break;
+    case 0:
+      player->addForce({-push, 0, 0});
+      break;
+    case 1:
+      player->setVelocity(player->velocity() + Vec3(control, 0, 0));
+      break;
+    case 2:
+      player->addForce({push, 0, 0});
+      break;
+    case 3:
+      player->setVelocity(player->velocity() + Vec3(-control, 0, 0));
+      break;
+    default:
+      break;
   }
 }
 
@@ -40,14 +49,17 @@ void Controller::Pause(bool isPaused) {
 }
 
 json FieldCodec<Controller>::save(const Controller& c) {
-  return {{"control", c.control}, {"controlMult", c.controlMult}, {"power", c.power}, {"powerMult", c.powerMult}};
+  return {
+      {"control", c.control}, {"controlMult", c.controlMult}, {"power", c.power}, {"powerMult", c.powerMult}};
 }
 
 Status FieldCodec<Controller>::load(const json& j, Controller& c, const LoadContext&) {
   if (!j.is_object()) return Status::fail("expected an object of control, controlMult, power and powerMult");
-  for (auto [key, member] : {std::pair{"control", &Controller::control}, std::pair{"controlMult", &Controller::controlMult},
-                             std::pair{"power", &Controller::power}, std::pair{"powerMult", &Controller::powerMult}}) {
-    if (!j.contains(key) || !j[key].is_number()) return Status::fail(std::string(key) + ": expected a number");
+  for (auto [key, member] :
+       {std::pair{"control", &Controller::control}, std::pair{"controlMult", &Controller::controlMult},
+        std::pair{"power", &Controller::power}, std::pair{"powerMult", &Controller::powerMult}}) {
+    if (!j.contains(key) || !j[key].is_number())
+      return Status::fail(std::string(key) + ": expected a number");
     c.*member = j[key].get<float>();
   }
   return {};

@@ -1,6 +1,6 @@
 #pragma once
-// The operations that act on the player: launch, steer, pause and resume. The keyboard (read by the states) and
-// the touch buttons (MobileControls) share them. One per player, made and owned by the Player.
+// The operations that act on the player: launch, steer, pause and resume. The keyboard (read by the states)
+// and the touch buttons (MobileControls) share them. One per player, made and owned by the Player.
 //
 // Steering indices: 0 left held, 1 left released, 2 right held, 3 right released. A held index pushes with a
 // continuous force of power + control × powerMult; a released one nudges the velocity by control against the
@@ -13,7 +13,7 @@ namespace bf {
 class Player;
 
 class Controller {
-public:
+ public:
   Controller() = default;
   virtual ~Controller() = default;
   Controller(const Controller&) = default;
@@ -22,8 +22,9 @@ public:
   Ref<Player> player;
   // Steering strength from the Control attribute: Control × controlMult, recomputed at every steering call.
   float control = 0;
-  // Two units of push per point of Control: a starting character (Control 1) gets 12 against the base 10, each
-  // upgrade step adds 2 more and as much again to the stop on release, which players of the shop can feel.
+  // Two units of push per point of Control: a starting character (Control 1) gets 12 against the base 10,
+  // each upgrade step adds 2 more and as much again to the stop on release, which players of the shop can
+  // feel.
   float controlMult = 2;
   float power = 10;     // base steering force
   float powerMult = 1;  // factor on `control` in the held force

@@ -6,8 +6,8 @@ namespace bf {
 
 class Player;
 
-inline constexpr float kGlitchWait = 3;        // seconds before a glitch may be used (strictly more)
-inline constexpr float kGlitchSlowmo = 0.5f;   // time scale at a glitch
+inline constexpr float kGlitchWait = 3;       // seconds before a glitch may be used (strictly more)
+inline constexpr float kGlitchSlowmo = 0.5f;  // time scale at a glitch
 
 void useGlitch(Player& player);
 

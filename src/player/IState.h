@@ -1,13 +1,13 @@
 #pragma once
-// One of the player's seven states. A state is made fresh on every change of state, so its own timers and cached
-// values start at zero on each entry. The state machine calls Enter once when the state becomes current, Execute
-// every physics step while it is current, and Exit once when another state replaces it.
+// One of the player's seven states. A state is made fresh on every change of state, so its own timers and
+// cached values start at zero on each entry. The state machine calls Enter once when the state becomes
+// current, Execute every physics step while it is current, and Exit once when another state replaces it.
 namespace bf {
 
 class Player;
 
 class IState {
-public:
+ public:
   explicit IState(Player& p) : player(p) {}
   virtual ~IState() = default;
   IState(const IState&) = delete;
@@ -20,7 +20,7 @@ public:
   // player's curState with it.
   virtual const char* name() const = 0;
 
-protected:
+ protected:
   Player& player;
 };
 

@@ -9,7 +9,9 @@
 
 namespace bf {
 
-void MobileControls::onCreate() { player = findTaggedPlayer(engine()); }
+void MobileControls::onCreate() {
+  player = findTaggedPlayer(engine());
+}
 
 void MobileControls::onFrame() {
   if (isMoving && player && (player->curState == kFallingName || player->curState == kFlyingName))
@@ -21,9 +23,13 @@ void MobileControls::Launch() {
   if (player && player->curState == kIdleName) player->controller->Launch();
 }
 
-void MobileControls::SetHorizontalIndex(int index) { HIndex = index; }
+void MobileControls::SetHorizontalIndex(int index) {
+  HIndex = index;
+}
 
-void MobileControls::UpdateMovement(bool isNowMoving) { isMoving = isNowMoving; }
+void MobileControls::UpdateMovement(bool isNowMoving) {
+  isMoving = isNowMoving;
+}
 
 void MobileControls::Glitch() {
   if (!player || !player->stats) return;

@@ -15,7 +15,7 @@ namespace bf {
 class Player;
 
 class MobileControls : public Component {
-public:
+ public:
   Ref<Player> player;     // the Player of the object tagged "Player", found on creation
   bool isMoving = false;  // a steering input is held
   int HIndex = 0;         // the steering index repeated every frame while isMoving
@@ -24,7 +24,8 @@ public:
   void Launch();
   void SetHorizontalIndex(int index);
   void UpdateMovement(bool isNowMoving);
-  // Only in Falling or Stunned, with a glitch left, more than 3 s after the scene began or the last touch glitch.
+  // Only in Falling or Stunned, with a glitch left, more than 3 s after the scene began or the last touch
+  // glitch.
   void Glitch();
   // Pauses from Idle, Falling or Stunned; resumes from Pause; nothing in any other state.
   void Pause();

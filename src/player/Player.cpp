@@ -37,7 +37,8 @@ Player::Player() : stateMachine(std::make_unique<PlayerStateMachine>()), bounce(
 Player::~Player() = default;
 
 void Player::warnMissing(const std::string& what) const {
-  engine().log().warning("[player] \"" + object().path() + "\" found no " + what + "; its uses will do nothing");
+  engine().log().warning("[player] \"" + object().path() + "\" found no " + what +
+                         "; its uses will do nothing");
 }
 
 void Player::onCreate() {
@@ -88,7 +89,8 @@ void Player::onFirstActivation() {
   // The light takes the colour the chosen shape's object has in the scene, before the character's own
   // material is put on it below.
   if (pLight && stats)
-    if (MeshRenderer* shape = stats->shapeRendererAt(CharacterChoices::ShapeType)) pLight->color = shape->color();
+    if (MeshRenderer* shape = stats->shapeRendererAt(CharacterChoices::ShapeType))
+      pLight->color = shape->color();
   bounce->SetUp(*this);
   points->SetY(*this);
   if (stats) {
@@ -107,11 +109,19 @@ void Player::onPhysicsStep() {
   stateMachine->Update();
 }
 
-void Player::onFrame() { keys_.endOfFrame(engine().input(), engine().time().frameCount()); }
+void Player::onFrame() {
+  keys_.endOfFrame(engine().input(), engine().time().frameCount());
+}
 
-bool Player::keyDown(Key k) const { return keys_.down(engine().input(), k); }
-bool Player::keyUp(Key k) const { return keys_.up(engine().input(), k); }
-bool Player::keyHeld(Key k) const { return keys_.held(engine().input(), k); }
+bool Player::keyDown(Key k) const {
+  return keys_.down(engine().input(), k);
+}
+bool Player::keyUp(Key k) const {
+  return keys_.up(engine().input(), k);
+}
+bool Player::keyHeld(Key k) const {
+  return keys_.held(engine().input(), k);
+}
 
 void Player::onContact(const Contact& contact) {
   if (isInvulnerable) {
@@ -125,14 +135,22 @@ namespace {
 
 std::shared_ptr<IState> makeState(int s, Player& p) {
   switch (s) {
-    case kIdle: return std::make_shared<PlayerIdle_State>(p);
-    case kFalling: return std::make_shared<PlayerFalling_State>(p);
-    case kPause: return std::make_shared<PlayerPause_State>(p);
-    case kDead: return std::make_shared<PlayerDead_State>(p);
-    case kFlying: return std::make_shared<PlayerFlying_State>(p);
-    case kStunned: return std::make_shared<PlayerStunned_State>(p);
-    case kCinematic: return std::make_shared<PlayerCinematic_State>(p);
-    default: return nullptr;
+    case kIdle:
+      return std::make_shared<PlayerIdle_State>(p);
+    case kFalling:
+      return std::make_shared<PlayerFalling_State>(p);
+    case kPause:
+      return std::make_shared<PlayerPause_State>(p);
+    case kDead:
+      return std::make_shared<PlayerDead_State>(p);
+    case kFlying:
+      return std::make_shared<PlayerFlying_State>(p);
+    case kStunned:
+      return std::make_shared<PlayerStunned_State>(p);
+    case kCinematic:
+      return std::make_shared<PlayerCinematic_State>(p);
+    default:
+      return nullptr;
   }
 }
 
@@ -158,10 +176,16 @@ void Player::SetAnimations() {
 
 // ---------------------------------------------------------------- physics of the player's own object
 
-Body* Player::body() const { return body_.get(); }
-Collider* Player::collider() const { return collider_.get(); }
+Body* Player::body() const {
+  return body_.get();
+}
+Collider* Player::collider() const {
+  return collider_.get();
+}
 
-Vec3 Player::velocity() const { return body_ ? body_->velocity() : Vec3(0); }
+Vec3 Player::velocity() const {
+  return body_ ? body_->velocity() : Vec3(0);
+}
 
 void Player::setVelocity(Vec3 v) {
   if (body_) body_->setVelocity(v);
@@ -209,13 +233,17 @@ void Player::setTrailEnabled(bool on) {
 
 // ---------------------------------------------------------------- registration
 
-PointsSystem Player::pointsValues() const { return points ? *points : PointsSystem(); }
+PointsSystem Player::pointsValues() const {
+  return points ? *points : PointsSystem();
+}
 
 void Player::setPointsValues(const PointsSystem& p) {
   if (points) points->copyCountersFrom(p);
 }
 
-Controller Player::controllerValues() const { return controller ? *controller : Controller(); }
+Controller Player::controllerValues() const {
+  return controller ? *controller : Controller();
+}
 
 void Player::setControllerValues(const Controller& c) {
   if (!controller) return;
@@ -225,9 +253,13 @@ void Player::setControllerValues(const Controller& c) {
   controller->powerMult = c.powerMult;
 }
 
-Bounce Player::bounceValues() const { return *bounce; }
+Bounce Player::bounceValues() const {
+  return *bounce;
+}
 
-void Player::setBounceValues(const Bounce& b) { bounce->lastHitObject = b.lastHitObject; }
+void Player::setBounceValues(const Bounce& b) {
+  bounce->lastHitObject = b.lastHitObject;
+}
 
 void Player::describe(Describe<Player>& d) {
   d.field("curState", &Player::curState)

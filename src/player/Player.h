@@ -3,16 +3,17 @@
 // its state machine, controls, contact handler and points counter, and changes state only through
 // EnterNewState (0 Idle, 1 Falling, 2 Pause, 3 Dead, 4 Flying, 5 Stunned, 6 Cinematic).
 //
-// Scene objects it expects: "GameManagers" with children "SFXManager" and "MusicManager" (each a SoundManager),
-// "PauseCanvas", and one each of HUD, ProgressionSave and TimeManager; on the player or its children an
-// AnimManager, an Animator, a PointLight and a TrailRenderer; PlayerStats and the physics body on its own object.
-// A collaborator missing from the scene gets one warning line on creation and its uses do nothing after that.
+// Scene objects it expects: "GameManagers" with children "SFXManager" and "MusicManager" (each a
+// SoundManager), "PauseCanvas", and one each of HUD, ProgressionSave and TimeManager; on the player or its
+// children an AnimManager, an Animator, a PointLight and a TrailRenderer; PlayerStats and the physics body on
+// its own object. A collaborator missing from the scene gets one warning line on creation and its uses do
+// nothing after that.
 //
 // The player's body in the play scene (assets/templates/Player.json): mass 1, drag 0.1 per second, and a
-// sphere collider of radius 0.5 with bounciness 0.75 (walls have 0.6, so a bounce keeps about two thirds of the
-// speed into the wall). With one unit of mass the flight's force of 100 lifts the shape at up to MaxSpeed for
-// most of its 0.9 s, some nine or ten units, the launch impulse of 10 throws it down at once, and the steering
-// force of 12 crosses the shaft in about a second.
+// sphere collider of radius 0.5 with bounciness 0.75 (walls have 0.6, so a bounce keeps about two thirds of
+// the speed into the wall). With one unit of mass the flight's force of 100 lifts the shape at up to MaxSpeed
+// for most of its 0.9 s, some nine or ten units, the launch impulse of 10 throws it down at once, and the
+// steering force of 12 crosses the shaft in about a second.
 #include <memory>
 #include <string>
 
@@ -48,7 +49,7 @@ class TimeManager;
 class TrailRenderer;
 
 class Player : public Component {
-public:
+ public:
   Player();
   ~Player() override;
 
@@ -73,8 +74,8 @@ public:
   Ref<Leaderboards> leaderboards;
   Ref<PointLight> pLight;
   Ref<PlayerStats> stats;
-  Ref<PlayUIManager> UIMan;          // as checkpointManager
-  Ref<PowerUpManager> PUManager;     // as checkpointManager
+  Ref<PlayUIManager> UIMan;       // as checkpointManager
+  Ref<PowerUpManager> PUManager;  // as checkpointManager
   Ref<ProgressionSave> save;
   Ref<SoundManager> SFXMan;
   Ref<SoundManager> MusicMan;
@@ -123,7 +124,7 @@ public:
 
   static void describe(Describe<Player>& d);
 
-private:
+ private:
   void warnMissing(const std::string& what) const;
   // The owned plain objects' values as fields "points", "controller" and "bounce" for the scenario driver and
   // the inspector; setting one copies its numbers (and for the bounce, its last wall) into the player's own.

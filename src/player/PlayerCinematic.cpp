@@ -6,7 +6,9 @@
 
 namespace bf {
 
-void PlayerCinematic::onCreate() { player = findTaggedPlayer(engine()); }
+void PlayerCinematic::onCreate() {
+  player = findTaggedPlayer(engine());
+}
 
 void PlayerCinematic::MovePlayerToIdle() {
   engine().remove(object());

@@ -10,7 +10,7 @@ namespace bf {
 class Player;
 
 class PlayerCinematic : public Component {
-public:
+ public:
   Ref<Player> player;  // the Player of the object tagged "Player", found on creation
 
   void MovePlayerToIdle();

@@ -6,7 +6,7 @@
 namespace bf {
 
 class PlayerCinematic_State : public IState {
-public:
+ public:
   using IState::IState;
   static constexpr float kDrop = 25;  // units of y the player drops at the end of the opening
 

@@ -7,7 +7,7 @@
 namespace bf {
 
 class PlayerDead_State : public IState {
-public:
+ public:
   using IState::IState;
 
   float delay = 0;       // seconds since entering

@@ -30,6 +30,8 @@ void PlayerFalling_State::Execute() {
   player.points->EarnFromDistance();
 }
 
-void PlayerFalling_State::Exit() { player.engine().log().info("exiting falling state"); }
+void PlayerFalling_State::Exit() {
+  player.engine().log().info("exiting falling state");
+}
 
 }  // namespace bf

@@ -6,7 +6,7 @@
 namespace bf {
 
 class PlayerFalling_State : public IState {
-public:
+ public:
   using IState::IState;
 
   float VertTimer = 0;  // seconds of physics time spent in this Falling state

@@ -6,7 +6,7 @@
 namespace bf {
 
 class PlayerIdle_State : public IState {
-public:
+ public:
   using IState::IState;
 
   void Enter() override;

@@ -1,13 +1,13 @@
 #pragma once
 // State 2: the player is frozen in place with the pause menu and the banner shown; Escape (or the pause
-// button) resumes. Game time is not stopped. Leaving restores the sideways and vertical velocity of the moment
-// the pause began.
+// button) resumes. Game time is not stopped. Leaving restores the sideways and vertical velocity of the
+// moment the pause began.
 #include "player/IState.h"
 
 namespace bf {
 
 class PlayerPause_State : public IState {
-public:
+ public:
   using IState::IState;
 
   float velX = 0;

@@ -10,7 +10,7 @@
 namespace bf {
 
 class PlayerStateMachine {
-public:
+ public:
   // Name string of the current state; empty until the first change.
   std::string curState;
 
@@ -21,7 +21,7 @@ public:
 
   IState* current() const { return currentState.get(); }
 
-private:
+ private:
   std::shared_ptr<IState> currentState;
 };
 

@@ -9,7 +9,9 @@
 
 namespace bf {
 
-void PlayerStunned_State::Enter() { player.engine().log().info("entering stunned state"); }
+void PlayerStunned_State::Enter() {
+  player.engine().log().info("entering stunned state");
+}
 
 void PlayerStunned_State::Execute() {
   if (player.keyDown(Key::Escape)) player.controller->Pause(false);

@@ -5,7 +5,15 @@
 
 namespace bf {
 
-enum PlayerStateId { kIdle = 0, kFalling = 1, kPause = 2, kDead = 3, kFlying = 4, kStunned = 5, kCinematic = 6 };
+enum PlayerStateId {
+  kIdle = 0,
+  kFalling = 1,
+  kPause = 2,
+  kDead = 3,
+  kFlying = 4,
+  kStunned = 5,
+  kCinematic = 6
+};
 
 inline constexpr std::string_view kIdleName = "PlayerIdle_State";
 inline constexpr std::string_view kFallingName = "PlayerFalling_State";

@@ -10,7 +10,9 @@
 
 namespace bf {
 
-void HUD::onCreate() { player = engine().findFirst<Player>(true); }
+void HUD::onCreate() {
+  player = engine().findFirst<Player>(true);
+}
 
 void HUD::StartAll() {
   if (player && player->save) SetScore(player->save->UpgradePoints);
@@ -40,9 +42,15 @@ void HUD::SetGlitch(int RemainingGlitches) {
   if (glitchButton) glitchButton->object().setActive(RemainingGlitches >= 1);
 }
 
-void HUD::SetBounceCount(int Bounces) { showRow(BounceImages, Bounces); }
-void HUD::SetBreakCount(int Breaks) { showRow(BreakImages, Breaks); }
-void HUD::SetLifeCount(int LifeCount) { showRow(Lives, LifeCount); }
+void HUD::SetBounceCount(int Bounces) {
+  showRow(BounceImages, Bounces);
+}
+void HUD::SetBreakCount(int Breaks) {
+  showRow(BreakImages, Breaks);
+}
+void HUD::SetLifeCount(int LifeCount) {
+  showRow(Lives, LifeCount);
+}
 
 void HUD::GlitchAnim(bool setActive) {
   if (GlitchAnimObj) GlitchAnimObj->setActive(setActive);

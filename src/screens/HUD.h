@@ -1,7 +1,8 @@
 #pragma once
-// The in-run heads-up display: banked points, the score multiplier, the glitch button, rows of images counting
-// the bounces, breaks and lives left, the glitch prompt of a stunned player, and the five touch buttons that the
-// player's states show and hide. Passive: whoever changes a shown value calls the matching operation at once.
+// The in-run heads-up display: banked points, the score multiplier, the glitch button, rows of images
+// counting the bounces, breaks and lives left, the glitch prompt of a stunned player, and the five touch
+// buttons that the player's states show and hide. Passive: whoever changes a shown value calls the matching
+// operation at once.
 //
 // A row shows exactly its first n images whatever it showed before; a count above the row's length shows the
 // whole row, 0 or less none.
@@ -19,7 +20,7 @@ class Player;
 class Text;
 
 class HUD : public Component {
-public:
+ public:
   Ref<Text> Score;
   Ref<Text> ScoreMultiplier;
   Ref<Animator> MultiplierAnim;  // the score-multiplier power-up triggers "MultiplierTrigger" on it
@@ -50,7 +51,7 @@ public:
   void onCreate() override;
   static void describe(Describe<HUD>& d);
 
-private:
+ private:
   void showRow(std::vector<Ref<Object>>& row, int n);
   Ref<Player> player;
 };

@@ -16,7 +16,7 @@ namespace bf::test {
 namespace {
 
 class Effects : public PlayFixture {
-protected:
+ protected:
   AnimManager& anim() { return *player().AnimMan; }
   SoundManager& sfx() { return *player().SFXMan; }
   SoundManager& musicPlayer() { return *player().MusicMan; }

@@ -16,11 +16,13 @@ namespace {
 
 class Stats : public PlayFixture {};
 class StatsWith : public PlayFixture {
-protected:
+ protected:
   void SetUp() override {}
 };
 
-std::string materialOf(Object& o) { return o.getComponent<MeshRenderer>()->sharedMaterial()->name; }
+std::string materialOf(Object& o) {
+  return o.getComponent<MeshRenderer>()->sharedMaterial()->name;
+}
 
 TEST_F(Stats, WithNoCharacterChosenTheStarterBonusIsAdded) {
   const PlayerStats& s = stats();

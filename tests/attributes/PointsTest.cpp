@@ -13,7 +13,7 @@ namespace bf::test {
 namespace {
 
 class Points : public PlayFixture {
-protected:
+ protected:
   PointsSystem& points() { return *player().points; }
   ProgressionSave& bank() { return *player().save; }
   // Puts the player at height y, takes it as the reference, and clears the log.
@@ -78,7 +78,8 @@ TEST_P(Multiplier, TheAwardIsTheWholePartOfTheMultiplierPlusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Multiplier,
-                         ::testing::Values(MultCase{0, 1}, MultCase{0.5f, 1}, MultCase{1.0f, 2}, MultCase{2.99f, 3}));
+                         ::testing::Values(MultCase{0, 1}, MultCase{0.5f, 1}, MultCase{1.0f, 2},
+                                           MultCase{2.99f, 3}));
 
 TEST_F(Points, TheOpeningsDropCountsTowardsTheFirstAward) {
   EXPECT_FLOAT_EQ(points().TempY, 0);  // taken on first activation, before the drop
@@ -129,9 +130,9 @@ TEST_P(Lose, TakesPointsAwayAndClearsBothWhenTheBankWouldDropBelowOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Lose,
-                         ::testing::Values(LoseCase{10, 40, 10, 0, 0},   // the whole bank: the total goes too
-                                           LoseCase{10, 40, 9, 1, 31},   // one point less
-                                           LoseCase{3, 40, 8, 0, 0}));   // more than the bank
+                         ::testing::Values(LoseCase{10, 40, 10, 0, 0},  // the whole bank: the total goes too
+                                           LoseCase{10, 40, 9, 1, 31},  // one point less
+                                           LoseCase{3, 40, 8, 0, 0}));  // more than the bank
 
 }  // namespace
 }  // namespace bf::test

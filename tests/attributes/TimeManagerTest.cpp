@@ -8,7 +8,7 @@ namespace bf::test {
 namespace {
 
 class SlowMotion : public EngineFixture {
-protected:
+ protected:
   void SetUp() override {
     loadJson(R"({"objects": [{"name": "Time", "components": [{"type": "TimeManager"}]}]})");
     time = obj("Time").getComponent<TimeManager>();

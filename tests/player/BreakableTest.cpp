@@ -17,7 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class Breakables : public PlayFixture {
-protected:
+ protected:
   void SetUp() override {
     PlayFixture::SetUp();
     launch();

@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class Contacts : public PlayFixture {
-protected:
+ protected:
   void SetUp() override {
     PlayFixture::SetUp();
     launch();

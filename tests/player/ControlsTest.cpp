@@ -17,7 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class Controls : public PlayFixture {
-protected:
+ protected:
   MobileControls& touch() { return *obj("Controls").getComponent<MobileControls>(); }
   // Runs frames until the touch glitch timer passes `seconds`.
   void untilTouchTimer(float seconds) {
@@ -57,8 +57,8 @@ TEST_P(Steering, EachIndexPushesOrNudgesAndAlwaysRecomputesControl) {
 
 // Held: (10 + 3 × 1) × 0.02 s on one unit of mass; released: ±3 at once (controlMult 2).
 INSTANTIATE_TEST_SUITE_P(Indices, Steering,
-                         ::testing::Values(SteerCase{0, -0.26f}, SteerCase{1, 3}, SteerCase{2, 0.26f}, SteerCase{3, -3},
-                                           SteerCase{4, 0}, SteerCase{-1, 0}));
+                         ::testing::Values(SteerCase{0, -0.26f}, SteerCase{1, 3}, SteerCase{2, 0.26f},
+                                           SteerCase{3, -3}, SteerCase{4, 0}, SteerCase{-1, 0}));
 
 TEST_F(Controls, TheLaunchButtonLaunchesOnlyFromIdle) {
   touch().Launch();

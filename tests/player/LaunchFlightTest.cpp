@@ -21,7 +21,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class LaunchAndFlight : public PlayFixture {
-protected:
+ protected:
   // Steps until the player is no longer Flying; returns how many physics steps that took.
   int stepsUntilFlightEnds() {
     int steps = 0;
@@ -65,7 +65,8 @@ TEST_F(LaunchAndFlight, IdleHangsStillUntilSpaceLaunchesDownward) {
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_TRUE(body().useGravity);
   EXPECT_FALSE(hud().launchButton->object().activeSelf());
-  EXPECT_NEAR(body().velocity().y, -10, 0.5);  // the impulse of 10 on one unit of mass, plus a step of gravity
+  EXPECT_NEAR(body().velocity().y, -10,
+              0.5);  // the impulse of 10 on one unit of mass, plus a step of gravity
   EXPECT_THAT(effects(), ElementsAre(effect(8)));
   engine->random().force(7);
   toIdle();
@@ -147,7 +148,7 @@ TEST_F(LaunchAndFlight, TheGlitchKeyWaitsThreeSecondsOfTheCurrentFall) {
   EXPECT_FLOAT_EQ(engine->time().fixedStep(), 0.01f);
   EXPECT_TRUE(player().Anim->GetBool("IsGlitch"));
   EXPECT_TRUE(engine->system<ScreenEffects>().glitching());  // the player's ScreenGlitch
-  EXPECT_FALSE(hud().glitchButton->object().activeSelf());  // no glitch left
+  EXPECT_FALSE(hud().glitchButton->object().activeSelf());   // no glitch left
 }
 
 TEST_F(LaunchAndFlight, AFallEnteredAgainAfterAFlightWaitsAgain) {
@@ -193,7 +194,8 @@ TEST_P(FlightLength, EndsOnTheFirstStepPastItsLengthAndGivesBackTheVerticalSpeed
   EXPECT_NEAR(body().velocity().y, -7 + (PlayerFlying_State::kLift - 9.81f) * GetParam().step, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FlightLength, ::testing::Values(FlightCase{1, 0.02f}, FlightCase{0.5f, 0.01f}));
+INSTANTIATE_TEST_SUITE_P(Steps, FlightLength,
+                         ::testing::Values(FlightCase{1, 0.02f}, FlightCase{0.5f, 0.01f}));
 
 TEST_F(LaunchAndFlight, LeavingAFlightDropsSidewaysMotionAndRestoresTheCachedVerticalSpeed) {
   launch();

@@ -20,17 +20,27 @@ PlayFixture::~PlayFixture() {
   resetServiceStatics();
 }
 
-void PlayFixture::SetUp() { load(); }
+void PlayFixture::SetUp() {
+  load();
+}
 
 void PlayFixture::load() {
   engine->log().setConsole(false);
   loadFixture("player/shaft.json");
 }
 
-Player& PlayFixture::player() { return *engine->findFirst<Player>(true); }
-PlayerStats& PlayFixture::stats() { return *player().stats; }
-Body& PlayFixture::body() { return *player().body(); }
-HUD& PlayFixture::hud() { return *engine->findFirst<HUD>(true); }
+Player& PlayFixture::player() {
+  return *engine->findFirst<Player>(true);
+}
+PlayerStats& PlayFixture::stats() {
+  return *player().stats;
+}
+Body& PlayFixture::body() {
+  return *player().body();
+}
+HUD& PlayFixture::hud() {
+  return *engine->findFirst<HUD>(true);
+}
 
 void PlayFixture::applyKeys() {
   Input& in = engine->input();
@@ -50,7 +60,9 @@ void PlayFixture::step() {
   for (int guard = 0; guard < 100000 && engine->time().physicsStepCount() == before; ++guard) tick();
 }
 
-void PlayFixture::run(float seconds) { tick(int(seconds * 60 + 0.5f)); }
+void PlayFixture::run(float seconds) {
+  tick(int(seconds * 60 + 0.5f));
+}
 
 void PlayFixture::tap(Key k) {
   const uint64_t before = engine->time().physicsStepCount();
@@ -61,14 +73,18 @@ void PlayFixture::tap(Key k) {
   tick();
 }
 
-void PlayFixture::toIdle() { player().EnterNewState(kIdle); }
+void PlayFixture::toIdle() {
+  player().EnterNewState(kIdle);
+}
 
 void PlayFixture::launch() {
   toIdle();
   tap(Key::Space);
 }
 
-std::vector<SoundEvent> PlayFixture::sounds() { return engine->system<AudioSystem>().takeRecord(); }
+std::vector<SoundEvent> PlayFixture::sounds() {
+  return engine->system<AudioSystem>().takeRecord();
+}
 
 std::vector<std::string> PlayFixture::effects() {
   std::vector<std::string> out;

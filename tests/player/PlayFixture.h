@@ -1,7 +1,7 @@
 #pragma once
-// A play fixture: tests/fixtures/player/shaft.json (the game's own player, display and pause templates, two walls
-// and a breakable of health 3), loaded and run to its first frame, with the statics reset and helpers to press
-// keys, run frames and read what was played.
+// A play fixture: tests/fixtures/player/shaft.json (the game's own player, display and pause templates, two
+// walls and a breakable of health 3), loaded and run to its first frame, with the statics reset and helpers
+// to press keys, run frames and read what was played.
 #include <string>
 #include <vector>
 
@@ -20,7 +20,7 @@ class SoundManager;
 namespace bf::test {
 
 class PlayFixture : public EngineFixture {
-protected:
+ protected:
   PlayFixture();
   ~PlayFixture() override;
   void SetUp() override;
@@ -60,7 +60,7 @@ protected:
   // Info lines logged since the last call, in order.
   std::vector<std::string> infoLines();
 
-private:
+ private:
   void applyKeys();
   bool held_[size_t(Key::Count)] = {};
 };

@@ -27,7 +27,7 @@ using ::testing::HasSubstr;
 class PlayerStart : public PlayFixture {};
 // For tests that set the character choice or the save file before the scene loads.
 class PlayerStartWith : public PlayFixture {
-protected:
+ protected:
   void SetUp() override {}
 };
 
@@ -37,7 +37,7 @@ TEST_F(PlayerStart, OpensInTheCinematicStateWithEverythingShown) {
   EXPECT_EQ(p.lastState, "");
   EXPECT_FALSE(obj("PauseCanvas").activeSelf());
   EXPECT_FALSE(obj("HUD").activeSelf());  // hidden by the opening
-  EXPECT_FLOAT_EQ(p.MaxSpeed, 1 + 10);     // starter Speed 1
+  EXPECT_FLOAT_EQ(p.MaxSpeed, 1 + 10);    // starter Speed 1
   EXPECT_EQ(p.StartingPoint, Vec3(0));
   EXPECT_TRUE(logged("entering cinematic state"));
   // The display was filled before it was hidden: the starter budgets are on its rows.
@@ -100,8 +100,9 @@ TEST_P(EnterNewState, ANumberOutsideZeroToSixKeepsTheStateAndLogsAnError) {
 INSTANTIATE_TEST_SUITE_P(OutOfRange, EnterNewState, ::testing::Values(-1, 7, 100));
 
 TEST_F(PlayerStart, EachStateNumberNamesItsClass) {
-  const char* names[] = {"PlayerIdle_State", "PlayerFalling_State", "PlayerPause_State", "PlayerDead_State",
-                         "PlayerFlying_State", "PlayerStunned_State", "PlayerCinematic_State"};
+  const char* names[] = {"PlayerIdle_State",     "PlayerFalling_State", "PlayerPause_State",
+                         "PlayerDead_State",     "PlayerFlying_State",  "PlayerStunned_State",
+                         "PlayerCinematic_State"};
   for (int s = 0; s <= 6; ++s) {
     player().EnterNewState(s);
     EXPECT_EQ(player().curState, names[s]) << s;
@@ -148,8 +149,9 @@ TEST_P(SetAnimations, ShowsTheShieldAndInvulnerabilityEffects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetAnimations,
-                         ::testing::Values(EffectCase{0, false, false, false}, EffectCase{1, false, true, false},
-                                           EffectCase{3, true, true, true}, EffectCase{-1, true, false, true}));
+                         ::testing::Values(EffectCase{0, false, false, false},
+                                           EffectCase{1, false, true, false}, EffectCase{3, true, true, true},
+                                           EffectCase{-1, true, false, true}));
 
 TEST_F(PlayerStart, AnInvulnerablePlayerIgnoresContacts) {
   launch();

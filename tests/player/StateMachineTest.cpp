@@ -16,8 +16,9 @@ struct Journal {
 };
 
 class NoteState : public IState {
-public:
-  NoteState(Player& p, PlayerStateMachine& m, Journal& j, std::string n) : IState(p), machine(m), journal(j), label(std::move(n)) {}
+ public:
+  NoteState(Player& p, PlayerStateMachine& m, Journal& j, std::string n)
+      : IState(p), machine(m), journal(j), label(std::move(n)) {}
   ~NoteState() override { journal.lines.push_back(label + " freed"); }
 
   void Enter() override { journal.lines.push_back(label + " enter, machine says " + machine.curState); }
@@ -65,8 +66,9 @@ TEST(PlayerStateMachine, AStateReplacedDuringItsOwnExecuteLivesUntilItReturns) {
   m.ChangeState(std::move(a));
   j.lines.clear();
   m.Update();
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"A execute", "A exit, machine says A", "B enter, machine says B",
-                                               "A goes on after the change", "A freed"}));
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"A execute", "A exit, machine says A", "B enter, machine says B",
+                                      "A goes on after the change", "A freed"}));
   EXPECT_EQ(m.curState, "B");
 }
 

@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class StunAndPause : public PlayFixture {
-protected:
+ protected:
   void stun() {
     launch();
     player().EnterNewState(kStunned);

@@ -13,7 +13,7 @@ namespace bf::test {
 namespace {
 
 class Display : public PlayFixture {
-protected:
+ protected:
   std::string text(const Ref<Text>& t) { return toUtf8(t->text); }
   // Which images of a row are shown, as "1100..." from the first on.
   static std::string shown(const std::vector<Ref<Object>>& row) {

@@ -22,13 +22,21 @@ void joinRings(MeshData& m, uint32_t first, int rows, int segments) {
     }
 }
 
-// A vertex ring at height `y` whose surface normal leans by `polar` (0 up, pi down).
-void addRing(MeshData& m, float ringRadius, float y, float polar, int segments) {
-  for (int s = 0; s <= segments; ++s) {
-    float phi = 2 * kPi * float(s) / float(segments);
+// Sine of a polar angle, exactly 0 at the poles so that the pole rings close to one point.
+float polarSin(float polar) {
+  float s = std::sin(polar);
+  return std::fabs(s) < 1e-5f ? 0.0f : s;
+}
+
+// A vertex ring at height `y` whose surface normal leans by `polar` (0 up, pi down); `radius` is the sphere's,
+// the ring's own being radius * sin(polar).
+void addRing(MeshData& m, float radius, float y, float polar, int segments) {
+  float s = polarSin(polar);
+  for (int k = 0; k <= segments; ++k) {
+    float phi = 2 * kPi * float(k) / float(segments);
     Vec3 dir(std::sin(phi), 0, std::cos(phi));
-    Vec3 n(dir.x * std::sin(polar), std::cos(polar), dir.z * std::sin(polar));
-    m.vertices.push_back({Vec3(dir.x * ringRadius, y, dir.z * ringRadius), glm::normalize(n)});
+    Vec3 n(dir.x * s, std::cos(polar), dir.z * s);
+    m.vertices.push_back({Vec3(dir.x * radius * s, y, dir.z * radius * s), glm::normalize(n)});
   }
 }
 
@@ -40,7 +48,7 @@ MeshData makeSphere(float radius, int segments, int rings) {
   MeshData m;
   for (int r = 0; r <= rings; ++r) {
     float polar = kPi * float(r) / float(rings);
-    addRing(m, radius * std::sin(polar), radius * std::cos(polar), polar, segments);
+    addRing(m, radius, radius * std::cos(polar), polar, segments);
   }
   joinRings(m, 0, rings + 1, segments);
   return m;
@@ -53,11 +61,11 @@ MeshData makeCapsule(float radius, float height, int segments, int rings) {
   MeshData m;
   for (int r = 0; r <= rings; ++r) {  // top cap, pole to equator
     float polar = 0.5f * kPi * float(r) / float(rings);
-    addRing(m, radius * std::sin(polar), half + radius * std::cos(polar), polar, segments);
+    addRing(m, radius, half + radius * std::cos(polar), polar, segments);
   }
   for (int r = 0; r <= rings; ++r) {  // bottom cap, equator to pole
     float polar = 0.5f * kPi + 0.5f * kPi * float(r) / float(rings);
-    addRing(m, radius * std::sin(polar), -half + radius * std::cos(polar), polar, segments);
+    addRing(m, radius, -half + radius * std::cos(polar), polar, segments);
   }
   joinRings(m, 0, 2 * (rings + 1), segments);
   return m;

@@ -338,7 +338,7 @@ float icon(int kind, vec2 p) {
                       segment(p, vec2(-0.12, 0.2), vec2(0.15, 0.8), 0.07));
     return min(frame, crack);
   }
-  if (kind == 12) return heart(p * 1.15);
+  if (kind == 12) return heart(p * 0.9);
   if (kind == 13) {
     float a = box(p - vec2(-0.15, -0.55), vec2(0.6, 0.14));
     float b = box(p - vec2(0.2, 0.0), vec2(0.6, 0.14));

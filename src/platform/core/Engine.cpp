@@ -309,22 +309,25 @@ Object* Engine::findByName(std::string_view name) const {
     return o && o->activeInHierarchy() ? o : nullptr;
   }
   for (const auto& s : scenes_)
-    for (Object* r : s->roots)
-      if (Object* f = findInTree(r, name)) return f;
+    if (!s->leaving)
+      for (Object* r : s->roots)
+        if (Object* f = findInTree(r, name)) return f;
   return nullptr;
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
   for (const auto& s : scenes_)
-    for (Object* r : s->roots)
-      if (Object* f = findTagInTree(r, tag)) return f;
+    if (!s->leaving)
+      for (Object* r : s->roots)
+        if (Object* f = findTagInTree(r, tag)) return f;
   return nullptr;
 }
 
 std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
   for (const auto& s : scenes_)
-    for (Object* r : s->roots) allTagsInTree(r, tag, out);
+    if (!s->leaving)
+      for (Object* r : s->roots) allTagsInTree(r, tag, out);
   return out;
 }
 
@@ -339,6 +342,7 @@ Object* Engine::resolvePath(std::string_view path) const {
   } else if (head[0] == '@') {
     std::string_view type = head.substr(1);
     for (const auto& s : scenes_) {
+      if (s->leaving) continue;
       for (Object* r : s->roots) {
         std::vector<Object*> stack{r};
         while (!stack.empty() && !base) {
@@ -355,6 +359,7 @@ Object* Engine::resolvePath(std::string_view path) const {
     }
   } else {
     for (const auto& s : scenes_) {
+      if (s->leaving) continue;
       for (Object* r : s->roots)
         if (!r->removed() && r->name() == head) {
           base = r;
@@ -462,21 +467,17 @@ void Engine::applySceneChanges(bool endOfFrame) {
 }
 
 Status Engine::replaceWith(const std::string& file, const std::string& name, int buildIndex) {
-  // Build the new scene first, so that a bad file leaves the current one playing.
-  auto scene = std::make_unique<Scene>();
-  scene->name = name;
-  scene->buildIndex = buildIndex;
-  Scene* sp = scene.get();
+  // The new scene is read with the old ones hidden from every look-up, and created only once they are gone, so
+  // that its components find each other and never the objects they replace. A bad file leaves the old scenes
+  // playing.
   std::vector<Scene*> old;
   for (auto& s : scenes_)
     if (!s->keptAcrossLoads) old.push_back(s.get());
-  scenes_.push_back(std::move(scene));
-  Scene* prevActive = active_;
-  active_ = sp;
-  if (Status s = loader_->loadInto(file, *sp); !s) {
-    active_ = prevActive;
-    scenes_.pop_back();
-    return s;
+  for (Scene* s : old) s->leaving = true;
+  auto prepared = loader_->prepare(file);
+  if (!prepared) {
+    for (Scene* s : old) s->leaving = false;
+    return Status::fail(prepared.error());
   }
   for (Scene* s : old) unloadScene(*s);
   purgeRemoved();
@@ -486,6 +487,12 @@ Status Engine::replaceWith(const std::string& file, const std::string& name, int
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                 [](const PendingLoad& p) { return p.kind != PendingLoad::Replace; }),
                  pending_.end());
+  auto scene = std::make_unique<Scene>();
+  scene->name = name;
+  scene->buildIndex = buildIndex;
+  active_ = scene.get();
+  scenes_.push_back(std::move(scene));
+  adopt(std::move(prepared.value()), *active_, nullptr);
   return {};
 }
 

@@ -48,6 +48,7 @@ struct Scene {
   std::string name;
   int buildIndex = -1;
   bool keptAcrossLoads = false;  // the holder of objects kept across scene loads
+  bool leaving = false;          // being replaced: no look-up finds its objects any more
   std::vector<Object*> roots;
 };
 
@@ -125,18 +126,20 @@ public:
   template <class T>
   T* findFirst(bool includeInactive = false) const {
     for (const auto& s : scenes_)
-      for (Object* r : s->roots)
-        if (!r->removed())
-          if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+      if (!s->leaving)
+        for (Object* r : s->roots)
+          if (!r->removed())
+            if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> findAll(bool includeInactive = false) const {
     std::vector<T*> out;
     for (const auto& s : scenes_)
-      for (Object* r : s->roots)
-        if (!r->removed())
-          for (auto* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+      if (!s->leaving)
+        for (Object* r : s->roots)
+          if (!r->removed())
+            for (auto* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
     return out;
   }
   // An active object with this name, searching the loaded scenes depth first. A name with '/' is a path.

@@ -206,19 +206,25 @@ Status SceneLoader::resolveFields(Build& b) {
   return {};
 }
 
-Status SceneLoader::loadInto(const std::string& file, Scene& scene) {
+Result<std::vector<std::unique_ptr<Object>>> SceneLoader::prepare(const std::string& file) {
   auto r = readJson(file);
-  if (!r) return Status::fail(r.error());
+  if (!r) return Error{r.error()};
   const json& j = r.value();
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
-    return Status::fail(file + ": a scene is {\"objects\": [...]}");
+    return Error{file + ": a scene is {\"objects\": [...]}"};
   for (auto& [k, v] : j.items())
-    if (k != "objects") return Status::fail(file + ": unknown key \"" + k + "\"");
+    if (k != "objects") return Error{file + ": unknown key \"" + k + "\""};
   Build b;
   for (const json& o : j["objects"])
-    if (Status s = buildObject(o, nullptr, file, nullptr, b, 0, nullptr); !s) return s;
-  if (Status s = resolveFields(b); !s) return s;
-  engine_.adopt(std::move(b.objects), scene, nullptr);
+    if (Status s = buildObject(o, nullptr, file, nullptr, b, 0, nullptr); !s) return Error{s.error()};
+  if (Status s = resolveFields(b); !s) return Error{s.error()};
+  return std::move(b.objects);
+}
+
+Status SceneLoader::loadInto(const std::string& file, Scene& scene) {
+  auto objects = prepare(file);
+  if (!objects) return Status::fail(objects.error());
+  engine_.adopt(std::move(objects.value()), scene, nullptr);
   return {};
 }
 

@@ -33,6 +33,9 @@ public:
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
   // Builds every object of the file and reads every field; adopts them into `scene` only if all is well.
   Status loadInto(const std::string& file, Scene& scene);
+  // Builds every object of the file and reads every field, without adopting them (in pre-order, for
+  // Engine::adopt). Nothing is kept on error.
+  Result<std::vector<std::unique_ptr<Object>>> prepare(const std::string& file);
   // Builds a copy of a template and adopts it (creation runs before this returns).
   Result<Object*> instantiate(const std::string& templateName, Scene& scene, Object* parent, Vec3 position, Quat rotation);
   // The path of a template file.

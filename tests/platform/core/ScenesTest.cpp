@@ -4,6 +4,21 @@
 
 namespace bf::test {
 
+namespace {
+// Looks up its collaborators on creation, as the game's components do.
+class Finder : public Component {
+public:
+  Ref<Object> hub;
+  Ref<Recorder> recorder;
+  void onCreate() override {
+    hub = engine().findByName("Hub");
+    recorder = engine().findFirst<Recorder>();
+  }
+  static void describe(Describe<Finder>&) {}
+};
+BF_COMPONENT(Finder)
+}  // namespace
+
 class CoreScenes : public CoreFixture {
 protected:
   void SetUp() override { ASSERT_TRUE(engine->loadSceneNow("Main").ok()); engine->frame(); }
@@ -71,6 +86,19 @@ TEST_F(CoreScenes, ABadSceneLoadsNothingAndTheCurrentOneGoesOn) {
   EXPECT_NE(engine->resolvePath("A"), nullptr);
   EXPECT_EQ(engine->resolvePath("Fine"), nullptr);
   EXPECT_TRUE(engine->log().captured().back().text.find("NoSuchThing") != std::string::npos);
+}
+
+TEST_F(CoreScenes, AReloadedSceneFindsItsOwnObjectsNotTheOnesItReplaces) {
+  const char* scene = R"({"objects": [{"name": "Hub", "components": [{"type": "Recorder", "label": "hub"}]},
+                                      {"name": "F", "components": [{"type": "Finder"}]}]})";
+  loadJson(scene);
+  loadJson(scene);  // a retry loads the same scene in place of itself
+  Finder& f = *obj("F").getComponent<Finder>();
+  ASSERT_TRUE(f.hub);
+  EXPECT_EQ(f.hub.get(), &obj("Hub"));
+  ASSERT_TRUE(f.recorder);
+  EXPECT_EQ(f.recorder->label, "hub");
+  EXPECT_EQ(engine->scenes().size(), 2u);  // the kept-objects holder and the new scene
 }
 
 }  // namespace bf::test

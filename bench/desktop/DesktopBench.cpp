@@ -3,7 +3,8 @@
 // under 8 ms, start-up under 200 ms, with Mesa's llvmpipe under Xvfb.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so that
-// the software renderer's work is counted in the frame that asked for it.
+// the software renderer's work is counted in the frame that asked for it. The engine's frame and the drawing are
+// the same calls the game window makes (DesktopSession::frame is the two together).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -61,22 +62,26 @@ void DemoFrame(benchmark::State& state) {
     return;
   }
   auto& s = **session;
-  std::vector<double> ms;
+  std::vector<double> ms, engineMs;
   int frame = 0;
   for (auto _ : state) {
     if (++frame % 180 == 0) (void)engine.loadSceneFileNow(engine.assetsDir() + "/scenes/Demo.json", "Demo");
     auto t0 = Clock::now();
     s.pollEvents();
-    s.frame(1.0f / 60.0f);
+    engine.frame(1.0f / 60.0f);
+    auto t1 = Clock::now();
+    s.redraw();
     s.present();
     s.finish();
-    auto t1 = Clock::now();
-    double d = std::chrono::duration<double>(t1 - t0).count();
+    double d = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(d);
     ms.push_back(d * 1000.0);
+    engineMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);
+  // The engine's own part (scripts, 128 bodies in the physics world), the rest being drawing.
+  state.counters["engine_median_ms"] = percentile(engineMs, 0.5);
   state.counters["meshes"] = double(s.renderer().world().drawnMeshes());
   state.counters["widget_quads"] = double(s.renderer().widgets().quads());
 }

@@ -17,9 +17,9 @@ void allocate(GLuint texture, int w, int h, GLenum internal, GLenum format, GLen
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// Weights of the tight and the wide glow.
-constexpr float kNearBloom = 1.5f;
-constexpr float kWideBloom = 1.6f;
+// How bright the spread glow is added, and how far apart the taps of its blur are (quarter-size texels).
+constexpr float kBloomGain = 2.6f;
+constexpr float kBlurSpacing = 1.0f;
 
 gl::Framebuffer makeFramebuffer() {
   GLuint id = 0;
@@ -40,20 +40,16 @@ Result<std::unique_ptr<PostEffects>> PostEffects::create() {
   if (!shrink) return Error{shrink.error()};
   auto blur = gl::buildProgram("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
   if (!blur) return Error{blur.error()};
-  auto add = gl::buildProgram("add", shaders::kFullscreenVertex, shaders::kAddFragment);
-  if (!add) return Error{add.error()};
   auto composite = gl::buildProgram("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
   if (!composite) return Error{composite.error()};
   auto glitch = gl::buildProgram("glitch", shaders::kFullscreenVertex, shaders::kGlitchFragment);
   if (!glitch) return Error{glitch.error()};
   p->shrink_ = std::move(*shrink);
   p->blur_ = std::move(*blur);
-  p->add_ = std::move(*add);
   p->composite_ = std::move(*composite);
   p->glitch_ = std::move(*glitch);
   p->shrinkTexel_ = glGetUniformLocation(p->shrink_.id(), "uTexel");
   p->blurStep_ = glGetUniformLocation(p->blur_.id(), "uStep");
-  p->addGain_ = glGetUniformLocation(p->add_.id(), "uGain");
   GLuint c = p->composite_.id();
   p->c_ = {glGetUniformLocation(c, "uBloomGain"), glGetUniformLocation(c, "uOrigin"),
            glGetUniformLocation(c, "uBackground"), glGetUniformLocation(c, "uScroll"), glGetUniformLocation(c, "uCell")};
@@ -69,12 +65,12 @@ Result<std::unique_ptr<PostEffects>> PostEffects::create() {
   return p;
 }
 
-bool PostEffects::makeTarget(Target& t, int w, int h, GLenum format) {
+bool PostEffects::makeTarget(Target& t, int w, int h) {
   t.w = std::max(w, 1);
   t.h = std::max(h, 1);
   if (!t.fbo) t.fbo = makeFramebuffer();
   if (!t.texture) t.texture = gl::makeTexture();
-  allocate(t.texture.id(), t.w, t.h, format, GL_RGBA, GL_UNSIGNED_BYTE);
+  allocate(t.texture.id(), t.w, t.h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo.id());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture.id(), 0);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -105,8 +101,7 @@ bool PostEffects::resize(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_.id());
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-  for (auto& t : quarter_) ok = makeTarget(t, (width + 3) / 4, (height + 3) / 4, GL_RGBA8) && ok;
-  for (auto& t : eighth_) ok = makeTarget(t, (width + 7) / 8, (height + 7) / 8, GL_RGBA8) && ok;
+  for (auto& t : quarter_) ok = makeTarget(t, (width + 3) / 4, (height + 3) / 4) && ok;
 
   if (!glitchFbo_) glitchFbo_ = makeFramebuffer();
   if (!glitchColour_) glitchColour_ = gl::makeTexture();
@@ -134,19 +129,6 @@ void PostEffects::sceneColourOnly() {
   glDrawBuffers(1, colour);
 }
 
-void PostEffects::blur(Target& from, Target& via) {
-  glUseProgram(blur_.id());
-  glBindFramebuffer(GL_FRAMEBUFFER, via.fbo.id());
-  glViewport(0, 0, via.w, via.h);
-  bindTexture(0, from.texture.id());
-  glUniform2f(blurStep_, 1.0f / float(from.w), 0.0f);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindFramebuffer(GL_FRAMEBUFFER, from.fbo.id());
-  bindTexture(0, via.texture.id());
-  glUniform2f(blurStep_, 0.0f, 1.0f / float(via.h));
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
 void PostEffects::composite(GLuint target, int x, int y, int w, int h, float bloom, const BackgroundLook& background) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -159,38 +141,23 @@ void PostEffects::composite(GLuint target, int x, int y, int w, int h, float blo
   bindTexture(0, sceneGlow_.id());
   glUniform2f(shrinkTexel_, 1.0f / float(width_), 1.0f / float(height_));
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  blur(quarter_[0], quarter_[1]);
 
-  glUseProgram(shrink_.id());
-  glBindFramebuffer(GL_FRAMEBUFFER, eighth_[0].fbo.id());
-  glViewport(0, 0, eighth_[0].w, eighth_[0].h);
+  glUseProgram(blur_.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, quarter_[1].fbo.id());
   bindTexture(0, quarter_[0].texture.id());
-  glUniform2f(shrinkTexel_, 0.5f / float(quarter_[0].w), 0.5f / float(quarter_[0].h));
+  glUniform2f(blurStep_, 0.0f, kBlurSpacing / float(quarter_[0].h));
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  blur(eighth_[0], eighth_[1]);
-  blur(eighth_[0], eighth_[1]);
-
-  // The wide level goes into the near one, so that the full-size pass reads one bloom texture.
-  glUseProgram(add_.id());
-  glBindFramebuffer(GL_FRAMEBUFFER, quarter_[0].fbo.id());
-  glViewport(0, 0, quarter_[0].w, quarter_[0].h);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  bindTexture(0, eighth_[0].texture.id());
-  glUniform1f(addGain_, kWideBloom / kNearBloom);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDisable(GL_BLEND);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(x, y, w, h);
   glUseProgram(composite_.id());
-  glUniform1f(c_.bloom, bloom * kNearBloom);
+  glUniform1f(c_.bloom, bloom * kBloomGain);
   glUniform2f(c_.origin, float(x), float(y));
   glUniform3f(c_.background, background.color.r, background.color.g, background.color.b);
   glUniform2f(c_.scroll, background.scroll.x, background.scroll.y);
   glUniform1f(c_.cell, background.cell);
   bindTexture(0, sceneColour_.id());
-  bindTexture(1, quarter_[0].texture.id());
+  bindTexture(1, quarter_[1].texture.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   bindTexture(1, 0);
   bindTexture(0, 0);

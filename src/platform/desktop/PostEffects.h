@@ -1,7 +1,7 @@
 #pragma once
 // The passes after the world: the scene target the world is drawn into (colour, glow and depth, the size of the
-// view), the bloom that spreads the glow at a quarter and an eighth of that size (the eighth added into the
-// quarter), the composite of background, scene and bloom onto the screen, and the glitch pass. While a glitch runs, the composite and the overlay widgets go to a target of their own
+// view), the bloom that spreads the glow at a quarter of that size, the composite of background, scene and bloom
+// onto the screen, and the glitch pass. While a glitch runs, the composite and the overlay widgets go to a target of their own
 // and the glitch pass draws that onto the screen.
 #include <memory>
 
@@ -46,11 +46,10 @@ private:
     gl::Texture texture;
     int w = 0, h = 0;
   };
-  bool makeTarget(Target& t, int w, int h, GLenum format);
-  void blur(Target& from, Target& via);
+  bool makeTarget(Target& t, int w, int h);
 
-  gl::Program shrink_, blur_, add_, composite_, glitch_;
-  GLint shrinkTexel_ = -1, blurStep_ = -1, addGain_ = -1;
+  gl::Program shrink_, blur_, composite_, glitch_;
+  GLint shrinkTexel_ = -1, blurStep_ = -1;
   struct {
     GLint bloom, origin, background, scroll, cell;
   } c_{};
@@ -62,7 +61,7 @@ private:
   gl::Framebuffer sceneFbo_;
   gl::Texture sceneColour_, sceneGlow_;
   gl::Renderbuffer sceneDepth_;
-  Target quarter_[2], eighth_[2];
+  Target quarter_[2];  // the glow shrunk and spread sideways, then blurred up and down
   gl::Framebuffer glitchFbo_;
   gl::Texture glitchColour_;
 };

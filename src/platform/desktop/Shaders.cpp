@@ -181,16 +181,20 @@ uniform sampler2D uSource;
 uniform vec2 uTexel;  // one texel of the source
 out vec4 oColor;
 void main() {
-  vec3 s = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb +
-           texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb;
-  oColor = vec4(s * 0.25, 1.0);
+  // A 4x4 box in the middle (each bilinear tap averages a 2x2 block), and taps out to 12 texels either side.
+  vec3 s = (texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb +
+            texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb) * 0.135;
+  s += (texture(uSource, vUv + uTexel * vec2(-4.0, 0.0)).rgb + texture(uSource, vUv + uTexel * vec2(4.0, 0.0)).rgb) * 0.12;
+  s += (texture(uSource, vUv + uTexel * vec2(-8.0, 0.0)).rgb + texture(uSource, vUv + uTexel * vec2(8.0, 0.0)).rgb) * 0.07;
+  s += (texture(uSource, vUv + uTexel * vec2(-12.0, 0.0)).rgb + texture(uSource, vUv + uTexel * vec2(12.0, 0.0)).rgb) * 0.04;
+  oColor = vec4(s, 1.0);
 }
 )";
 
 const char* const kBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
-uniform vec2 uStep;  // one texel along the blur direction
+uniform vec2 uStep;  // the spacing of the taps along the blur, in texture coordinates
 out vec4 oColor;
 void main() {
   vec3 s = texture(uSource, vUv).rgb * 0.2270270;
@@ -198,14 +202,6 @@ void main() {
   s += (texture(uSource, vUv + uStep * 3.2307692).rgb + texture(uSource, vUv - uStep * 3.2307692).rgb) * 0.0702703;
   oColor = vec4(s, 1.0);
 }
-)";
-
-const char* const kAddFragment = R"(
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform float uGain;
-out vec4 oColor;
-void main() { oColor = vec4(texture(uSource, vUv).rgb * uGain, 1.0); }
 )";
 
 const char* const kCompositeFragment = R"(

@@ -65,7 +65,12 @@ void DemoFrame(benchmark::State& state) {
   std::vector<double> ms, engineMs;
   int frame = 0;
   for (auto _ : state) {
-    if (++frame % 180 == 0) (void)engine.loadSceneFileNow(engine.assetsDir() + "/scenes/Demo.json", "Demo");
+    if (++frame % 180 == 0) {
+      // A fresh copy of the scene; its first frame (bodies entering the world) is a load, not a demo frame.
+      (void)engine.loadSceneFileNow(engine.assetsDir() + "/scenes/Demo.json", "Demo");
+      s.frame(1.0f / 60.0f);
+      s.finish();
+    }
     auto t0 = Clock::now();
     s.pollEvents();
     engine.frame(1.0f / 60.0f);

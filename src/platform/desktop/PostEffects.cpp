@@ -17,9 +17,9 @@ void allocate(GLuint texture, int w, int h, GLenum internal, GLenum format, GLen
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// How bright the spread glow is added, and how far apart the taps of its blur are (quarter-size texels).
+// How bright the spread glow is added, and how far up and down it spreads (quarter-size texels).
 constexpr float kBloomGain = 2.6f;
-constexpr float kBlurSpacing = 1.0f;
+constexpr float kBloomSpread = 2.5f;
 
 gl::Framebuffer makeFramebuffer() {
   GLuint id = 0;
@@ -38,20 +38,16 @@ Result<std::unique_ptr<PostEffects>> PostEffects::create() {
   std::unique_ptr<PostEffects> p(new PostEffects());
   auto shrink = gl::buildProgram("shrink", shaders::kFullscreenVertex, shaders::kShrinkFragment);
   if (!shrink) return Error{shrink.error()};
-  auto blur = gl::buildProgram("blur", shaders::kFullscreenVertex, shaders::kBlurFragment);
-  if (!blur) return Error{blur.error()};
   auto composite = gl::buildProgram("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
   if (!composite) return Error{composite.error()};
   auto glitch = gl::buildProgram("glitch", shaders::kFullscreenVertex, shaders::kGlitchFragment);
   if (!glitch) return Error{glitch.error()};
   p->shrink_ = std::move(*shrink);
-  p->blur_ = std::move(*blur);
   p->composite_ = std::move(*composite);
   p->glitch_ = std::move(*glitch);
   p->shrinkTexel_ = glGetUniformLocation(p->shrink_.id(), "uTexel");
-  p->blurStep_ = glGetUniformLocation(p->blur_.id(), "uStep");
   GLuint c = p->composite_.id();
-  p->c_ = {glGetUniformLocation(c, "uBloomGain"), glGetUniformLocation(c, "uOrigin"),
+  p->c_ = {glGetUniformLocation(c, "uBloomGain"), glGetUniformLocation(c, "uBloomStep"), glGetUniformLocation(c, "uOrigin"),
            glGetUniformLocation(c, "uBackground"), glGetUniformLocation(c, "uScroll"), glGetUniformLocation(c, "uCell")};
   glUseProgram(c);
   glUniform1i(glGetUniformLocation(c, "uScene"), 0);
@@ -101,7 +97,7 @@ bool PostEffects::resize(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_.id());
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-  for (auto& t : quarter_) ok = makeTarget(t, (width + 3) / 4, (height + 3) / 4) && ok;
+  ok = makeTarget(bloom_, (width + 3) / 4, (height + 3) / 4) && ok;
 
   if (!glitchFbo_) glitchFbo_ = makeFramebuffer();
   if (!glitchColour_) glitchColour_ = gl::makeTexture();
@@ -136,17 +132,12 @@ void PostEffects::composite(GLuint target, int x, int y, int w, int h, float blo
   glBindVertexArray(vao_.id());
 
   glUseProgram(shrink_.id());
-  glBindFramebuffer(GL_FRAMEBUFFER, quarter_[0].fbo.id());
-  glViewport(0, 0, quarter_[0].w, quarter_[0].h);
+  glBindFramebuffer(GL_FRAMEBUFFER, bloom_.fbo.id());
+  glViewport(0, 0, bloom_.w, bloom_.h);
   bindTexture(0, sceneGlow_.id());
   glUniform2f(shrinkTexel_, 1.0f / float(width_), 1.0f / float(height_));
   glDrawArrays(GL_TRIANGLES, 0, 3);
 
-  glUseProgram(blur_.id());
-  glBindFramebuffer(GL_FRAMEBUFFER, quarter_[1].fbo.id());
-  bindTexture(0, quarter_[0].texture.id());
-  glUniform2f(blurStep_, 0.0f, kBlurSpacing / float(quarter_[0].h));
-  glDrawArrays(GL_TRIANGLES, 0, 3);
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(x, y, w, h);
@@ -157,7 +148,8 @@ void PostEffects::composite(GLuint target, int x, int y, int w, int h, float blo
   glUniform2f(c_.scroll, background.scroll.x, background.scroll.y);
   glUniform1f(c_.cell, background.cell);
   bindTexture(0, sceneColour_.id());
-  bindTexture(1, quarter_[1].texture.id());
+  glUniform2f(c_.bloomStep, 0.0f, kBloomSpread / float(bloom_.h));
+  bindTexture(1, bloom_.texture.id());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   bindTexture(1, 0);
   bindTexture(0, 0);

@@ -48,10 +48,10 @@ private:
   };
   bool makeTarget(Target& t, int w, int h);
 
-  gl::Program shrink_, blur_, composite_, glitch_;
-  GLint shrinkTexel_ = -1, blurStep_ = -1;
+  gl::Program shrink_, composite_, glitch_;
+  GLint shrinkTexel_ = -1;
   struct {
-    GLint bloom, origin, background, scroll, cell;
+    GLint bloom, bloomStep, origin, background, scroll, cell;
   } c_{};
   struct {
     GLint size, slice, split, blockChance, blockShift, scanlines, flicker, invert;
@@ -61,7 +61,7 @@ private:
   gl::Framebuffer sceneFbo_;
   gl::Texture sceneColour_, sceneGlow_;
   gl::Renderbuffer sceneDepth_;
-  Target quarter_[2];  // the glow shrunk and spread sideways, then blurred up and down
+  Target bloom_;  // the glow at a quarter of the size, spread sideways
   gl::Framebuffer glitchFbo_;
   gl::Texture glitchColour_;
 };

@@ -191,24 +191,12 @@ void main() {
 }
 )";
 
-const char* const kBlurFragment = R"(
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uStep;  // the spacing of the taps along the blur, in texture coordinates
-out vec4 oColor;
-void main() {
-  vec3 s = texture(uSource, vUv).rgb * 0.2270270;
-  s += (texture(uSource, vUv + uStep * 1.3846154).rgb + texture(uSource, vUv - uStep * 1.3846154).rgb) * 0.3162162;
-  s += (texture(uSource, vUv + uStep * 3.2307692).rgb + texture(uSource, vUv - uStep * 3.2307692).rgb) * 0.0702703;
-  oColor = vec4(s, 1.0);
-}
-)";
-
 const char* const kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;  // premultiplied: what the world drew, over the background by (1 - alpha)
 uniform sampler2D uBloom;
 uniform float uBloomGain;
+uniform vec2 uBloomStep;   // the spread of the bloom up and down, in its texture's coordinates
 uniform vec2 uOrigin;      // the viewport's corner, pixels
 uniform vec3 uBackground;  // the camera's background colour
 uniform vec2 uScroll;      // grid offset, pixels
@@ -226,7 +214,8 @@ void main() {
   float near = 1.0 - clamp(dot(centred, centred) * 2.2, 0.0, 1.0);
   bg += vec3(0.03, 0.07, 0.12) * step(0.455, max(f.x, f.y)) * (0.35 + 0.65 * near) +
         vec3(0.02, 0.05, 0.09) * step(0.488, max(F.x, F.y)) * near;
-  vec3 c = bg * (1.0 - s.a) + s.rgb + texture(uBloom, vUv).rgb * uBloomGain;
+  vec3 b = texture(uBloom, vUv).rgb * 0.5 + (texture(uBloom, vUv + uBloomStep).rgb + texture(uBloom, vUv - uBloomStep).rgb) * 0.25;
+  vec3 c = bg * (1.0 - s.a) + s.rgb + b * uBloomGain;
   vec2 d = vUv - 0.5;
   c *= 1.0 - 0.45 * dot(d, d);
   oColor = vec4(c, 1.0);

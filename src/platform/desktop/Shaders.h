@@ -17,10 +17,10 @@ extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 // A full-screen triangle, shared by the post passes.
 extern const char* const kFullscreenVertex;
-// Bloom: the glow target shrunk to a quarter and spread sideways in one pass, then a 9-tap blur up and down.
-// Few passes matter more than few taps to the software renderer: each pass waits for all its threads.
+// Bloom: the glow target shrunk to a quarter and spread sideways in one pass; the composite spreads it up and
+// down as it reads it. Few passes matter more than few taps to the software renderer: each pass waits for all
+// its threads.
 extern const char* const kShrinkFragment;
-extern const char* const kBlurFragment;
 // The background (a dark gradient with a faint grid that drifts with the camera) under the scene, plus bloom,
 // with a soft vignette.
 extern const char* const kCompositeFragment;

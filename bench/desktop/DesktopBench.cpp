@@ -52,6 +52,34 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// From an engine with nothing loaded to the demo's first frame on screen: window, GL context, shaders, fonts,
+// scene load, one frame and its swap. It runs first, so that its first start is a cold one (the GL driver loaded,
+// the shaders the first frame needs compiled); the later ones find all that done, as a second window would.
+void StartupToFirstFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    bf::Engine engine(quietConfig(scratchDir()));
+    engine.log().setConsole(false);
+    auto session = bf::DesktopSession::open(engine, demoOptions());
+    if (!session) {
+      state.SkipWithError(session.error().c_str());
+      return;
+    }
+    std::unique_ptr<bf::DesktopSession> s = std::move(*session);
+    s->pollEvents();
+    s->frame(1.0f / 60.0f);
+    s->present();
+    s->finish();
+    double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(d);
+    ms.push_back(d * 1000.0);
+  }
+  state.counters["cold_ms"] = ms.empty() ? 0 : ms.front();
+  state.counters["warm_median_ms"] = percentile(std::vector<double>(ms.begin() + (ms.empty() ? 0 : 1), ms.end()), 0.5);
+}
+BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The demo scene for 10 seconds of frames, loaded afresh every 3 seconds so that the shatter stays in view.
 void DemoFrame(benchmark::State& state) {
   bf::Engine engine(quietConfig(scratchDir()));
@@ -92,32 +120,6 @@ void DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(DemoFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// From an engine with nothing loaded to the demo's first frame on screen: window, GL context, shaders, fonts,
-// scene load, one frame and its swap.
-void StartupToFirstFrame(benchmark::State& state) {
-  std::vector<double> ms;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    bf::Engine engine(quietConfig(scratchDir()));
-    engine.log().setConsole(false);
-    auto session = bf::DesktopSession::open(engine, demoOptions());
-    if (!session) {
-      state.SkipWithError(session.error().c_str());
-      return;
-    }
-    std::unique_ptr<bf::DesktopSession> s = std::move(*session);
-    s->pollEvents();
-    s->frame(1.0f / 60.0f);
-    s->present();
-    s->finish();
-    double d = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(d);
-    ms.push_back(d * 1000.0);
-  }
-  state.counters["median_ms"] = percentile(ms, 0.5);
-  state.counters["max_ms"] = percentile(ms, 1.0);
-}
-BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -69,7 +69,8 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
       engine.system<AudioSystem>().setOutput(std::move(out));
     }
 
-  s->window_->setVsync(engine.app().vSyncCount() > 0);
+  // SDL starts with text input on; it is turned on only while a field is being edited.
+  SDL_StopTextInput();
 
   if (!options.startScene.empty()) {
     Status st = loadStartScene(engine, options.startScene);

@@ -33,7 +33,6 @@ public:
   void handle(const SDL_Event& e, Input& in, const Letterbox& box);
   // Lets go of every key, finger and button (the window lost focus: nothing may stay stuck down).
   void releaseAll(Input& in);
-  int fingersDown() const { return int(fingers_.size()); }
 
 private:
   // What holds a key down: a keyboard key, or a button or stick direction of one gamepad.

@@ -97,7 +97,7 @@ void main() {
 }
 )";
 
-const char* const kTrailVertex = R"(
+const char* const kColouredVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -142,17 +142,6 @@ void main() {
   float a = pow(max(1.0 - d, 0.0), 1.8);
   oColor = vec4(vColor.rgb * a, 0.0);
   oGlow = vec4(vColor.rgb * (a * 0.5), 0.0);
-}
-)";
-
-const char* const kLineVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() {
-  vColor = aColor;
-  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 

@@ -6,14 +6,13 @@ namespace bf::shaders {
 // world pass leaves its colour premultiplied by alpha, alpha being how much of the background it covers.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// Trails: camera-facing strips with a colour per vertex, drawn additively.
-extern const char* const kTrailVertex;
+// Lines and strips with a colour per vertex: trails (camera-facing strips, drawn additively) and gizmo lines.
+extern const char* const kColouredVertex;
 extern const char* const kTrailFragment;
 // Halos: camera-facing discs of soft light around glowing meshes, drawn additively.
 extern const char* const kHaloVertex;
 extern const char* const kHaloFragment;
 // Gizmo lines (the collider overlay).
-extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 // A full-screen triangle, shared by the post passes.
 extern const char* const kFullscreenVertex;

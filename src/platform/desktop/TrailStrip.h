@@ -11,7 +11,7 @@ class TrailRenderer;
 
 struct TrailVertex {
   Vec3 position;
-  Color color;  // premultiplied by nothing: the trail's colour plus its emission, alpha fading to the tail
+  Color color;  // the trail's colour plus its emission, straight alpha fading towards the tail
 };
 
 // Appends two vertices per point (left, right) to `out`; nothing for a trail with no point. `camera` is the

@@ -26,7 +26,6 @@ public:
   Window& operator=(const Window&) = delete;
 
   SDL_Window* handle() const { return window_; }
-  Uint32 id() const { return SDL_GetWindowID(window_); }
 
   bool fullscreen() const;
   void setFullscreen(bool on);

@@ -72,9 +72,9 @@ void premultipliedOver() {
 
 Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   std::unique_ptr<WorldRenderer> w(new WorldRenderer(log));
-  auto trail = gl::buildProgram("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+  auto trail = gl::buildProgram("trail", shaders::kColouredVertex, shaders::kTrailFragment);
   if (!trail) return Error{trail.error()};
-  auto line = gl::buildProgram("line", shaders::kLineVertex, shaders::kLineFragment);
+  auto line = gl::buildProgram("line", shaders::kColouredVertex, shaders::kLineFragment);
   if (!line) return Error{line.error()};
   auto halo = gl::buildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment);
   if (!halo) return Error{halo.error()};

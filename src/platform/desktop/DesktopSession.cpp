@@ -84,6 +84,7 @@ DesktopSession::~DesktopSession() {
   if (audio_) engine_.system<AudioSystem>().setOutput(std::make_unique<HeadlessAudioOutput>(engine_.time()));
   renderer_.reset();
   window_.reset();
+  mapper_.closePads();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

@@ -40,8 +40,11 @@ std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button) {
   }
 }
 
-InputMapper::~InputMapper() {
+InputMapper::~InputMapper() { closePads(); }
+
+void InputMapper::closePads() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
 }
 
 void InputMapper::hold(Input& in, Key k, Source source, bool held) {

@@ -33,6 +33,8 @@ public:
   void handle(const SDL_Event& e, Input& in, const Letterbox& box);
   // Lets go of every key, finger and button (the window lost focus: nothing may stay stuck down).
   void releaseAll(Input& in);
+  // Closes the gamepads opened so far; called before SDL's gamepad support shuts down, which frees them.
+  void closePads();
 
 private:
   // What holds a key down: a keyboard key, or a button or stick direction of one gamepad.

@@ -2,20 +2,31 @@
 
 namespace bf::shaders {
 
+// One draw call draws every instance of a mesh with the same program: each instance brings its own transform,
+// colour, emission and scale.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 iModel;         // locations 2 to 5
+layout(location = 6) in mat3 iNormalMatrix;  // locations 6 to 8
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec3 iEmission;
+layout(location = 11) in vec3 iScale;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLocal;
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out vec3 vScale;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = iNormalMatrix * aNormal;
   vLocal = aPos;
+  vColor = iColor;
+  vEmission = iEmission;
+  vScale = iScale;
   gl_Position = uViewProj * w;
 }
 )";
@@ -27,9 +38,9 @@ const char* const kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec3 uScale;  // the object's scale, so that edges are as thin on a long wall as on a short one
+flat in vec4 vColor;
+flat in vec3 vEmission;
+flat in vec3 vScale;  // the object's scale, so that edges are as thin on a long wall as on a short one
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 #if LIGHTS > 0
@@ -41,7 +52,7 @@ layout(location = 1) out vec4 oGlow;
 #if EDGES > 0
 // Nearness to an edge, 1 on it and 0 a little way in, measured in world units: edges light up like neon tubes.
 float edgeGlow() {
-  vec3 d = (0.5 - abs(vLocal)) * uScale;
+  vec3 d = (0.5 - abs(vLocal)) * vScale;
 #if EDGES == 2
   float b = min(d.x, d.y);
 #else
@@ -52,9 +63,9 @@ float edgeGlow() {
 }
 #endif
 void main() {
-  vec3 base = uColor.rgb;
+  vec3 base = vColor.rgb;
 #if SHADING == 1
-  vec3 c = base + uEmission;
+  vec3 c = base + vEmission;
   vec3 glow = vec3(0.0);
 #else
   vec3 n = normalize(vNormal);
@@ -83,17 +94,17 @@ void main() {
     light += uLightColor[i] * (fall * fall * (max(dot(n, l), 0.0) * 0.45 + 0.25 * h * h));
   }
 #endif
-  vec3 c = base * light + uEmission * 0.22 + edge * (uEmission * 1.4 + base * 0.5) + rim * uEmission * 0.8;
-  vec3 glow = uEmission * 0.12 + edge * uEmission * 1.1 + rim * uEmission * 0.6;
+  vec3 c = base * light + vEmission * 0.22 + edge * (vEmission * 1.4 + base * 0.5) + rim * vEmission * 0.8;
+  vec3 glow = vEmission * 0.12 + edge * vEmission * 1.1 + rim * vEmission * 0.6;
 #else
-  vec3 c = base * (0.45 + 0.35 * facing) + uEmission * (0.45 + 0.8 * rim) + edge * uEmission * 0.8;
+  vec3 c = base * (0.45 + 0.35 * facing) + vEmission * (0.45 + 0.8 * rim) + edge * vEmission * 0.8;
   // A white-hot core where the surface faces the camera, the colour towards the outline.
   c = mix(c, vec3(1.0), facing * facing * facing * 0.5 * (1.0 - edge));
-  vec3 glow = uEmission * (0.55 + 0.7 * rim + 0.5 * edge) + base * 0.1;
+  vec3 glow = vEmission * (0.55 + 0.7 * rim + 0.5 * edge) + base * 0.1;
 #endif
 #endif
-  oColor = vec4(c * uColor.a, uColor.a);
-  oGlow = vec4(glow * uColor.a, uColor.a);
+  oColor = vec4(c * vColor.a, vColor.a);
+  oGlow = vec4(glow * vColor.a, vColor.a);
 }
 )";
 

@@ -101,10 +101,12 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
                         reinterpret_cast<const void*>(offsetof(HaloVertex, color)));
   glBindVertexArray(0);
 
-  w->meshes_[int(MeshKind::Sphere)] = GpuMesh(makeSphere(0.5f, 32, 16));
-  w->meshes_[int(MeshKind::Capsule)] = GpuMesh(makeCapsule(0.5f, 2.0f, 32, 8));
-  w->meshes_[int(MeshKind::Cube)] = GpuMesh(makeCube(Vec3(1)));
-  w->meshes_[int(MeshKind::Quad)] = GpuMesh(makeQuad(Vec2(1)));
+  w->instanceBuffer_ = gl::makeBuffer();
+  GLuint instances = w->instanceBuffer_.id();
+  w->meshes_[int(MeshKind::Sphere)] = GpuMesh(makeSphere(0.5f, 32, 16), instances);
+  w->meshes_[int(MeshKind::Capsule)] = GpuMesh(makeCapsule(0.5f, 2.0f, 32, 8), instances);
+  w->meshes_[int(MeshKind::Cube)] = GpuMesh(makeCube(Vec3(1)), instances);
+  w->meshes_[int(MeshKind::Quad)] = GpuMesh(makeQuad(Vec2(1)), instances);
   w->stripVao_ = gl::makeVertexArray();
   w->stripBuffer_ = gl::makeBuffer();
   setupColouredVertices(w->stripVao_.id(), w->stripBuffer_.id());
@@ -127,12 +129,7 @@ WorldRenderer::MeshProgram* WorldRenderer::meshProgram(Shading shading, MeshKind
   }
   m.program = std::move(*p);
   GLuint id = m.program.id();
-  m.model = glGetUniformLocation(id, "uModel");
-  m.normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
   m.viewProj = glGetUniformLocation(id, "uViewProj");
-  m.color = glGetUniformLocation(id, "uColor");
-  m.emission = glGetUniformLocation(id, "uEmission");
-  m.scale = glGetUniformLocation(id, "uScale");
   m.cameraPos = glGetUniformLocation(id, "uCameraPos");
   m.ambient = glGetUniformLocation(id, "uAmbient");
   m.lightPos = glGetUniformLocation(id, "uLightPos");
@@ -180,67 +177,82 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   Color bg = camera->background;
 
   struct Draw {
-    const MeshRenderer* renderer;
-    glm::mat4 model;
+    MeshInstance instance;
     MeshProgram* program;
+    MeshKind kind;
     float depth;
+    bool glows;
   };
   std::vector<Draw> opaque, later;
   for (const MeshRenderer* r : render.meshRenderers()) {
     glm::mat4 model = r->worldMatrix();
     Vec3 centre(model[3]);
     Vec3 s = scaleOf(model);
-    float reach = meshes_[int(r->meshKind())].boundingRadius() * std::max({s.x, s.y, s.z});
-    if (outsideView(viewProj, centre, reach)) continue;
-    MeshProgram* p = meshProgram(r->shading(), r->meshKind(), lights);
+    MeshKind kind = r->meshKind();
+    float big = std::max({s.x, s.y, s.z}), small = std::min({s.x, s.y, s.z});
+    if (outsideView(viewProj, centre, meshes_[int(kind)].boundingRadius() * big)) continue;
+    MeshProgram* p = meshProgram(r->shading(), kind, lights);
     if (!p) continue;
-    (r->color().a < 0.999f ? later : opaque).push_back({r, model, p, (view * glm::vec4(centre, 1)).z});
+    Color c = r->color(), e = r->emission();
+    MeshInstance in{model, glm::transpose(glm::inverse(glm::mat3(model))), c, Vec3(e.r, e.g, e.b), s};
+    bool glows = r->shading() == Shading::Glow && (e.r > 0 || e.g > 0 || e.b > 0) && kind != MeshKind::Quad &&
+                 big <= kHaloMaxStretch * small;
+    (c.a < 0.999f ? later : opaque).push_back({in, p, kind, (view * glm::vec4(centre, 1)).z, glows});
   }
-  // Opaque draws grouped by program; see-through ones far to near.
-  std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.program < b.program; });
+  // Opaque draws grouped by program and mesh, each group one instanced call; see-through ones far to near.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+    return a.program != b.program ? a.program < b.program : a.kind < b.kind;
+  });
   std::sort(later.begin(), later.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
 
+  instances_.clear();
   halos_.clear();
-  MeshProgram* current = nullptr;
-  auto drawOne = [&](const Draw& d) {
-    MeshProgram& m = *d.program;
-    if (current != &m) {
-      current = &m;
-      glUseProgram(m.program.id());
-      glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-      glUniform3f(m.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
-      glUniform3f(m.ambient, 0.10f + bg.r, 0.10f + bg.g, 0.13f + bg.b);
-      if (lights > 0 && m.lightPos >= 0) {
-        glUniform4fv(m.lightPos, lights, lightPos);
-        glUniform3fv(m.lightColor, lights, lightColor);
+  for (const auto* list : {&opaque, &later})
+    for (const Draw& d : *list) {
+      instances_.push_back(d.instance);
+      if (d.glows) {
+        const MeshInstance& in = d.instance;
+        float reach = meshes_[int(d.kind)].boundingRadius() * std::max({in.scale.x, in.scale.y, in.scale.z});
+        Vec3 e = in.emission * (kHaloStrength * in.color.a);
+        halos_.push_back({Vec3(in.model[3]), reach * kHaloReach, Color{e.x, e.y, e.z, 1}});
       }
     }
-    const MeshRenderer& r = *d.renderer;
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    glUniformMatrix4fv(m.model, 1, GL_FALSE, &d.model[0][0]);
-    glUniformMatrix3fv(m.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    Color c = r.color(), e = r.emission();
-    Vec3 s = scaleOf(d.model);
-    glUniform4f(m.color, c.r, c.g, c.b, c.a);
-    glUniform3f(m.emission, e.r, e.g, e.b);
-    glUniform3f(m.scale, s.x, s.y, s.z);
-    MeshKind kind = r.meshKind();
-    // A quad is seen from both sides.
-    if (kind == MeshKind::Quad) glDisable(GL_CULL_FACE);
-    meshes_[int(kind)].draw();
-    if (kind == MeshKind::Quad) glEnable(GL_CULL_FACE);
-    ++drawn_;
-    float big = std::max({s.x, s.y, s.z}), small = std::min({s.x, s.y, s.z});
-    if (r.shading() == Shading::Glow && (e.r > 0 || e.g > 0 || e.b > 0) && kind != MeshKind::Quad &&
-        big <= kHaloMaxStretch * small)
-      halos_.push_back({Vec3(d.model[3]), meshes_[int(kind)].boundingRadius() * big * kHaloReach,
-                        Color{e.r * kHaloStrength * c.a, e.g * kHaloStrength * c.a, e.b * kHaloStrength * c.a, 1}});
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(MeshInstance)), instances_.data(),
+               GL_STREAM_DRAW);
+
+  MeshProgram* current = nullptr;
+  // Draws the runs of `list` (starting at instance `base`) that share a program and a mesh.
+  auto drawRuns = [&](const std::vector<Draw>& list, size_t base) {
+    for (size_t first = 0; first < list.size();) {
+      size_t end = first + 1;
+      while (end < list.size() && list[end].program == list[first].program && list[end].kind == list[first].kind) ++end;
+      MeshProgram& m = *list[first].program;
+      if (current != &m) {
+        current = &m;
+        glUseProgram(m.program.id());
+        glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(m.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+        glUniform3f(m.ambient, 0.10f + bg.r, 0.10f + bg.g, 0.13f + bg.b);
+        if (lights > 0 && m.lightPos >= 0) {
+          glUniform4fv(m.lightPos, lights, lightPos);
+          glUniform3fv(m.lightColor, lights, lightColor);
+        }
+      }
+      MeshKind kind = list[first].kind;
+      // A quad is seen from both sides.
+      if (kind == MeshKind::Quad) glDisable(GL_CULL_FACE);
+      meshes_[int(kind)].draw(GLsizei(base + first), GLsizei(end - first));
+      if (kind == MeshKind::Quad) glEnable(GL_CULL_FACE);
+      drawn_ += int(end - first);
+      first = end;
+    }
   };
-  for (const auto& d : opaque) drawOne(d);
+  drawRuns(opaque, 0);
   if (!later.empty()) {
     premultipliedOver();
     glDepthMask(GL_FALSE);
-    for (const auto& d : later) drawOne(d);
+    drawRuns(later, opaque.size());
     glDepthMask(GL_TRUE);
   }
   glDisable(GL_CULL_FACE);

@@ -47,7 +47,7 @@ private:
 
   struct MeshProgram {
     gl::Program program;
-    GLint model, normalMatrix, viewProj, color, emission, scale, cameraPos, ambient, lightPos, lightColor;
+    GLint viewProj, cameraPos, ambient, lightPos, lightColor;
     bool failed = false;
   };
   MeshProgram meshPrograms_[3][3][kMaxLights + 1];  // by shading, edges (none, box, quad), lights
@@ -70,6 +70,8 @@ private:
   gl::VertexArray haloVao_;
   gl::Buffer haloBuffer_;
   GpuMesh meshes_[4];  // by MeshKind
+  gl::Buffer instanceBuffer_;
+  std::vector<MeshInstance> instances_;
   gl::VertexArray stripVao_;
   gl::Buffer stripBuffer_;
   std::vector<TrailVertex> strip_;

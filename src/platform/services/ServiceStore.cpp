@@ -128,22 +128,18 @@ int ServiceStore::attempt(const char* what, const std::function<int()>& op) {
 }
 
 std::optional<int64_t> ServiceStore::addSteps(std::string_view id, int64_t steps, int64_t total) {
-  std::optional<int64_t> after;
-  int code = attempt("save achievement steps", [&] {
-    sql::Statement s = db_.prepare(kAddSteps);
-    s.bind(1, id).bind(2, steps).bind(3, total);
-    if (!s.step()) return s.code();
-    after = s.int64At(0);
-    return s.run();
-  });
-  if (!sql::isDone(code)) return std::nullopt;
-  return after;
+  return writeSteps(kAddSteps, "save achievement steps", id, steps, total);
 }
 
 std::optional<int64_t> ServiceStore::raiseSteps(std::string_view id, int64_t steps, int64_t total) {
+  return writeSteps(kRaiseSteps, "save achievement progress", id, steps, total);
+}
+
+std::optional<int64_t> ServiceStore::writeSteps(const char* sqlText, const char* what, std::string_view id,
+                                                int64_t steps, int64_t total) {
   std::optional<int64_t> after;
-  int code = attempt("save achievement progress", [&] {
-    sql::Statement s = db_.prepare(kRaiseSteps);
+  int code = attempt(what, [&] {
+    sql::Statement s = db_.prepare(sqlText);
     s.bind(1, id).bind(2, steps).bind(3, total);
     if (!s.step()) return s.code();
     after = s.int64At(0);

@@ -57,6 +57,9 @@ class ServiceStore {
   // Runs one operation; when it finds the file damaged, sets the file aside, starts a new one and runs it
   // again.
   int attempt(const char* what, const std::function<int()>& op);
+  // Runs one of the step-changing statements (id, steps, total) and reads the steps done after it.
+  std::optional<int64_t> writeSteps(const char* sqlText, const char* what, std::string_view id, int64_t steps,
+                                    int64_t total);
 
   Log& log_;
   std::string path_;

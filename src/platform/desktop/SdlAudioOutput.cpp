@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -21,6 +23,17 @@ bool openDevice() {
   return true;
 }
 
+// Whether a sound server or card could be there. Without either, SDL's attempts would only fill the console with
+// the sound libraries' own complaints before failing, so the dummy driver is taken at once.
+bool mayHaveDevice(std::string& why) {
+  if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER") || std::filesystem::exists("/dev/snd")) return true;
+  if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
+    if (std::filesystem::exists(std::string(run) + "/pulse/native") || std::filesystem::exists(std::string(run) + "/pipewire-0"))
+      return true;
+  why = "no sound card (/dev/snd) and no sound server";
+  return false;
+}
+
 int volumeOf(float gain) {
   if (!(gain > 0)) return 0;
   return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -29,8 +42,9 @@ int volumeOf(float gain) {
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Log& log) {
-  if (!openDevice()) {
-    std::string why = SDL_GetError();
+  std::string why;
+  if (!mayHaveDevice(why) || !openDevice()) {
+    if (why.empty()) why = SDL_GetError();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!openDevice()) {
       log.warning("[desktop] no sound device (" + why + "), and SDL's dummy driver did not open either (" +

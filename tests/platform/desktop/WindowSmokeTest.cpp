@@ -2,6 +2,7 @@
 // colour), and the failures a player can meet end the run with one clear line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,8 +32,11 @@ struct RunResult {
 // Runs the desktop runner (under a fresh Xvfb when asked) with `args`; stdout and stderr together.
 RunResult runner(const std::string& args, bool xvfb, const test::TempDir& dir) {
   std::string log = dir.str() + "/run.log";
-  // A run that never ends would hang the suite: it is cut after a minute.
-  std::string cmd = std::string(xvfb ? "xvfb-run -a -s \"-screen 0 1280x1024x24\" " : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
+  // Tests run side by side: each looks for a free display from a number of its own, so that two never race
+  // for the same one. A run that never ends would hang the suite: it is cut after a minute.
+  std::string display = std::to_string(100 + ::getpid() % 800);
+  std::string cmd = std::string(xvfb ? "xvfb-run -a -n " + display + " -s \"-screen 0 1280x1024x24\" "
+                                     : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
                     "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args + " > " + log + " 2>&1";
   int status = std::system(cmd.c_str());
   RunResult r;

@@ -1,10 +1,10 @@
-// Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets) in a
-// 540 x 960 window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame
-// under 8 ms, start-up under 200 ms, with Mesa's llvmpipe under Xvfb.
+// Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets) in
+// a 540 x 960 window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the
+// frame under 8 ms, start-up under 200 ms, with Mesa's llvmpipe under Xvfb.
 //
-// Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so that
-// the software renderer's work is counted in the frame that asked for it. The engine's frame and the drawing are
-// the same calls the game window makes (DesktopSession::frame is the two together).
+// Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so
+// that the software renderer's work is counted in the frame that asked for it. The engine's frame and the
+// drawing are the same calls the game window makes (DesktopSession::frame is the two together).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -53,8 +53,9 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // From an engine with nothing loaded to the demo's first frame on screen: window, GL context, shaders, fonts,
-// scene load, one frame and its swap. It runs first, so that its first start is a cold one (the GL driver loaded,
-// the shaders the first frame needs compiled); the later ones find all that done, as a second window would.
+// scene load, one frame and its swap. It runs first, so that its first start is a cold one (the GL driver
+// loaded, the shaders the first frame needs compiled); the later ones find all that done, as a second window
+// would.
 void StartupToFirstFrame(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
@@ -76,7 +77,8 @@ void StartupToFirstFrame(benchmark::State& state) {
     ms.push_back(d * 1000.0);
   }
   state.counters["cold_ms"] = ms.empty() ? 0 : ms.front();
-  state.counters["warm_median_ms"] = percentile(std::vector<double>(ms.begin() + (ms.empty() ? 0 : 1), ms.end()), 0.5);
+  state.counters["warm_median_ms"] =
+      percentile(std::vector<double>(ms.begin() + (ms.empty() ? 0 : 1), ms.end()), 0.5);
 }
 BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -120,15 +122,14 @@ void DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(DemoFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // A real window needs a display: without one, run again inside a virtual one.
   if (!std::getenv("DISPLAY") && !std::getenv("BITFALL_BENCH_IN_XVFB")) {
     setenv("BITFALL_BENCH_IN_XVFB", "1", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                               const_cast<char*>("-screen 0 1280x1024x24")};
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1024x24")};
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     execvp("xvfb-run", args.data());

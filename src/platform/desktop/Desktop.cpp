@@ -13,7 +13,9 @@ namespace bf {
 
 namespace {
 
-double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+double seconds() {
+  return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
 
 int fail(Engine& engine, int code, const std::string& message) {
   engine.log().error("[desktop] " + message);
@@ -21,8 +23,8 @@ int fail(Engine& engine, int code, const std::string& message) {
   return code;
 }
 
-// Frames per second the limiter keeps: the game's target, or 60 when the game leaves it to the display and the
-// display cannot pace us.
+// Frames per second the limiter keeps: the game's target, or 60 when the game leaves it to the display and
+// the display cannot pace us.
 int limiterRate(const Application& app, bool vsync) {
   int fps = app.targetFrameRate();
   if (fps > 0) return fps;
@@ -66,7 +68,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
       const Letterbox box = session.window().drawableBox();
       Status st = writePng(options.screenshotFile, readBackBuffer(box.windowWidth(), box.windowHeight()));
       if (!st) return fail(engine, 1, st.error());
-      engine.log().info("[desktop] frame " + std::to_string(frames) + " written to " + options.screenshotFile);
+      engine.log().info("[desktop] frame " + std::to_string(frames) + " written to " +
+                        options.screenshotFile);
       break;
     }
     session.present();

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop backend's entry point: opens the game window and runs the engine in it until the player closes it
-// or the game quits. Each frame: input from SDL, engine.frame(real delta), drawing, the swap, then our own frame
-// limiter at the game's target frame rate.
+// The desktop backend's entry point: opens the game window and runs the engine in it until the player closes
+// it or the game quits. Each frame: input from SDL, engine.frame(real delta), drawing, the swap, then our own
+// frame limiter at the game's target frame rate.
 #include <string>
 
 namespace bf {
@@ -14,8 +14,9 @@ struct DesktopOptions {
   // A scene to load before the first frame: a name from the build list, or a path to a scene file (ending in
   // ".json"). Empty: nothing is loaded here (the caller has loaded one already, or will through the game).
   std::string startScene;
-  // With a file, frame `screenshotFrame` (1 is the first) is written there as a PNG and the run ends. Such a run
-  // steps exactly 1/frame-rate seconds a frame, without waiting, so that the picture is the same every time.
+  // With a file, frame `screenshotFrame` (1 is the first) is written there as a PNG and the run ends. Such a
+  // run steps exactly 1/frame-rate seconds a frame, without waiting, so that the picture is the same every
+  // time.
   std::string screenshotFile;
   int screenshotFrame = 60;
   // The game stops (and its sound holds) while the window does not have the focus.
@@ -24,9 +25,9 @@ struct DesktopOptions {
   bool sound = true;
 };
 
-// 0 when the run ended normally; 1 when something failed after the window opened (the start scene did not load,
-// the screenshot could not be written); 2 when there is no window to be had (no display). Each failure is said in
-// one line on stderr as well as in the log.
+// 0 when the run ended normally; 1 when something failed after the window opened (the start scene did not
+// load, the screenshot could not be written); 2 when there is no window to be had (no display). Each failure
+// is said in one line on stderr as well as in the log.
 int runDesktop(Engine& engine, const DesktopOptions& options);
 
 }  // namespace bf

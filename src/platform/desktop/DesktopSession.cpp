@@ -35,7 +35,8 @@ Status loadStartScene(Engine& engine, const std::string& scene) {
   if (engine.buildIndexOf(scene) >= 0) return engine.loadSceneNow(scene);
   if (!isPlainName(scene)) return Status::fail("\"" + scene + "\" is neither a scene name nor a .json file");
   std::string file = engine.assetsDir() + "/scenes/" + scene + ".json";
-  if (!std::filesystem::exists(file)) return Status::fail("no scene \"" + scene + "\" (looked for " + file + ")");
+  if (!std::filesystem::exists(file))
+    return Status::fail("no scene \"" + scene + "\" (looked for " + file + ")");
   return engine.loadSceneFileNow(file, scene);
 }
 
@@ -105,9 +106,14 @@ void DesktopSession::setFocus(bool focused) {
 void DesktopSession::handleKey(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     switch (e.key.keysym.scancode) {
-      case SDL_SCANCODE_F11: window_->toggleFullscreen(); return;
-      case SDL_SCANCODE_F3: showColliders_ = !showColliders_; return;
-      default: break;
+      case SDL_SCANCODE_F11:
+        window_->toggleFullscreen();
+        return;
+      case SDL_SCANCODE_F3:
+        showColliders_ = !showColliders_;
+        return;
+      default:
+        break;
     }
   }
   if (typing_ && e.key.keysym.scancode != SDL_SCANCODE_ESCAPE) {
@@ -141,18 +147,24 @@ bool DesktopSession::pollEvents() {
   bool open = true;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: open = false; break;
+      case SDL_QUIT:
+        open = false;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: handleKey(e); break;
+      case SDL_KEYUP:
+        handleKey(e);
+        break;
       case SDL_TEXTINPUT:
         if (auto* field = dynamic_cast<InputField*>(engine_.system<UiSystem>().selected()))
           field->typeText(toU16(e.text.text));
         break;
-      default: mapper_.handle(e, engine_.input(), window_->windowBox()); break;
+      default:
+        mapper_.handle(e, engine_.input(), window_->windowBox());
+        break;
     }
   }
   return open;
@@ -175,6 +187,8 @@ void DesktopSession::redraw() {
   renderer_->draw(engine_, window_->drawableBox(), showColliders_ ? &gizmos_ : nullptr);
 }
 
-void DesktopSession::finish() { glFinish(); }
+void DesktopSession::finish() {
+  glFinish();
+}
 
 }  // namespace bf

@@ -1,6 +1,6 @@
 #pragma once
-// An open desktop run: the window, the renderer, the sound output and the input mapping around one engine, one
-// frame at a time. runDesktop() drives it; the benchmarks drive it frame by frame.
+// An open desktop run: the window, the renderer, the sound output and the input mapping around one engine,
+// one frame at a time. runDesktop() drives it; the benchmarks drive it frame by frame.
 #include <memory>
 
 #include "platform/core/Gizmos.h"
@@ -15,7 +15,7 @@ namespace bf {
 class SdlAudioOutput;
 
 class DesktopSession {
-public:
+ public:
   // Opens the window and everything drawn in it, installs the sound output and loads the start scene. Errors
   // say what is missing (no display, no OpenGL 3.3, a scene that does not load).
   static Result<std::unique_ptr<DesktopSession>> open(Engine& engine, const DesktopOptions& options);
@@ -36,7 +36,7 @@ public:
   Window& window() { return *window_; }
   FrameRenderer& renderer() { return *renderer_; }
 
-private:
+ private:
   DesktopSession(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
   void handleKey(const SDL_Event& e);
   void setFocus(bool focused);

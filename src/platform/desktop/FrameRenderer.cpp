@@ -31,7 +31,8 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   glClear(GL_COLOR_BUFFER_BIT);
   if (v.w <= 0 || v.h <= 0) return;
   if (!post_->resize(v.w, v.h) && !warnedTargets_) {
-    engine.log().warning("[desktop] the driver cannot make the post-effect targets; the picture may be missing");
+    engine.log().warning(
+        "[desktop] the driver cannot make the post-effect targets; the picture may be missing");
     warnedTargets_ = true;
   }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One drawn frame: the world into the scene target, widgets drawn by a camera over it, then bloom and the
-// composite into the letterboxed view of the window, the overlay widgets and an open dropdown's list on top, and
-// the glitch over all of it while one runs. The bars outside the view are black.
+// composite into the letterboxed view of the window, the overlay widgets and an open dropdown's list on top,
+// and the glitch over all of it while one runs. The bars outside the view are black.
 #include <memory>
 
 #include "platform/desktop/Letterbox.h"
@@ -15,7 +15,7 @@ class Engine;
 class Gizmos;
 
 class FrameRenderer {
-public:
+ public:
   // How much of the glow spreads into the picture.
   static constexpr float kBloom = 1.0f;
 
@@ -27,7 +27,7 @@ public:
   const WorldRenderer& world() const { return *world_; }
   const UiRenderer& widgets() const { return *ui_; }
 
-private:
+ private:
   FrameRenderer() = default;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;

@@ -13,7 +13,7 @@ namespace bf::gl {
 // Owns one GL name; `Del` frees it. Movable, not copyable.
 template <void (*Del)(GLuint)>
 class Name {
-public:
+ public:
   Name() = default;
   explicit Name(GLuint id) : id_(id) {}
   ~Name() { reset(); }
@@ -34,7 +34,7 @@ public:
     id_ = 0;
   }
 
-private:
+ private:
   GLuint id_ = 0;
 };
 
@@ -56,8 +56,8 @@ Buffer makeBuffer();
 VertexArray makeVertexArray();
 Texture makeTexture();
 
-// Compiles and links a program from GLSL 330 core sources, with `defines` ("#define X 1\n" lines) before both;
-// the error names `name` and quotes the driver's log.
+// Compiles and links a program from GLSL 330 core sources, with `defines` ("#define X 1\n" lines) before
+// both; the error names `name` and quotes the driver's log.
 Result<Program> buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
                              const std::string& defines = "");
 

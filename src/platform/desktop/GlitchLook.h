@@ -1,7 +1,7 @@
 #pragma once
-// What the glitch post-effect draws for a given strength: pure numbers the shader takes. Reduced flashing keeps
-// the tearing and the colour split but draws no flicker, no inverted frames and no scanline flashes, and changes
-// its pattern less often.
+// What the glitch post-effect draws for a given strength: pure numbers the shader takes. Reduced flashing
+// keeps the tearing and the colour split but draws no flicker, no inverted frames and no scanline flashes,
+// and changes its pattern less often.
 namespace bf {
 
 struct GlitchLook {

@@ -16,7 +16,8 @@ constexpr int kPad = 1;  // empty texels around each glyph, so that filtering ne
 }  // namespace
 
 Result<std::unique_ptr<GlyphAtlas>> GlyphAtlas::open(const std::string& regular, const std::string& bold) {
-  if (!TTF_WasInit() && TTF_Init() != 0) return Error{std::string("cannot start SDL2_ttf: ") + TTF_GetError()};
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    return Error{std::string("cannot start SDL2_ttf: ") + TTF_GetError()};
   std::unique_ptr<GlyphAtlas> a(new GlyphAtlas());
   const std::string* paths[2] = {&regular, &bold};
   for (int f = 0; f < 2; ++f) {
@@ -84,13 +85,17 @@ Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   TTF_GlyphMetrics32(font, Uint32(c), &minx, &maxx, &miny, &maxy, &advance);
   g.advance = float(advance);
-  SDL_Surface* s = (c == U' ') ? nullptr : TTF_RenderGlyph32_Blended(font, Uint32(c), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s =
+      (c == U' ') ? nullptr : TTF_RenderGlyph32_Blended(font, Uint32(c), SDL_Color{255, 255, 255, 255});
   if (!s) return glyphs_[key] = g;
-  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb) {
     // Only the covered part of the bitmap is kept.
     auto alpha = [&](int x, int y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        size_t(y) * size_t(argb->pitch));
       return uint8_t(row[x] >> 24);
     };
     int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
@@ -105,7 +110,8 @@ Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
       int w = x1 - x0 + 1, h = y1 - y0 + 1;
       if (place(w, h, ax, ay)) {
         for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) pixels_[size_t(ay + y) * kSize + size_t(ax + x)] = alpha(x0 + x, y0 + y);
+          for (int x = 0; x < w; ++x)
+            pixels_[size_t(ay + y) * kSize + size_t(ax + x)] = alpha(x0 + x, y0 + y);
         dirtyTop_ = std::min(dirtyTop_, ay);
         dirtyBottom_ = std::max(dirtyBottom_, ay + h);
         g.drawn = true;

@@ -1,8 +1,8 @@
 #pragma once
-// Glyphs of the game's two faces (DejaVu Sans Mono and its bold, from fonts-dejavu-core) rendered by SDL2_ttf at
-// the pixel sizes the widgets ask for, packed into one 2048 x 2048 coverage texture. A glyph is rendered on first
-// use; when the texture is full, the glyphs that do not fit are left out for that frame and the atlas starts
-// again empty at the next frame.
+// Glyphs of the game's two faces (DejaVu Sans Mono and its bold, from fonts-dejavu-core) rendered by SDL2_ttf
+// at the pixel sizes the widgets ask for, packed into one 2048 x 2048 coverage texture. A glyph is rendered
+// on first use; when the texture is full, the glyphs that do not fit are left out for that frame and the
+// atlas starts again empty at the next frame.
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -23,13 +23,13 @@ inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/D
 struct Glyph {
   bool drawn = false;  // false for blanks and for glyphs left out of a full atlas
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-  int x = 0, y = 0;  // top-left of the bitmap from the pen position on the line's top, pixels
-  int w = 0, h = 0;  // bitmap size, pixels
-  float advance = 0; // pixels
+  int x = 0, y = 0;   // top-left of the bitmap from the pen position on the line's top, pixels
+  int w = 0, h = 0;   // bitmap size, pixels
+  float advance = 0;  // pixels
 };
 
 class GlyphAtlas {
-public:
+ public:
   static constexpr int kSize = 2048;
   // Largest line height rendered; bigger labels are drawn scaled up from it.
   static constexpr int kMaxLinePixels = 256;
@@ -41,8 +41,8 @@ public:
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  // A glyph of a face at a line height of `linePixels` (1 to kMaxLinePixels), the font's line being that tall.
-  // Glyphs the font lacks come out as '?'.
+  // A glyph of a face at a line height of `linePixels` (1 to kMaxLinePixels), the font's line being that
+  // tall. Glyphs the font lacks come out as '?'.
   Glyph glyph(FontFace face, int linePixels, char32_t c);
 
   // Starts a frame (empties a full atlas); uploads what was rendered since the last upload.
@@ -50,7 +50,7 @@ public:
   void upload();
   GLuint texture() const { return texture_.id(); }
 
-private:
+ private:
   GlyphAtlas() = default;
   void setSize(FontFace face, int linePixels);
   bool place(int w, int h, int& x, int& y);

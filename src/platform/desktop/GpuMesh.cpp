@@ -12,7 +12,10 @@ constexpr GLuint kModel = 2, kNormalMatrix = 6, kColor = 9, kEmission = 10, kSca
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data, GLuint instances)
-    : vao_(gl::makeVertexArray()), vertices_(gl::makeBuffer()), indices_(gl::makeBuffer()), instances_(instances),
+    : vao_(gl::makeVertexArray()),
+      vertices_(gl::makeBuffer()),
+      indices_(gl::makeBuffer()),
+      instances_(instances),
       count_(GLsizei(data.indices.size())) {
   for (const auto& v : data.vertices) radius_ = std::max(radius_, glm::length(v.position));
   // The vertex array must be bound before the attributes are described (core profile).
@@ -21,8 +24,8 @@ GpuMesh::GpuMesh(const MeshData& data, GLuint instances)
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, position)));

@@ -1,6 +1,6 @@
 #pragma once
-// A mesh on the GPU: vertex array, vertices (position, normal) and indices, drawn as triangles, many instances
-// at a time from a buffer of MeshInstance.
+// A mesh on the GPU: vertex array, vertices (position, normal) and indices, drawn as triangles, many
+// instances at a time from a buffer of MeshInstance.
 #include "platform/core/Math.h"
 #include "platform/desktop/Gl.h"
 #include "platform/desktop/MeshBuilder.h"
@@ -17,7 +17,7 @@ struct MeshInstance {
 };
 
 class GpuMesh {
-public:
+ public:
   GpuMesh() = default;
   // `instances` is the buffer the instances are read from.
   GpuMesh(const MeshData& data, GLuint instances);
@@ -26,7 +26,7 @@ public:
   // Radius of a sphere about the origin that holds every vertex (for culling).
   float boundingRadius() const { return radius_; }
 
-private:
+ private:
   void pointInstancesAt(GLsizei first) const;
   gl::VertexArray vao_;
   gl::Buffer vertices_, indices_;

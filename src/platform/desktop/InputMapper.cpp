@@ -4,7 +4,8 @@ namespace bf {
 
 namespace {
 
-// The stick steers past half way and lets go below a third, so that a resting stick near the line does not flutter.
+// The stick steers past half way and lets go below a third, so that a resting stick near the line does not
+// flutter.
 constexpr int kStickOn = 16384, kStickOff = 11000;
 
 }  // namespace
@@ -12,35 +13,52 @@ constexpr int kStickOn = 16384, kStickOff = 11000;
 std::optional<Key> keyForScancode(SDL_Scancode code) {
   switch (code) {
     case SDL_SCANCODE_SPACE:
-    case SDL_SCANCODE_DOWN: return Key::Space;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_DOWN:
+      return Key::Space;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
     case SDL_SCANCODE_A:
-    case SDL_SCANCODE_LEFT: return Key::A;
+    case SDL_SCANCODE_LEFT:
+      return Key::A;
     case SDL_SCANCODE_D:
-    case SDL_SCANCODE_RIGHT: return Key::D;
+    case SDL_SCANCODE_RIGHT:
+      return Key::D;
     case SDL_SCANCODE_W:
-    case SDL_SCANCODE_UP: return Key::W;
-    case SDL_SCANCODE_F1: return Key::F1;
-    default: return std::nullopt;
+    case SDL_SCANCODE_UP:
+      return Key::W;
+    case SDL_SCANCODE_F1:
+      return Key::F1;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return Key::Space;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Space;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_X: return Key::W;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::W;
     case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::A;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::D;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::W;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Space;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::A;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::D;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::W;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Space;
+    default:
+      return std::nullopt;
   }
 }
 
-InputMapper::~InputMapper() { closePads(); }
+InputMapper::~InputMapper() {
+  closePads();
+}
 
 void InputMapper::closePads() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
@@ -56,14 +74,17 @@ void InputMapper::hold(Input& in, Key k, Source source, bool held) {
   in.setKey(k, !sources.empty());
 }
 
-void InputMapper::updatePointerButton(Input& in) { in.setPointerButton(mouseHeld_ || primaryFinger_.has_value()); }
+void InputMapper::updatePointerButton(Input& in) {
+  in.setPointerButton(mouseHeld_ || primaryFinger_.has_value());
+}
 
 void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;
-      if (auto k = keyForScancode(e.key.keysym.scancode)) hold(in, *k, {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
+      if (auto k = keyForScancode(e.key.keysym.scancode))
+        hold(in, *k, {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
@@ -109,7 +130,8 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
     case SDL_CONTROLLERDEVICEREMOVED:
       if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
         for (size_t k = 0; k < held_.size(); ++k) {
-          std::erase_if(held_[k], [&](const Source& s) { return s.kind != Source::Keyboard && s.device == it->first; });
+          std::erase_if(held_[k],
+                        [&](const Source& s) { return s.kind != Source::Keyboard && s.device == it->first; });
           in.setKey(Key(k), !held_[k].empty());
         }
         SDL_GameControllerClose(it->second);
@@ -119,10 +141,14 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (auto k = keyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)))
-        hold(in, *k, {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)}, e.type == SDL_CONTROLLERBUTTONDOWN);
+        hold(in, *k, {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)},
+             e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
-    case SDL_CONTROLLERAXISMOTION: axis(in, e.caxis.which, e.caxis.axis, e.caxis.value); return;
-    default: return;
+    case SDL_CONTROLLERAXISMOTION:
+      axis(in, e.caxis.which, e.caxis.axis, e.caxis.value);
+      return;
+    default:
+      return;
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// SDL events into the engine's input model. Keys by their position on the keyboard (so W, A and D sit where they
-// do on a QWERTY board whatever the layout), with aliases a player expects: arrows Left, Right and Up for A, D
-// and W, Down for Space; on a gamepad the d-pad and left stick steer, A launches, B or X glitch, Start or Back
-// pause. A key counts as held while any of its sources holds it. Mouse and fingers drive the pointer on the
-// reference screen; events SDL makes up from the other kind (touch from mouse, mouse from touch) are dropped so
-// that one press is one press.
+// SDL events into the engine's input model. Keys by their position on the keyboard (so W, A and D sit where
+// they do on a QWERTY board whatever the layout), with aliases a player expects: arrows Left, Right and Up
+// for A, D and W, Down for Space; on a gamepad the d-pad and left stick steer, A launches, B or X glitch,
+// Start or Back pause. A key counts as held while any of its sources holds it. Mouse and fingers drive the
+// pointer on the reference screen; events SDL makes up from the other kind (touch from mouse, mouse from
+// touch) are dropped so that one press is one press.
 #include <SDL.h>
 
 #include <array>
@@ -23,20 +23,21 @@ std::optional<Key> keyForScancode(SDL_Scancode code);
 std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button);
 
 class InputMapper {
-public:
+ public:
   InputMapper() = default;
   ~InputMapper();
   InputMapper(const InputMapper&) = delete;
   InputMapper& operator=(const InputMapper&) = delete;
 
-  // Applies one event. `box` maps window points (window coordinates, not drawable pixels) to the reference screen.
+  // Applies one event. `box` maps window points (window coordinates, not drawable pixels) to the reference
+  // screen.
   void handle(const SDL_Event& e, Input& in, const Letterbox& box);
   // Lets go of every key, finger and button (the window lost focus: nothing may stay stuck down).
   void releaseAll(Input& in);
   // Closes the gamepads opened so far; called before SDL's gamepad support shuts down, which frees them.
   void closePads();
 
-private:
+ private:
   // What holds a key down: a keyboard key, or a button or stick direction of one gamepad.
   struct Source {
     enum Kind { Keyboard, PadButton, PadStick } kind;

@@ -5,7 +5,8 @@
 
 namespace bf {
 
-Letterbox::Letterbox(int width, int height, float refWidth, float refHeight) : width_(width), height_(height) {
+Letterbox::Letterbox(int width, int height, float refWidth, float refHeight)
+    : width_(width), height_(height) {
   if (width <= 0 || height <= 0 || refWidth <= 0 || refHeight <= 0) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Fitting the portrait reference screen (1080 x 1920) into a window of any size: the largest rectangle of the
-// reference's shape, centred, with black bars on the other sides. Also maps window points to reference points.
+// reference's shape, centred, with black bars on the other sides. Also maps window points to reference
+// points.
 #include "platform/core/Math.h"
 
 namespace bf {
@@ -12,7 +13,7 @@ struct PixelRect {
 };
 
 class Letterbox {
-public:
+ public:
   Letterbox() = default;
   // `width` x `height` pixels of window; sizes of zero or less give an empty view.
   Letterbox(int width, int height, float refWidth = 1080, float refHeight = 1920);
@@ -29,7 +30,7 @@ public:
   // [0, refWidth] x [0, refHeight], so no widget is hit there.
   Vec2 toReference(Vec2 windowPoint) const;
 
-private:
+ private:
   int width_ = 0, height_ = 0;
   PixelRect view_;
   float scale_ = 0;

@@ -9,8 +9,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// A grid of `rows` x (`segments` + 1) vertices wrapped around y, joined into quads. The seam column is repeated
-// so that each ring closes without sharing a vertex with the first column.
+// A grid of `rows` x (`segments` + 1) vertices wrapped around y, joined into quads. The seam column is
+// repeated so that each ring closes without sharing a vertex with the first column.
 void joinRings(MeshData& m, uint32_t first, int rows, int segments) {
   uint32_t cols = uint32_t(segments) + 1;
   for (int r = 0; r + 1 < rows; ++r)
@@ -28,8 +28,8 @@ float polarSin(float polar) {
   return std::fabs(s) < 1e-5f ? 0.0f : s;
 }
 
-// A vertex ring at height `y` whose surface normal leans by `polar` (0 up, pi down); `radius` is the sphere's,
-// the ring's own being radius * sin(polar).
+// A vertex ring at height `y` whose surface normal leans by `polar` (0 up, pi down); `radius` is the
+// sphere's, the ring's own being radius * sin(polar).
 void addRing(MeshData& m, float radius, float y, float polar, int segments) {
   float s = polarSin(polar);
   for (int k = 0; k <= segments; ++k) {
@@ -74,10 +74,12 @@ MeshData makeCapsule(float radius, float height, int segments, int rings) {
 MeshData makeCube(Vec3 size) {
   Vec3 h = size * 0.5f;
   MeshData m;
-  // Each face: its normal and two axes spanning it, chosen so that u x v = normal (counter-clockwise outside).
+  // Each face: its normal and two axes spanning it, chosen so that u x v = normal (counter-clockwise
+  // outside).
   const Vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) {
     uint32_t base = uint32_t(m.vertices.size());
@@ -91,7 +93,9 @@ MeshData makeCube(Vec3 size) {
 MeshData makeQuad(Vec2 size) {
   Vec2 h = size * 0.5f;
   MeshData m;
-  m.vertices = {{{-h.x, -h.y, 0}, {0, 0, 1}}, {{h.x, -h.y, 0}, {0, 0, 1}}, {{h.x, h.y, 0}, {0, 0, 1}},
+  m.vertices = {{{-h.x, -h.y, 0}, {0, 0, 1}},
+                {{h.x, -h.y, 0}, {0, 0, 1}},
+                {{h.x, h.y, 0}, {0, 0, 1}},
                 {{-h.x, h.y, 0}, {0, 0, 1}}};
   m.indices = {0, 1, 2, 0, 2, 3};
   return m;

@@ -1,7 +1,7 @@
 #pragma once
-// The shapes the game draws, built on the CPU as indexed triangle lists (counter-clockwise seen from outside):
-// a sphere, a capsule, a cube and a quad, centred on the origin. Sizes follow the colliders: a unit sphere has
-// diameter 1, a capsule stands along y with its total height, a cube has edge 1, a quad faces +z.
+// The shapes the game draws, built on the CPU as indexed triangle lists (counter-clockwise seen from
+// outside): a sphere, a capsule, a cube and a quad, centred on the origin. Sizes follow the colliders: a unit
+// sphere has diameter 1, a capsule stands along y with its total height, a cube has edge 1, a quad faces +z.
 #include <cstdint>
 #include <vector>
 

@@ -7,7 +7,8 @@
 namespace bf {
 
 Status writePng(const std::string& path, const RgbaImage& image) {
-  if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != size_t(image.width) * size_t(image.height) * 4)
     return Status::fail(path + ": the image to write has no pixels or a wrong size");
   png_image png;
   std::memset(&png, 0, sizeof png);

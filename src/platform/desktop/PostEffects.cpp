@@ -47,16 +47,17 @@ Result<std::unique_ptr<PostEffects>> PostEffects::create() {
   p->glitch_ = std::move(*glitch);
   p->shrinkTexel_ = glGetUniformLocation(p->shrink_.id(), "uTexel");
   GLuint c = p->composite_.id();
-  p->c_ = {glGetUniformLocation(c, "uBloomGain"), glGetUniformLocation(c, "uBloomStep"), glGetUniformLocation(c, "uOrigin"),
-           glGetUniformLocation(c, "uBackground"), glGetUniformLocation(c, "uScroll"), glGetUniformLocation(c, "uCell")};
+  p->c_ = {glGetUniformLocation(c, "uBloomGain"), glGetUniformLocation(c, "uBloomStep"),
+           glGetUniformLocation(c, "uOrigin"),    glGetUniformLocation(c, "uBackground"),
+           glGetUniformLocation(c, "uScroll"),    glGetUniformLocation(c, "uCell")};
   glUseProgram(c);
   glUniform1i(glGetUniformLocation(c, "uScene"), 0);
   glUniform1i(glGetUniformLocation(c, "uBloom"), 1);
   GLuint g = p->glitch_.id();
-  p->g_ = {glGetUniformLocation(g, "uSize"),        glGetUniformLocation(g, "uSlice"),
-           glGetUniformLocation(g, "uSplit"),       glGetUniformLocation(g, "uBlockChance"),
-           glGetUniformLocation(g, "uBlockShift"),  glGetUniformLocation(g, "uScanlines"),
-           glGetUniformLocation(g, "uFlicker"),     glGetUniformLocation(g, "uInvert")};
+  p->g_ = {glGetUniformLocation(g, "uSize"),       glGetUniformLocation(g, "uSlice"),
+           glGetUniformLocation(g, "uSplit"),      glGetUniformLocation(g, "uBlockChance"),
+           glGetUniformLocation(g, "uBlockShift"), glGetUniformLocation(g, "uScanlines"),
+           glGetUniformLocation(g, "uFlicker"),    glGetUniformLocation(g, "uInvert")};
   p->vao_ = gl::makeVertexArray();
   return p;
 }
@@ -125,7 +126,8 @@ void PostEffects::sceneColourOnly() {
   glDrawBuffers(1, colour);
 }
 
-void PostEffects::composite(GLuint target, int x, int y, int w, int h, float bloom, const BackgroundLook& background) {
+void PostEffects::composite(GLuint target, int x, int y, int w, int h, float bloom,
+                            const BackgroundLook& background) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -137,7 +139,6 @@ void PostEffects::composite(GLuint target, int x, int y, int w, int h, float blo
   bindTexture(0, sceneGlow_.id());
   glUniform2f(shrinkTexel_, 1.0f / float(width_), 1.0f / float(height_));
   glDrawArrays(GL_TRIANGLES, 0, 3);
-
 
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(x, y, w, h);

@@ -1,13 +1,13 @@
 #pragma once
-// The passes after the world: the scene target the world is drawn into (colour, glow and depth, the size of the
-// view), the bloom that spreads the glow at a quarter of that size, the composite of background, scene and bloom
-// onto the screen, and the glitch pass. While a glitch runs, the composite and the overlay widgets go to a target of their own
-// and the glitch pass draws that onto the screen.
+// The passes after the world: the scene target the world is drawn into (colour, glow and depth, the size of
+// the view), the bloom that spreads the glow at a quarter of that size, the composite of background, scene
+// and bloom onto the screen, and the glitch pass. While a glitch runs, the composite and the overlay widgets
+// go to a target of their own and the glitch pass draws that onto the screen.
 #include <memory>
 
-#include "platform/desktop/GlitchLook.h"
 #include "platform/core/Math.h"
 #include "platform/desktop/Gl.h"
+#include "platform/desktop/GlitchLook.h"
 
 namespace bf {
 
@@ -19,7 +19,7 @@ struct BackgroundLook {
 };
 
 class PostEffects {
-public:
+ public:
   static Result<std::unique_ptr<PostEffects>> create();
 
   // Makes the targets `width` x `height` pixels (nothing to do when they are already). False when the driver
@@ -32,14 +32,14 @@ public:
   void bindScene();
   // Writes only the colour of the scene target (widgets drawn by a camera: they do not glow).
   void sceneColourOnly();
-  // Spreads the glow, then draws the background, the scene over it and the bloom to the framebuffer `target` in
-  // the viewport given (pixels, origin bottom left).
+  // Spreads the glow, then draws the background, the scene over it and the bloom to the framebuffer `target`
+  // in the viewport given (pixels, origin bottom left).
   void composite(GLuint target, int x, int y, int w, int h, float bloom, const BackgroundLook& background);
   // The target the composite goes to while glitching, and the pass that puts it on screen.
   GLuint glitchTarget() const { return glitchFbo_.id(); }
   void glitch(GLuint target, int x, int y, int w, int h, const GlitchLook& look);
 
-private:
+ private:
   PostEffects() = default;
   struct Target {
     gl::Framebuffer fbo;

@@ -4,8 +4,8 @@
 
 namespace bf {
 
-// `width` x `height` pixels from the bottom-left corner of the back buffer of the current context. Alpha is set
-// opaque: the window's own alpha means nothing on screen.
+// `width` x `height` pixels from the bottom-left corner of the back buffer of the current context. Alpha is
+// set opaque: the window's own alpha means nothing on screen.
 RgbaImage readBackBuffer(int width, int height);
 
 }  // namespace bf

@@ -23,12 +23,14 @@ bool openDevice() {
   return true;
 }
 
-// Whether a sound server or card could be there. Without either, SDL's attempts would only fill the console with
-// the sound libraries' own complaints before failing, so the dummy driver is taken at once.
+// Whether a sound server or card could be there. Without either, SDL's attempts would only fill the console
+// with the sound libraries' own complaints before failing, so the dummy driver is taken at once.
 bool mayHaveDevice(std::string& why) {
-  if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER") || std::filesystem::exists("/dev/snd")) return true;
+  if (SDL_getenv("SDL_AUDIODRIVER") || SDL_getenv("PULSE_SERVER") || std::filesystem::exists("/dev/snd"))
+    return true;
   if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
-    if (std::filesystem::exists(std::string(run) + "/pulse/native") || std::filesystem::exists(std::string(run) + "/pipewire-0"))
+    if (std::filesystem::exists(std::string(run) + "/pulse/native") ||
+        std::filesystem::exists(std::string(run) + "/pipewire-0"))
       return true;
   why = "no sound card (/dev/snd) and no sound server";
   return false;
@@ -82,7 +84,8 @@ Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
     count = l.stereo.size();
   }
   // The chunk only points at the samples (SDL_mixer never writes them); they live as long as `l` does.
-  l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data)), Uint32(count * sizeof(int16_t)));
+  l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data)),
+                              Uint32(count * sizeof(int16_t)));
   if (!l.chunk) return nullptr;
   Mix_Chunk* c = l.chunk;
   loaded_.emplace(clip.samples(), std::move(l));

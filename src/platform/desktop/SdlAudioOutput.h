@@ -1,9 +1,9 @@
 #pragma once
-// Sound through SDL2_mixer: 32 channels at 44100 Hz stereo, one voice a channel, the gain the audio system gives
-// (source volume times its mixer groups' gains) set as the channel's volume. Music is a looping voice like any
-// other; its group's gain reaches it the same way. Gains above 1 play as 1 (the mixer cannot amplify).
-// With no sound device it falls back to SDL's dummy driver (voices still take their time, silently), saying so in
-// one warning line.
+// Sound through SDL2_mixer: 32 channels at 44100 Hz stereo, one voice a channel, the gain the audio system
+// gives (source volume times its mixer groups' gains) set as the channel's volume. Music is a looping voice
+// like any other; its group's gain reaches it the same way. Gains above 1 play as 1 (the mixer cannot
+// amplify). With no sound device it falls back to SDL's dummy driver (voices still take their time,
+// silently), saying so in one warning line.
 #include <SDL_mixer.h>
 
 #include <array>
@@ -18,7 +18,7 @@ namespace bf {
 class Log;
 
 class SdlAudioOutput : public AudioOutput {
-public:
+ public:
   static constexpr int kChannels = 32;
 
   // Opens the device (starting SDL's audio); nullptr, with a warning line, when not even the dummy driver
@@ -36,17 +36,17 @@ public:
   // The driver in use ("pulseaudio", "alsa", "dummy"...).
   const char* driver() const;
 
-private:
+ private:
   SdlAudioOutput() = default;
   struct Loaded {
-    AudioClip clip;                // keeps the samples alive
-    std::vector<int16_t> stereo;   // a mono clip widened to the device's two channels
+    AudioClip clip;               // keeps the samples alive
+    std::vector<int16_t> stereo;  // a mono clip widened to the device's two channels
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* chunkFor(const AudioClip& clip);
   int channelOf(VoiceId voice) const;
 
-  std::map<const int16_t*, Loaded> loaded_;  // by the clip's shared samples
+  std::map<const int16_t*, Loaded> loaded_;   // by the clip's shared samples
   std::array<VoiceId, kChannels> voiceOn_{};  // the voice each channel was last given
   VoiceId next_ = 1;
 };

@@ -271,10 +271,10 @@ void main() {
 }
 )";
 
-// Kinds: 0 glyph, 1 rectangle, 2 rounded, 3 circle, 4 ring, 5 triangle, 6 arrow left, 7 arrow right, 8 arrow down,
-// 9 pause, 10 bounce, 11 break, 12 life, 13 glitch, 14 skull. Shapes from 6 on are drawn in a square.
-// Built in three variants, UI_PASS 0 (glyphs and rectangles), 1 (shapes 2 to 5) and 2 (icons), so that the software
-// renderer does not work out every shape for every pixel.
+// Kinds: 0 glyph, 1 rectangle, 2 rounded, 3 circle, 4 ring, 5 triangle, 6 arrow left, 7 arrow right, 8 arrow
+// down, 9 pause, 10 bounce, 11 break, 12 life, 13 glitch, 14 skull. Shapes from 6 on are drawn in a square.
+// Built in three variants, UI_PASS 0 (glyphs and rectangles), 1 (shapes 2 to 5) and 2 (icons), so that the
+// software renderer does not work out every shape for every pixel.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;

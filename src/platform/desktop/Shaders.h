@@ -23,7 +23,8 @@ extern const char* const kShrinkFragment;
 // The background (a dark gradient with a faint grid that drifts with the camera) under the scene, plus bloom,
 // with a soft vignette.
 extern const char* const kCompositeFragment;
-// The glitch: blocky tearing, colour split, scanlines, and (unless flashing is reduced) flicker and inversion.
+// The glitch: blocky tearing, colour split, scanlines, and (unless flashing is reduced) flicker and
+// inversion.
 extern const char* const kGlitchFragment;
 // Widgets: glyphs from the atlas and shapes drawn from distance functions, in one batch.
 extern const char* const kUiVertex;

@@ -21,7 +21,8 @@ std::u32string codePoints(std::u16string_view text) {
 
 namespace {
 
-TextLine measured(const std::u32string& text, size_t begin, size_t end, const std::function<float(char32_t)>& advance) {
+TextLine measured(const std::u32string& text, size_t begin, size_t end,
+                  const std::function<float(char32_t)>& advance) {
   size_t last = end;
   while (last > begin && text[last - 1] == U' ') --last;
   float w = 0;
@@ -46,7 +47,8 @@ std::vector<TextLine> breakLines(const std::u32string& text, float maxWidth, boo
       for (size_t i = start; i < paraEnd; ++i) {
         char32_t c = text[i];
         float w = advance(c);
-        if (c != U' ' && lastSpace != std::u32string::npos && lastSpace > lineStart && width + w > maxWidth + 1e-3f) {
+        if (c != U' ' && lastSpace != std::u32string::npos && lastSpace > lineStart &&
+            width + w > maxWidth + 1e-3f) {
           lines.push_back(measured(text, lineStart, lastSpace, advance));
           lineStart = lastSpace + 1;
           width -= widthAfterSpace;

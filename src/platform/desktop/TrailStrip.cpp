@@ -35,8 +35,7 @@ void buildTrailStrip(const TrailRenderer& trail, Vec3 camera, std::vector<TrailV
 
   Color glow = trail.emission();
   for (size_t i = 0; i < s.size(); ++i) {
-    Vec3 along = s.size() < 2 ? Vec3(0, 1, 0)
-                              : s[std::min(i + 1, s.size() - 1)].p - s[i == 0 ? 0 : i - 1].p;
+    Vec3 along = s.size() < 2 ? Vec3(0, 1, 0) : s[std::min(i + 1, s.size() - 1)].p - s[i == 0 ? 0 : i - 1].p;
     if (glm::length(along) < 1e-6f) along = Vec3(0, 1, 0);
     Vec3 side = sideways(glm::normalize(along), camera - s[i].p) * (trail.widthAt(s[i].age) * 0.5f);
     Color c = trail.colorAt(s[i].age);

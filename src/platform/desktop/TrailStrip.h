@@ -1,6 +1,6 @@
 #pragma once
-// The geometry of one trail: a triangle strip through its points, oldest first, then on to its object's current
-// position, each point widened sideways so that the ribbon faces the camera.
+// The geometry of one trail: a triangle strip through its points, oldest first, then on to its object's
+// current position, each point widened sideways so that the ribbon faces the camera.
 #include <vector>
 
 #include "platform/core/Math.h"

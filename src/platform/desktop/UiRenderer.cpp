@@ -65,9 +65,11 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   glBindBuffer(GL_ARRAY_BUFFER, u->vertexBuffer_.id());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, u->indexBuffer_.id());
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, pos)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, color)));
@@ -78,7 +80,9 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   return u;
 }
 
-int UiRenderer::passOf(int kind) { return kind <= kRect ? 0 : kind < kFirstIcon ? 1 : 2; }
+int UiRenderer::passOf(int kind) {
+  return kind <= kRect ? 0 : kind < kFirstIcon ? 1 : 2;
+}
 
 void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
   if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
@@ -87,11 +91,12 @@ void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
   float shape[4] = {float(kind), half.x, half.y, radius};
   Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
   Vec2 uvs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], c, {shape[0], shape[1], shape[2], shape[3]}});
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({corners[i], uvs[i], c, {shape[0], shape[1], shape[2], shape[3]}});
 }
 
-void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
-                       bool caret) {
+void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align,
+                       bool wrap, bool caret) {
   if (!atlas_ || refSize <= 0 || (c.a <= 0 && !caret)) return;
   FontFace face = refSize >= kBoldFromSize ? FontFace::Bold : FontFace::Regular;
   int px = int(std::lround(refSize * ppu_));
@@ -105,7 +110,8 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
   auto advance = [&](char32_t ch) { return atlas_->glyph(face, linePx, ch).advance * toRef; };
   std::vector<TextLine> lines = breakLines(cps, r.size().x, wrap, advance);
   float blockH = float(lines.size()) * refSize;
-  int column = align % 3, row = align / 3;  // TextAlign: rows top, middle, bottom; columns left, centre, right
+  int column = align % 3,
+      row = align / 3;  // TextAlign: rows top, middle, bottom; columns left, centre, right
   float y = row == 0 ? r.min.y : row == 1 ? r.center().y - blockH * 0.5f : r.max.y - blockH;
   float penX = 0;
   for (const auto& line : lines) {
@@ -134,8 +140,9 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
     }
     Color cc = c;
     cc.a = std::max(cc.a, 0.8f);
-    quad({{penX + 2, caretY + refSize * 0.1f}, {penX + 2 + std::max(3.0f, refSize * 0.08f), caretY + refSize * 0.9f}}, cc,
-         kRect);
+    quad({{penX + 2, caretY + refSize * 0.1f},
+          {penX + 2 + std::max(3.0f, refSize * 0.08f), caretY + refSize * 0.9f}},
+         cc, kRect);
   }
 }
 
@@ -175,10 +182,12 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
       for (int i = 0; i < int(d->options.size()); ++i) {
         Rect row = d->optionRect(i);
         Color c = i == d->value() ? Selectable::tinted(d->listColor, d->selectedColor) : d->listColor;
-        if (i == d->value()) c = {std::min(1.0f, c.r + 0.12f), std::min(1.0f, c.g + 0.12f), std::min(1.0f, c.b + 0.16f), c.a};
+        if (i == d->value())
+          c = {std::min(1.0f, c.r + 0.12f), std::min(1.0f, c.g + 0.12f), std::min(1.0f, c.b + 0.16f), c.a};
         quad(row, c, kRect);
         Rect inner{row.min + Vec2(kOptionPadding, 0), row.max - Vec2(kOptionPadding, 0)};
-        label(d->options[size_t(i)], inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false, false);
+        label(d->options[size_t(i)], inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false,
+              false);
       }
     }
 
@@ -192,11 +201,13 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
     for (uint32_t q = 0; q < indexQuads_; ++q)
       for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + k);
     glBindVertexArray(vao_.id());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
   }
   glBindVertexArray(vao_.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_->texture() : 0);
   glDisable(GL_DEPTH_TEST);

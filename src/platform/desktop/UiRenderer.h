@@ -1,8 +1,9 @@
 #pragma once
-// Draws widgets: every active object of the canvases given, in UiSystem's draw order (its Image, then a slider's
-// fill and handle, then its Text), an input field's caret while it is being edited, and an open dropdown's list.
-// Everything goes into one batch of quads, drawn in order with one call for each run of quads that share a shader. Text uses the glyph atlas; without fonts, labels are
-// left out (with one warning line) and everything else is still drawn.
+// Draws widgets: every active object of the canvases given, in UiSystem's draw order (its Image, then a
+// slider's fill and handle, then its Text), an input field's caret while it is being edited, and an open
+// dropdown's list. Everything goes into one batch of quads, drawn in order with one call for each run of
+// quads that share a shader. Text uses the glyph atlas; without fonts, labels are left out (with one warning
+// line) and everything else is still drawn.
 #include <memory>
 #include <vector>
 
@@ -19,21 +20,22 @@ class Text;
 class UiSystem;
 
 class UiRenderer {
-public:
+ public:
   // Label text of this size (reference pixels) and above is set in the bold face: titles and big numbers.
   static constexpr float kBoldFromSize = 64.0f;
 
   static Result<std::unique_ptr<UiRenderer>> create(Log& log);
 
   // Draws into the bound target, whose viewport holds the reference screen; `pixelsPerUnit` is pixels per
-  // reference pixel there, so that glyphs are rendered at the size they are shown. `seconds` drives the caret.
+  // reference pixel there, so that glyphs are rendered at the size they are shown. `seconds` drives the
+  // caret.
   void draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList, float pixelsPerUnit,
             double seconds);
 
   // Quads drawn by the last draw().
   size_t quads() const { return vertices_.size() / 4; }
 
-private:
+ private:
   struct Vertex {
     Vec2 pos, uv;
     Color color;
@@ -42,7 +44,8 @@ private:
   UiRenderer() = default;
   void quad(const Rect& r, const Color& c, int kind, float radius = 0);
   void text(const Text& t, const Rect& r, float scale, bool caret);
-  void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap, bool caret);
+  void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
+             bool caret);
 
   // Which shader variant a kind of quad needs: glyphs and rectangles, shapes, icons.
   static int passOf(int kind);

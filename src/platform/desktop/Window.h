@@ -18,7 +18,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+ public:
   // Initialises SDL's video (the caller has not) and opens the window. The message says what is missing.
   static Result<std::unique_ptr<Window>> open(const WindowOptions& options);
   ~Window();
@@ -35,14 +35,15 @@ public:
   Letterbox drawableBox() const;
   Letterbox windowBox() const;
 
-  // Vertical sync on or off; false when the driver cannot (Xvfb cannot, and that is fine: the limiter paces us).
+  // Vertical sync on or off; false when the driver cannot (Xvfb cannot, and that is fine: the limiter paces
+  // us).
   bool setVsync(bool on);
   void swap() { SDL_GL_SwapWindow(window_); }
 
   // The GL driver's own name, for the log.
   std::string rendererName() const;
 
-private:
+ private:
   Window() = default;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

@@ -55,7 +55,9 @@ Vec3 scaleOf(const glm::mat4& m) {
   return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
-int edgesOf(MeshKind kind) { return kind == MeshKind::Cube ? 1 : kind == MeshKind::Quad ? 2 : 0; }
+int edgesOf(MeshKind kind) {
+  return kind == MeshKind::Cube ? 1 : kind == MeshKind::Quad ? 2 : 0;
+}
 
 // Light adds up without covering what is behind it.
 void additive() {
@@ -79,7 +81,8 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   auto halo = gl::buildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment);
   if (!halo) return Error{halo.error()};
   // The variant every scene uses most is built now, so that a broken driver is found at start.
-  if (!w->meshProgram(Shading::Lit, MeshKind::Cube, 1)) return Error{"shader \"mesh\" does not build (see the log)"};
+  if (!w->meshProgram(Shading::Lit, MeshKind::Cube, 1))
+    return Error{"shader \"mesh\" does not build (see the log)"};
 
   w->trail_.program = std::move(*trail);
   w->trail_.viewProj = glGetUniformLocation(w->trail_.program.id(), "uViewProj");
@@ -95,7 +98,8 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
                         reinterpret_cast<const void*>(offsetof(HaloVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(HaloVertex), reinterpret_cast<const void*>(offsetof(HaloVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
+                        reinterpret_cast<const void*>(offsetof(HaloVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
                         reinterpret_cast<const void*>(offsetof(HaloVertex, color)));
@@ -141,7 +145,8 @@ BackgroundLook WorldRenderer::background(const Camera* camera, int width) {
   BackgroundLook b;
   b.color = camera ? camera->background : kNoCameraBackground;
   b.cell = std::max(kGridCell * float(width) / 540.0f, 4.0f);
-  // The grid drifts with the camera (one cell per world unit, slowed), so a fall is felt even on an empty screen.
+  // The grid drifts with the camera (one cell per world unit, slowed), so a fall is felt even on an empty
+  // screen.
   Vec3 p = camera ? camera->object().position() : Vec3(0);
   b.scroll = Vec2(p.x, p.y) * (b.cell * kGridParallax);
   return b;
@@ -226,7 +231,9 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   auto drawRuns = [&](const std::vector<Draw>& list, size_t base) {
     for (size_t first = 0; first < list.size();) {
       size_t end = first + 1;
-      while (end < list.size() && list[end].program == list[first].program && list[end].kind == list[first].kind) ++end;
+      while (end < list.size() && list[end].program == list[first].program &&
+             list[end].kind == list[first].kind)
+        ++end;
       MeshProgram& m = *list[first].program;
       if (current != &m) {
         current = &m;
@@ -297,7 +304,8 @@ void WorldRenderer::drawTrails(const RenderSystem& render, const glm::mat4& view
   }
   if (runs.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, stripBuffer_.id());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(),
+               GL_STREAM_DRAW);
   glUseProgram(trail_.program.id());
   glUniformMatrix4fv(trail_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
   additive();  // a streak of light
@@ -313,7 +321,8 @@ void WorldRenderer::drawLines(const Gizmos& gizmos, const glm::mat4& viewProj) {
     strip_.push_back({l.b, l.color});
   }
   glBindBuffer(GL_ARRAY_BUFFER, stripBuffer_.id());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(),
+               GL_STREAM_DRAW);
   glUseProgram(line_.program.id());
   glUniformMatrix4fv(line_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
   premultipliedOver();

@@ -1,8 +1,8 @@
 #pragma once
-// Draws the world as the main camera sees it into the bound scene target (colour and glow, cleared to nothing:
-// the background goes under it in the composite): every mesh renderer lit by up to kMaxLights point lights, a halo around each glowing one, the trails, and
-// gizmo lines when given.
-// Opaque meshes first, then those whose colour is see-through (far to near), then halos and trails, added on top.
+// Draws the world as the main camera sees it into the bound scene target (colour and glow, cleared to
+// nothing: the background goes under it in the composite): every mesh renderer lit by up to kMaxLights point
+// lights, a halo around each glowing one, the trails, and gizmo lines when given. Opaque meshes first, then
+// those whose colour is see-through (far to near), then halos and trails, added on top.
 #include <memory>
 #include <vector>
 
@@ -21,7 +21,7 @@ class RenderSystem;
 class Camera;
 
 class WorldRenderer {
-public:
+ public:
   static constexpr int kMaxLights = 8;
 
   // A mesh shader that the driver refuses is logged once, and what it would draw is left out.
@@ -35,7 +35,7 @@ public:
   // Meshes drawn by the last draw() (after culling), for the benchmarks' sanity checks.
   int drawnMeshes() const { return drawn_; }
 
-private:
+ private:
   explicit WorldRenderer(Log& log) : log_(log) {}
   struct MeshProgram;
   // The program for one shading, one kind of edges and (lit only) a number of lights, built the first time it

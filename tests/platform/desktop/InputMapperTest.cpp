@@ -53,7 +53,7 @@ SDL_Event stick(Sint16 x, SDL_JoystickID pad = 0) {
 }
 
 class InputMapperTest : public ::testing::Test {
-protected:
+ protected:
   void send(const SDL_Event& e) { mapper.handle(e, input, box); }
   Input input;
   InputMapper mapper;
@@ -75,12 +75,15 @@ TEST(InputKeys, KeyboardAndGamepadAliases) {
   for (auto code : {SDL_SCANCODE_S, SDL_SCANCODE_Q, SDL_SCANCODE_F11, SDL_SCANCODE_RETURN})
     EXPECT_FALSE(keyForScancode(code)) << SDL_GetScancodeName(code);
 
-  const std::pair<SDL_GameControllerButton, Key> buttons[] = {
-      {SDL_CONTROLLER_BUTTON_A, Key::Space},         {SDL_CONTROLLER_BUTTON_B, Key::W},
-      {SDL_CONTROLLER_BUTTON_X, Key::W},             {SDL_CONTROLLER_BUTTON_START, Key::Escape},
-      {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::A},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::D},    {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::W},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Space}};
+  const std::pair<SDL_GameControllerButton, Key> buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::Space},
+                                                              {SDL_CONTROLLER_BUTTON_B, Key::W},
+                                                              {SDL_CONTROLLER_BUTTON_X, Key::W},
+                                                              {SDL_CONTROLLER_BUTTON_START, Key::Escape},
+                                                              {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
+                                                              {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::A},
+                                                              {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::D},
+                                                              {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::W},
+                                                              {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Space}};
   for (auto [b, k] : buttons) {
     auto got = keyForGamepadButton(b);
     ASSERT_TRUE(got) << int(b);

@@ -14,7 +14,9 @@ struct FitCase {
   PixelRect view;
 };
 
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class LetterboxFit : public ::testing::TestWithParam<FitCase> {};
 
@@ -30,13 +32,14 @@ TEST_P(LetterboxFit, LargestCentredPortraitView) {
   EXPECT_LE(box.view().y + box.view().h, c.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
-                         ::testing::Values(FitCase{"the default window", 540, 960, {0, 0, 540, 960}},
-                                           FitCase{"the reference itself", 1080, 1920, {0, 0, 1080, 1920}},
-                                           FitCase{"a landscape monitor: bars left and right", 1920, 1080, {656, 0, 608, 1080}},
-                                           FitCase{"a square window", 1000, 1000, {218, 0, 563, 1000}},
-                                           FitCase{"a tall phone: bars above and below", 540, 1200, {0, 120, 540, 960}},
-                                           FitCase{"an odd size", 541, 961, {0, 0, 541, 961}}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, LetterboxFit,
+    ::testing::Values(FitCase{"the default window", 540, 960, {0, 0, 540, 960}},
+                      FitCase{"the reference itself", 1080, 1920, {0, 0, 1080, 1920}},
+                      FitCase{"a landscape monitor: bars left and right", 1920, 1080, {656, 0, 608, 1080}},
+                      FitCase{"a square window", 1000, 1000, {218, 0, 563, 1000}},
+                      FitCase{"a tall phone: bars above and below", 540, 1200, {0, 120, 540, 960}},
+                      FitCase{"an odd size", 541, 961, {0, 0, 541, 961}}));
 
 TEST(Letterbox, EmptyWindowGivesEmptyViewAndNoHits) {
   for (auto [w, h] : {std::pair{0, 0}, {0, 960}, {540, -1}}) {

@@ -17,7 +17,9 @@ struct ShapeCase {
   bool closed;      // a solid (every triangle faces away from the centre)
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -40,7 +42,8 @@ TEST_P(Shapes, WellFormedAndTheRightSize) {
     if (glm::length(n) < 1e-7f) continue;  // the collapsed triangles at a pole
     Vec3 centre = (a + b + d) / 3.0f;
     // Counter-clockwise seen from outside: the face normal points the way the vertex normals do.
-    Vec3 vn = m.vertices[m.indices[i]].normal + m.vertices[m.indices[i + 1]].normal + m.vertices[m.indices[i + 2]].normal;
+    Vec3 vn = m.vertices[m.indices[i]].normal + m.vertices[m.indices[i + 1]].normal +
+              m.vertices[m.indices[i + 2]].normal;
     EXPECT_GT(glm::dot(n, vn), 0) << c.name << " triangle " << i / 3;
     if (c.closed) {
       EXPECT_GT(glm::dot(n, centre), 0) << c.name << " triangle " << i / 3;
@@ -51,7 +54,8 @@ TEST_P(Shapes, WellFormedAndTheRightSize) {
 const ShapeCase kShapes[] = {
     {"sphere", [] { return makeSphere(0.5f, 32, 16); }, Vec3(0.5f), true},
     {"capsule", [] { return makeCapsule(0.5f, 2.0f, 24, 6); }, Vec3(0.5f, 1.0f, 0.5f), true},
-    {"capsule_shorter_than_its_width_is_a_sphere", [] { return makeCapsule(0.5f, 0.4f, 24, 6); }, Vec3(0.5f), true},
+    {"capsule_shorter_than_its_width_is_a_sphere", [] { return makeCapsule(0.5f, 0.4f, 24, 6); }, Vec3(0.5f),
+     true},
     {"cube", [] { return makeCube(Vec3(1)); }, Vec3(0.5f), true},
     {"box", [] { return makeCube(Vec3(4, 0.4f, 1.2f)); }, Vec3(2, 0.2f, 0.6f), true},
     {"quad", [] { return makeQuad(Vec2(1)); }, Vec3(0.5f, 0.5f, 0), false},
@@ -59,7 +63,9 @@ const ShapeCase kShapes[] = {
     {"coarsest_sphere", [] { return makeSphere(1, 1, 1); }, Vec3(0.8660254f, 1, 1), true},
 };
 
-std::string shapeName(const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; }
+std::string shapeName(const ::testing::TestParamInfo<ShapeCase>& info) {
+  return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Builtin, Shapes, ::testing::ValuesIn(kShapes), shapeName);
 

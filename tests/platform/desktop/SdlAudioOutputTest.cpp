@@ -1,5 +1,5 @@
-// Sound through SDL2_mixer, on SDL's dummy driver (no sound card needed): voices, their handles, the 32 channels
-// and the fallback when the device cannot be opened.
+// Sound through SDL2_mixer, on SDL's dummy driver (no sound card needed): voices, their handles, the 32
+// channels and the fallback when the device cannot be opened.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +20,7 @@ AudioClip clip(const std::string& name) {
 }
 
 class SdlAudioOutputTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     log.setConsole(false);

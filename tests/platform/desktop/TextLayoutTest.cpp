@@ -11,11 +11,14 @@ namespace bf {
 namespace {
 
 // Every character one unit wide, so widths are counts.
-float unit(char32_t) { return 1.0f; }
+float unit(char32_t) {
+  return 1.0f;
+}
 
 std::vector<std::u32string> lines(const std::u32string& text, float width, bool wrap) {
   std::vector<std::u32string> out;
-  for (const auto& l : breakLines(text, width, wrap, unit)) out.push_back(text.substr(l.begin, l.end - l.begin));
+  for (const auto& l : breakLines(text, width, wrap, unit))
+    out.push_back(text.substr(l.begin, l.end - l.begin));
   return out;
 }
 
@@ -27,7 +30,9 @@ struct BreakCase {
   std::vector<std::u32string> expected;
 };
 
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Breaking : public ::testing::TestWithParam<BreakCase> {};
 
@@ -38,15 +43,16 @@ TEST_P(Breaking, Lines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Breaking,
-    ::testing::Values(BreakCase{"fits", U"aa bb", 5, true, {U"aa bb"}},
-                      BreakCase{"breaks at the last space that fits", U"aa bb cc", 5, true, {U"aa bb", U"cc"}},
-                      BreakCase{"several breaks", U"a b c d e f", 3, true, {U"a b", U"c d", U"e f"}},
-                      BreakCase{"a word longer than the width stays whole", U"abcdefgh ij", 3, true, {U"abcdefgh", U"ij"}},
-                      BreakCase{"a leading space gives no empty line", U" abcdef", 3, true, {U" abcdef"}},
-                      BreakCase{"line feeds always break", U"ab\ncd", 10, false, {U"ab", U"cd"}},
-                      BreakCase{"an empty line between feeds is kept", U"ab\n\ncd", 10, true, {U"ab", U"", U"cd"}},
-                      BreakCase{"no wrapping: one long line", U"aa bb cc", 3, false, {U"aa bb cc"}},
-                      BreakCase{"empty text is one empty line", U"", 10, true, {U""}}),
+    ::testing::Values(
+        BreakCase{"fits", U"aa bb", 5, true, {U"aa bb"}},
+        BreakCase{"breaks at the last space that fits", U"aa bb cc", 5, true, {U"aa bb", U"cc"}},
+        BreakCase{"several breaks", U"a b c d e f", 3, true, {U"a b", U"c d", U"e f"}},
+        BreakCase{"a word longer than the width stays whole", U"abcdefgh ij", 3, true, {U"abcdefgh", U"ij"}},
+        BreakCase{"a leading space gives no empty line", U" abcdef", 3, true, {U" abcdef"}},
+        BreakCase{"line feeds always break", U"ab\ncd", 10, false, {U"ab", U"cd"}},
+        BreakCase{"an empty line between feeds is kept", U"ab\n\ncd", 10, true, {U"ab", U"", U"cd"}},
+        BreakCase{"no wrapping: one long line", U"aa bb cc", 3, false, {U"aa bb cc"}},
+        BreakCase{"empty text is one empty line", U"", 10, true, {U""}}),
     [](const ::testing::TestParamInfo<BreakCase>& p) {
       std::string n = p.param.what;
       for (char& ch : n)

@@ -9,7 +9,7 @@ namespace bf {
 namespace {
 
 class TrailStripTest : public test::EngineFixture {
-protected:
+ protected:
   void SetUp() override {
     loadJson(R"({"objects": [{"name": "Player", "components": [
       {"type": "TrailRenderer", "time": 10, "width": 0.4, "endWidth": 0, "minVertexDistance": 0.05}]}]})");

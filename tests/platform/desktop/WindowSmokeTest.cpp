@@ -37,7 +37,8 @@ RunResult runner(const std::string& args, bool xvfb, const test::TempDir& dir) {
   std::string display = std::to_string(100 + ::getpid() % 800);
   std::string cmd = std::string(xvfb ? "xvfb-run -a -n " + display + " -s \"-screen 0 1280x1024x24\" "
                                      : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
-                    "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args + " > " + log + " 2>&1";
+                    "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args +
+                    " > " + log + " 2>&1";
   int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -73,7 +74,7 @@ Picture measure(const RgbaImage& img) {
 }
 
 class WindowSmoke : public ::testing::TestWithParam<const char*> {
-protected:
+ protected:
   void SetUp() override {
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)";
   }
@@ -82,7 +83,8 @@ protected:
 TEST_P(WindowSmoke, SceneComesUpDrawn) {
   test::TempDir dir;
   std::string shot = dir.str() + "/shot.png";
-  RunResult r = runner(std::string("--scene ") + GetParam() + " --screenshot " + shot + " --after-frames 30", true, dir);
+  RunResult r = runner(std::string("--scene ") + GetParam() + " --screenshot " + shot + " --after-frames 30",
+                       true, dir);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto img = readPng(shot);
   ASSERT_TRUE(img.ok()) << img.error() << "\n" << r.output;
@@ -102,7 +104,8 @@ TEST_F(WindowSmoke, UnknownSceneEndsTheRunWithOneLine) {
   test::TempDir dir;
   RunResult r = runner("--scene NoSuchScene", true, dir);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.output.find("bitfall: the start scene does not load: no scene \"NoSuchScene\""), std::string::npos)
+  EXPECT_NE(r.output.find("bitfall: the start scene does not load: no scene \"NoSuchScene\""),
+            std::string::npos)
       << r.output;
 }
 

@@ -1,0 +1,150 @@
+// The desktop session in a real window (under Xvfb): events from the window reach the engine's input, losing
+// the focus lets every key go and holds the game until the focus comes back, typing goes into the field being
+// edited, and the glitch changes what is drawn. Without a display the program runs itself again under
+// xvfb-run; without xvfb-run either, every test is skipped.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/render/ScreenEffects.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiSystem.h"
+
+namespace bf {
+namespace {
+
+class SessionTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display, and xvfb-run is not installed";
+    engine->log().setConsole(false);
+    DesktopOptions o;
+    o.sound = false;
+    o.startScene = test::fixturePath("desktop/Session.json");
+    auto s = DesktopSession::open(*engine, o);
+    ASSERT_TRUE(s.ok()) << s.error();
+    session = std::move(*s);
+  }
+  // Queues events as the window would deliver them, then runs one frame of the session.
+  void frameWith(std::vector<SDL_Event> events) {
+    for (auto& e : events) {
+      e.common.timestamp = SDL_GetTicks();
+      SDL_PushEvent(&e);
+    }
+    session->pollEvents();
+    session->frame(1.0f / 60.0f);
+  }
+  SDL_Event window(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(session->window().handle());
+    e.window.event = Uint8(what);
+    return e;
+  }
+  static SDL_Event key(Uint32 type, SDL_Scancode code, SDL_Keycode sym = SDLK_UNKNOWN) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    return e;
+  }
+  static SDL_Event text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    return e;
+  }
+  RgbaImage picture() {
+    Letterbox box = session->window().drawableBox();
+    return readBackBuffer(box.windowWidth(), box.windowHeight());
+  }
+  std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(SessionTest, KeysFromTheWindowReachTheGame) {
+  frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
+  EXPECT_TRUE(engine->input().getKeyDown(Key::Space));
+  frameWith({});
+  EXPECT_TRUE(engine->input().getKey(Key::Space));
+  EXPECT_FALSE(engine->input().getKeyDown(Key::Space));
+}
+
+TEST_F(SessionTest, LosingTheFocusLetsGoAndHoldsTheGameUntilItComesBack) {
+  frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_A)});
+  uint64_t before = engine->time().frameCount();
+  frameWith({window(SDL_WINDOWEVENT_FOCUS_LOST)});
+  // That frame still ran, so the game saw the key let go; from then on the game is held.
+  EXPECT_TRUE(engine->input().getKeyUp(Key::A));
+  EXPECT_FALSE(engine->input().getKey(Key::A));
+  EXPECT_EQ(engine->time().frameCount(), before + 1);
+  EXPECT_TRUE(session->paused());
+  session->pollEvents();
+  EXPECT_TRUE(session->paused());
+  frameWith({window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  EXPECT_FALSE(session->paused());
+}
+
+TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {
+  auto* field = engine->resolvePath("Ui/Field")->getComponent<InputField>();
+  ASSERT_NE(field, nullptr);
+  frameWith({text("x")});
+  EXPECT_EQ(field->text(), u"ab") << "not being edited yet";
+  engine->system<UiSystem>().setSelected(field);
+  frameWith({});
+  frameWith({text("c\xc3\xa9"), key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w)});
+  EXPECT_EQ(field->text(), u"abc\u00e9");
+  EXPECT_FALSE(engine->input().getKey(Key::W)) << "while typing, letters are not the game's keys";
+  frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)});
+  EXPECT_EQ(field->text(), u"abc");
+}
+
+TEST_F(SessionTest, TheGlitchChangesThePictureAndReducedFlashingTonesItDown) {
+  frameWith({});
+  RgbaImage calm = picture();
+  auto differing = [&](const RgbaImage& img) {
+    size_t n = 0;
+    for (size_t i = 0; i < calm.pixels.size(); i += 4)
+      if (std::abs(int(img.pixels[i]) - int(calm.pixels[i])) +
+              std::abs(int(img.pixels[i + 1]) - int(calm.pixels[i + 1])) +
+              std::abs(int(img.pixels[i + 2]) - int(calm.pixels[i + 2])) >
+          24)
+        ++n;
+    return n;
+  };
+  auto& fx = engine->system<ScreenEffects>();
+  fx.glitch(10, 1);
+  frameWith({});
+  size_t full = differing(picture());
+  fx.setReducedFlashing(true);
+  frameWith({});
+  size_t reduced = differing(picture());
+  EXPECT_GT(full, calm.pixels.size() / 4 / 200) << "a full glitch changes much of the screen";
+  EXPECT_GT(reduced, 0u);
+  EXPECT_LT(reduced, full);
+}
+
+}  // namespace
+}  // namespace bf
+
+int main(int argc, char** argv) {
+  bool listing = false;
+  for (int i = 1; i < argc; ++i) listing = listing || std::string(argv[i]) == "--gtest_list_tests";
+  if (!listing && !std::getenv("DISPLAY") && !std::getenv("BITFALL_TEST_IN_XVFB")) {
+    setenv("BITFALL_TEST_IN_XVFB", "1", 1);
+    std::string display = std::to_string(100 + ::getpid() % 800);
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                               const_cast<char*>("-n"),       display.data(),
+                               const_cast<char*>("-s"),       const_cast<char*>("-screen 0 1280x1024x24")};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());  // returns only when xvfb-run is missing: the tests then skip
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

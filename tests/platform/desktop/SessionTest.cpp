@@ -135,7 +135,9 @@ TEST_F(SessionTest, TheGlitchChangesThePictureAndReducedFlashingTonesItDown) {
 int main(int argc, char** argv) {
   bool listing = false;
   for (int i = 1; i < argc; ++i) listing = listing || std::string(argv[i]) == "--gtest_list_tests";
-  if (!listing && !std::getenv("DISPLAY") && !std::getenv("BITFALL_TEST_IN_XVFB")) {
+  // Always a display of our own when there can be one: no window on a developer's desktop, no focus taken by
+  // its window manager in the middle of a test.
+  if (!listing && !std::getenv("BITFALL_TEST_IN_XVFB")) {
     setenv("BITFALL_TEST_IN_XVFB", "1", 1);
     std::string display = std::to_string(100 + ::getpid() % 800);
     std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
                                const_cast<char*>("-s"),       const_cast<char*>("-screen 0 1280x1024x24")};
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
-    execvp("xvfb-run", args.data());  // returns only when xvfb-run is missing: the tests then skip
+    execvp("xvfb-run", args.data());  // returns only when xvfb-run is missing: the desktop's display, or skip
   }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 
 #include "EngineFixture.h"
 #include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/GlyphAtlas.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/InputField.h"
@@ -127,6 +128,29 @@ TEST_F(SessionTest, TheGlitchChangesThePictureAndReducedFlashingTonesItDown) {
   EXPECT_GT(full, calm.pixels.size() / 4 / 200) << "a full glitch changes much of the screen";
   EXPECT_GT(reduced, 0u);
   EXPECT_LT(reduced, full);
+}
+
+TEST_F(SessionTest, AFullGlyphAtlasLeavesGlyphsOutThenStartsAgain) {
+  auto atlas = GlyphAtlas::open();
+  ASSERT_TRUE(atlas.ok()) << atlas.error();
+  GlyphAtlas& a = **atlas;
+  EXPECT_TRUE(a.glyph(FontFace::Regular, 40, U'A').drawn);
+  EXPECT_FALSE(a.glyph(FontFace::Regular, 40, U' ').drawn) << "a blank has nothing to draw";
+  EXPECT_GT(a.glyph(FontFace::Regular, 40, U' ').advance, 0);
+  // Big glyphs at many sizes (a window dragged through sizes) fill it up.
+  bool leftOut = false;
+  for (int size = GlyphAtlas::kMaxLinePixels; size > 100 && !leftOut; --size)
+    for (char32_t c = U'A'; c <= U'Z' && !leftOut; ++c) leftOut = !a.glyph(FontFace::Bold, size, c).drawn;
+  ASSERT_TRUE(leftOut);
+  EXPECT_FALSE(a.glyph(FontFace::Regular, 41, U'Q').drawn) << "nothing new fits until the next frame";
+  a.beginFrame();
+  EXPECT_TRUE(a.glyph(FontFace::Regular, 41, U'Q').drawn);
+  EXPECT_TRUE(a.glyph(FontFace::Regular, 40, U'A').drawn) << "glyphs from before are rendered again";
+  // A character the font lacks comes out as '?'.
+  Glyph missing = a.glyph(FontFace::Regular, 40, U'\U0001F47E');
+  Glyph question = a.glyph(FontFace::Regular, 40, U'?');
+  EXPECT_EQ(missing.w, question.w);
+  EXPECT_EQ(missing.u0, question.u0);
 }
 
 }  // namespace

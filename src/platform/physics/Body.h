@@ -2,7 +2,9 @@
 // A rigid body: makes its object (and the colliders on it and on its children that have no body of their own)
 // move under gravity, forces and contacts. Units: mass in kilograms, velocities in units per second, forces in
 // newtons. The public fields may change at any time and take effect at the next physics step; velocity,
-// impulses and forces act on the body itself and take effect at once (forces over the next step).
+// impulses and forces act on the body itself and take effect at once (forces over the next step). A body that has
+// come to rest sleeps, costing next to nothing, until something touches it, its support goes, or game code moves it
+// or changes its motion.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"

@@ -12,6 +12,18 @@ namespace {
 // resting body hovers around zero, so a strict "below zero" would drop real contacts from one step to the next.
 constexpr float kTouchTolerance = 0.02f;
 
+// Bullet lets a body sleep once it has been slower than its sleeping thresholds (0.8 units/s, 1 rad/s) for two
+// seconds, long enough that a body slowly tipping over or starting to slide is never frozen on the way, but
+// debris that has come to rest then costs a solver pass and a collision test every step for two seconds. A body
+// that is slower than these speeds and has not sped up over this long is at rest, and goes to sleep at once: one
+// starting to tip or slide speeds up all the while (and is left to Bullet's rule), and the top of a bounce is
+// never this slow for this long (gravity changes the speed by 0.2 units/s per step).
+constexpr float kStillSpeed = 0.1f;      // units per second
+constexpr float kStillSpin = 0.05f;      // radians per second
+constexpr float kStillTime = 0.1f;       // seconds
+constexpr float kSpeedUpSpeed = 0.01f;   // units per second gained over kStillTime that counts as speeding up
+constexpr float kSpeedUpSpin = 0.005f;   // radians per second, likewise
+
 const char* callbackName(PairEventKind k) {
   switch (k) {
     case PairEventKind::Enter: return "onTriggerEnter";
@@ -34,6 +46,7 @@ void WorldImpl::step(float dt) {
   }
   world_->stepSimulation(dt, 0, dt);
   writeBack();
+  sleepStillBodies(dt);
 
   std::vector<TrackedPair> now;
   collectPairs(now);
@@ -56,11 +69,52 @@ void WorldImpl::step(float dt) {
 void WorldImpl::writeBack() {
   for (auto& b : bodies_) {
     if (!b->movedThisStep) continue;
+    // The solids in the body's shape move with it without changing their place in it, so the pose written here
+    // gives the next sync nothing to do for them, unless game code has moved them since the last one.
+    carried_.clear();
+    for (ColliderRec* m : b->solids)
+      if (!m->dead && m->placedAs == ColliderRec::Placed::Child && m->version == m->object->transformVersion())
+        carried_.push_back(m);
     const btTransform& t = b->rb->getWorldTransform();
     Object& o = *b->object;
     o.setPosition(toVec(t.getOrigin()));
     if (!b->freezeRotation) o.setRotation(toQuat(t.getRotation()));
     b->version = o.transformVersion();
+    for (ColliderRec* m : carried_) m->version = m->object->transformVersion();
+  }
+}
+
+void WorldImpl::sleepStillBodies(float dt) {
+  for (auto& b : bodies_) {
+    btRigidBody& rb = *b->rb;
+    if (!b->movedThisStep || rb.getActivationState() != ACTIVE_TAG) {
+      b->stillFor = 0;
+      continue;
+    }
+    // Measured by how far the body went in this step rather than by its velocity: a body pushed out of a deep
+    // overlap moves without any (Bullet corrects it apart from the velocity).
+    const btTransform& end = rb.getWorldTransform();
+    // The turn's axis scaled by the sine of its angle, from the skew part of the rotation between the two poses:
+    // unlike the angle's cosine, it keeps its precision for the tiny turns that matter here.
+    btMatrix3x3 turn = b->startPose.getBasis().transposeTimes(end.getBasis());
+    btVector3 axis(turn[2][1] - turn[1][2], turn[0][2] - turn[2][0], turn[1][0] - turn[0][1]);
+    float speed = (end.getOrigin() - b->startPose.getOrigin()).length() / dt;
+    float spin = 0.5f * axis.length() / dt;
+    if (speed >= kStillSpeed || spin >= kStillSpin) {
+      b->stillFor = 0;
+      continue;
+    }
+    if (b->stillFor == 0) {
+      b->stillSpeed = speed;
+      b->stillSpin = spin;
+    }
+    b->stillFor += dt;
+    if (b->stillFor < kStillTime) continue;
+    b->stillFor = 0;
+    // Bullet's own count then passes its limit in the next step, and the body's island sleeps once all of it is
+    // ready to.
+    if (speed <= b->stillSpeed + kSpeedUpSpeed && spin <= b->stillSpin + kSpeedUpSpin)
+      rb.setDeactivationTime(std::max(rb.getDeactivationTime(), gDeactivationTime));
   }
 }
 

@@ -187,9 +187,14 @@ void WorldImpl::refreshCollider(ColliderRec& c) {
       }
     }
     if (c.own) {
+      // Bodies asleep on a wall that game code moves, or where it moves to, would otherwise hang in the air or
+      // stay inside it.
+      bool wall = c.placedAs == ColliderRec::Placed::Own && c.group == kStaticSolid;
+      if (wall) wakeAround(*c.own);
       c.own->setWorldTransform(world);
       c.own->setInterpolationWorldTransform(world);
       if (c.placedAs == ColliderRec::Placed::Own) world_->refreshBounds(*c.own);
+      if (wall) wakeAround(*c.own);
     }
   }
   if (replace || misplaced) {
@@ -233,7 +238,7 @@ void WorldImpl::placeCollider(ColliderRec& c) {
 
 void WorldImpl::unplaceCollider(ColliderRec& c) {
   if (c.placedAs == ColliderRec::Placed::Own && c.own && c.own->getBroadphaseHandle()) {
-    if (!c.isTrigger) wakeAround(*c.own);
+    if (c.group == kStaticSolid) wakeAround(*c.own);  // as placed: it may have just been made a trigger
     world_->removeCollisionObject(c.own.get());
   } else if (c.placedAs == ColliderRec::Placed::Child && c.placedIn && !c.placedIn->dead) {
     c.placedIn->dirty = true;
@@ -261,6 +266,7 @@ void WorldImpl::removeFromBullet(BodyRec& b) {
 
 void WorldImpl::refreshBody(BodyRec& b) {
   Body& k = *b.body;
+  bool placed = b.rb && b.inWorld;
   if (k.isKinematic != b.kinematic || !b.rb) b.dirty = true;
   if (k.collisionGroup != b.collisionGroup) {
     b.collisionGroup = k.collisionGroup;
@@ -281,7 +287,9 @@ void WorldImpl::refreshBody(BodyRec& b) {
 
   uint64_t version = b.object->transformVersion();
   if (version != b.version) {
-    // Moved by game code (or just made): a teleport that keeps the velocity.
+    // Moved by game code (or just made): a teleport that keeps the velocity. What slept on it where it was
+    // must fall; what it lands on wakes by touching it.
+    if (placed) wakeAround(*b.rb);
     btTransform t = poseOf(*b.object);
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
@@ -389,6 +397,11 @@ void WorldImpl::applyMass(BodyRec& b) {
     btVector3 inertia(0, 0, 0);
     if (!b.solids.empty()) b.rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
     b.rb->setMassProps(mass, inertia);
+    // A body that turns alike about every axis (a sphere, a cube) has no gyroscopic torque, which Bullet would
+    // otherwise work out for it every step.
+    int flags = b.rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (inertia.x() != inertia.y() || inertia.y() != inertia.z()) flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    b.rb->setFlags(flags);
   }
   b.rb->updateInertiaTensor();
   b.gravityApplied = Vec3(NAN);  // gravity scales with mass in Bullet: apply it again

@@ -11,6 +11,10 @@ namespace bf::physics {
 
 namespace {
 
+// Passes of the contact solver per step. Bullet's default of ten buys precision in tall stacks; six still hold a
+// stack of six boxes upright, and cost far less when hundreds of pieces land at once.
+constexpr int kSolverIterations = 6;
+
 ColliderRec* recOfShape(const btCollisionObjectWrapper* w) {
   return static_cast<ColliderRec*>(w->getCollisionShape()->getUserPointer());
 }
@@ -60,6 +64,7 @@ WorldImpl::WorldImpl(Engine& engine) : engine_(engine) {
   world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(toBt(gravity_));
   world_->getSolverInfo().m_restitutionVelocityThreshold = BulletWorld::kRestitutionThreshold;
+  world_->getSolverInfo().m_numIterations = kSolverIterations;
   // Static colliders are refreshed by hand when their objects move; only moving things are refreshed every step.
   world_->setForceUpdateAllAabbs(false);
   gContactAddedCallback = &combineMaterials;

@@ -91,6 +91,8 @@ struct BodyRec : Handle {
   Vec3 preStepVelocity{0};
   btTransform startPose = btTransform::getIdentity();
   bool movedThisStep = false;
+  // How long it has been slow while awake, and its speed and spin when that began.
+  float stillFor = 0, stillSpeed = 0, stillSpin = 0;
 };
 
 // Colliders that move with these bodies (null for a static one) never pair: one body's own colliders, and bodies
@@ -155,6 +157,7 @@ private:
 
   // step and events
   void writeBack();
+  void sleepStillBodies(float dt);
   void collectPairs(std::vector<TrackedPair>& out) const;
   void sweepTriggers(const std::vector<TrackedPair>& now, std::vector<Passing>& out);
   bool overlapsAt(const ColliderRec& mover, const btTransform& pose, const ColliderRec& other) const;
@@ -187,6 +190,7 @@ private:
   std::vector<std::unique_ptr<BodyRec>> departedBodies_;
   std::vector<ColliderRec*> unflushed_;  // departed colliders whose trigger pairs have not been ended yet
   std::vector<PairEvent> pendingLeaves_;
+  std::vector<ColliderRec*> carried_;  // scratch for writeBack, kept to spare an allocation per body
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  // replaced during a sync, freed at its end
   static constexpr float kNoTrigger = 1e30f;
   float thinnestTrigger_ = kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world

@@ -1,4 +1,5 @@
-// Bodies: gravity, bounciness, kinematic spells, forces and impulses, teleports, the x–y lock.
+// Bodies: gravity, bounciness, kinematic spells, forces and impulses, teleports, the x–y lock, sleeping.
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -202,6 +203,66 @@ TEST_F(BodyTest, BadMassIsReplacedWithAWarning) {
   EXPECT_TRUE(logged("[physics] Body on \"Ball\": mass must be above 0, using 1"));
   b.addImpulse({3, 0, 0});
   EXPECT_FLOAT_EQ(b.velocity().x, 3);
+}
+
+// A body at rest sleeps within a fraction of a second, and wakes and falls whichever way its support goes.
+struct SupportCase {
+  const char* name;
+  bool dynamicSupport;          // a body resting on the floor itself, else a static wall
+  void (*takeAway)(Object& support);
+};
+
+class SupportTest : public PhysicsFixture, public ::testing::WithParamInterface<SupportCase> {
+protected:
+  // Whether the debug lines show a body asleep (grey, where awake solids are green).
+  bool drawnAsleep() {
+    Gizmos g;
+    world().debugDraw(g);
+    return std::any_of(g.lines().begin(), g.lines().end(),
+                       [](const Gizmos::Line& l) { return l.color.r == l.color.g && l.color.g == l.color.b; });
+  }
+};
+
+TEST_P(SupportTest, RestingBodySleepsAndFallsWhenItsSupportGoes) {
+  const SupportCase& c = GetParam();
+  Object* support = nullptr;
+  if (c.dynamicSupport) {
+    box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+    support = &box("Support", {0, 0.5f, 0}, {4, 1, 4}, true);
+  } else {
+    support = &box("Support", {0, 0.5f, 0}, {4, 1, 4}, false);
+  }
+  Object& crate = box("Crate", {0, 1.5f, 0}, Vec3(1), true);
+  activate();
+  stepFor(1.0f);
+  ASSERT_TRUE(drawnAsleep()) << "never fell asleep at rest";
+  c.takeAway(*support);
+  stepFor(1.0f);
+  EXPECT_LT(crate.position().y, 0.6f) << "hangs where its support was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SupportTest,
+    ::testing::Values(
+        SupportCase{"StaticMoved", false, [](Object& s) { s.setPosition({0, -20, 0}); }},
+        SupportCase{"StaticDisabled", false, [](Object& s) { s.getComponent<BoxCollider>()->setEnabled(false); }},
+        SupportCase{"StaticMadeATrigger", false, [](Object& s) { s.getComponent<BoxCollider>()->isTrigger = true; }},
+        SupportCase{"BodyTeleported", true, [](Object& s) { s.setPosition({30, 0.5f, 0}); }}),
+    [](const ::testing::TestParamInfo<SupportCase>& i) { return i.param.name; });
+
+// A plank leaning just past its balance point starts to tip so slowly that it is, for a while, slower than a
+// body at rest is allowed to be; it speeds up all the while, so it must fall over rather than sleep standing.
+TEST_F(BodyTest, SlowlyTippingPlankFallsOverInsteadOfSleeping) {
+  box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  // 0.2 wide and 2 tall: it balances on its edge at atan(0.1) = 5.7 degrees.
+  Object& plank = engine->createObject("Plank");
+  plank.setRotation(quatFromEulerDegrees({0, 0, 6.5f}));
+  plank.setPosition(plank.rotation() * Vec3(0.1f, 1, 0) - Vec3(0.1f, 0, 0));  // standing on its left edge
+  plank.addComponent<BoxCollider>().size = {0.2f, 2, 1};
+  plank.addComponent<Body>();
+  activate();
+  stepFor(4.0f);
+  EXPECT_LT(plank.position().y, 0.5f) << "still standing";
 }
 
 }  // namespace

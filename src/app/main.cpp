@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   std::string dataDir, assetsDir = BITFALL_ASSETS_DIR, script, screenshot, scene, adStoreId;
   uint64_t seed = 1;
   int afterFrames = 60;
-  bool headless = false, offline = false, windowed = false, fullscreen = false;
+  bool headless = false, offline = false, windowed = false, fullscreen = false, reducedFlashing = false,
+       keepRunningUnfocused = false;
   cli.add_option("--data-dir", dataDir, "Folder for saves, the log and local services (default: XDG data folder)");
   cli.add_option("--assets", assetsDir, "Folder of scenes, templates, materials and sounds")->check(CLI::ExistingDirectory);
   cli.add_option("--seed", seed, "Seed of the random source");
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   cli.add_option("--ad-store-id", adStoreId, "The game's identifier at the advertising service (default: assets/services/ads.json)");
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
+  cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");
+  cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Do not hold the game when the window loses focus");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of");
   cli.add_option("--scene", scene, "Scene to start in (default: the title scene)");
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
   }
   bf::DesktopOptions options;
   options.fullscreen = fullscreen && !windowed;
+  options.reducedFlashing = reducedFlashing;
+  options.pauseOnFocusLoss = !keepRunningUnfocused;
   options.startScene = scene.empty() ? defaultStartScene(engine) : scene;
   if (!screenshot.empty()) {
     options.screenshotFile = screenshot;

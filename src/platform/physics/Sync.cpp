@@ -287,8 +287,8 @@ void WorldImpl::refreshBody(BodyRec& b) {
 
   uint64_t version = b.object->transformVersion();
   if (version != b.version) {
-    // Moved by game code (or just made): a teleport that keeps the velocity. What slept on it where it was
-    // must fall; what it lands on wakes by touching it.
+    // Moved by game code: a teleport that keeps the velocity. What slept on it where it was must fall; what it
+    // lands on wakes by touching it.
     if (placed) wakeAround(*b.rb);
     btTransform t = poseOf(*b.object);
     b.rb->setWorldTransform(t);
@@ -334,9 +334,14 @@ void WorldImpl::rebuildBody(BodyRec& b) {
   if (fresh) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
     b.rb = std::make_unique<btRigidBody>(info);
+    // Where it belongs before it joins the broadphase: at the origin it would first pair with everything else
+    // made in the same sync, and then move.
+    btTransform t = poseOf(*b.object);
+    b.rb->setWorldTransform(t);
+    b.rb->setInterpolationWorldTransform(t);
     b.rb->setUserPointer(static_cast<Handle*>(&b));
     b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b.version = 0;
+    b.version = b.object->transformVersion();
   } else {
     b.rb->setCollisionShape(shape);
   }

@@ -15,10 +15,11 @@ constexpr float kTouchTolerance = 0.02f;
 // Bullet lets a body sleep once it has been slower than its sleeping thresholds (0.8 units/s, 1 rad/s) for two
 // seconds, long enough that a body slowly tipping over or starting to slide is never frozen on the way, but
 // debris that has come to rest then costs a solver pass and a collision test every step for two seconds. A body
-// that is slower than these speeds and has not sped up over this long is at rest, and goes to sleep at once: one
-// starting to tip or slide speeds up all the while (and is left to Bullet's rule), and the top of a bounce is
-// never this slow for this long (gravity changes the speed by 0.2 units/s per step).
-constexpr float kStillSpeed = 0.1f;      // units per second
+// that stays slower than these speeds for this long without speeding up is settling, and goes to sleep at once:
+// one starting to tip or slide speeds up all the while (and is left to Bullet's rule), one being pushed out of a
+// surface slows down and is asleep within a few millimetres of where it would stop, and the top of a bounce is
+// under this speed for a fraction of this time (gravity changes the speed by 2 units/s in it).
+constexpr float kStillSpeed = 0.2f;      // units per second
 constexpr float kStillSpin = 0.05f;      // radians per second
 constexpr float kStillTime = 0.1f;       // seconds
 constexpr float kSpeedUpSpeed = 0.01f;   // units per second gained over kStillTime that counts as speeding up

@@ -39,7 +39,7 @@ TEST_F(WorldTest, GoldenDropAndBounce) {
   uint64_t h = runCanned();
   char text[32];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  EXPECT_STREQ(text, "f1b752a7afec752e");
+  EXPECT_STREQ(text, "4a9d73847d2f5b7b");
 }
 
 TEST_F(WorldTest, TheSameRunTwiceGivesTheSameState) {

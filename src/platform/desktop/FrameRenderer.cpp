@@ -55,7 +55,14 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
 
   GlitchLook look = glitchLook(effects.glitchStrength(), effects.glitchTime(), effects.reducedFlashing());
   BackgroundLook background = WorldRenderer::background(render.mainCamera(), v.w);
-  if (look.visible()) {
+  bool glitching = look.visible();
+  if (glitching)
+    if (Status st = post_->glitchReady(); !st) {
+      if (!warnedGlitch_) engine.log().error("[desktop] " + st.error() + "; the glitch is not shown");
+      warnedGlitch_ = true;
+      glitching = false;
+    }
+  if (glitching) {
     post_->composite(post_->glitchTarget(), 0, 0, v.w, v.h, kBloom, background);
     ui_->draw(ui, overlays, true, ppu, now);
     post_->glitch(0, v.x, box.viewBottomY(), v.w, v.h, look);

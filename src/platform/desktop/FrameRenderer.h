@@ -33,6 +33,7 @@ class FrameRenderer {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<PostEffects> post_;
   bool warnedTargets_ = false;
+  bool warnedGlitch_ = false;
 };
 
 }  // namespace bf

@@ -40,11 +40,8 @@ Result<std::unique_ptr<PostEffects>> PostEffects::create() {
   if (!shrink) return Error{shrink.error()};
   auto composite = gl::buildProgram("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment);
   if (!composite) return Error{composite.error()};
-  auto glitch = gl::buildProgram("glitch", shaders::kFullscreenVertex, shaders::kGlitchFragment);
-  if (!glitch) return Error{glitch.error()};
   p->shrink_ = std::move(*shrink);
   p->composite_ = std::move(*composite);
-  p->glitch_ = std::move(*glitch);
   p->shrinkTexel_ = glGetUniformLocation(p->shrink_.id(), "uTexel");
   GLuint c = p->composite_.id();
   p->c_ = {glGetUniformLocation(c, "uBloomGain"), glGetUniformLocation(c, "uBloomStep"),
@@ -53,11 +50,6 @@ Result<std::unique_ptr<PostEffects>> PostEffects::create() {
   glUseProgram(c);
   glUniform1i(glGetUniformLocation(c, "uScene"), 0);
   glUniform1i(glGetUniformLocation(c, "uBloom"), 1);
-  GLuint g = p->glitch_.id();
-  p->g_ = {glGetUniformLocation(g, "uSize"),       glGetUniformLocation(g, "uSlice"),
-           glGetUniformLocation(g, "uSplit"),      glGetUniformLocation(g, "uBlockChance"),
-           glGetUniformLocation(g, "uBlockShift"), glGetUniformLocation(g, "uScanlines"),
-           glGetUniformLocation(g, "uFlicker"),    glGetUniformLocation(g, "uInvert")};
   p->vao_ = gl::makeVertexArray();
   return p;
 }
@@ -154,6 +146,23 @@ void PostEffects::composite(GLuint target, int x, int y, int w, int h, float blo
   glDrawArrays(GL_TRIANGLES, 0, 3);
   bindTexture(1, 0);
   bindTexture(0, 0);
+}
+
+Status PostEffects::glitchReady() {
+  if (glitch_) return {};
+  if (!glitchError_.empty()) return Status::fail(glitchError_);
+  auto glitch = gl::buildProgram("glitch", shaders::kFullscreenVertex, shaders::kGlitchFragment);
+  if (!glitch) {
+    glitchError_ = glitch.error();
+    return Status::fail(glitchError_);
+  }
+  glitch_ = std::move(*glitch);
+  GLuint g = glitch_.id();
+  g_ = {glGetUniformLocation(g, "uSize"),       glGetUniformLocation(g, "uSlice"),
+        glGetUniformLocation(g, "uSplit"),      glGetUniformLocation(g, "uBlockChance"),
+        glGetUniformLocation(g, "uBlockShift"), glGetUniformLocation(g, "uScanlines"),
+        glGetUniformLocation(g, "uFlicker"),    glGetUniformLocation(g, "uInvert")};
+  return {};
 }
 
 void PostEffects::glitch(GLuint target, int x, int y, int w, int h, const GlitchLook& look) {

@@ -4,6 +4,7 @@
 // and bloom onto the screen, and the glitch pass. While a glitch runs, the composite and the overlay widgets
 // go to a target of their own and the glitch pass draws that onto the screen.
 #include <memory>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/desktop/Gl.h"
@@ -35,7 +36,10 @@ class PostEffects {
   // Spreads the glow, then draws the background, the scene over it and the bloom to the framebuffer `target`
   // in the viewport given (pixels, origin bottom left).
   void composite(GLuint target, int x, int y, int w, int h, float bloom, const BackgroundLook& background);
-  // The target the composite goes to while glitching, and the pass that puts it on screen.
+  // Builds the glitch pass's program the first time a glitch shows (most frames have none, and start-up is
+  // shorter without it); fails, and goes on failing, when the driver cannot build it.
+  Status glitchReady();
+  // The target the composite goes to while glitching, and the pass that puts it on screen (once ready).
   GLuint glitchTarget() const { return glitchFbo_.id(); }
   void glitch(GLuint target, int x, int y, int w, int h, const GlitchLook& look);
 
@@ -56,6 +60,7 @@ class PostEffects {
   struct {
     GLint size, slice, split, blockChance, blockShift, scanlines, flicker, invert;
   } g_{};
+  std::string glitchError_;
   gl::VertexArray vao_;
   int width_ = 0, height_ = 0;
   gl::Framebuffer sceneFbo_;

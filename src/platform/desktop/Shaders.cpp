@@ -149,8 +149,9 @@ in vec4 vColor;
 layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 void main() {
-  float d = length(vUv);
-  float a = pow(max(1.0 - d, 0.0), 1.8);
+  // (1 - d) to the power 1.8 within a few hundredths, without the exp and log a power costs per pixel.
+  float t = max(1.0 - length(vUv), 0.0);
+  float a = t * t * (1.2 - 0.2 * t);
   oColor = vec4(vColor.rgb * a, 0.0);
   oGlow = vec4(vColor.rgb * (a * 0.5), 0.0);
 }

@@ -76,8 +76,6 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   std::unique_ptr<WorldRenderer> w(new WorldRenderer(log));
   auto trail = gl::buildProgram("trail", shaders::kColouredVertex, shaders::kTrailFragment);
   if (!trail) return Error{trail.error()};
-  auto line = gl::buildProgram("line", shaders::kColouredVertex, shaders::kLineFragment);
-  if (!line) return Error{line.error()};
   auto halo = gl::buildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment);
   if (!halo) return Error{halo.error()};
   // The variant every scene uses most is built now, so that a broken driver is found at start.
@@ -86,8 +84,6 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
 
   w->trail_.program = std::move(*trail);
   w->trail_.viewProj = glGetUniformLocation(w->trail_.program.id(), "uViewProj");
-  w->line_.program = std::move(*line);
-  w->line_.viewProj = glGetUniformLocation(w->line_.program.id(), "uViewProj");
   w->halo_.program = std::move(*halo);
   w->halo_.viewProj = glGetUniformLocation(w->halo_.program.id(), "uViewProj");
   w->haloVao_ = gl::makeVertexArray();
@@ -315,6 +311,17 @@ void WorldRenderer::drawTrails(const RenderSystem& render, const glm::mat4& view
 }
 
 void WorldRenderer::drawLines(const Gizmos& gizmos, const glm::mat4& viewProj) {
+  if (!line_.program) {
+    if (line_.failed) return;
+    auto line = gl::buildProgram("line", shaders::kColouredVertex, shaders::kLineFragment);
+    if (!line) {
+      line_.failed = true;
+      log_.error("[desktop] " + line.error() + "; the collider overlay is left out");
+      return;
+    }
+    line_.program = std::move(*line);
+    line_.viewProj = glGetUniformLocation(line_.program.id(), "uViewProj");
+  }
   strip_.clear();
   for (const auto& l : gizmos.lines()) {
     strip_.push_back({l.a, l.color});

@@ -54,7 +54,13 @@ class WorldRenderer {
   struct {
     gl::Program program;
     GLint viewProj;
-  } trail_, line_, halo_;
+  } trail_, halo_;
+  // Gizmo lines are drawn only while the collider overlay is on: their program is built when first needed.
+  struct {
+    gl::Program program;
+    GLint viewProj = -1;
+    bool failed = false;
+  } line_;
   struct HaloVertex {
     Vec3 position;
     Vec2 uv;

@@ -42,7 +42,10 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   float ppu = box.scale();
   double now = engine.time().unscaledTime();
 
-  std::vector<Canvas*> byCamera, overlays;
+  std::vector<Canvas*>& byCamera = byCamera_;
+  std::vector<Canvas*>& overlays = overlays_;
+  byCamera.clear();
+  overlays.clear();
   for (Canvas* c : ui.canvasesInDrawOrder()) (c->drawingCamera() ? byCamera : overlays).push_back(c);
 
   post_->bindScene();

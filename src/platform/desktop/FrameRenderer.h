@@ -3,6 +3,7 @@
 // composite into the letterboxed view of the window, the overlay widgets and an open dropdown's list on top,
 // and the glitch over all of it while one runs. The bars outside the view are black.
 #include <memory>
+#include <vector>
 
 #include "platform/desktop/Letterbox.h"
 #include "platform/desktop/PostEffects.h"
@@ -34,6 +35,7 @@ class FrameRenderer {
   std::unique_ptr<PostEffects> post_;
   bool warnedTargets_ = false;
   bool warnedGlitch_ = false;
+  std::vector<Canvas*> byCamera_, overlays_;  // kept from frame to frame, so that a frame allocates nothing
 };
 
 }  // namespace bf

@@ -17,9 +17,10 @@ void allocate(GLuint texture, int w, int h, GLenum internal, GLenum format, GLen
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// How bright the spread glow is added, and how far up and down it spreads (quarter-size texels).
+// How bright the spread glow is added, and how far up and down it spreads (quarter-size texels: the offset of
+// the composite's two taps, which spread as much as weights 1/4, 1/2, 1/4 at 2.5 texels apart).
 constexpr float kBloomGain = 2.6f;
-constexpr float kBloomSpread = 2.5f;
+constexpr float kBloomSpread = 1.77f;
 
 gl::Framebuffer makeFramebuffer() {
   GLuint id = 0;

@@ -215,7 +215,8 @@ void main() {
   float near = 1.0 - clamp(dot(centred, centred) * 2.2, 0.0, 1.0);
   bg += vec3(0.03, 0.07, 0.12) * step(0.455, max(f.x, f.y)) * (0.35 + 0.65 * near) +
         vec3(0.02, 0.05, 0.09) * step(0.488, max(F.x, F.y)) * near;
-  vec3 b = texture(uBloom, vUv).rgb * 0.5 + (texture(uBloom, vUv + uBloomStep).rgb + texture(uBloom, vUv - uBloomStep).rgb) * 0.25;
+  // Two filtered taps either side spread the glow up and down as far as three plain ones would.
+  vec3 b = (texture(uBloom, vUv + uBloomStep).rgb + texture(uBloom, vUv - uBloomStep).rgb) * 0.5;
   vec3 c = bg * (1.0 - s.a) + s.rgb + b * uBloomGain;
   vec2 d = vUv - 0.5;
   c *= 1.0 - 0.45 * dot(d, d);

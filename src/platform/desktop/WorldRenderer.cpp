@@ -177,14 +177,10 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   }
   Color bg = camera->background;
 
-  struct Draw {
-    MeshInstance instance;
-    MeshProgram* program;
-    MeshKind kind;
-    float depth;
-    bool glows;
-  };
-  std::vector<Draw> opaque, later;
+  std::vector<Draw>& opaque = opaque_;
+  std::vector<Draw>& later = later_;
+  opaque.clear();
+  later.clear();
   for (const MeshRenderer* r : render.meshRenderers()) {
     glm::mat4 model = r->worldMatrix();
     Vec3 centre(model[3]);
@@ -292,7 +288,8 @@ void WorldRenderer::drawHalos(const glm::mat4& viewProj, const glm::mat4& view) 
 
 void WorldRenderer::drawTrails(const RenderSystem& render, const glm::mat4& viewProj, Vec3 cameraPos) {
   strip_.clear();
-  std::vector<std::pair<GLint, GLsizei>> runs;
+  auto& runs = trailRuns_;
+  runs.clear();
   for (const TrailRenderer* t : render.trails()) {
     size_t first = strip_.size();
     buildTrailStrip(*t, cameraPos, strip_);

@@ -78,6 +78,17 @@ class WorldRenderer {
   GpuMesh meshes_[4];  // by MeshKind
   gl::Buffer instanceBuffer_;
   std::vector<MeshInstance> instances_;
+  // One mesh to draw this frame. The lists (and the trails' runs) are kept from frame to frame, so that a
+  // frame allocates nothing once the scene's size is known.
+  struct Draw {
+    MeshInstance instance;
+    MeshProgram* program;
+    MeshKind kind;
+    float depth;
+    bool glows;
+  };
+  std::vector<Draw> opaque_, later_;
+  std::vector<std::pair<GLint, GLsizei>> trailRuns_;
   gl::VertexArray stripVao_;
   gl::Buffer stripBuffer_;
   std::vector<TrailVertex> strip_;

@@ -11,7 +11,6 @@ std::string callOperation(Object& target, std::string_view typeName, std::string
     const OpInfo* op = t.op(opName);
     if (!op) return "no operation " + std::string(typeName) + "." + std::string(opName);
     Engine& e = target.engine();
-    std::string what;
     e.guarded(*c, op->name.c_str(), [&] { op->call(*c, arg); });
     return {};
   }

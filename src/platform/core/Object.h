@@ -89,7 +89,7 @@ public:
   // This object first, then its descendants depth first; inactive objects only when asked.
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (removed_ || (!includeInactive && !activeInHierarchy_)) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (Object* ch : children_)
       if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
@@ -117,7 +117,7 @@ private:
   friend class SceneLoader;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (removed_ || (!includeInactive && !activeInHierarchy_)) return;
     for (auto* t : getComponents<T>()) out.push_back(t);
     for (Object* ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }

@@ -62,6 +62,8 @@ TEST_F(CoreLifecycle, RemovedObjectsReadAsEmptyAndGetNoMoreCallbacks) {
   EXPECT_FALSE(deep);
   EXPECT_THROW(b->Bump(), EmptyRefError);
   EXPECT_EQ(obj("A").child("B"), nullptr);
+  // Before the frame frees them, removed objects are already out of every look-up, inactive ones included.
+  EXPECT_EQ(obj("A").getComponentsInChildren<Recorder>(true).size(), 1u);
   Recorder::recordSteps = true;
   engine->frame();
   auto after = calls();

@@ -6,6 +6,7 @@
 // that the software renderer's work is counted in the frame that asked for it. The engine's frame and the
 // drawing are the same calls the game window makes (DesktopSession::frame is the two together).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,14 @@ std::string scratchDir() {
     return std::string(d ? d : "/tmp");
   }();
   return dir;
+}
+
+// Processor time of this process, every thread (the software renderer's among them), ms.
+double processCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -94,6 +103,7 @@ void DemoFrame(benchmark::State& state) {
   auto& s = **session;
   std::vector<double> ms, engineMs;
   int frame = 0;
+  double cpuStart = processCpuMs();
   for (auto _ : state) {
     if (++frame % 180 == 0) {
       // A fresh copy of the scene; its first frame (bodies entering the world) is a load, not a demo frame.
@@ -113,6 +123,8 @@ void DemoFrame(benchmark::State& state) {
     ms.push_back(d * 1000.0);
     engineMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
+  // Work per frame on every core: what a two-core machine has to fit into its frame beside everything else.
+  state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / double(std::max<size_t>(ms.size(), 1));
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);
   // The engine's own part (scripts, 128 bodies in the physics world), the rest being drawing.

@@ -15,28 +15,40 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(Log& log) {
   if (!world) return Error{world.error()};
   auto ui = UiRenderer::create(log);
   if (!ui) return Error{ui.error()};
-  auto post = PostEffects::create();
-  if (!post) return Error{post.error()};
+  auto backdrop = Backdrop::create();
+  if (!backdrop) return Error{backdrop.error()};
   r->world_ = std::move(*world);
   r->ui_ = std::move(*ui);
-  r->post_ = std::move(*post);
+  r->backdrop_ = std::make_unique<Backdrop>(std::move(*backdrop));
   return r;
 }
 
 void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* gizmos) {
   const PixelRect& v = box.view();
+  auto& render = engine.system<RenderSystem>();
+  BackgroundLook background = BackgroundLook::of(render.mainCamera(), v.w);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, box.windowWidth(), box.windowHeight());
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glDepthMask(GL_TRUE);
+  // The view is cleared to the background's colour, the bars around it (if any) to black.
+  bool bars = v.x != 0 || v.y != 0 || v.w != box.windowWidth() || v.h != box.windowHeight();
+  Color back = backdropColour(background);
+  if (bars)
+    glClearColor(0, 0, 0, 1);
+  else
+    glClearColor(back.r, back.g, back.b, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (v.w <= 0 || v.h <= 0) return;
-  if (!post_->resize(v.w, v.h) && !warnedTargets_) {
-    engine.log().warning(
-        "[desktop] the driver cannot make the post-effect targets; the picture may be missing");
-    warnedTargets_ = true;
+  int y = box.viewBottomY();
+  if (bars) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, y, v.w, v.h);
+    glClearColor(back.r, back.g, back.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
   }
 
-  auto& render = engine.system<RenderSystem>();
   auto& ui = engine.system<UiSystem>();
   auto& effects = engine.system<ScreenEffects>();
   float ppu = box.scale();
@@ -48,32 +60,21 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   overlays.clear();
   for (Canvas* c : ui.canvasesInDrawOrder()) (c->drawingCamera() ? byCamera : overlays).push_back(c);
 
-  post_->bindScene();
+  glViewport(v.x, y, v.w, v.h);
+  backdrop_->drawGrid(background, v.w, v.h);
   world_->draw(render, render.mainCamera(), v.w, v.h, gizmos);
-  if (!byCamera.empty()) {
-    post_->sceneColourOnly();
-    glViewport(0, 0, v.w, v.h);
-    ui_->draw(ui, byCamera, false, ppu, now);
-  }
+  if (!byCamera.empty()) ui_->draw(ui, byCamera, false, ppu, now);
+  ui_->draw(ui, overlays, true, ppu, now);
 
   GlitchLook look = glitchLook(effects.glitchStrength(), effects.glitchTime(), effects.reducedFlashing());
-  BackgroundLook background = WorldRenderer::background(render.mainCamera(), v.w);
-  bool glitching = look.visible();
-  if (glitching)
-    if (Status st = post_->glitchReady(); !st) {
-      if (!warnedGlitch_) engine.log().error("[desktop] " + st.error() + "; the glitch is not shown");
+  if (look.visible()) {
+    if (Status st = glitch_.ready(); st)
+      glitch_.draw(v.x, y, v.w, v.h, look);
+    else if (!warnedGlitch_) {
+      engine.log().error("[desktop] " + st.error() + "; the glitch is not shown");
       warnedGlitch_ = true;
-      glitching = false;
     }
-  if (glitching) {
-    post_->composite(post_->glitchTarget(), 0, 0, v.w, v.h, kBloom, background);
-    ui_->draw(ui, overlays, true, ppu, now);
-    post_->glitch(0, v.x, box.viewBottomY(), v.w, v.h, look);
-  } else {
-    post_->composite(0, v.x, box.viewBottomY(), v.w, v.h, kBloom, background);
-    ui_->draw(ui, overlays, true, ppu, now);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace bf

@@ -1,12 +1,14 @@
 #pragma once
-// One drawn frame: the world into the scene target, widgets drawn by a camera over it, then bloom and the
-// composite into the letterboxed view of the window, the overlay widgets and an open dropdown's list on top,
-// and the glitch over all of it while one runs. The bars outside the view are black.
+// One drawn frame, straight into the letterboxed view of the back buffer: the background, the world, widgets
+// drawn by a camera, the overlay widgets and an open dropdown's list on top, and the glitch over all of it
+// while one runs. The bars outside the view are black. No full-size pass reads back what was drawn except
+// the glitch's: the software renderer pays for every pixel of every pass.
 #include <memory>
 #include <vector>
 
+#include "platform/desktop/Backdrop.h"
+#include "platform/desktop/GlitchPass.h"
 #include "platform/desktop/Letterbox.h"
-#include "platform/desktop/PostEffects.h"
 #include "platform/desktop/UiRenderer.h"
 #include "platform/desktop/WorldRenderer.h"
 
@@ -17,9 +19,6 @@ class Gizmos;
 
 class FrameRenderer {
  public:
-  // How much of the glow spreads into the picture.
-  static constexpr float kBloom = 1.0f;
-
   static Result<std::unique_ptr<FrameRenderer>> create(Log& log);
 
   // Draws the engine's current state into the back buffer; `box` is the window in drawable pixels.
@@ -32,8 +31,8 @@ class FrameRenderer {
   FrameRenderer() = default;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
-  std::unique_ptr<PostEffects> post_;
-  bool warnedTargets_ = false;
+  std::unique_ptr<Backdrop> backdrop_;
+  GlitchPass glitch_;
   bool warnedGlitch_ = false;
   std::vector<Canvas*> byCamera_, overlays_;  // kept from frame to frame, so that a frame allocates nothing
 };

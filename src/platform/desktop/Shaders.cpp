@@ -47,8 +47,7 @@ uniform vec3 uAmbient;
 uniform vec4 uLightPos[LIGHTS];    // xyz position, w range
 uniform vec3 uLightColor[LIGHTS];  // colour times intensity
 #endif
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oGlow;
+out vec4 oColor;
 #if EDGES > 0
 // Nearness to an edge, 1 on it and 0 a little way in, measured in world units: edges light up like neon tubes.
 float edgeGlow() {
@@ -66,7 +65,6 @@ void main() {
   vec3 base = vColor.rgb;
 #if SHADING == 1
   vec3 c = base + vEmission;
-  vec3 glow = vec3(0.0);
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -95,16 +93,13 @@ void main() {
   }
 #endif
   vec3 c = base * light + vEmission * 0.22 + edge * (vEmission * 1.4 + base * 0.5) + rim * vEmission * 0.8;
-  vec3 glow = vEmission * 0.12 + edge * vEmission * 1.1 + rim * vEmission * 0.6;
 #else
   vec3 c = base * (0.45 + 0.35 * facing) + vEmission * (0.45 + 0.8 * rim) + edge * vEmission * 0.8;
   // A white-hot core where the surface faces the camera, the colour towards the outline.
   c = mix(c, vec3(1.0), facing * facing * facing * 0.5 * (1.0 - edge));
-  vec3 glow = vEmission * (0.55 + 0.7 * rim + 0.5 * edge) + base * 0.1;
 #endif
 #endif
   oColor = vec4(c * vColor.a, vColor.a);
-  oGlow = vec4(glow * vColor.a, vColor.a);
 }
 )";
 
@@ -121,39 +116,42 @@ void main() {
 
 const char* const kTrailFragment = R"(
 in vec4 vColor;
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oGlow;
+out vec4 oColor;
 void main() {
   oColor = vec4(vColor.rgb * vColor.a, 0.0);
-  oGlow = vec4(vColor.rgb * (vColor.a * 0.8), 0.0);
 }
 )";
 
-const char* const kHaloVertex = R"(
+// Each vertex brings where it lies in the glowing shape's own plane and the shape's half size there, both
+// in units of how far the glow reaches: a disc around a round shape has no size, a box's glow surrounds its
+// rectangle.
+const char* const kGlowVertex = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
+layout(location = 1) in vec2 aPlane;
+layout(location = 2) in vec2 aHalf;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec2 vUv;
-out vec4 vColor;
+out vec2 vPlane;
+flat out vec2 vHalf;
+flat out vec4 vColor;
 void main() {
-  vUv = aUv;
+  vPlane = aPlane;
+  vHalf = aHalf;
   vColor = aColor;
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-const char* const kHaloFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-layout(location = 0) out vec4 oColor;
-layout(location = 1) out vec4 oGlow;
+const char* const kGlowFragment = R"(
+in vec2 vPlane;
+flat in vec2 vHalf;
+flat in vec4 vColor;
+out vec4 oColor;
 void main() {
   // (1 - d) to the power 1.8 within a few hundredths, without the exp and log a power costs per pixel.
-  float t = max(1.0 - length(vUv), 0.0);
+  float t = max(1.0 - length(max(abs(vPlane) - vHalf, 0.0)), 0.0);
   float a = t * t * (1.2 - 0.2 * t);
   oColor = vec4(vColor.rgb * a, 0.0);
-  oGlow = vec4(vColor.rgb * (a * 0.5), 0.0);
 }
 )";
 
@@ -163,7 +161,6 @@ layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oGlow;
 void main() {
   oColor = vec4(vColor.rgb * vColor.a, vColor.a);
-  oGlow = vec4(0.0);
 }
 )";
 
@@ -176,52 +173,21 @@ void main() {
 }
 )";
 
-const char* const kShrinkFragment = R"(
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uTexel;  // one texel of the source
-out vec4 oColor;
+const char* const kBackdropVertex = R"(
+layout(location = 0) in vec2 aPos;  // pixels from the view's bottom left
+layout(location = 1) in vec4 aColor;
+uniform vec2 uView;                 // the view, pixels
+out vec4 vColor;
 void main() {
-  // A 4x4 box in the middle (each bilinear tap averages a 2x2 block), and taps out to 12 texels either side.
-  vec3 s = (texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb +
-            texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb + texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb) * 0.135;
-  s += (texture(uSource, vUv + uTexel * vec2(-4.0, 0.0)).rgb + texture(uSource, vUv + uTexel * vec2(4.0, 0.0)).rgb) * 0.12;
-  s += (texture(uSource, vUv + uTexel * vec2(-8.0, 0.0)).rgb + texture(uSource, vUv + uTexel * vec2(8.0, 0.0)).rgb) * 0.07;
-  s += (texture(uSource, vUv + uTexel * vec2(-12.0, 0.0)).rgb + texture(uSource, vUv + uTexel * vec2(12.0, 0.0)).rgb) * 0.04;
-  oColor = vec4(s, 1.0);
+  vColor = aColor;
+  gl_Position = vec4(aPos / uView * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kCompositeFragment = R"(
-in vec2 vUv;
-uniform sampler2D uScene;  // premultiplied: what the world drew, over the background by (1 - alpha)
-uniform sampler2D uBloom;
-uniform float uBloomGain;
-uniform vec2 uBloomStep;   // the spread of the bloom up and down, in its texture's coordinates
-uniform vec2 uOrigin;      // the viewport's corner, pixels
-uniform vec3 uBackground;  // the camera's background colour
-uniform vec2 uScroll;      // grid offset, pixels
-uniform float uCell;       // grid cell, pixels
+const char* const kVertexColourFragment = R"(
+in vec4 vColor;
 out vec4 oColor;
-void main() {
-  vec2 at = gl_FragCoord.xy - uOrigin;
-  vec4 s = texelFetch(uScene, ivec2(at), 0);
-  // The background: a dark gradient and a faint grid that drifts with the camera, brightest in the middle.
-  vec3 bg = mix(uBackground * 0.55, uBackground * 1.6 + vec3(0.010, 0.012, 0.030), vUv.y);
-  vec2 g = (at + uScroll) / uCell;
-  vec2 f = abs(fract(g) - 0.5);
-  vec2 F = abs(fract(g * 0.25) - 0.5);
-  vec2 centred = (vUv - 0.5) * vec2(1.2, 0.9);
-  float near = 1.0 - clamp(dot(centred, centred) * 2.2, 0.0, 1.0);
-  bg += vec3(0.03, 0.07, 0.12) * step(0.455, max(f.x, f.y)) * (0.35 + 0.65 * near) +
-        vec3(0.02, 0.05, 0.09) * step(0.488, max(F.x, F.y)) * near;
-  // Two filtered taps either side spread the glow up and down as far as three plain ones would.
-  vec3 b = (texture(uBloom, vUv + uBloomStep).rgb + texture(uBloom, vUv - uBloomStep).rgb) * 0.5;
-  vec3 c = bg * (1.0 - s.a) + s.rgb + b * uBloomGain;
-  vec2 d = vUv - 0.5;
-  c *= 1.0 - 0.45 * dot(d, d);
-  oColor = vec4(c, 1.0);
-}
+void main() { oColor = vColor; }
 )";
 
 const char* const kGlitchFragment = R"(
@@ -244,11 +210,14 @@ void main() {
   if (r < uBlockChance) uv.x += (hash(block.yx + uSlice * 1.7) - 0.5) * 2.0 * uBlockShift;
   float band = floor(uv.y * 9.0);
   if (hash(vec2(band, uSlice)) < uBlockChance * 0.5) uv.x += uBlockShift * 0.5;
-  uv.x = fract(uv.x);
+  // Nearest texels, wrapping sideways: the software renderer fetches those far faster than it filters.
+  int w = int(uSize.x);
+  ivec2 at = ivec2(fract(uv.x) * uSize.x, clamp(uv.y, 0.0, 1.0) * uSize.y - 0.5);
+  int split = int(uSplit * uSize.x);
   vec3 c;
-  c.r = texture(uSource, vec2(uv.x + uSplit, uv.y)).r;
-  c.g = texture(uSource, uv).g;
-  c.b = texture(uSource, vec2(uv.x - uSplit, uv.y)).b;
+  c.r = texelFetch(uSource, ivec2((at.x + split) % w, at.y), 0).r;
+  c.g = texelFetch(uSource, at, 0).g;
+  c.b = texelFetch(uSource, ivec2((at.x - split + w) % w, at.y), 0).b;
   c *= 1.0 - uScanlines * step(0.5, fract(gl_FragCoord.y * 0.5));
   c *= 1.0 + (hash(vec2(uSlice, 3.0)) - 0.5) * uFlicker;
   if (hash(vec2(uSlice, 9.0)) < uInvert) c = vec3(1.0) - c;

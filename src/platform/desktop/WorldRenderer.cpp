@@ -16,16 +16,19 @@ namespace bf {
 
 namespace {
 
-// The colour behind everything when no camera is drawing.
-constexpr Color kNoCameraBackground{0.02f, 0.02f, 0.05f, 1};
-// Grid cell of the background, in pixels of a 540-wide view, and how fast it scrolls against the camera.
-constexpr float kGridCell = 27.0f;
-constexpr float kGridParallax = 0.35f;
-// A halo reaches this many times the mesh's own radius, at this share of its emission. Only roughly round
-// shapes get one (a long panel's glow is the bloom's job).
-constexpr float kHaloReach = 3.2f;
-constexpr float kHaloStrength = 0.8f;
-constexpr float kHaloMaxStretch = 2.5f;
+// How much of a mesh's emission shines around it: glowing materials are light sources, lit ones only have
+// neon edges.
+constexpr float kGlowStrength = 0.8f;
+constexpr float kLitGlowStrength = 0.3f;
+// A roughly round shape (no side more than this many times another) shines in a disc reaching this many
+// times its own radius; a longer one in a band around its rectangle, as wide as half its length up to this
+// many world units (the pieces of a shattered panel, a hundred of them, shine only a little way).
+constexpr float kRoundMaxStretch = 2.5f;
+constexpr float kDiscReach = 3.2f;
+constexpr float kBandReach = 0.6f;
+constexpr float kBandReachPerLength = 0.5f;
+// The band lies just in front of the box's face towards the camera, so that the face does not hide it.
+constexpr float kBandLift = 0.02f;
 
 void setupColouredVertices(GLuint vao, GLuint buffer) {
   glBindVertexArray(vao);
@@ -76,29 +79,32 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   std::unique_ptr<WorldRenderer> w(new WorldRenderer(log));
   auto trail = gl::buildProgram("trail", shaders::kColouredVertex, shaders::kTrailFragment);
   if (!trail) return Error{trail.error()};
-  auto halo = gl::buildProgram("halo", shaders::kHaloVertex, shaders::kHaloFragment);
-  if (!halo) return Error{halo.error()};
+  auto glow = gl::buildProgram("glow", shaders::kGlowVertex, shaders::kGlowFragment);
+  if (!glow) return Error{glow.error()};
   // The variant every scene uses most is built now, so that a broken driver is found at start.
   if (!w->meshProgram(Shading::Lit, MeshKind::Cube, 1))
     return Error{"shader \"mesh\" does not build (see the log)"};
 
   w->trail_.program = std::move(*trail);
   w->trail_.viewProj = glGetUniformLocation(w->trail_.program.id(), "uViewProj");
-  w->halo_.program = std::move(*halo);
-  w->halo_.viewProj = glGetUniformLocation(w->halo_.program.id(), "uViewProj");
-  w->haloVao_ = gl::makeVertexArray();
-  w->haloBuffer_ = gl::makeBuffer();
-  glBindVertexArray(w->haloVao_.id());
-  glBindBuffer(GL_ARRAY_BUFFER, w->haloBuffer_.id());
+  w->glow_.program = std::move(*glow);
+  w->glow_.viewProj = glGetUniformLocation(w->glow_.program.id(), "uViewProj");
+  w->glowVao_ = gl::makeVertexArray();
+  w->glowBuffer_ = gl::makeBuffer();
+  glBindVertexArray(w->glowVao_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, w->glowBuffer_.id());
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
-                        reinterpret_cast<const void*>(offsetof(HaloVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlowVertex),
+                        reinterpret_cast<const void*>(offsetof(GlowVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
-                        reinterpret_cast<const void*>(offsetof(HaloVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GlowVertex),
+                        reinterpret_cast<const void*>(offsetof(GlowVertex, plane)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(HaloVertex),
-                        reinterpret_cast<const void*>(offsetof(HaloVertex, color)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlowVertex),
+                        reinterpret_cast<const void*>(offsetof(GlowVertex, half)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(GlowVertex),
+                        reinterpret_cast<const void*>(offsetof(GlowVertex, color)));
   glBindVertexArray(0);
 
   w->instanceBuffer_ = gl::makeBuffer();
@@ -137,22 +143,10 @@ WorldRenderer::MeshProgram* WorldRenderer::meshProgram(Shading shading, MeshKind
   return &m;
 }
 
-BackgroundLook WorldRenderer::background(const Camera* camera, int width) {
-  BackgroundLook b;
-  b.color = camera ? camera->background : kNoCameraBackground;
-  b.cell = std::max(kGridCell * float(width) / 540.0f, 4.0f);
-  // The grid drifts with the camera (one cell per world unit, slowed), so a fall is felt even on an empty
-  // screen.
-  Vec3 p = camera ? camera->object().position() : Vec3(0);
-  b.scroll = Vec2(p.x, p.y) * (b.cell * kGridParallax);
-  return b;
-}
-
 void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int width, int height,
                          const Gizmos* gizmos) {
   drawn_ = 0;
   if (!camera || width <= 0 || height <= 0) return;
-  glViewport(0, 0, width, height);
   Vec3 cameraPos = camera->object().position();
   glm::mat4 view = camera->viewMatrix();
   glm::mat4 viewProj = camera->projectionMatrix(float(width) / float(height)) * view;
@@ -192,9 +186,11 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     if (!p) continue;
     Color c = r->color(), e = r->emission();
     MeshInstance in{model, glm::transpose(glm::inverse(glm::mat3(model))), c, Vec3(e.r, e.g, e.b), s};
-    bool glows = r->shading() == Shading::Glow && (e.r > 0 || e.g > 0 || e.b > 0) && kind != MeshKind::Quad &&
-                 big <= kHaloMaxStretch * small;
-    (c.a < 0.999f ? later : opaque).push_back({in, p, kind, (view * glm::vec4(centre, 1)).z, glows});
+    float glow = r->shading() == Shading::Glow  ? kGlowStrength
+                 : r->shading() == Shading::Lit ? kLitGlowStrength
+                                                : 0.0f;
+    if (!(e.r > 0 || e.g > 0 || e.b > 0) || small <= 1e-4f) glow = 0;
+    (c.a < 0.999f ? later : opaque).push_back({in, p, kind, (view * glm::vec4(centre, 1)).z, glow});
   }
   // Opaque draws grouped by program and mesh, each group one instanced call; see-through ones far to near.
   std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
@@ -203,16 +199,12 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   std::sort(later.begin(), later.end(), [](const Draw& a, const Draw& b) { return a.depth < b.depth; });
 
   instances_.clear();
-  halos_.clear();
+  glowVertices_.clear();
+  Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
   for (const auto* list : {&opaque, &later})
     for (const Draw& d : *list) {
       instances_.push_back(d.instance);
-      if (d.glows) {
-        const MeshInstance& in = d.instance;
-        float reach = meshes_[int(d.kind)].boundingRadius() * std::max({in.scale.x, in.scale.y, in.scale.z});
-        Vec3 e = in.emission * (kHaloStrength * in.color.a);
-        halos_.push_back({Vec3(in.model[3]), reach * kHaloReach, Color{e.x, e.y, e.z, 1}});
-      }
+      if (d.glow > 0) addGlow(d, right, up);
     }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(MeshInstance)), instances_.data(),
@@ -255,7 +247,7 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     glDepthMask(GL_TRUE);
   }
   glDisable(GL_CULL_FACE);
-  drawHalos(viewProj, view);
+  drawGlows(viewProj);
   drawTrails(render, viewProj, cameraPos);
   if (gizmos && !gizmos->lines().empty()) drawLines(*gizmos, viewProj);
   glDepthMask(GL_TRUE);
@@ -263,27 +255,50 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   glDisable(GL_DEPTH_TEST);
 }
 
-void WorldRenderer::drawHalos(const glm::mat4& viewProj, const glm::mat4& view) {
-  if (halos_.empty()) return;
-  Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
-  haloVertices_.clear();
-  for (const Halo& h : halos_) {
-    Vec3 r = right * h.radius, u = up * h.radius;
-    HaloVertex q[4] = {{h.centre - r - u, {-1, -1}, h.color},
-                       {h.centre + r - u, {1, -1}, h.color},
-                       {h.centre + r + u, {1, 1}, h.color},
-                       {h.centre - r + u, {-1, 1}, h.color}};
-    for (int k : {0, 1, 2, 0, 2, 3}) haloVertices_.push_back(q[k]);
+void WorldRenderer::addGlow(const Draw& d, Vec3 right, Vec3 up) {
+  const MeshInstance& in = d.instance;
+  Vec3 e = in.emission * (d.glow * in.color.a);
+  Color color{e.x, e.y, e.z, 1};
+  float big = std::max({in.scale.x, in.scale.y, in.scale.z}),
+        small = std::min({in.scale.x, in.scale.y, in.scale.z});
+  GlowVertex q[4];
+  if (d.kind != MeshKind::Quad && big <= kRoundMaxStretch * small) {
+    // A disc facing the camera.
+    float radius = meshes_[int(d.kind)].boundingRadius() * big * kDiscReach;
+    Vec3 centre(in.model[3]), r = right * radius, u = up * radius;
+    q[0] = {centre - r - u, {-1, -1}, {0, 0}, color};
+    q[1] = {centre + r - u, {1, -1}, {0, 0}, color};
+    q[2] = {centre + r + u, {1, 1}, {0, 0}, color};
+    q[3] = {centre - r + u, {-1, 1}, {0, 0}, color};
+  } else {
+    // A band around the rectangle of the box's own x and y, on its face towards the camera (+z).
+    Vec2 size(in.scale.x, in.scale.y);
+    if (size.x <= 1e-4f || size.y <= 1e-4f) return;
+    float reach = std::min(kBandReach, kBandReachPerLength * std::max(size.x, size.y));
+    Vec2 half = size * (0.5f / reach);
+    Vec2 outer = (size * 0.5f + Vec2(reach)) / size;  // the band's corner in the mesh's own units
+    float z = d.kind == MeshKind::Cube ? 0.5f + kBandLift / std::max(in.scale.z, 1e-4f) : 0.0f;
+    Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+      Vec2 c = corners[i];
+      Vec3 p(in.model * glm::vec4(c.x * outer.x, c.y * outer.y, z, 1));
+      q[i] = {p, c * (half + Vec2(1)), half, color};
+    }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, haloBuffer_.id());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(haloVertices_.size() * sizeof(HaloVertex)), haloVertices_.data(),
+  for (int k : {0, 1, 2, 0, 2, 3}) glowVertices_.push_back(q[k]);
+}
+
+void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
+  if (glowVertices_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, glowBuffer_.id());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(glowVertices_.size() * sizeof(GlowVertex)), glowVertices_.data(),
                GL_STREAM_DRAW);
-  glUseProgram(halo_.program.id());
-  glUniformMatrix4fv(halo_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUseProgram(glow_.program.id());
+  glUniformMatrix4fv(glow_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
   additive();
   glDepthMask(GL_FALSE);
-  glBindVertexArray(haloVao_.id());
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(haloVertices_.size()));
+  glBindVertexArray(glowVao_.id());
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(glowVertices_.size()));
 }
 
 void WorldRenderer::drawTrails(const RenderSystem& render, const glm::mat4& viewProj, Vec3 cameraPos) {

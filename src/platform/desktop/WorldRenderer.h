@@ -1,15 +1,14 @@
 #pragma once
-// Draws the world as the main camera sees it into the bound scene target (colour and glow, cleared to
-// nothing: the background goes under it in the composite): every mesh renderer lit by up to kMaxLights point
-// lights, a halo around each glowing one, the trails, and gizmo lines when given. Opaque meshes first, then
-// those whose colour is see-through (far to near), then halos and trails, added on top.
+// Draws the world as the main camera sees it into the bound target's viewport, over the background already
+// there: every mesh renderer lit by up to kMaxLights point lights, the glow around each one that shines, the
+// trails, and gizmo lines when given. Opaque meshes first, then those whose colour is see-through (far to
+// near), then glows and trails, added on top.
 #include <memory>
 #include <vector>
 
 #include "platform/core/Gizmos.h"
 #include "platform/desktop/Gl.h"
 #include "platform/desktop/GpuMesh.h"
-#include "platform/desktop/PostEffects.h"
 #include "platform/desktop/TrailStrip.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -29,8 +28,6 @@ class WorldRenderer {
 
   // `width` x `height` pixels of target; nothing is drawn without a camera.
   void draw(const RenderSystem& render, const Camera* camera, int width, int height, const Gizmos* gizmos);
-  // How the background under the world looks for this camera (the default colour without one).
-  static BackgroundLook background(const Camera* camera, int width);
 
   // Meshes drawn by the last draw() (after culling), for the benchmarks' sanity checks.
   int drawnMeshes() const { return drawn_; }
@@ -41,7 +38,10 @@ class WorldRenderer {
   // The program for one shading, one kind of edges and (lit only) a number of lights, built the first time it
   // is needed.
   MeshProgram* meshProgram(Shading shading, MeshKind kind, int lights);
-  void drawHalos(const glm::mat4& viewProj, const glm::mat4& view);
+  struct Draw;
+  // Adds the glow around `d` to this frame's glows; `right` and `up` are the camera's axes.
+  void addGlow(const Draw& d, Vec3 right, Vec3 up);
+  void drawGlows(const glm::mat4& viewProj);
   void drawTrails(const RenderSystem& render, const glm::mat4& viewProj, Vec3 cameraPos);
   void drawLines(const Gizmos& gizmos, const glm::mat4& viewProj);
 
@@ -54,27 +54,22 @@ class WorldRenderer {
   struct {
     gl::Program program;
     GLint viewProj;
-  } trail_, halo_;
+  } trail_, glow_;
   // Gizmo lines are drawn only while the collider overlay is on: their program is built when first needed.
   struct {
     gl::Program program;
     GLint viewProj = -1;
     bool failed = false;
   } line_;
-  struct HaloVertex {
+  struct GlowVertex {
     Vec3 position;
-    Vec2 uv;
+    Vec2 plane;  // where it lies in the shape's plane, and the shape's half size there, in glow reaches
+    Vec2 half;
     Color color;
   };
-  struct Halo {
-    Vec3 centre;
-    float radius;
-    Color color;
-  };
-  std::vector<Halo> halos_;
-  std::vector<HaloVertex> haloVertices_;
-  gl::VertexArray haloVao_;
-  gl::Buffer haloBuffer_;
+  std::vector<GlowVertex> glowVertices_;
+  gl::VertexArray glowVao_;
+  gl::Buffer glowBuffer_;
   GpuMesh meshes_[4];  // by MeshKind
   gl::Buffer instanceBuffer_;
   std::vector<MeshInstance> instances_;
@@ -85,7 +80,7 @@ class WorldRenderer {
     MeshProgram* program;
     MeshKind kind;
     float depth;
-    bool glows;
+    float glow;  // share of the emission shining around it, 0 for none
   };
   std::vector<Draw> opaque_, later_;
   std::vector<std::pair<GLint, GLsizei>> trailRuns_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/desktop/IconShapes.h"
+
 namespace bf {
 
 namespace {
@@ -11,38 +13,82 @@ uint64_t keyOf(FontFace face, int linePixels, char32_t c) {
   return (uint64_t(face) << 40) | (uint64_t(linePixels) << 24) | uint64_t(c);
 }
 
+// Icons have keys of their own, past both faces.
+uint64_t iconKeyOf(ImageShape shape, int pixels) {
+  return (uint64_t(2) << 40) | (uint64_t(pixels) << 24) | uint64_t(shape);
+}
+
+// Side of the solid block; its middle is always covered, whatever the filtering.
+constexpr int kSolid = 4;
+
 constexpr int kPad = 1;  // empty texels around each glyph, so that filtering never bleeds a neighbour in
 
 }  // namespace
 
-Result<std::unique_ptr<GlyphAtlas>> GlyphAtlas::open(const std::string& regular, const std::string& bold) {
-  if (!TTF_WasInit() && TTF_Init() != 0)
-    return Error{std::string("cannot start SDL2_ttf: ") + TTF_GetError()};
+std::unique_ptr<GlyphAtlas> GlyphAtlas::open(const std::string& regular, const std::string& bold) {
   std::unique_ptr<GlyphAtlas> a(new GlyphAtlas());
-  const std::string* paths[2] = {&regular, &bold};
-  for (int f = 0; f < 2; ++f) {
-    a->fonts_[f] = TTF_OpenFont(paths[f]->c_str(), 100);
-    if (!a->fonts_[f])
-      return Error{*paths[f] + ": cannot open the font (is fonts-dejavu-core installed?): " + TTF_GetError()};
-    TTF_SetFontHinting(a->fonts_[f], TTF_HINTING_LIGHT);
-    a->lineRatio_[f] = float(std::max(TTF_FontLineSkip(a->fonts_[f]), 1)) / 100.0f;
-    a->currentPt_[f] = 100;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    a->fontError_ = std::string("cannot start SDL2_ttf: ") + TTF_GetError();
+  } else {
+    const std::string* paths[2] = {&regular, &bold};
+    for (int f = 0; f < 2 && a->fontError_.empty(); ++f) {
+      a->fonts_[f] = TTF_OpenFont(paths[f]->c_str(), 100);
+      if (!a->fonts_[f]) {
+        a->fontError_ =
+            *paths[f] + ": cannot open the font (is fonts-dejavu-core installed?): " + TTF_GetError();
+        break;
+      }
+      TTF_SetFontHinting(a->fonts_[f], TTF_HINTING_LIGHT);
+      a->lineRatio_[f] = float(std::max(TTF_FontLineSkip(a->fonts_[f]), 1)) / 100.0f;
+      a->currentPt_[f] = 100;
+    }
   }
   a->pixels_.assign(size_t(kSize) * kSize, 0);
   a->texture_ = gl::makeTexture();
   glBindTexture(GL_TEXTURE_2D, a->texture_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, a->pixels_.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Glyphs and icons are rendered at the size they are shown and placed on whole pixels, so the nearest
+  // texel is the right one (and far cheaper for the software renderer than a filtered one). Only lines
+  // taller than kMaxLinePixels are drawn scaled up, a little blocky.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  a->clear();
   return a;
 }
 
 GlyphAtlas::~GlyphAtlas() {
   for (TTF_Font* f : fonts_)
     if (f) TTF_CloseFont(f);
+}
+
+Glyph GlyphAtlas::placed(int x, int y, int w, int h) {
+  dirtyTop_ = std::min(dirtyTop_, y);
+  dirtyBottom_ = std::max(dirtyBottom_, y + h);
+  Glyph g;
+  g.drawn = true;
+  g.w = w;
+  g.h = h;
+  g.u0 = float(x) / kSize;
+  g.v0 = float(y) / kSize;
+  g.u1 = float(x + w) / kSize;
+  g.v1 = float(y + h) / kSize;
+  return g;
+}
+
+Glyph GlyphAtlas::icon(ImageShape shape, int pixels) {
+  pixels = std::clamp(pixels, 1, kMaxIconPixels);
+  uint64_t key = iconKeyOf(shape, pixels);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  int x = 0, y = 0;
+  if (full_ || !place(pixels, pixels, x, y)) {
+    full_ = true;
+    return {};
+  }
+  rasterIcon(shape, pixels, pixels_.data() + size_t(y) * kSize + size_t(x), kSize);
+  return glyphs_[key] = placed(x, y, pixels, pixels);
 }
 
 void GlyphAtlas::setSize(FontFace face, int linePixels) {
@@ -75,6 +121,7 @@ Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
   TTF_Font* font = fonts_[int(face)];
+  if (!font) return {};
   setSize(face, linePixels);
   if (!TTF_GlyphIsProvided32(font, Uint32(c)) && c != U'?') {
     Glyph q = glyph(face, linePixels, U'?');
@@ -112,18 +159,12 @@ Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x)
             pixels_[size_t(ay + y) * kSize + size_t(ax + x)] = alpha(x0 + x, y0 + y);
-        dirtyTop_ = std::min(dirtyTop_, ay);
-        dirtyBottom_ = std::max(dirtyBottom_, ay + h);
-        g.drawn = true;
+        float advanceBefore = g.advance;
+        g = placed(ax, ay, w, h);
+        g.advance = advanceBefore;
         // SDL_ttf shifts a glyph that reaches left of the pen so that it starts at the bitmap's left edge.
         g.x = x0 + std::min(minx, 0);
         g.y = y0;
-        g.w = w;
-        g.h = h;
-        g.u0 = float(ax) / kSize;
-        g.v0 = float(ay) / kSize;
-        g.u1 = float(ax + w) / kSize;
-        g.v1 = float(ay + h) / kSize;
       } else {
         full_ = true;
       }
@@ -144,6 +185,11 @@ void GlyphAtlas::clear() {
   dirtyTop_ = 0;
   dirtyBottom_ = kSize;
   full_ = false;
+  int x = 0, y = 0;
+  place(kSolid, kSolid, x, y);
+  for (int row = 0; row < kSolid; ++row)
+    std::fill_n(pixels_.begin() + std::ptrdiff_t(size_t(y + row) * kSize + size_t(x)), kSolid, uint8_t(255));
+  solid_ = Vec2((float(x) + kSolid * 0.5f) / kSize, (float(y) + kSolid * 0.5f) / kSize);
 }
 
 void GlyphAtlas::beginFrame() {

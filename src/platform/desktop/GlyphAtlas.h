@@ -1,8 +1,9 @@
 #pragma once
-// Glyphs of the game's two faces (DejaVu Sans Mono and its bold, from fonts-dejavu-core) rendered by SDL2_ttf
-// at the pixel sizes the widgets ask for, packed into one 2048 x 2048 coverage texture. A glyph is rendered
-// on first use; when the texture is full, the glyphs that do not fit are left out for that frame and the
-// atlas starts again empty at the next frame.
+// The widgets' one coverage texture (2048 x 2048): glyphs of the game's two faces (DejaVu Sans Mono and its
+// bold, from fonts-dejavu-core) rendered by SDL2_ttf at the pixel sizes the widgets ask for, the HUD's icons
+// at the sizes they are shown, and a solid block for plain rectangles, so that all three are drawn by one
+// cheap shader. An entry is rendered on first use; when the texture is full, what does not fit is left out
+// for that frame and the atlas starts again empty at the next frame.
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop/Gl.h"
+#include "platform/ui/Image.h"
 
 namespace bf {
 
@@ -31,12 +33,16 @@ struct Glyph {
 class GlyphAtlas {
  public:
   static constexpr int kSize = 2048;
-  // Largest line height rendered; bigger labels are drawn scaled up from it.
+  // Largest line height rendered; bigger labels are drawn scaled up from it. Likewise for icons.
   static constexpr int kMaxLinePixels = 256;
+  static constexpr int kMaxIconPixels = 512;
 
-  // Opens both faces (TTF_Init included). The message names the font file that is missing.
-  static Result<std::unique_ptr<GlyphAtlas>> open(const std::string& regular = kRegularFontPath,
-                                                  const std::string& bold = kBoldFontPath);
+  // Opens both faces (TTF_Init included). Without them the atlas still holds icons and the solid block, and
+  // fontError() says which font file is missing.
+  static std::unique_ptr<GlyphAtlas> open(const std::string& regular = kRegularFontPath,
+                                          const std::string& bold = kBoldFontPath);
+  // Why there are no glyphs; empty when both faces are open.
+  const std::string& fontError() const { return fontError_; }
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -44,6 +50,10 @@ class GlyphAtlas {
   // A glyph of a face at a line height of `linePixels` (1 to kMaxLinePixels), the font's line being that
   // tall. Glyphs the font lacks come out as '?'.
   Glyph glyph(FontFace face, int linePixels, char32_t c);
+  // An icon `pixels` wide and high (1 to kMaxIconPixels), coverage antialiased.
+  Glyph icon(ImageShape shape, int pixels);
+  // Texture coordinates inside a fully covered block, for plain rectangles.
+  Vec2 solid() const { return solid_; }
 
   // Starts a frame (empties a full atlas); uploads what was rendered since the last upload.
   void beginFrame();
@@ -54,6 +64,8 @@ class GlyphAtlas {
   GlyphAtlas() = default;
   void setSize(FontFace face, int linePixels);
   bool place(int w, int h, int& x, int& y);
+  // Marks `w` x `h` texels at `x`, `y` for upload and describes them as a glyph.
+  Glyph placed(int x, int y, int w, int h);
   void clear();
 
   TTF_Font* fonts_[2] = {nullptr, nullptr};
@@ -64,6 +76,8 @@ class GlyphAtlas {
   int penX_ = 1, penY_ = 1, shelf_ = 0;
   int dirtyTop_ = kSize, dirtyBottom_ = 0;
   bool full_ = false;
+  Vec2 solid_{0};
+  std::string fontError_;
   gl::Texture texture_;
 };
 

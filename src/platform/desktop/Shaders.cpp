@@ -242,22 +242,19 @@ void main() {
 }
 )";
 
-// Kinds: 0 glyph, 1 rectangle, 2 rounded, 3 circle, 4 ring, 5 triangle, 6 arrow left, 7 arrow right, 8 arrow
-// down, 9 pause, 10 bounce, 11 break, 12 life, 13 glitch, 14 skull. Shapes from 6 on are drawn in a square.
-// Built in three variants, UI_PASS 0 (glyphs and rectangles), 1 (shapes 2 to 5) and 2 (icons), so that the
-// software renderer does not work out every shape for every pixel.
+// Built in two variants: UI_PASS 0 draws quads from the atlas (glyphs, icons and plain rectangles alike), so
+// that most widgets cost the software renderer one nearest texel per pixel; UI_PASS 1 works out the shapes
+// (kinds 2 rounded rectangle, 3 circle, 4 ring, 5 triangle) from distance functions, antialiased.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
 uniform sampler2D uAtlas;
 out vec4 oColor;
+#if UI_PASS == 0
+void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+#else
 float box(vec2 p, vec2 b) { vec2 q = abs(p) - b; return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0); }
-float segment(vec2 p, vec2 a, vec2 b, float w) {
-  vec2 pa = p - a, ba = b - a;
-  float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
-  return length(pa - ba * h) - w;
-}
 float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
   vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
   vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
@@ -269,55 +266,9 @@ float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
                vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
   return -sqrt(d.x) * sign(d.y);
 }
-float heart(vec2 p) {
-  p.y = -p.y * 1.1 + 0.55;
-  p.x = abs(p.x);
-  if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
-  vec2 a = p - vec2(0.0, 1.0), b = p - 0.5 * max(p.x + p.y, 0.0);
-  return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
-}
-// Distance in units of the half size (icons: -1..1 across the square), negative inside; y down.
-float icon(int kind, vec2 p) {
-  if (kind == 6) return min(triangle(p, vec2(-0.85, 0.0), vec2(0.0, -0.7), vec2(0.0, 0.7)), box(p - vec2(0.4, 0.0), vec2(0.45, 0.18)));
-  if (kind == 7) return min(triangle(p, vec2(0.85, 0.0), vec2(0.0, 0.7), vec2(0.0, -0.7)), box(p + vec2(0.4, 0.0), vec2(0.45, 0.18)));
-  if (kind == 8) return min(triangle(p, vec2(0.0, 0.85), vec2(-0.7, 0.0), vec2(0.7, 0.0)), box(p + vec2(0.0, 0.4), vec2(0.18, 0.45)));
-  if (kind == 9) return min(box(p - vec2(0.35, 0.0), vec2(0.17, 0.75)), box(p + vec2(0.35, 0.0), vec2(0.17, 0.75))) - 0.05;
-  if (kind == 10) {
-    float ball = length(p - vec2(0.0, -0.35)) - 0.38;
-    float floorLine = box(p - vec2(0.0, 0.72), vec2(0.8, 0.08));
-    float arcs = min(segment(p, vec2(-0.75, 0.35), vec2(-0.35, -0.05), 0.07), segment(p, vec2(0.75, 0.35), vec2(0.35, -0.05), 0.07));
-    return min(min(ball, floorLine), arcs);
-  }
-  if (kind == 11) {
-    float frame = abs(box(p, vec2(0.72))) - 0.09;
-    float crack = min(min(segment(p, vec2(-0.15, -0.8), vec2(0.12, -0.2), 0.07), segment(p, vec2(0.12, -0.2), vec2(-0.12, 0.2), 0.07)),
-                      segment(p, vec2(-0.12, 0.2), vec2(0.15, 0.8), 0.07));
-    return min(frame, crack);
-  }
-  if (kind == 12) return heart(p * 0.9);
-  if (kind == 13) {
-    float a = box(p - vec2(-0.15, -0.55), vec2(0.6, 0.14));
-    float b = box(p - vec2(0.2, 0.0), vec2(0.6, 0.14));
-    float c = box(p - vec2(-0.05, 0.55), vec2(0.6, 0.14));
-    float bits = min(box(p - vec2(0.72, -0.55), vec2(0.09, 0.14)), box(p - vec2(-0.62, 0.0), vec2(0.09, 0.14)));
-    return min(min(a, b), min(c, bits));
-  }
-  if (kind == 14) {
-    float head = min(length(p - vec2(0.0, -0.15)) - 0.72, box(p - vec2(0.0, 0.55), vec2(0.38, 0.3)) - 0.05);
-    float eyes = min(length(p - vec2(-0.28, -0.12)) - 0.18, length(p - vec2(0.28, -0.12)) - 0.18);
-    float teeth = min(box(p - vec2(-0.13, 0.68), vec2(0.04, 0.2)), box(p - vec2(0.13, 0.68), vec2(0.04, 0.2)));
-    return max(head, -min(eyes, teeth));
-  }
-  return box(p, vec2(1.0));
-}
 void main() {
   int kind = int(vShape.x + 0.5);
-#if UI_PASS == 0
-  float a = kind == 0 ? texture(uAtlas, vUv).r : 1.0;
-  oColor = vec4(vColor.rgb, vColor.a * a);
-#else
   vec2 halfSize = vShape.yz;
-#if UI_PASS == 1
   vec2 p = vUv * halfSize;  // reference pixels from the centre
   float r = min(halfSize.x, halfSize.y);
   float d;
@@ -331,13 +282,10 @@ void main() {
   } else {
     d = triangle(vUv, vec2(0.0, -0.9), vec2(0.9, 0.8), vec2(-0.9, 0.8)) * r;
   }
-#else
-  float d = icon(kind, vUv) * halfSize.x;
-#endif
   float aa = max(fwidth(d), 1e-3);
   oColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d / aa, 0.0, 1.0));
-#endif
 }
+#endif
 )";
 
 }  // namespace bf::shaders

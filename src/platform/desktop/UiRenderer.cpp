@@ -42,7 +42,7 @@ Rect squareIn(const Rect& r) {
 
 Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   std::unique_ptr<UiRenderer> u(new UiRenderer());
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 2; ++pass) {
     auto p = gl::buildProgram("widgets", shaders::kUiVertex, shaders::kUiFragment,
                               "#define UI_PASS " + std::to_string(pass) + "\n");
     if (!p) return Error{p.error()};
@@ -52,11 +52,9 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
     glUniform1i(glGetUniformLocation(id, "uAtlas"), 0);
     glUniform2f(glGetUniformLocation(id, "uScreen"), kReferenceScreen.x, kReferenceScreen.y);
   }
-  auto atlas = GlyphAtlas::open();
-  if (atlas)
-    u->atlas_ = std::move(*atlas);
-  else
-    log.warning("[desktop] " + atlas.error() + "; labels are not drawn");
+  u->atlas_ = GlyphAtlas::open();
+  if (!u->atlas_->fontError().empty())
+    log.warning("[desktop] " + u->atlas_->fontError() + "; labels are not drawn");
 
   u->vao_ = gl::makeVertexArray();
   u->vertexBuffer_ = gl::makeBuffer();
@@ -80,13 +78,32 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   return u;
 }
 
-int UiRenderer::passOf(int kind) {
-  return kind <= kRect ? 0 : kind < kFirstIcon ? 1 : 2;
+void UiRenderer::atlasQuad(const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c) {
+  Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+  Vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+  for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], c, {float(kGlyph), 0, 0, 0}});
+  passes_.push_back(kAtlasPass);
 }
 
 void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
   if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
-  passes_.push_back(passOf(kind));
+  if (kind == kRect) {
+    atlasQuad(r, atlas_->solid(), atlas_->solid(), c);
+    return;
+  }
+  if (kind >= kFirstIcon) {
+    // Drawn from the atlas at the size shown, on whole pixels.
+    Vec2 centre = r.center() * ppu_;
+    int side = std::max(1, int(std::lround(std::min(r.size().x, r.size().y) * ppu_)));
+    Glyph g = atlas_->icon(ImageShape(kind - 1), side);
+    if (!g.drawn) return;
+    Vec2 min = glm::round(centre - Vec2(float(side) * 0.5f));
+    float scale = float(side) / float(g.w);
+    atlasQuad({min / ppu_, (min + Vec2(float(g.w), float(g.h)) * scale) / ppu_}, {g.u0, g.v0}, {g.u1, g.v1},
+              c);
+    return;
+  }
+  passes_.push_back(kShapePass);
   Vec2 half = r.size() * 0.5f;
   float shape[4] = {float(kind), half.x, half.y, radius};
   Vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
@@ -97,7 +114,7 @@ void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
 
 void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align,
                        bool wrap, bool caret) {
-  if (!atlas_ || refSize <= 0 || (c.a <= 0 && !caret)) return;
+  if (!atlas_->fontError().empty() || refSize <= 0 || (c.a <= 0 && !caret)) return;
   FontFace face = refSize >= kBoldFromSize ? FontFace::Bold : FontFace::Regular;
   int px = int(std::lround(refSize * ppu_));
   if (px < 1) return;
@@ -123,10 +140,7 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
       if (g.drawn && c.a > 0) {
         Vec2 at(penX + float(g.x) * toRef, top + float(g.y) * toRef);
         Vec2 size(float(g.w) * toRef, float(g.h) * toRef);
-        Vec2 corners[4] = {at, {at.x + size.x, at.y}, at + size, {at.x, at.y + size.y}};
-        Vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
-        for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], c, {float(kGlyph), 0, 0, 0}});
-        passes_.push_back(0);
+        atlasQuad({at, at + size}, {g.u0, g.v0}, {g.u1, g.v1}, c);
       }
       penX += g.advance * toRef;
     }
@@ -156,7 +170,7 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
   passes_.clear();
   ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
   caretOn_ = std::fmod(seconds, 1.0) < 0.55;
-  if (atlas_) atlas_->beginFrame();
+  atlas_->beginFrame();
   const auto* editing = dynamic_cast<const InputField*>(ui.selected());
   const Text* editingText = editing ? editing->textComponent.get() : nullptr;
 
@@ -192,7 +206,7 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
     }
 
   if (vertices_.empty()) return;
-  if (atlas_) atlas_->upload();
+  atlas_->upload();
   size_t quads = vertices_.size() / 4;
   if (quads > indexQuads_) {
     indexQuads_ = std::max(quads, indexQuads_ * 2);
@@ -209,7 +223,7 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_->texture() : 0);
+  glBindTexture(GL_TEXTURE_2D, atlas_->texture());
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

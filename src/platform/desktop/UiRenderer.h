@@ -47,9 +47,13 @@ class UiRenderer {
   void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
              bool caret);
 
-  // Which shader variant a kind of quad needs: glyphs and rectangles, shapes, icons.
-  static int passOf(int kind);
-  gl::Program programs_[3];
+  // A quad showing `uv0` to `uv1` of the atlas.
+  void atlasQuad(const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c);
+
+  // The two shader variants: quads from the atlas (glyphs, icons, plain rectangles) and shapes worked out
+  // per pixel (rounded rectangles, circles, rings, triangles).
+  static constexpr int kAtlasPass = 0, kShapePass = 1;
+  gl::Program programs_[2];
   std::vector<int> passes_;  // the variant of each quad
   gl::VertexArray vao_;
   gl::Buffer vertexBuffer_, indexBuffer_;

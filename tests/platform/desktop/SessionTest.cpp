@@ -132,8 +132,8 @@ TEST_F(SessionTest, TheGlitchChangesThePictureAndReducedFlashingTonesItDown) {
 
 TEST_F(SessionTest, AFullGlyphAtlasLeavesGlyphsOutThenStartsAgain) {
   auto atlas = GlyphAtlas::open();
-  ASSERT_TRUE(atlas.ok()) << atlas.error();
-  GlyphAtlas& a = **atlas;
+  ASSERT_TRUE(atlas->fontError().empty()) << atlas->fontError();
+  GlyphAtlas& a = *atlas;
   EXPECT_TRUE(a.glyph(FontFace::Regular, 40, U'A').drawn);
   EXPECT_FALSE(a.glyph(FontFace::Regular, 40, U' ').drawn) << "a blank has nothing to draw";
   EXPECT_GT(a.glyph(FontFace::Regular, 40, U' ').advance, 0);
@@ -146,11 +146,30 @@ TEST_F(SessionTest, AFullGlyphAtlasLeavesGlyphsOutThenStartsAgain) {
   a.beginFrame();
   EXPECT_TRUE(a.glyph(FontFace::Regular, 41, U'Q').drawn);
   EXPECT_TRUE(a.glyph(FontFace::Regular, 40, U'A').drawn) << "glyphs from before are rendered again";
+  EXPECT_TRUE(a.icon(ImageShape::Pause, 60).drawn) << "icons come back too";
   // A character the font lacks comes out as '?'.
   Glyph missing = a.glyph(FontFace::Regular, 40, U'\U0001F47E');
   Glyph question = a.glyph(FontFace::Regular, 40, U'?');
   EXPECT_EQ(missing.w, question.w);
   EXPECT_EQ(missing.u0, question.u0);
+}
+
+TEST_F(SessionTest, TheAtlasHoldsIconsAndASolidBlockEvenWithoutFonts) {
+  auto atlas = GlyphAtlas::open("/nonexistent/regular.ttf", "/nonexistent/bold.ttf");
+  EXPECT_NE(atlas->fontError().find("/nonexistent/regular.ttf"), std::string::npos) << atlas->fontError();
+  EXPECT_FALSE(atlas->glyph(FontFace::Regular, 40, U'A').drawn);
+  Glyph pause = atlas->icon(ImageShape::Pause, 64);
+  ASSERT_TRUE(pause.drawn);
+  EXPECT_EQ(pause.w, 64);
+  EXPECT_EQ(pause.h, 64);
+  Glyph again = atlas->icon(ImageShape::Pause, 64);
+  EXPECT_EQ(again.u0, pause.u0) << "rendered once per size";
+  EXPECT_NE(atlas->icon(ImageShape::Pause, 65).u0, pause.u0);
+  EXPECT_EQ(atlas->icon(ImageShape::Skull, 5000).w, GlyphAtlas::kMaxIconPixels);
+  Vec2 solid = atlas->solid();
+  EXPECT_GT(solid.x, 0);
+  EXPECT_LT(solid.x, 1) << "the block lies inside the texture";
+  EXPECT_LT(solid.y, 1);
 }
 
 }  // namespace

@@ -40,12 +40,13 @@ void pushQuad(std::vector<BackdropVertex>& out, const BackdropVertex (&q)[4]) {
   for (int k : {0, 1, 2, 0, 2, 3}) out.push_back(q[k]);
 }
 
-Color lineColour(Vec2 uv, bool major) {
+// A line's colour over the background `under`.
+Color lineColour(const Color& under, Vec2 uv, bool major) {
   float n = nearMiddle(uv), v = vignette(uv);
   Vec3 c = kLineColour * (0.35f + 0.65f * n);
   if (major) c += kMajorLineColour * n;
   c *= v;
-  return {c.x, c.y, c.z, 0};
+  return {under.r + c.x, under.g + c.y, under.b + c.z, 1};
 }
 
 // The lines across one axis: `along` is 0 for vertical lines (spaced in x), 1 for horizontal ones.
@@ -53,6 +54,7 @@ void gridLines(const BackgroundLook& look, Vec2 size, int along, std::vector<Bac
   int across = 1 - along;
   float cell = look.cell, half = cell * kLineWidth * 0.5f;
   float offset = look.scroll[along];
+  Color under = backdropColour(look);
   // Lines sit where (pixel + scroll) is a whole number of cells.
   long first = long(std::floor((-half + offset) / cell)),
        last = long(std::ceil((size[along] + half + offset) / cell));
@@ -69,7 +71,8 @@ void gridLines(const BackgroundLook& look, Vec2 size, int along, std::vector<Bac
         return p;
       };
       Vec2 p[4] = {point(at - half, t0), point(at + half, t0), point(at + half, t1), point(at - half, t1)};
-      Color c0 = lineColour(point(at, t0) / size, major), c1 = lineColour(point(at, t1) / size, major);
+      Color c0 = lineColour(under, point(at, t0) / size, major),
+            c1 = lineColour(under, point(at, t1) / size, major);
       pushQuad(out, {{p[0], c0}, {p[1], c0}, {p[2], c1}, {p[3], c1}});
     }
   }
@@ -126,8 +129,7 @@ void Backdrop::drawGrid(const BackgroundLook& look, int width, int height) {
   if (lines_.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
+  glDisable(GL_BLEND);
   glUseProgram(program_.id());
   glUniform2f(view_, float(width), float(height));
   glBindVertexArray(vao_.id());
@@ -135,7 +137,6 @@ void Backdrop::drawGrid(const BackgroundLook& look, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(lines_.size() * sizeof(BackdropVertex)), lines_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(lines_.size()));
-  glDisable(GL_BLEND);
 }
 
 }  // namespace bf

@@ -1,7 +1,7 @@
 #pragma once
 // What lies behind the world: the camera's dark colour with a faint grid that drifts with the camera, its
 // lines brightest in the middle of the view and every fourth one stronger. The colour is the frame's clear
-// and the lines are thin quads with a colour per vertex: the software renderer pays for every pixel a pass
+// and the lines are thin opaque quads with a colour per vertex: the software renderer pays for every pixel a pass
 // touches, and a full-screen gradient cost it as much as all the widgets.
 #include <vector>
 
@@ -29,7 +29,8 @@ struct BackdropVertex {
 
 // The colour the view is cleared to.
 Color backdropColour(const BackgroundLook& look);
-// The grid lines (triangles, added over the clear colour) of a view `width` x `height` pixels.
+// The grid lines of a view `width` x `height` pixels: triangles coloured as they look over the clear colour,
+// so that they are drawn without blending (the software renderer's cheapest pixels).
 void buildGridLines(const BackgroundLook& look, int width, int height, std::vector<BackdropVertex>& lines);
 
 class Backdrop {

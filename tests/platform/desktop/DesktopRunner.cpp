@@ -1,7 +1,10 @@
 // desktop_runner: opens the desktop backend on one scene, as the game's own program will. Used by the window
 // smoke test and for looking at scenes while the game's program is being written.
 //   desktop_runner --scene Demo [--screenshot shot.png --after-frames 60] [--fullscreen] [--glitch]
+//                  [--size 800x600]
 #include <CLI/CLI.hpp>
+
+#include <cstdio>
 
 #include "platform/core/Engine.h"
 #include "platform/desktop/Desktop.h"
@@ -21,8 +24,14 @@ int main(int argc, char** argv) {
   cli.add_flag("--no-sound", noSound, "Do not open the sound device");
   cli.add_flag("--reduced-flashing", opts.reducedFlashing, "Tone the glitch effect down");
   cli.add_flag("--glitch", glitch, "Run the screen glitch from the start");
+  std::string size;
+  cli.add_option("--size", size, "Window size, WIDTHxHEIGHT pixels (default 540x960)");
   CLI11_PARSE(cli, argc, argv);
   if (windowed) opts.fullscreen = false;
+  if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &opts.width, &opts.height) != 2) {
+    std::fprintf(stderr, "desktop_runner: --size wants WIDTHxHEIGHT, not \"%s\"\n", size.c_str());
+    return 2;
+  }
   opts.sound = !noSound;
 
   bf::EngineConfig config;

@@ -100,6 +100,32 @@ TEST_P(WindowSmoke, SceneComesUpDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(DemoScenes, WindowSmoke, ::testing::Values("Demo", "DemoWidgets"));
 
+// A window of another shape: the portrait view is centred and drawn, the bars beside it are black, and the
+// glitch stays inside the view.
+TEST_F(WindowSmoke, ALandscapeWindowGetsBlackBarsBesideTheView) {
+  test::TempDir dir;
+  std::string shot = dir.str() + "/shot.png";
+  RunResult r =
+      runner("--scene Demo --size 900x700 --glitch --screenshot " + shot + " --after-frames 20", true, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto img = readPng(shot);
+  ASSERT_TRUE(img.ok()) << img.error() << "\n" << r.output;
+  ASSERT_EQ(img->width, 900);
+  // 700 tall holds a view 393.75 wide: bars of about 253 pixels each side.
+  auto column = [&](int x) {
+    size_t lit = 0;
+    for (int y = 0; y < img->height; ++y) {
+      const uint8_t* px = img->at(x, y);
+      if (px[0] || px[1] || px[2]) ++lit;
+    }
+    return lit;
+  };
+  for (int x : {0, 100, 250, 651, 899}) EXPECT_EQ(column(x), 0u) << "bar column " << x;
+  size_t middle = 0;
+  for (int x = 260; x < 640; x += 20) middle += column(x);
+  EXPECT_GT(middle, size_t(19 * 700 * 9 / 10)) << "the view is drawn (the background is never pure black)";
+}
+
 TEST_F(WindowSmoke, UnknownSceneEndsTheRunWithOneLine) {
   test::TempDir dir;
   RunResult r = runner("--scene NoSuchScene", true, dir);

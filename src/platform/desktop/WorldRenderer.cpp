@@ -29,6 +29,9 @@ constexpr float kBandReach = 0.6f;
 constexpr float kBandReachPerLength = 0.5f;
 // The band lies just in front of the box's face towards the camera, so that the face does not hide it.
 constexpr float kBandLift = 0.02f;
+// A glow whose brightest channel is below this is too faint to see on the dark background but costs as
+// many pixels as a bright one: it is left out (the dim border walls of the shaft, say).
+constexpr float kFaintestGlow = 0.12f;
 
 void setupColouredVertices(GLuint vao, GLuint buffer) {
   glBindVertexArray(vao);
@@ -189,7 +192,7 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     float glow = r->shading() == Shading::Glow  ? kGlowStrength
                  : r->shading() == Shading::Lit ? kLitGlowStrength
                                                 : 0.0f;
-    if (!(e.r > 0 || e.g > 0 || e.b > 0) || small <= 1e-4f) glow = 0;
+    if (std::max({e.r, e.g, e.b}) * glow * c.a < kFaintestGlow || small <= 1e-4f) glow = 0;
     (c.a < 0.999f ? later : opaque).push_back({in, p, kind, (view * glm::vec4(centre, 1)).z, glow});
   }
   // Opaque draws grouped by program and mesh, each group one instanced call; see-through ones far to near.

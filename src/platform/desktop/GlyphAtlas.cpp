@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/desktop/IconShapes.h"
 
@@ -78,6 +79,97 @@ Glyph GlyphAtlas::placed(int x, int y, int w, int h) {
   return g;
 }
 
+bool GlyphAtlas::copySurface(SDL_Surface* s, Glyph& g, int& left, int& top) {
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  // Only the covered part of the bitmap is kept.
+  auto alpha = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                      size_t(y) * size_t(argb->pitch));
+    return uint8_t(row[x] >> 24);
+  };
+  int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < argb->h; ++y)
+    for (int x = 0; x < argb->w; ++x)
+      if (alpha(x, y)) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  bool copied = false;
+  int ax = 0, ay = 0;
+  if (x1 >= x0 && y1 >= y0 && !full_) {
+    int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (place(w, h, ax, ay)) {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels_[size_t(ay + y) * kSize + size_t(ax + x)] = alpha(x0 + x, y0 + y);
+      float advance = g.advance;
+      g = placed(ax, ay, w, h);
+      g.advance = advance;
+      left = x0;
+      top = y0;
+      copied = true;
+    } else {
+      full_ = true;
+    }
+  }
+  if (argb != s) SDL_FreeSurface(argb);
+  return copied;
+}
+
+Glyph GlyphAtlas::line(FontFace face, int linePixels, std::u32string_view text) {
+  linePixels = std::clamp(linePixels, 1, kMaxLinePixels);
+  std::u32string key;
+  key.reserve(text.size() + 2);
+  key.push_back(char32_t(face));
+  key.push_back(char32_t(linePixels));
+  key.append(text);
+  if (auto it = lines_.find(key); it != lines_.end()) return it->second;
+  if (!fonts_[int(face)] || full_) return {};
+  // The line is its glyphs, copied from the atlas side by side exactly where glyph by glyph drawing puts
+  // them.
+  struct Piece {
+    Glyph g;
+    int x;
+  };
+  std::vector<Piece> pieces;
+  float pen = 0;
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  for (char32_t c : text) {
+    Glyph g = glyph(face, linePixels, c);
+    if (g.drawn) {
+      int x = int(pen) + g.x;
+      pieces.push_back({g, x});
+      x0 = std::min(x0, x), x1 = std::max(x1, x + g.w);
+      y0 = std::min(y0, g.y), y1 = std::max(y1, g.y + g.h);
+    }
+    pen += g.advance;
+  }
+  if (full_) return {};  // a glyph did not fit: tried again once the atlas has room
+  Glyph line;
+  line.advance = pen;
+  if (pieces.empty()) return lines_[key] = line;  // blank
+  int ax = 0, ay = 0;
+  if (!place(x1 - x0, y1 - y0, ax, ay)) {
+    full_ = true;
+    return {};
+  }
+  for (const Piece& p : pieces) {
+    int sx = int(std::lround(p.g.u0 * kSize)), sy = int(std::lround(p.g.v0 * kSize));
+    for (int y = 0; y < p.g.h; ++y)
+      for (int x = 0; x < p.g.w; ++x) {
+        uint8_t& to = pixels_[size_t(ay + p.g.y - y0 + y) * kSize + size_t(ax + p.x - x0 + x)];
+        to = std::max(to, pixels_[size_t(sy + y) * kSize + size_t(sx + x)]);
+      }
+  }
+  line = placed(ax, ay, x1 - x0, y1 - y0);
+  line.x = x0;
+  line.y = y0;
+  line.advance = pen;
+  return lines_[key] = line;
+}
+
 Glyph GlyphAtlas::icon(ImageShape shape, int pixels) {
   pixels = std::clamp(pixels, 1, kMaxIconPixels);
   uint64_t key = iconKeyOf(shape, pixels);
@@ -135,41 +227,11 @@ Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
   SDL_Surface* s =
       (c == U' ') ? nullptr : TTF_RenderGlyph32_Blended(font, Uint32(c), SDL_Color{255, 255, 255, 255});
   if (!s) return glyphs_[key] = g;
-  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                          ? s
-                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (argb) {
-    // Only the covered part of the bitmap is kept.
-    auto alpha = [&](int x, int y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                        size_t(y) * size_t(argb->pitch));
-      return uint8_t(row[x] >> 24);
-    };
-    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < argb->h; ++y)
-      for (int x = 0; x < argb->w; ++x)
-        if (alpha(x, y)) {
-          x0 = std::min(x0, x), x1 = std::max(x1, x);
-          y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    int ax = 0, ay = 0;
-    if (x1 >= x0 && y1 >= y0 && !full_) {
-      int w = x1 - x0 + 1, h = y1 - y0 + 1;
-      if (place(w, h, ax, ay)) {
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x)
-            pixels_[size_t(ay + y) * kSize + size_t(ax + x)] = alpha(x0 + x, y0 + y);
-        float advanceBefore = g.advance;
-        g = placed(ax, ay, w, h);
-        g.advance = advanceBefore;
-        // SDL_ttf shifts a glyph that reaches left of the pen so that it starts at the bitmap's left edge.
-        g.x = x0 + std::min(minx, 0);
-        g.y = y0;
-      } else {
-        full_ = true;
-      }
-    }
-    if (argb != s) SDL_FreeSurface(argb);
+  int left = 0, top = 0;
+  if (copySurface(s, g, left, top)) {
+    // SDL_ttf shifts a glyph that reaches left of the pen so that it starts at the bitmap's left edge.
+    g.x = left + std::min(minx, 0);
+    g.y = top;
   }
   SDL_FreeSurface(s);
   // Left out of a full atlas: not cached, so that it is rendered again once the atlas has room.
@@ -179,6 +241,7 @@ Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
 
 void GlyphAtlas::clear() {
   glyphs_.clear();
+  lines_.clear();
   std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
   penX_ = penY_ = kPad;
   shelf_ = 0;

@@ -1,14 +1,16 @@
 #pragma once
-// The widgets' one coverage texture (2048 x 2048): glyphs of the game's two faces (DejaVu Sans Mono and its
-// bold, from fonts-dejavu-core) rendered by SDL2_ttf at the pixel sizes the widgets ask for, the HUD's icons
-// at the sizes they are shown, and a solid block for plain rectangles, so that all three are drawn by one
-// cheap shader. An entry is rendered on first use; when the texture is full, what does not fit is left out
-// for that frame and the atlas starts again empty at the next frame.
+// The widgets' one coverage texture (2048 x 2048): whole lines and single glyphs of the game's two faces
+// (DejaVu Sans Mono and its bold, from fonts-dejavu-core) rendered by SDL2_ttf at the pixel sizes the widgets
+// ask for, the HUD's icons at the sizes they are shown, and a solid block for plain rectangles, so that all
+// of them are drawn by one cheap shader, a line of text with one quad. An entry is rendered on first use;
+// when the texture is full, what does not fit is left out for that frame and the atlas starts again empty at
+// the next frame.
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,10 @@ class GlyphAtlas {
   // A glyph of a face at a line height of `linePixels` (1 to kMaxLinePixels), the font's line being that
   // tall. Glyphs the font lacks come out as '?'.
   Glyph glyph(FontFace face, int linePixels, char32_t c);
+  // A whole line of text as one bitmap: its glyphs exactly where drawing them one by one from the pen would
+  // put them (x and y from the pen at the line's start; the advance is the whole line's). Not drawn when the
+  // line is blank, when fonts are missing, or when it does not fit in the atlas this frame.
+  Glyph line(FontFace face, int linePixels, std::u32string_view text);
   // An icon `pixels` wide and high (1 to kMaxIconPixels), coverage antialiased.
   Glyph icon(ImageShape shape, int pixels);
   // Texture coordinates inside a fully covered block, for plain rectangles.
@@ -71,7 +77,12 @@ class GlyphAtlas {
   TTF_Font* fonts_[2] = {nullptr, nullptr};
   float lineRatio_[2] = {1, 1};  // line skip per point of size
   int currentPt_[2] = {0, 0};
+  // Copies SDL_ttf's rendering of `s` (ARGB8888 or convertible), trimmed to what it covers, into the atlas.
+  // False when it does not fit; `g` keeps its advance.
+  bool copySurface(SDL_Surface* s, Glyph& g, int& left, int& top);
+
   std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::unordered_map<std::u32string, Glyph> lines_;  // keyed by face, size and text
   std::vector<uint8_t> pixels_;
   int penX_ = 1, penY_ = 1, shelf_ = 0;
   int dirtyTop_ = kSize, dirtyBottom_ = 0;

@@ -135,9 +135,19 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
     float x = column == 0 ? r.min.x : column == 1 ? r.center().x - line.width * 0.5f : r.max.x - line.width;
     penX = std::round(x * ppu_) / ppu_;
     float top = std::round(y * ppu_) / ppu_;
+    Glyph whole =
+        c.a > 0 && line.end > line.begin
+            ? atlas_->line(face, linePx, std::u32string_view(cps).substr(line.begin, line.end - line.begin))
+            : Glyph{};
+    if (whole.drawn) {
+      Vec2 at(penX + float(whole.x) * toRef, top + float(whole.y) * toRef);
+      atlasQuad({at, at + Vec2(float(whole.w), float(whole.h)) * toRef}, {whole.u0, whole.v0},
+                {whole.u1, whole.v1}, c);
+    }
+    // Glyph by glyph where the line as a whole was not drawn (a full atlas), and for the pen in any case.
     for (size_t i = line.begin; i < line.end; ++i) {
       Glyph g = atlas_->glyph(face, linePx, cps[i]);
-      if (g.drawn && c.a > 0) {
+      if (!whole.drawn && g.drawn && c.a > 0) {
         Vec2 at(penX + float(g.x) * toRef, top + float(g.y) * toRef);
         Vec2 size(float(g.w) * toRef, float(g.h) * toRef);
         atlasQuad({at, at + size}, {g.u0, g.v0}, {g.u1, g.v1}, c);

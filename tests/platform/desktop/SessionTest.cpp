@@ -143,7 +143,9 @@ TEST_F(SessionTest, AFullGlyphAtlasLeavesGlyphsOutThenStartsAgain) {
     for (char32_t c = U'A'; c <= U'Z' && !leftOut; ++c) leftOut = !a.glyph(FontFace::Bold, size, c).drawn;
   ASSERT_TRUE(leftOut);
   EXPECT_FALSE(a.glyph(FontFace::Regular, 41, U'Q').drawn) << "nothing new fits until the next frame";
+  EXPECT_FALSE(a.line(FontFace::Regular, 40, U"A new line").drawn) << "a line neither";
   a.beginFrame();
+  EXPECT_TRUE(a.line(FontFace::Regular, 40, U"A new line").drawn);
   EXPECT_TRUE(a.glyph(FontFace::Regular, 41, U'Q').drawn);
   EXPECT_TRUE(a.glyph(FontFace::Regular, 40, U'A').drawn) << "glyphs from before are rendered again";
   EXPECT_TRUE(a.icon(ImageShape::Pause, 60).drawn) << "icons come back too";
@@ -152,6 +154,26 @@ TEST_F(SessionTest, AFullGlyphAtlasLeavesGlyphsOutThenStartsAgain) {
   Glyph question = a.glyph(FontFace::Regular, 40, U'?');
   EXPECT_EQ(missing.w, question.w);
   EXPECT_EQ(missing.u0, question.u0);
+}
+
+TEST_F(SessionTest, ALineOfTextIsItsGlyphsSideBySideInOneBitmap) {
+  auto atlas = GlyphAtlas::open();
+  GlyphAtlas& a = *atlas;
+  Glyph line = a.line(FontFace::Regular, 40, U"AB C");
+  ASSERT_TRUE(line.drawn);
+  Glyph A = a.glyph(FontFace::Regular, 40, U'A'), C = a.glyph(FontFace::Regular, 40, U'C'),
+        space = a.glyph(FontFace::Regular, 40, U' ');
+  EXPECT_FLOAT_EQ(line.advance, A.advance * 2 + space.advance * 2) << "a monospaced face";
+  EXPECT_EQ(line.x, A.x);
+  // From the left edge of A to the right edge of C.
+  EXPECT_EQ(line.w, int(A.advance * 3) + C.x + C.w - A.x);
+  EXPECT_EQ(a.line(FontFace::Regular, 40, U"AB C").u0, line.u0) << "rendered once";
+  EXPECT_NE(a.line(FontFace::Bold, 40, U"AB C").u0, line.u0) << "each face its own";
+  Glyph blank = a.line(FontFace::Regular, 40, U"   ");
+  EXPECT_FALSE(blank.drawn);
+  EXPECT_FLOAT_EQ(blank.advance, space.advance * 3);
+  // Characters the font lacks are drawn as '?', as single glyphs are.
+  EXPECT_EQ(a.line(FontFace::Regular, 40, U"\U0001F47E").w, a.glyph(FontFace::Regular, 40, U'?').w);
 }
 
 TEST_F(SessionTest, TheAtlasHoldsIconsAndASolidBlockEvenWithoutFonts) {

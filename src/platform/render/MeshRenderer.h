@@ -4,8 +4,8 @@
 // The desktop backend draws every renderer in RenderSystem::meshRenderers() (active and enabled ones):
 // meshKind() centred on the object's origin (sphere and capsule of diameter 1, the capsule 2 tall along y; a
 // unit cube; a unit quad in the x-y plane facing +z, towards a camera with no rotation), transformed by
-// worldMatrix(), coloured by color(), lit or not as shading() says, with emission() added (and a halo for
-// glowing materials).
+// worldMatrix(), coloured by color(), lit or not as shading() says, with emission() added (and shining
+// around the mesh: brightly for glowing materials, faintly for lit ones).
 //
 // Materials: a renderer starts on a shared material (sharedMaterial()). material() gives the renderer its own
 // copy the first time it is asked, so changing that copy's colour changes this renderer only; changing

@@ -101,6 +101,11 @@ void DemoFrame(benchmark::State& state) {
     return;
   }
   auto& s = **session;
+  // The first frame builds the driver's shader variants: that is start-up, measured above.
+  s.pollEvents();
+  s.frame(1.0f / 60.0f);
+  s.present();
+  s.finish();
   std::vector<double> ms, engineMs;
   int frame = 0;
   double cpuStart = processCpuMs();

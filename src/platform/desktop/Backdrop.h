@@ -1,8 +1,8 @@
 #pragma once
 // What lies behind the world: the camera's dark colour with a faint grid that drifts with the camera, its
 // lines brightest in the middle of the view and every fourth one stronger. The colour is the frame's clear
-// and the lines are thin opaque quads with a colour per vertex: the software renderer pays for every pixel a pass
-// touches, and a full-screen gradient cost it as much as all the widgets.
+// and the lines are thin opaque quads with a colour per vertex: the software renderer pays for every pixel a
+// pass touches, and a full-screen gradient cost it as much as all the widgets.
 #include <vector>
 
 #include "platform/core/Math.h"

@@ -114,17 +114,9 @@ void main() {
 }
 )";
 
-const char* const kTrailFragment = R"(
-in vec4 vColor;
-out vec4 oColor;
-void main() {
-  oColor = vec4(vColor.rgb * vColor.a, 0.0);
-}
-)";
-
 // Each vertex brings where it lies in the glowing shape's own plane and the shape's half size there, both
 // in units of how far the glow reaches: a disc around a round shape has no size, a box's glow surrounds its
-// rectangle.
+// rectangle, and a trail (all zeros) is its colour throughout, fading along the strip.
 const char* const kGlowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aPlane;
@@ -133,7 +125,7 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vPlane;
 flat out vec2 vHalf;
-flat out vec4 vColor;
+out vec4 vColor;
 void main() {
   vPlane = aPlane;
   vHalf = aHalf;
@@ -145,7 +137,7 @@ void main() {
 const char* const kGlowFragment = R"(
 in vec2 vPlane;
 flat in vec2 vHalf;
-flat in vec4 vColor;
+in vec4 vColor;
 out vec4 oColor;
 void main() {
   // (1 - d) to the power 1.8 within a few hundredths, without the exp and log a power costs per pixel.

@@ -6,11 +6,10 @@ namespace bf::shaders {
 // how much of what lies behind it covers.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// Lines and strips with a colour per vertex: trails (camera-facing strips, drawn additively) and gizmo lines.
+// Lines with a colour per vertex: the gizmo lines of the collider overlay.
 extern const char* const kColouredVertex;
-extern const char* const kTrailFragment;
 // Glows: soft light around glowing meshes, drawn additively on quads around them (discs for round shapes,
-// bands around the rectangle of a box).
+// bands around the rectangle of a box), and the trails' strips of light.
 extern const char* const kGlowVertex;
 extern const char* const kGlowFragment;
 // Gizmo lines (the collider overlay).

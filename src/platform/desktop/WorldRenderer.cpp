@@ -80,16 +80,12 @@ void premultipliedOver() {
 
 Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   std::unique_ptr<WorldRenderer> w(new WorldRenderer(log));
-  auto trail = gl::buildProgram("trail", shaders::kColouredVertex, shaders::kTrailFragment);
-  if (!trail) return Error{trail.error()};
   auto glow = gl::buildProgram("glow", shaders::kGlowVertex, shaders::kGlowFragment);
   if (!glow) return Error{glow.error()};
   // The variant every scene uses most is built now, so that a broken driver is found at start.
   if (!w->meshProgram(Shading::Lit, MeshKind::Cube, 1))
     return Error{"shader \"mesh\" does not build (see the log)"};
 
-  w->trail_.program = std::move(*trail);
-  w->trail_.viewProj = glGetUniformLocation(w->trail_.program.id(), "uViewProj");
   w->glow_.program = std::move(*glow);
   w->glow_.viewProj = glGetUniformLocation(w->glow_.program.id(), "uViewProj");
   w->glowVao_ = gl::makeVertexArray();
@@ -250,8 +246,8 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     glDepthMask(GL_TRUE);
   }
   glDisable(GL_CULL_FACE);
+  addTrails(render, cameraPos);
   drawGlows(viewProj);
-  drawTrails(render, viewProj, cameraPos);
   if (gizmos && !gizmos->lines().empty()) drawLines(*gizmos, viewProj);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -304,25 +300,18 @@ void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(glowVertices_.size()));
 }
 
-void WorldRenderer::drawTrails(const RenderSystem& render, const glm::mat4& viewProj, Vec3 cameraPos) {
-  strip_.clear();
-  auto& runs = trailRuns_;
-  runs.clear();
+void WorldRenderer::addTrails(const RenderSystem& render, Vec3 cameraPos) {
   for (const TrailRenderer* t : render.trails()) {
-    size_t first = strip_.size();
+    strip_.clear();
     buildTrailStrip(*t, cameraPos, strip_);
-    if (strip_.size() - first >= 4) runs.push_back({GLint(first), GLsizei(strip_.size() - first)});
+    // A streak of light: its strip as triangles among the glows, each vertex its colour at full strength.
+    for (size_t k = 0; k + 2 < strip_.size(); ++k)
+      for (size_t v = k; v < k + 3; ++v) {
+        const TrailVertex& p = strip_[v];
+        Color c = p.color;
+        glowVertices_.push_back({p.position, {0, 0}, {0, 0}, {c.r * c.a, c.g * c.a, c.b * c.a, 1}});
+      }
   }
-  if (runs.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, stripBuffer_.id());
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(),
-               GL_STREAM_DRAW);
-  glUseProgram(trail_.program.id());
-  glUniformMatrix4fv(trail_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  additive();  // a streak of light
-  glDepthMask(GL_FALSE);
-  glBindVertexArray(stripVao_.id());
-  for (auto [first, count] : runs) glDrawArrays(GL_TRIANGLE_STRIP, first, count);
 }
 
 void WorldRenderer::drawLines(const Gizmos& gizmos, const glm::mat4& viewProj) {

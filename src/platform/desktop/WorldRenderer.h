@@ -42,7 +42,8 @@ class WorldRenderer {
   // Adds the glow around `d` to this frame's glows; `right` and `up` are the camera's axes.
   void addGlow(const Draw& d, Vec3 right, Vec3 up);
   void drawGlows(const glm::mat4& viewProj);
-  void drawTrails(const RenderSystem& render, const glm::mat4& viewProj, Vec3 cameraPos);
+  // Adds every trail's strip to this frame's glows (they are drawn alike, in one call).
+  void addTrails(const RenderSystem& render, Vec3 cameraPos);
   void drawLines(const Gizmos& gizmos, const glm::mat4& viewProj);
 
   struct MeshProgram {
@@ -54,7 +55,7 @@ class WorldRenderer {
   struct {
     gl::Program program;
     GLint viewProj;
-  } trail_, glow_;
+  } glow_;
   // Gizmo lines are drawn only while the collider overlay is on: their program is built when first needed.
   struct {
     gl::Program program;
@@ -73,7 +74,7 @@ class WorldRenderer {
   GpuMesh meshes_[4];  // by MeshKind
   gl::Buffer instanceBuffer_;
   std::vector<MeshInstance> instances_;
-  // One mesh to draw this frame. The lists (and the trails' runs) are kept from frame to frame, so that a
+  // One mesh to draw this frame. The lists (and the glows' vertices) are kept from frame to frame, so that a
   // frame allocates nothing once the scene's size is known.
   struct Draw {
     MeshInstance instance;
@@ -83,7 +84,6 @@ class WorldRenderer {
     float glow;  // share of the emission shining around it, 0 for none
   };
   std::vector<Draw> opaque_, later_;
-  std::vector<std::pair<GLint, GLsizei>> trailRuns_;
   gl::VertexArray stripVao_;
   gl::Buffer stripBuffer_;
   std::vector<TrailVertex> strip_;

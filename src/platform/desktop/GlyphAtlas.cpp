@@ -45,6 +45,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::open(const std::string& regular, const s
     }
   }
   a->pixels_.assign(size_t(kSize) * kSize, 0);
+  a->clear();
   a->texture_ = gl::makeTexture();
   glBindTexture(GL_TEXTURE_2D, a->texture_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -56,7 +57,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::open(const std::string& regular, const s
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  a->clear();
+  a->dirtyTop_ = kSize;  // all of it is on the texture already
+  a->dirtyBottom_ = 0;
   return a;
 }
 

@@ -188,7 +188,7 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     float glow = r->shading() == Shading::Glow  ? kGlowStrength
                  : r->shading() == Shading::Lit ? kLitGlowStrength
                                                 : 0.0f;
-    if (std::max({e.r, e.g, e.b}) * glow * c.a < kFaintestGlow || small <= 1e-4f) glow = 0;
+    if (std::max({e.r, e.g, e.b}) * glow * c.a < kFaintestGlow) glow = 0;
     (c.a < 0.999f ? later : opaque).push_back({in, p, kind, (view * glm::vec4(centre, 1)).z, glow});
   }
   // Opaque draws grouped by program and mesh, each group one instanced call; see-through ones far to near.

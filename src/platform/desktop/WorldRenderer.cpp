@@ -179,7 +179,7 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
     Vec3 centre(model[3]);
     Vec3 s = scaleOf(model);
     MeshKind kind = r->meshKind();
-    float big = std::max({s.x, s.y, s.z}), small = std::min({s.x, s.y, s.z});
+    float big = std::max({s.x, s.y, s.z});
     if (outsideView(viewProj, centre, meshes_[int(kind)].boundingRadius() * big)) continue;
     MeshProgram* p = meshProgram(r->shading(), kind, lights);
     if (!p) continue;

@@ -152,6 +152,9 @@ Glyph GlyphAtlas::line(FontFace face, int linePixels, std::u32string_view text) 
   Glyph line;
   line.advance = pen;
   if (pieces.empty()) return lines_[key] = line;  // blank
+  // A line wider than the whole atlas can never be placed: it stays glyph by glyph, and the atlas is not
+  // emptied for it frame after frame.
+  if (x1 - x0 + 2 * kPad > kSize) return lines_[key] = line;
   int ax = 0, ay = 0;
   if (!place(x1 - x0, y1 - y0, ax, ay)) {
     full_ = true;

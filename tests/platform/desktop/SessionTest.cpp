@@ -172,6 +172,14 @@ TEST_F(SessionTest, ALineOfTextIsItsGlyphsSideBySideInOneBitmap) {
   Glyph blank = a.line(FontFace::Regular, 40, U"   ");
   EXPECT_FALSE(blank.drawn);
   EXPECT_FLOAT_EQ(blank.advance, space.advance * 3);
+  // A line wider than the atlas is left to glyph by glyph drawing, and leaves the atlas as it was.
+  std::u32string wide(200, U'W');
+  Glyph tooWide = a.line(FontFace::Bold, GlyphAtlas::kMaxLinePixels, wide);
+  EXPECT_FALSE(tooWide.drawn);
+  EXPECT_GT(tooWide.advance, float(GlyphAtlas::kSize));
+  EXPECT_TRUE(a.line(FontFace::Regular, 40, U"after").drawn) << "the atlas did not fill up";
+  a.beginFrame();
+  EXPECT_EQ(a.line(FontFace::Regular, 40, U"AB C").u0, line.u0) << "nor was it emptied";
   // Characters the font lacks are drawn as '?', as single glyphs are.
   EXPECT_EQ(a.line(FontFace::Regular, 40, U"\U0001F47E").w, a.glyph(FontFace::Regular, 40, U'?').w);
 }

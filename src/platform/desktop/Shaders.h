@@ -3,7 +3,7 @@
 namespace bf::shaders {
 
 // World meshes: lit, unlit or glowing. Every world pass leaves its colour premultiplied by alpha, alpha being
-// how much of what lies behind it covers.
+// how much it hides of what lies behind.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Lines with a colour per vertex: the gizmo lines of the collider overlay.
@@ -22,7 +22,7 @@ extern const char* const kVertexColourFragment;
 // The glitch: blocky tearing, colour split, scanlines, and (unless flashing is reduced) flicker and
 // inversion.
 extern const char* const kGlitchFragment;
-// Widgets: glyphs from the atlas and shapes drawn from distance functions, in one batch.
+// Widgets: text, icons and rectangles from the atlas, and shapes drawn from distance functions, in one batch.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

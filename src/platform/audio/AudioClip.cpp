@@ -1,6 +1,10 @@
 #include "platform/audio/AudioClip.h"
 
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "platform/audio/Recipe.h"
 #include "platform/audio/Synth.h"
@@ -25,15 +29,96 @@ bool isValidClipName(std::string_view name) {
   return true;
 }
 
-Result<std::shared_ptr<const AudioClip::Data>> AudioClip::synthesize(std::string name, const json& recipe) {
+namespace {
+
+// One thread that makes queued clips in the background, oldest first unless one is asked for sooner. It lives
+// as long as the program; a clip it has not reached yet is made by whoever needs its samples first.
+class Synthesizer {
+ public:
+  static Synthesizer& instance() {
+    static Synthesizer s;
+    return s;
+  }
+  void queue(std::function<void()> work, bool first) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+      if (first)
+        work_.push_front(std::move(work));
+      else
+        work_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+  }
+  ~Synthesizer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      work_.clear();
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  Synthesizer() = default;
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !work_.empty(); });
+      if (stop_) return;
+      std::function<void()> work = std::move(work_.front());
+      work_.pop_front();
+      lock.unlock();
+      work();
+      lock.lock();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> work_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+// The task holds the clip only weakly: a clip no one keeps any more is never made.
+void AudioClip::makeInBackground(const std::shared_ptr<const Data>& clip, bool first) {
+  Synthesizer::instance().queue(
+      [weak = std::weak_ptr<const Data>(clip)] {
+        if (auto c = weak.lock()) c->made();
+      },
+      first);
+}
+
+const AudioClip::Samples& AudioClip::Data::made() const {
+  std::call_once(once, [this] {
+    synth::Rendered pcm = synth::render(recipe);
+    samples.channels = pcm.channels;
+    samples.pcm = synth::toPcm16(pcm.samples);
+    done.store(true, std::memory_order_release);
+  });
+  return samples;
+}
+
+bool AudioClip::ready() const {
+  return !data_ || data_->done.load(std::memory_order_acquire);
+}
+
+void AudioClip::makeSoon() const {
+  if (data_ && !ready()) makeInBackground(data_, true);
+}
+
+Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string name, const json& recipe) {
   auto parsed = synth::parseRecipe(recipe);
   if (!parsed) return Error{parsed.error()};
-  synth::Rendered pcm = synth::render(parsed.value());
   auto d = std::make_shared<Data>();
   d->name = std::move(name);
-  d->channels = pcm.channels;
-  d->samples = synth::toPcm16(pcm.samples);
-  return std::shared_ptr<const Data>(std::move(d));
+  d->recipe = std::move(parsed.value());
+  std::shared_ptr<const Data> data = std::move(d);
+  makeInBackground(data, false);
+  return data;
 }
 
 Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
@@ -50,7 +135,7 @@ Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
         } catch (const json::parse_error& e) {
           return Error{file + ": not valid JSON (" + e.what() + ")"};
         }
-        auto d = synthesize(n, j);
+        auto d = prepare(n, j);
         if (!d) return Error{file + ": " + d.error()};
         return d;
       });

@@ -1,13 +1,19 @@
 #pragma once
 // A sound clip: 16-bit PCM at 44100 Hz, mono or stereo (interleaved), made by our synthesizer from the recipe
-// assets/sounds/<name>.json when first asked for and then kept in the engine's asset cache. A clip is a cheap
-// value handle: copies share the same samples, which never change once made. Scene files name clips by their
-// recipe's name ("sfx_bounce"), or null for none.
+// assets/sounds/<name>.json and kept in the engine's asset cache. Loading reads and checks the recipe at once
+// (a bad one fails the load) and leaves the synthesis to a background thread, so that a scene naming forty
+// sounds opens without waiting for them; the first use of a clip's samples or length waits for that clip
+// only (making it there if the background has not got to it yet). A clip is a cheap value handle: copies
+// share the same samples, which never change once made. Scene files name clips by their recipe's name
+// ("sfx_bounce"), or null for none.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/audio/Recipe.h"
 #include "platform/core/Assets.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Result.h"
@@ -20,34 +26,51 @@ class AudioClip {
 
   AudioClip() = default;
 
-  // The clip made from assets/sounds/<name>.json, synthesized on the first request and cached after. Errors
-  // name the recipe file and the place in it.
+  // The clip made from assets/sounds/<name>.json, cached after the first request. Errors name the recipe
+  // file and the place in it.
   static Result<AudioClip> load(Assets& assets, const std::string& name);
 
   bool empty() const { return !data_; }
+  // True once the samples are made (and for no clip): until then asking for them waits. Never waits itself.
+  bool ready() const;
+  // Asks the background to make this clip next (an output that must not wait is about to need it).
+  void makeSoon() const;
   explicit operator bool() const { return !empty(); }
   // The recipe's name; "" for no clip.
   const std::string& name() const;
-  int channels() const { return data_ ? data_->channels : 0; }
+  int channels() const { return data_ ? data_->made().channels : 0; }
   int sampleRate() const { return kSampleRate; }
   // Frames: one sample per channel.
-  size_t frames() const { return data_ ? data_->samples.size() / size_t(data_->channels) : 0; }
+  size_t frames() const { return data_ ? data_->made().pcm.size() / size_t(data_->made().channels) : 0; }
   // Interleaved samples, frames() × channels() of them; valid while any copy of this clip lives.
-  const int16_t* samples() const { return data_ ? data_->samples.data() : nullptr; }
-  size_t sampleCount() const { return data_ ? data_->samples.size() : 0; }
+  const int16_t* samples() const { return data_ ? data_->made().pcm.data() : nullptr; }
+  size_t sampleCount() const { return data_ ? data_->made().pcm.size() : 0; }
   double seconds() const { return double(frames()) / kSampleRate; }
 
   // The same clip: the same shared samples.
   friend bool operator==(const AudioClip& a, const AudioClip& b) { return a.data_ == b.data_; }
 
  private:
+  struct Samples {
+    int channels = 1;
+    std::vector<int16_t> pcm;
+  };
+  // The recipe and, once made by whichever thread gets there first, its samples.
   struct Data {
     std::string name;
-    int channels = 1;
-    std::vector<int16_t> samples;
+    synth::Recipe recipe;
+    // The samples, made on the first call from any thread; later calls (and calls made meanwhile) wait and
+    // share them.
+    const Samples& made() const;
+    mutable std::once_flag once;
+    mutable Samples samples;
+    mutable std::atomic<bool> done{false};
   };
   explicit AudioClip(std::shared_ptr<const Data> d) : data_(std::move(d)) {}
-  static Result<std::shared_ptr<const Data>> synthesize(std::string name, const json& recipe);
+  // Queues the making of `clip` in the background, at the front of the queue when `first`.
+  static void makeInBackground(const std::shared_ptr<const Data>& clip, bool first);
+  // Checks the recipe and queues its synthesis.
+  static Result<std::shared_ptr<const Data>> prepare(std::string name, const json& recipe);
 
   std::shared_ptr<const Data> data_;
 };

@@ -4,8 +4,10 @@
 // AudioSystem::setOutput.
 //
 // Calls come from the main thread only: from game code during a frame (a source's Play, Stop, a mixer change)
-// and from the audio system at the end of each frame. None may block. A voice is one clip playing once or in
-// a loop; its handle is never reused, so asking about a voice that ended (or never started) is safe.
+// and from the audio system at the end of each frame. None may wait on a device, nor (in a window) for a clip
+// still being made in the background: see update(). The headless output makes such a clip at once, so that
+// a scenario hears exactly the same thing on every run. A voice is one clip playing once or in a loop; its
+// handle is never reused, so asking about a voice that ended (or never started) is safe.
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"
@@ -26,6 +28,9 @@ class AudioOutput {
   virtual void stop(VoiceId voice) = 0;
   // False once the voice has been stopped or a clip that does not loop has played to its end.
   virtual bool isPlaying(VoiceId voice) const = 0;
+  // Called by the audio system at the end of every frame, before it asks about its voices: an output that
+  // must not wait for a clip still being made starts such voices here once they are ready.
+  virtual void update() {}
 };
 
 }  // namespace bf

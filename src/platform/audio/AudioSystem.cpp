@@ -80,6 +80,7 @@ std::vector<SoundEvent> AudioSystem::takeRecord() {
 }
 
 void AudioSystem::frameEnd() {
+  output_->update();
   for (auto it = voices_.begin(); it != voices_.end();) {
     bool gone = !it->second.source;
     if (gone) output_->stop(it->second.onOutput);

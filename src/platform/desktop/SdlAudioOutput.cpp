@@ -93,18 +93,40 @@ Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
 }
 
 VoiceId SdlAudioOutput::play(const AudioClip& clip, bool loop, float gain) {
-  if (clip.empty() || clip.sampleCount() == 0) return 0;
+  if (clip.empty()) return 0;
+  if (!clip.ready()) {
+    clip.makeSoon();
+    pending_.push_back({next_, clip, loop, gain});
+    return next_++;
+  }
+  if (!start(next_, clip, loop, gain)) return 0;
+  return next_++;
+}
+
+bool SdlAudioOutput::start(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
+  if (clip.sampleCount() == 0) return false;
   Mix_Chunk* chunk = chunkFor(clip);
-  if (!chunk) return 0;
+  if (!chunk) return false;
   for (int ch = 0; ch < kChannels; ++ch) {
     if (Mix_Playing(ch)) continue;
     // The volume is set before the channel starts, so not one buffer plays at the last voice's volume.
     Mix_Volume(ch, volumeOf(gain));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return 0;
-    voiceOn_[size_t(ch)] = next_;
-    return next_++;
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return false;
+    voiceOn_[size_t(ch)] = voice;
+    return true;
   }
-  return 0;
+  return false;
+}
+
+void SdlAudioOutput::update() {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (!it->clip.ready()) {
+      ++it;
+      continue;
+    }
+    start(it->voice, it->clip, it->loop, it->gain);
+    it = pending_.erase(it);
+  }
 }
 
 int SdlAudioOutput::channelOf(VoiceId voice) const {
@@ -115,11 +137,14 @@ int SdlAudioOutput::channelOf(VoiceId voice) const {
 }
 
 void SdlAudioOutput::setGain(VoiceId voice, float gain) {
+  for (Pending& p : pending_)
+    if (p.voice == voice) p.gain = gain;
   int ch = channelOf(voice);
   if (ch >= 0 && Mix_Playing(ch)) Mix_Volume(ch, volumeOf(gain));
 }
 
 void SdlAudioOutput::stop(VoiceId voice) {
+  std::erase_if(pending_, [voice](const Pending& p) { return p.voice == voice; });
   int ch = channelOf(voice);
   if (ch < 0) return;
   if (Mix_Playing(ch)) Mix_HaltChannel(ch);
@@ -127,6 +152,8 @@ void SdlAudioOutput::stop(VoiceId voice) {
 }
 
 bool SdlAudioOutput::isPlaying(VoiceId voice) const {
+  for (const Pending& p : pending_)
+    if (p.voice == voice) return true;
   int ch = channelOf(voice);
   return ch >= 0 && Mix_Playing(ch);
 }

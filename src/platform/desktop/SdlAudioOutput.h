@@ -3,7 +3,9 @@
 // gives (source volume times its mixer groups' gains) set as the channel's volume. Music is a looping voice
 // like any other; its group's gain reaches it the same way. Gains above 1 play as 1 (the mixer cannot
 // amplify). With no sound device it falls back to SDL's dummy driver (voices still take their time,
-// silently), saying so in one warning line.
+// silently), saying so in one warning line. A clip still being made (in the first moments of a run) does not
+// hold the frame up: its voice counts as playing and starts at the end of the first frame that finds it
+// ready.
 #include <SDL_mixer.h>
 
 #include <array>
@@ -30,6 +32,7 @@ class SdlAudioOutput : public AudioOutput {
   void setGain(VoiceId voice, float gain) override;
   void stop(VoiceId voice) override;
   bool isPlaying(VoiceId voice) const override;
+  void update() override;
 
   // Holds every channel where it is (the window lost focus) or lets them go on.
   void pause(bool paused);
@@ -44,6 +47,15 @@ class SdlAudioOutput : public AudioOutput {
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* chunkFor(const AudioClip& clip);
+  // Starts a ready clip on a free channel as `voice`; false when none is free or the clip is empty.
+  bool start(VoiceId voice, const AudioClip& clip, bool loop, float gain);
+  struct Pending {
+    VoiceId voice;
+    AudioClip clip;
+    bool loop;
+    float gain;
+  };
+  std::vector<Pending> pending_;  // voices waiting for their clip to be made
   int channelOf(VoiceId voice) const;
 
   std::map<const int16_t*, Loaded> loaded_;   // by the clip's shared samples

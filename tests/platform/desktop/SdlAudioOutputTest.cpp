@@ -11,12 +11,14 @@
 namespace bf {
 namespace {
 
-// A clip of the game's own: mono effects, stereo music.
+// A clip of the game's own (mono effects, stereo music), made: its voices start at once.
 AudioClip clip(const std::string& name) {
   static Assets assets(BITFALL_ASSETS_DIR);
   auto c = AudioClip::load(assets, name);
   EXPECT_TRUE(c.ok()) << c.error();
-  return c.ok() ? *c : AudioClip();
+  if (!c.ok()) return AudioClip();
+  (void)c->samples();  // waits for it to be made
+  return *c;
 }
 
 class SdlAudioOutputTest : public ::testing::Test {
@@ -65,6 +67,34 @@ TEST_F(SdlAudioOutputTest, ThirtyTwoChannelsThenNoFreeChannel) {
   EXPECT_EQ(out->play(click, true, 1.0f), 0u);
   out->stop(voices[5]);
   EXPECT_NE(out->play(click, false, 1.0f), 0u);
+}
+
+// A clip still being made in the background does not hold the frame up: its voice counts as playing at once
+// and starts at the first update that finds it ready; stopped before that, it never starts.
+TEST_F(SdlAudioOutputTest, AClipStillBeingMadeStartsOnceReady) {
+  Assets fresh(BITFALL_ASSETS_DIR);
+  // Long pieces first, so that the background is busy when the last one is asked for.
+  for (const char* name : {"music_run_1", "music_run_2", "music_run_3"})
+    ASSERT_TRUE(AudioClip::load(fresh, name).ok());
+  auto kept = AudioClip::load(fresh, "title_lofi"), dropped = AudioClip::load(fresh, "music_game_over");
+  ASSERT_TRUE(kept.ok() && dropped.ok());
+  bool wasPending = !kept->ready();
+  VoiceId a = out->play(*kept, true, 1.0f), b = out->play(*dropped, true, 1.0f);
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  EXPECT_TRUE(out->isPlaying(a));
+  EXPECT_TRUE(out->isPlaying(b));
+  out->stop(b);
+  EXPECT_FALSE(out->isPlaying(b));
+  out->setGain(a, 0.5f);
+  (void)kept->samples();
+  (void)dropped->samples();
+  EXPECT_TRUE(kept->ready());
+  out->update();
+  EXPECT_TRUE(out->isPlaying(a)) << (wasPending ? "started once ready" : "started at once");
+  EXPECT_FALSE(out->isPlaying(b)) << "a voice stopped while waiting never starts";
+  out->stop(a);
+  EXPECT_FALSE(out->isPlaying(a));
 }
 
 TEST_F(SdlAudioOutputTest, NothingToPlay) {

@@ -122,8 +122,9 @@ bool GlyphAtlas::copySurface(SDL_Surface* s, Glyph& g, int& left, int& top) {
 
 Glyph GlyphAtlas::line(FontFace face, int linePixels, std::u32string_view text) {
   linePixels = std::clamp(linePixels, 1, kMaxLinePixels);
-  std::u32string key;
-  key.reserve(text.size() + 2);
+  // The key is built in a buffer kept from call to call: a frame of known text allocates nothing.
+  std::u32string& key = lineKey_;
+  key.clear();
   key.push_back(char32_t(face));
   key.push_back(char32_t(linePixels));
   key.append(text);

@@ -83,6 +83,7 @@ class GlyphAtlas {
 
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unordered_map<std::u32string, Glyph> lines_;  // keyed by face, size and text
+  std::u32string lineKey_;
   std::vector<uint8_t> pixels_;
   int penX_ = 1, penY_ = 1, shelf_ = 0;
   int dirtyTop_ = kSize, dirtyBottom_ = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 
 #include "platform/core/Object.h"
 #include "platform/desktop/Shaders.h"

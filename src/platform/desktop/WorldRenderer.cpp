@@ -112,9 +112,9 @@ Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   w->meshes_[int(MeshKind::Capsule)] = GpuMesh(makeCapsule(0.5f, 2.0f, 32, 8), instances);
   w->meshes_[int(MeshKind::Cube)] = GpuMesh(makeCube(Vec3(1)), instances);
   w->meshes_[int(MeshKind::Quad)] = GpuMesh(makeQuad(Vec2(1)), instances);
-  w->stripVao_ = gl::makeVertexArray();
-  w->stripBuffer_ = gl::makeBuffer();
-  setupColouredVertices(w->stripVao_.id(), w->stripBuffer_.id());
+  w->lineVao_ = gl::makeVertexArray();
+  w->lineBuffer_ = gl::makeBuffer();
+  setupColouredVertices(w->lineVao_.id(), w->lineBuffer_.id());
   return w;
 }
 
@@ -331,14 +331,14 @@ void WorldRenderer::drawLines(const Gizmos& gizmos, const glm::mat4& viewProj) {
     strip_.push_back({l.a, l.color});
     strip_.push_back({l.b, l.color});
   }
-  glBindBuffer(GL_ARRAY_BUFFER, stripBuffer_.id());
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(strip_.size() * sizeof(TrailVertex)), strip_.data(),
                GL_STREAM_DRAW);
   glUseProgram(line_.program.id());
   glUniformMatrix4fv(line_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
   premultipliedOver();
   glDisable(GL_DEPTH_TEST);  // colliders show through the walls they belong to
-  glBindVertexArray(stripVao_.id());
+  glBindVertexArray(lineVao_.id());
   glDrawArrays(GL_LINES, 0, GLsizei(strip_.size()));
 }
 

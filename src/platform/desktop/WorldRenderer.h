@@ -84,9 +84,9 @@ class WorldRenderer {
     float glow;  // share of the emission shining around it, 0 for none
   };
   std::vector<Draw> opaque_, later_;
-  gl::VertexArray stripVao_;
-  gl::Buffer stripBuffer_;
-  std::vector<TrailVertex> strip_;
+  gl::VertexArray lineVao_;  // the gizmo lines
+  gl::Buffer lineBuffer_;
+  std::vector<TrailVertex> strip_;  // scratch: a trail's strip, or the gizmo lines' ends
   int drawn_ = 0;
   Log& log_;
 };

@@ -42,7 +42,7 @@ json objectField(const Object& o, std::string_view f) {
   if (f == "position") return FieldCodec<Vec3>::save(o.position());
   if (f == "localPosition") return FieldCodec<Vec3>::save(o.localPosition());
   if (f == "active") return o.activeSelf();
-  if (f == "activeInHierarchy") return o.activeInHierarchy();
+  if (f == "activeInTree") return o.activeInTree();
   if (f == "name") return o.name();
   if (f == "tag") return o.tag();
   return json();
@@ -217,7 +217,7 @@ json ScenarioDriver::step(const json& s) {
     } else if (s.contains("dump")) {
       Object& o = resolve(strArg(s, "dump"));
       json d = {{"name", o.name()}, {"tag", o.tag()}, {"active", o.activeSelf()},
-                {"activeInHierarchy", o.activeInHierarchy()}, {"position", FieldCodec<Vec3>::save(o.position())}};
+                {"activeInTree", o.activeInTree()}, {"position", FieldCodec<Vec3>::save(o.position())}};
       json comps = json::object();
       for (auto& c : o.components()) {
         json fields = json::object();

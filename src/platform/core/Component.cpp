@@ -14,7 +14,7 @@ void Component::setEnabled(bool on) {
   if (live_) engine().componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInTree(); }
 
 void Component::startSequence(Sequence s) { engine().startSequence(*this, std::move(s)); }
 

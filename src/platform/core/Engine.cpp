@@ -28,7 +28,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
       log_.error("[scenes] " + config_.assetsDir + "/scenes/build.json: expected a list of scene names");
   }
   auto kept = std::make_unique<Scene>();
-  kept->name = "DontDestroyOnLoad";
+  kept->name = "KeptAcrossLoads";
   kept->keptAcrossLoads = true;
   scenes_.push_back(std::move(kept));
   auto first = std::make_unique<Scene>();
@@ -62,7 +62,7 @@ void Engine::frame(float realDelta) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
+    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInTree_)
       guarded(*c, "onFrame", [c] { c->onFrame(); });
   }
   runSequences();
@@ -76,7 +76,7 @@ void Engine::runPhysicsStep() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
+    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInTree_)
       guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
   }
   float dt = clock_.fixedStep();
@@ -95,7 +95,7 @@ void Engine::runFirstActivations() {
     bool started = false;
     for (Component* c : pending) {
       if (!c->live_) continue;
-      if (c->enabled_ && c->object_->activeInHierarchy_) {
+      if (c->enabled_ && c->object_->activeInTree_) {
         c->started_ = true;
         started = true;
         guarded(*c, "onFirstActivation", [c] { c->onFirstActivation(); });
@@ -146,8 +146,8 @@ void Engine::adopt(std::vector<std::unique_ptr<Object>> objects, Scene& scene, O
   }
   // Pre-order, so every parent's flag is known before its children's.
   for (Object* o : order) {
-    bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
-    o->activeInHierarchy_ = parentActive && o->activeSelf_;
+    bool parentActive = o->parent_ ? o->parent_->activeInTree_ : true;
+    o->activeInTree_ = parentActive && o->activeSelf_;
   }
   std::vector<Component*> created;
   for (Object* o : order) registerTree(*o, created);
@@ -167,7 +167,7 @@ void Engine::componentAdded(Component& c) {
   unstarted_.push_back(&c);
   c.created_ = true;
   guarded(c, "onCreate", [&c] { c.onCreate(); });
-  setRunning(c, c.live_ && c.enabled_ && c.object_->activeInHierarchy_);
+  setRunning(c, c.live_ && c.enabled_ && c.object_->activeInTree_);
 }
 
 void Engine::setRunning(Component& c, bool on) {
@@ -178,18 +178,18 @@ void Engine::setRunning(Component& c, bool on) {
 }
 
 void Engine::updateRunning(Object& o) {
-  for (auto& c : o.components_) setRunning(*c, c->live_ && c->created_ && c->enabled_ && o.activeInHierarchy_);
+  for (auto& c : o.components_) setRunning(*c, c->live_ && c->created_ && c->enabled_ && o.activeInTree_);
 }
 
 void Engine::activityChanged(Object& o) {
   if (!o.adopted_) return;
-  if (!o.activeInHierarchy_)
+  if (!o.activeInTree_)
     for (auto& c : o.components_) stopSequences(*c);
   updateRunning(o);
 }
 
 void Engine::componentEnabledChanged(Component& c) {
-  setRunning(c, c.live_ && c.created_ && c.enabled_ && c.object_->activeInHierarchy_);
+  setRunning(c, c.live_ && c.created_ && c.enabled_ && c.object_->activeInTree_);
 }
 
 void Engine::remove(Object& o, float delay) {
@@ -212,7 +212,7 @@ void Engine::removeNow(Object& o) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->objectRemoved(o);
   for (auto& c : o.components_) c->live_ = false;
   o.removed_ = true;
-  o.activeInHierarchy_ = false;
+  o.activeInTree_ = false;
   o.lifeOwner_.reset();
   needsPurge_ = true;
 }
@@ -283,21 +283,21 @@ Object* Engine::instantiate(const std::string& templateName, Vec3 position, Quat
 
 namespace {
 Object* findInTree(Object* o, std::string_view name) {
-  if (o->removed() || !o->activeInHierarchy()) return nullptr;
+  if (o->removed() || !o->activeInTree()) return nullptr;
   if (o->name() == name) return o;
   for (Object* c : o->children())
     if (Object* f = findInTree(c, name)) return f;
   return nullptr;
 }
 Object* findTagInTree(Object* o, std::string_view tag) {
-  if (o->removed() || !o->activeInHierarchy()) return nullptr;
+  if (o->removed() || !o->activeInTree()) return nullptr;
   if (o->tag() == tag) return o;
   for (Object* c : o->children())
     if (Object* f = findTagInTree(c, tag)) return f;
   return nullptr;
 }
 void allTagsInTree(Object* o, std::string_view tag, std::vector<Object*>& out) {
-  if (o->removed() || !o->activeInHierarchy()) return;
+  if (o->removed() || !o->activeInTree()) return;
   if (o->tag() == tag) out.push_back(o);
   for (Object* c : o->children()) allTagsInTree(c, tag, out);
 }
@@ -306,7 +306,7 @@ void allTagsInTree(Object* o, std::string_view tag, std::vector<Object*>& out) {
 Object* Engine::findByName(std::string_view name) const {
   if (name.find('/') != std::string_view::npos) {
     Object* o = resolvePath(name);
-    return o && o->activeInHierarchy() ? o : nullptr;
+    return o && o->activeInTree() ? o : nullptr;
   }
   for (const auto& s : scenes_)
     if (!s->leaving)
@@ -404,7 +404,7 @@ void Engine::loadScene(int index) {
   loadScene(buildList_[size_t(index)]);
 }
 
-void Engine::loadSceneAdditiveAsync(std::string_view name) {
+void Engine::loadAdditively(std::string_view name) {
   if (buildIndexOf(name) < 0) {
     log_.error("[scenes] cannot load scene \"" + std::string(name) + "\": it is not in the build list");
     return;
@@ -511,7 +511,7 @@ Status Engine::loadSceneFileNow(const std::string& path, std::string name) {
 void Engine::startSequence(Component& owner, Sequence s) {
   Sequence::Handle h = s.release();
   if (!h) return;
-  if (!owner.live_ || !owner.object_->activeInHierarchy_) {
+  if (!owner.live_ || !owner.object_->activeInTree_) {
     h.destroy();
     return;
   }

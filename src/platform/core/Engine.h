@@ -159,7 +159,7 @@ public:
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   // Adds a scene beside the loaded ones; its objects appear at step 4 of the next frame.
-  void loadSceneAdditiveAsync(std::string_view name);
+  void loadAdditively(std::string_view name);
   // Removes a loaded scene at step 4 of the next frame; a scene that is not loaded gives a warning line.
   void unloadSceneAsync(std::string_view name);
   // Replaces the loaded scenes now (tests, the scenario driver's start). Loads nothing on error.

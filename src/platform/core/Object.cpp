@@ -38,13 +38,13 @@ std::string Object::path() const {
 void Object::setActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
-  if (adopted_ && !removed_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  if (adopted_ && !removed_) refreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 void Object::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_ && !removed_;
-  bool changed = now != activeInHierarchy_;
-  activeInHierarchy_ = now;
+  bool changed = now != activeInTree_;
+  activeInTree_ = now;
   if (changed) engine_->activityChanged(*this);
   for (Object* c : children_) c->refreshActive(now);
 }
@@ -91,7 +91,7 @@ void Object::setRotation(Quat q) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Object::worldScale() const { return parent_ ? parent_->worldScale() * localScale_ : localScale_; }
 
 Object* Object::child(std::string_view n) const {
   for (Object* c : children_)
@@ -120,7 +120,7 @@ void Object::setParent(Object* p, bool keepWorld) {
   if (p == parent_ || p == this || (p && p->isDescendantOf(*this))) return;
   Vec3 wp = position();
   Quat wr = rotation();
-  Vec3 ws = lossyScale();
+  Vec3 ws = worldScale();
   auto detach = [this](std::vector<Object*>& v) { v.erase(std::remove(v.begin(), v.end(), this), v.end()); };
   if (parent_) detach(parent_->children_);
   else if (scene_) detach(scene_->roots);
@@ -134,11 +134,11 @@ void Object::setParent(Object* p, bool keepWorld) {
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);
-    Vec3 ps = p ? p->lossyScale() : Vec3(1);
+    Vec3 ps = p ? p->worldScale() : Vec3(1);
     setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   touchTransform();
-  if (adopted_ && !removed_) refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  if (adopted_ && !removed_) refreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 Component& Object::attach(std::unique_ptr<Component> c, std::type_index type) {

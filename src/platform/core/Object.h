@@ -34,7 +34,7 @@ public:
   std::string path() const;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool activeInTree() const { return activeInTree_; }
   void setActive(bool on);
   bool removed() const { return removed_; }
 
@@ -49,7 +49,7 @@ public:
   void setPosition(Vec3 p);
   Quat rotation() const;
   void setRotation(Quat q);
-  Vec3 lossyScale() const;
+  Vec3 worldScale() const;
   glm::mat4 worldMatrix() const;
   // Bumped on every transform change of this object or an ancestor; lets physics notice teleports cheaply.
   uint64_t transformVersion() const;
@@ -89,7 +89,7 @@ public:
   // This object first, then its descendants depth first; inactive objects only when asked.
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
-    if (removed_ || (!includeInactive && !activeInHierarchy_)) return nullptr;
+    if (removed_ || (!includeInactive && !activeInTree_)) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (Object* ch : children_)
       if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
@@ -117,7 +117,7 @@ private:
   friend class SceneLoader;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (removed_ || (!includeInactive && !activeInHierarchy_)) return;
+    if (removed_ || (!includeInactive && !activeInTree_)) return;
     for (auto* t : getComponents<T>()) out.push_back(t);
     for (Object* ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }
@@ -130,7 +130,7 @@ private:
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;  // false until the engine adopts the object
+  bool activeInTree_ = false;  // false until the engine adopts the object
   bool adopted_ = false;
   bool removed_ = false;
   bool keepAcrossLoads_ = false;

@@ -180,7 +180,7 @@ void WorldImpl::toComponents(Object& o, const char* callback, const ColliderRec*
   for (size_t i = 0; i < comps.size(); ++i) {
     if ((self && self->dead) || (other && other->dead)) return;
     Component* c = comps[i].get();
-    if (!c->isLive() || !c->enabled() || !c->hadFirstActivation() || !o.activeInHierarchy()) continue;
+    if (!c->isLive() || !c->enabled() || !c->hadFirstActivation() || !o.activeInTree()) continue;
     engine_.guarded(*c, callback, [&] { fn(*c); });
   }
 }

@@ -127,7 +127,7 @@ void WorldImpl::refreshCollider(ColliderRec& c) {
     resolveOwner(c);  // a change of parent may have brought it under another body
     version = c.object->transformVersion();
   }
-  Vec3 scale = moved ? c.object->lossyScale() : c.scale;
+  Vec3 scale = moved ? c.object->worldScale() : c.scale;
   ColliderShape shape = k.shape();
   if (fresh || shape != c.shape || scale != c.scale) {
     BuiltShape built = makeShape(shape, scale);

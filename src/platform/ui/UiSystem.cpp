@@ -34,7 +34,7 @@ Selectable* controlOf(Object& o, const Object& top) {
 void walk(Object& o, const LayoutNode& node, const std::function<void(Object&, const LayoutNode&)>& fn) {
   fn(o, node);
   for (Object* child : o.children())
-    if (!child->removed() && child->activeInHierarchy()) walk(*child, childNode(node, *child), fn);
+    if (!child->removed() && child->activeInTree()) walk(*child, childNode(node, *child), fn);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(CoreLifecycle, ParentDeactivationReachesTheWholeSubtree) {
   obj("A").setActive(false);
   EXPECT_THAT(calls(), ElementsAre("A:disabled", "B:disabled", "Deep:disabled"));
   EXPECT_TRUE(obj("A/B").activeSelf());
-  EXPECT_FALSE(obj("A/B").activeInHierarchy());
+  EXPECT_FALSE(obj("A/B").activeInTree());
 }
 
 TEST_F(CoreLifecycle, RemovedObjectsReadAsEmptyAndGetNoMoreCallbacks) {

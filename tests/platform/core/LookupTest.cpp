@@ -70,7 +70,7 @@ TEST_F(CoreLookup, WorldAndLocalTransformsFollowTheParent) {
   EXPECT_EQ(b.localPosition(), Vec3(-5, 0, 0));
   b.setParent(nullptr);
   EXPECT_EQ(b.position(), Vec3(0, 0, 0));
-  EXPECT_EQ(b.lossyScale(), Vec3(2));
+  EXPECT_EQ(b.worldScale(), Vec3(2));
   EXPECT_EQ(engine->resolvePath("B"), &b);
 }
 

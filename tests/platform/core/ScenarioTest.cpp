@@ -27,7 +27,7 @@ TEST_F(CoreScenario, DrivesAScenePrintingOneObjectPerStep) {
     {"seconds": 0.5},
     {"dump": "Crate1"},
     {"spawn": "Crate", "at": [0, -5, 0], "name": "Spawned"},
-    {"get": "Spawned", "field": "activeInHierarchy"},
+    {"get": "Spawned", "field": "activeInTree"},
     {"set": "C", "field": "active", "value": true},
     {"wait_until": {"get": "C", "field": "Recorder.frames"}, "equals": 2, "max_seconds": 1},
     {"draws": [7]},

@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(CoreScenes, AdditiveLoadsAppearAtTheNextFrame) {
-  engine->loadSceneAdditiveAsync("Section");
+  engine->loadAdditively("Section");
   EXPECT_EQ(engine->resolvePath("SectionRoot"), nullptr);
   engine->frame();
   ASSERT_NE(engine->resolvePath("SectionRoot"), nullptr);
@@ -35,7 +35,7 @@ TEST_F(CoreScenes, AdditiveLoadsAppearAtTheNextFrame) {
 }
 
 TEST_F(CoreScenes, UnloadsTakeEffectAtTheNextFrameAndUnknownOnesWarn) {
-  engine->loadSceneAdditiveAsync("Section");
+  engine->loadAdditively("Section");
   engine->frame();
   Ref<Object> root = engine->resolvePath("SectionRoot");
   engine->unloadSceneAsync("Section");

@@ -105,8 +105,9 @@ void Player::onFirstActivation() {
 }
 
 void Player::onPhysicsStep() {
-  keys_.stepRan(engine().time().frameCount());
+  keys_.beginStep(engine().input(), engine().time().frameCount());
   stateMachine->Update();
+  keys_.endStep();
 }
 
 void Player::onFrame() {
@@ -114,10 +115,10 @@ void Player::onFrame() {
 }
 
 bool Player::keyDown(Key k) const {
-  return keys_.down(engine().input(), k);
+  return keys_.down(k);
 }
 bool Player::keyUp(Key k) const {
-  return keys_.up(engine().input(), k);
+  return keys_.up(k);
 }
 bool Player::keyHeld(Key k) const {
   return keys_.held(engine().input(), k);

@@ -95,8 +95,8 @@ class Player : public Component {
   void onFrame() override;
   void onContact(const Contact& contact) override;
 
-  // The keyboard as the states read it in their physics steps: an edge from a frame that ran no step is kept
-  // for the next step (KeyLatch).
+  // The keyboard as the states read it in their physics steps: each key edge reaches exactly one step, also
+  // from a frame that ran none or several (KeyLatch).
   bool keyDown(Key k) const;
   bool keyUp(Key k) const;
   bool keyHeld(Key k) const;

@@ -11,7 +11,8 @@ namespace bf {
 
 namespace {
 constexpr float kRadius = 0.5f;  // the player's sphere
-constexpr float kHalfWidth = 5.5f;
+constexpr float kHalfWidth = 4.5f;  // the places it considers, clear of the walls
+constexpr float kCorridor = 1.0f;   // half the width it wants clear below: the sphere and a margin
 constexpr float kStep = 0.5f;
 constexpr float kDeadZone = 0.35f;
 constexpr float kMinLook = 8;      // units
@@ -31,7 +32,7 @@ void Autopilot::beforeFrame() {
   // Clear fall below a place: the shortest of three rays over the sphere's width.
   auto clearBelow = [&](float x) {
     float best = look;
-    for (float dx : {-kRadius, 0.0f, kRadius})
+    for (float dx : {-kCorridor, 0.0f, kCorridor})
       if (auto hit = world.raycast({x + dx, p.y - kRadius - 0.05f, 0}, {0, -1, 0}, look)) best = std::min(best, hit->distance);
     return best;
   };

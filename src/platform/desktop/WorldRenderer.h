@@ -4,6 +4,7 @@
 // trails, and gizmo lines when given. Opaque meshes first, then those whose colour is see-through (far to
 // near), then glows and trails, added on top.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Gizmos.h"
@@ -18,6 +19,7 @@ namespace bf {
 class Log;
 class RenderSystem;
 class Camera;
+class PointLight;
 
 class WorldRenderer {
  public:
@@ -84,6 +86,7 @@ class WorldRenderer {
     float glow;  // share of the emission shining around it, 0 for none
   };
   std::vector<Draw> opaque_, later_;
+  std::vector<std::pair<float, const PointLight*>> nearLights_;  // kept between frames
   gl::VertexArray lineVao_;  // the gizmo lines
   gl::Buffer lineBuffer_;
   std::vector<TrailVertex> strip_;  // scratch: a trail's strip, or the gizmo lines' ends

@@ -158,25 +158,16 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
-  // A course holds far more lights than a mesh takes, most of them far above or below the view: the ones whose
-  // range reaches the part of the x-y plane in view are used, nearest first.
+  // The lights that reach the part of the x-y plane in view.
   float aspect = float(width) / float(height);
   float halfHeight = camera->projection == Projection::Perspective
                          ? std::abs(cameraPos.z) * std::tan(glm::radians(camera->fieldOfView) * 0.5f)
                          : camera->orthographicSize;
-  float viewRadius = halfHeight * std::sqrt(1 + aspect * aspect);
-  std::vector<std::pair<float, const PointLight*>>& near = nearLights_;
-  near.clear();
-  for (const PointLight* l : render.lights()) {
-    Vec3 p = l->position();
-    float d = glm::length(glm::vec2(p.x - cameraPos.x, p.y - cameraPos.y));
-    if (d < l->range + viewRadius) near.emplace_back(d, l);
-  }
-  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  render.lightsReaching(Vec2(cameraPos.x, cameraPos.y), halfHeight * std::sqrt(1 + aspect * aspect), kMaxLights,
+                        nearLights_);
   int lights = 0;
   float lightPos[kMaxLights * 4], lightColor[kMaxLights * 3];
-  for (const auto& [distance, l] : near) {
-    if (lights == kMaxLights) break;
+  for (const PointLight* l : nearLights_) {
     Vec3 p = l->position();
     float* lp = lightPos + lights * 4;
     lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = l->range;

@@ -4,7 +4,6 @@
 // trails, and gizmo lines when given. Opaque meshes first, then those whose colour is see-through (far to
 // near), then glows and trails, added on top.
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Gizmos.h"
@@ -86,7 +85,7 @@ class WorldRenderer {
     float glow;  // share of the emission shining around it, 0 for none
   };
   std::vector<Draw> opaque_, later_;
-  std::vector<std::pair<float, const PointLight*>> nearLights_;  // kept between frames
+  std::vector<const PointLight*> nearLights_;  // kept between frames
   gl::VertexArray lineVao_;  // the gizmo lines
   gl::Buffer lineBuffer_;
   std::vector<TrailVertex> strip_;  // scratch: a trail's strip, or the gizmo lines' ends

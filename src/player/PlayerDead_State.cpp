@@ -23,6 +23,12 @@ constexpr int kFirstDeathSound = 10, kDeathSoundsEnd = 13;  // effect sounds 10,
 constexpr int kGameOverMusic = 5;
 constexpr int kLearnTheTruthFrom = 4, kLeaveNoTraceFrom = 7;  // checkpoints reached
 
+// The positions of the course's checkpoints, in order. The shaft has no checkpoint manager, so there are none
+// and every respawn is at the starting point.
+std::vector<Vec3> courseCheckpoints() {
+  return {};
+}
+
 }  // namespace
 
 void PlayerDead_State::Enter() {
@@ -94,8 +100,11 @@ void PlayerDead_State::spendLife() {
   player.EnterNewState(kIdle);
 }
 
-Vec3 PlayerDead_State::respawnPoint(const Player& p) {
-  return p.StartingPoint;
+Vec3 PlayerDead_State::respawnPoint(int checkPoint, const std::vector<Vec3>& checkpointLocs, Vec3 startingPoint) {
+  const Vec3 at = checkPoint >= 1 && size_t(checkPoint) <= checkpointLocs.size()
+                      ? checkpointLocs[size_t(checkPoint - 1)]
+                      : startingPoint;
+  return {at.x, at.y, 0};
 }
 
 void PlayerDead_State::Exit() {
@@ -105,8 +114,7 @@ void PlayerDead_State::Exit() {
   player.animBool("isDead", false);
   if (player.AnimMan) player.AnimMan->ResetAll();
   if (Body* b = player.body()) b->isKinematic = false;
-  const Vec3 at = respawnPoint(player);
-  player.object().setPosition({at.x, at.y, 0});
+  player.object().setPosition(respawnPoint(player.CheckPoint, courseCheckpoints(), player.StartingPoint));
   player.points->SetY(player);
   if (player.stats) player.stats->ResetStats();
   if (player.hUD) player.hUD->DeathReset();

@@ -5,6 +5,8 @@
 // which fall apart physically. After kDelay seconds of game time a life is spent and the player respawns in
 // Idle at its last checkpoint (Exit), or, with no life left, the run ends: the run-end screens, a video ad when
 // the device is online, the game-over music, and the player's object switched off for good.
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "player/IState.h"
 
@@ -30,11 +32,11 @@ class PlayerDead_State : public IState {
   // The all-time points total to the leaderboard.
   void UpdateLeaderboards();
 
-  // Where the respawn puts the player: the last checkpoint passed (CheckPoint, numbered from 1), at z 0. With
-  // no such checkpoint (none passed since the start or the last loop, or a number past the course's list) it is
-  // the run's StartingPoint, so that a death during the opening or on a course without checkpoints still
-  // brings the shape back into play.
-  static Vec3 respawnPoint(const Player& player);
+  // Where the respawn puts the player: item checkPoint - 1 of the checkpoints' positions (CheckPoint counts the
+  // checkpoints passed from 1), at z 0. With no such item (no checkpoint passed since the start or the last
+  // loop, or a number past the list) it is the run's starting point, so that a death during the opening or
+  // on a course without checkpoints still brings the shape back into play.
+  static Vec3 respawnPoint(int checkPoint, const std::vector<Vec3>& checkpointLocs, Vec3 startingPoint);
 
  private:
   void endRun();

@@ -1,8 +1,10 @@
 #include "screens/PlayUIManager.h"
 
+#include "attributes/PointsSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "player/Player.h"
+#include "progression/ProgressionSave.h"
 #include "screens/DeathMenu.h"
 
 namespace bf {

@@ -15,6 +15,7 @@
 #include "progression/ProgressionSave.h"
 #include "progression/SaveCommand.h"
 #include "screens/DeathMenu.h"
+#include "screens/HUD.h"
 #include "services/GameServiceIds.h"
 
 namespace bf::test {
@@ -83,7 +84,8 @@ TEST_F(DeadState, ADeathWithOneLifeRespawnsInIdleWithTheRunStartAttributes) {
   EXPECT_FALSE(player().isInvulnerable);
   EXPECT_FALSE(body().isKinematic);
   EXPECT_EQ(player().collider()->bounciness, bounciness);
-  EXPECT_EQ(player().object().position(), PlayerDead_State::respawnPoint(player()));
+  const Vec3 start = player().StartingPoint;
+  EXPECT_EQ(player().object().position(), Vec3(start.x, start.y, 0));
   EXPECT_EQ(player().points->StartingY, player().object().position().y);
   EXPECT_TRUE(hud().launchButton->object().activeSelf());
   EXPECT_TRUE(logged("exiting dead state"));
@@ -98,12 +100,19 @@ TEST_F(DeadState, ADeathWithOneLifeRespawnsInIdleWithTheRunStartAttributes) {
   EXPECT_EQ(player().curState, "PlayerDead_State");
 }
 
-TEST_F(DeadState, WithoutACheckpointTheRespawnIsAtTheStartingPoint) {
-  for (int cp : {0, 99}) {
-    SCOPED_TRACE(cp);
-    player().CheckPoint = cp;
-    EXPECT_EQ(PlayerDead_State::respawnPoint(player()), player().StartingPoint);
+// The respawn point by checkpoint number: the checkpoint passed last, or the starting point when there is none.
+TEST(RespawnPoint, IsTheLastCheckpointOrTheStartingPoint) {
+  const std::vector<Vec3> locs = {{1, -40, 2}, {-2, -90, 0}, {0, -150, 5}};
+  const Vec3 start{0, 27, 3};
+  struct Case {
+    int checkPoint;
+    Vec3 expected;
+  } cases[] = {{0, {0, 27, 0}}, {1, {1, -40, 0}}, {3, {0, -150, 0}}, {4, {0, 27, 0}}, {-1, {0, 27, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.checkPoint);
+    EXPECT_EQ(PlayerDead_State::respawnPoint(c.checkPoint, locs, start), c.expected);
   }
+  EXPECT_EQ(PlayerDead_State::respawnPoint(1, {}, start), Vec3(0, 27, 0));
 }
 
 TEST_F(DeadState, TheLastDeathShowsTheRunEndScreensAndTheGameOverMusic) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
 #include "player/Player.h"
 #include "player/PlayerDead_State.h"
+#include "platform/ui/Button.h"
+#include "screens/HUD.h"
 
 namespace bf::test {
 

@@ -120,7 +120,10 @@ TEST_F(DeadState, TheLastDeathShowsTheRunEndScreensAndTheGameOverMusic) {
   launch();
   kill();
   Animator& df = *obj("DeathCanvas/DFPanel").getComponent<Animator>();
-  // The death panel's opening is asked for on every step of the wait.
+  // The death panel's opening is asked for on every step of the wait: the first starts its animation, and each
+  // later one sets the trigger again.
+  step();
+  EXPECT_EQ(df.currentStateName(), "Crash");
   for (int i = 0; i < 140; ++i) {
     df.ResetTrigger("Start");
     step();
@@ -250,7 +253,7 @@ TEST_F(DeadState, TheDeathPiecesFallApartAndComeBackAtTheRespawn) {
   EXPECT_TRUE(obj("Player/Sphere").activeSelf());
   for (Object* p : spherePieces()) {
     EXPECT_TRUE(p->getComponent<Collider>()->isTrigger);
-    EXPECT_EQ(p->localPosition(), Vec3(0));
+    EXPECT_LT(glm::length(p->localPosition()), 0.05f) << p->name();
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A whole run's fixture: tests/fixtures/screens/run.json is the play fixture's shaft with the services, the
 // run-end canvas and the debug canvas of the game's own templates. Helpers kill the player, run out the Dead
-// state's wait and read what reached the game services.
+// state's wait and read what reached the game services. The device counts as offline unless a test says
+// otherwise.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class RunFixture : public PlayFixture {
  protected:
   void SetUp() override {
     engine->log().setConsole(false);
+    // Offline unless a test says otherwise, so that no video at the end of a run depends on the machine.
+    engine->app().overrideReachability(Reachability::NotReachable);
     loadFixture("screens/run.json");
     social().takeReports();
   }

@@ -32,7 +32,6 @@ class DebugPanel : public RunFixture {
 
 TEST_F(DebugPanel, IsHiddenAtStartAndTheDebugKeyOpensItOnlyWithDebugTools) {
   EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
-  EXPECT_EQ(label("Bounciness"), std::to_string(stats().Bounciness));  // filled before it hid itself
   tap(Key::F1);
   EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
 

@@ -3,6 +3,8 @@
 #include "attributes/AnimManager.h"
 #include "attributes/PlayerStats.h"
 #include "attributes/PointsSystem.h"
+#include "course/Checkpoint.h"
+#include "course/CheckpointManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
@@ -23,10 +25,14 @@ constexpr int kFirstDeathSound = 10, kDeathSoundsEnd = 13;  // effect sounds 10,
 constexpr int kGameOverMusic = 5;
 constexpr int kLearnTheTruthFrom = 4, kLeaveNoTraceFrom = 7;  // checkpoints reached
 
-// The positions of the course's checkpoints, in order. The shaft has no checkpoint manager, so there are none
-// and every respawn is at the starting point.
-std::vector<Vec3> courseCheckpoints() {
-  return {};
+// The positions of the course's checkpoints, in order; nullopt for one whose section is unloaded. A scene
+// without a checkpoint manager (the practice shaft) has none.
+std::vector<std::optional<Vec3>> courseCheckpoints(const Player& player) {
+  std::vector<std::optional<Vec3>> out;
+  if (CheckpointManager* m = player.checkpointManager.get())
+    for (const Ref<Checkpoint>& c : m->checkpointLocs)
+      out.push_back(c ? std::optional<Vec3>(c->object().position()) : std::nullopt);
+  return out;
 }
 
 }  // namespace
@@ -100,10 +106,11 @@ void PlayerDead_State::spendLife() {
   player.EnterNewState(kIdle);
 }
 
-Vec3 PlayerDead_State::respawnPoint(int checkPoint, const std::vector<Vec3>& checkpointLocs, Vec3 startingPoint) {
-  const Vec3 at = checkPoint >= 1 && size_t(checkPoint) <= checkpointLocs.size()
-                      ? checkpointLocs[size_t(checkPoint - 1)]
-                      : startingPoint;
+Vec3 PlayerDead_State::respawnPoint(int checkPoint, const std::vector<std::optional<Vec3>>& checkpointLocs,
+                                    Vec3 startingPoint) {
+  Vec3 at = startingPoint;
+  if (checkPoint >= 1 && size_t(checkPoint) <= checkpointLocs.size())
+    at = checkpointLocs[size_t(checkPoint - 1)].value_or(startingPoint);
   return {at.x, at.y, 0};
 }
 
@@ -114,7 +121,7 @@ void PlayerDead_State::Exit() {
   player.animBool("isDead", false);
   if (player.AnimMan) player.AnimMan->ResetAll();
   if (Body* b = player.body()) b->isKinematic = false;
-  player.object().setPosition(respawnPoint(player.CheckPoint, courseCheckpoints(), player.StartingPoint));
+  player.object().setPosition(respawnPoint(player.CheckPoint, courseCheckpoints(player), player.StartingPoint));
   player.points->SetY(player);
   if (player.stats) player.stats->ResetStats();
   if (player.hUD) player.hUD->DeathReset();

@@ -5,6 +5,7 @@
 // which fall apart physically. After kDelay seconds of game time a life is spent and the player respawns in
 // Idle at its last checkpoint (Exit), or, with no life left, the run ends: the run-end screens, a video ad when
 // the device is online, the game-over music, and the player's object switched off for good.
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -34,9 +35,11 @@ class PlayerDead_State : public IState {
 
   // Where the respawn puts the player: item checkPoint - 1 of the checkpoints' positions (CheckPoint counts the
   // checkpoints passed from 1), at z 0. With no such item (no checkpoint passed since the start or the last
-  // loop, or a number past the list) it is the run's starting point, so that a death during the opening or
-  // on a course without checkpoints still brings the shape back into play.
-  static Vec3 respawnPoint(int checkPoint, const std::vector<Vec3>& checkpointLocs, Vec3 startingPoint);
+  // loop, a number past the list, or a checkpoint whose section is no longer loaded) it is the run's starting
+  // point, so that a death during the opening or on a course without checkpoints still brings the shape back
+  // into play.
+  static Vec3 respawnPoint(int checkPoint, const std::vector<std::optional<Vec3>>& checkpointLocs,
+                           Vec3 startingPoint);
 
  private:
   void endRun();

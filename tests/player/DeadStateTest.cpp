@@ -9,6 +9,8 @@
 #include "attributes/AnimManager.h"
 #include "attributes/PlayerStats.h"
 #include "attributes/PointsSystem.h"
+#include "course/Checkpoint.h"
+#include "course/CheckpointManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
@@ -102,17 +104,37 @@ TEST_F(DeadState, ADeathWithOneLifeRespawnsInIdleWithTheRunStartAttributes) {
 
 // The respawn point by checkpoint number: the checkpoint passed last, or the starting point when there is none.
 TEST(RespawnPoint, IsTheLastCheckpointOrTheStartingPoint) {
-  const std::vector<Vec3> locs = {{1, -40, 2}, {-2, -90, 0}, {0, -150, 5}};
+  const std::vector<std::optional<Vec3>> locs = {Vec3(1, -40, 2), std::nullopt, Vec3(0, -150, 5)};
   const Vec3 start{0, 27, 3};
   struct Case {
     int checkPoint;
     Vec3 expected;
-  } cases[] = {{0, {0, 27, 0}}, {1, {1, -40, 0}}, {3, {0, -150, 0}}, {4, {0, 27, 0}}, {-1, {0, 27, 0}}};
+  } cases[] = {{0, {0, 27, 0}},  {1, {1, -40, 0}}, {2, {0, 27, 0}},  // the second one's section is unloaded
+               {3, {0, -150, 0}}, {4, {0, 27, 0}},  {-1, {0, 27, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.checkPoint);
     EXPECT_EQ(PlayerDead_State::respawnPoint(c.checkPoint, locs, start), c.expected);
   }
   EXPECT_EQ(PlayerDead_State::respawnPoint(1, {}, start), Vec3(0, 27, 0));
+}
+
+TEST_F(DeadState, TheRespawnIsAtTheLastCheckpointOfTheCourse) {
+  Object& checkpoints = engine->createObject("Checkpoints");
+  checkpoints.addComponent<CheckpointManager>();
+  for (int i : {1, 2}) {
+    Object& cp = engine->createObject("CP" + std::to_string(i));
+    cp.setPosition({float(i), -50.0f * float(i), 3});
+    cp.addComponent<Checkpoint>().checkpointIndex = i;
+  }
+  frames(1);
+  ASSERT_EQ(player().checkpointManager.get(), checkpoints.getComponent<CheckpointManager>());
+  stats().Lives = 1;
+  player().CheckPoint = 2;
+  launch();
+  kill();
+  waitOutDeath();
+  ASSERT_EQ(player().curState, "PlayerIdle_State");
+  EXPECT_EQ(player().object().position(), Vec3(2, -100, 0));
 }
 
 TEST_F(DeadState, TheLastDeathShowsTheRunEndScreensAndTheGameOverMusic) {

@@ -6,6 +6,7 @@
 #include "attributes/PlayerStats.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "progression/ProgressionSave.h"
 #include "screens/DebugMenu.h"
@@ -16,8 +17,9 @@ namespace {
 class DebugPanel : public RunFixture {
  protected:
   DebugMenu& menu() { return *obj("DebugCanvas/DebugPanel").getComponent<DebugMenu>(); }
+  // Types `text` into the panel's input field and picks `index` in its dropdown.
   void type(const char* text, int index) {
-    menu().ChangeStatValue->text = toU16(text);
+    obj("DebugCanvas/DebugPanel/Value").getComponent<InputField>()->setText(toU16(text));
     menu().StatType->setValue(index);
   }
   std::string label(const char* name) {
@@ -78,6 +80,21 @@ TEST_F(DebugPanel, SetStatsAppliesTheTypedNumberToTheChosenAttribute) {
   menu().SetStats();
   EXPECT_EQ(s.Glitches, 0);
   EXPECT_FALSE(hud().glitchButton->object().activeSelf());
+
+  // Only the glitches reach the display; lives, bounces, breaks and the multiplier wait for its next refresh.
+  auto shown = [](const std::vector<Ref<Object>>& row) {
+    int n = 0;
+    for (auto& image : row) n += image->activeSelf();
+    return n;
+  };
+  const int lives = shown(hud().Lives), bounces = shown(hud().BounceImages);
+  type("5", 6);
+  menu().SetStats();
+  type("6", 0);
+  menu().SetStats();
+  EXPECT_EQ(s.Lives, 5);
+  EXPECT_EQ(shown(hud().Lives), lives);
+  EXPECT_EQ(shown(hud().BounceImages), bounces);
 }
 
 TEST_F(DebugPanel, ATextThatIsNotAWholeNumberChangesNothing) {

@@ -10,7 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
-#include "progression/SaveSystem.h"
 #include "screens/HUD.h"
 #include "screens/PlayUIManager.h"
 #include "services/Achievements.h"
@@ -49,11 +48,7 @@ void PlayerDead_State::Enter() {
   CheckAchievements();
   UpdateLeaderboards();
   player.points->PointsEarnedBeforeDeath = 0;
-  if (player.save) {
-    Engine& e = player.engine();
-    SaveSystem::SaveProgression(e, *player.save);
-    player.save->data = SaveSystem::LoadProgression(e);
-  }
+  if (player.save) player.save->SaveGame();  // the file, then `data` read back from it
   delay = 0;
   player.playEffect(player.engine().random().range(kFirstDeathSound, kDeathSoundsEnd));
   if (player.AnimMan) player.AnimMan->SetDeathMats();

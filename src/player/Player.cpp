@@ -27,6 +27,7 @@
 #include "progression/CharacterChoices.h"
 #include "progression/ProgressionSave.h"
 #include "screens/HUD.h"
+#include "screens/PlayUIManager.h"
 #include "services/Achievements.h"
 #include "services/Leaderboards.h"
 
@@ -62,6 +63,7 @@ void Player::onCreate() {
   }
   timeManager = e.findFirst<TimeManager>(true);
   trail = object().getComponentInChildren<TrailRenderer>(true);
+  UIMan = e.findFirst<PlayUIManager>(true);
   points = std::make_unique<PointsSystem>();
 
   body_ = object().getComponent<Body>();
@@ -79,6 +81,7 @@ void Player::onCreate() {
   if (!MusicMan) warnMissing("SoundManager on \"GameManagers/MusicManager\"");
   if (!timeManager) warnMissing("TimeManager in the scene");
   if (!trail) warnMissing("TrailRenderer on itself or its children");
+  if (!UIMan) warnMissing("PlayUIManager in the scene");
   if (!body_) warnMissing("Body on its own object");
   if (!collider_) warnMissing("Collider on its own object");
 }
@@ -285,6 +288,7 @@ void Player::describe(Describe<Player>& d) {
       .field("MusicMan", &Player::MusicMan)
       .field("timeManager", &Player::timeManager)
       .field("trail", &Player::trail)
+      .field("UIMan", &Player::UIMan)
       .field("StartingPoint", &Player::StartingPoint)
       .property("points", &Player::pointsValues, &Player::setPointsValues)
       .property("controller", &Player::controllerValues, &Player::setControllerValues)

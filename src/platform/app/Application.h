@@ -31,12 +31,17 @@ public:
   bool offline() const { return offline_; }
   void setOffline(bool on) { offline_ = on; }
 
+  // Runs with --debug: the testers' tools (the in-game debug panel) may be opened.
+  bool debugTools() const { return debugTools_; }
+  void setDebugTools(bool on) { debugTools_ = on; }
+
 private:
   std::string dataPath_;
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;
   int vSyncCount_ = 0;
   bool offline_ = false;
+  bool debugTools_ = false;
   std::optional<Reachability> reachOverride_;
 };
 

@@ -27,6 +27,7 @@ std::optional<Key> keyForScancode(SDL_Scancode code) {
     case SDL_SCANCODE_UP:
       return Key::W;
     case SDL_SCANCODE_F1:
+    case SDL_SCANCODE_GRAVE:  // the debug key: backquote where F1 is taken by the desktop
       return Key::F1;
     default:
       return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "CourseFixture.h"
+#include "ItemsFixture.h"
 #include "attributes/PlayerStats.h"
 #include "course/ObstacleManager.h"
 #include "course/SlowArea_Obs.h"
@@ -20,7 +20,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Obstacles : public CourseFixture {};
+class Obstacles : public ItemsFixture {};
 
 TEST_F(Obstacles, ASlowAreaOfStrengthTwoHalvesTheTopSpeedUntilTheShapeLeaves) {
   player().MaxSpeed = 20;

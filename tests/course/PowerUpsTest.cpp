@@ -2,7 +2,7 @@
 // label's colours and numbers; the switch's lists; the pick-up zone; the boost's editor-view line.
 #include <gmock/gmock.h>
 
-#include "CourseFixture.h"
+#include "ItemsFixture.h"
 #include "attributes/AnimManager.h"
 #include "attributes/PlayerStats.h"
 #include "attributes/TimeManager.h"
@@ -24,7 +24,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PowerUps : public CourseFixture {
+class PowerUps : public ItemsFixture {
  protected:
   // Carries the shape onto the power-up at `path` and straight back.
   void collect(const std::string& path) {

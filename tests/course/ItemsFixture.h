@@ -1,7 +1,7 @@
 #pragma once
-// A course fixture: tests/fixtures/course/items.json (the play fixture's player, display and managers, one
-// obstacle of each kind and the five power-ups, each far from the others), loaded with the player hanging
-// in Idle, and helpers to carry the shape into and out of an item's trigger.
+// A fixture of course items: tests/fixtures/course/items.json (the play fixture's player, display and
+// managers, one obstacle of each kind and the five power-ups, each far from the others), loaded with the
+// player hanging in Idle, and helpers to carry the shape into and out of an item's trigger.
 #include <string>
 
 #include "../player/PlayFixture.h"
@@ -14,7 +14,7 @@ class PowerUpManager;
 
 namespace bf::test {
 
-class CourseFixture : public PlayFixture {
+class ItemsFixture : public PlayFixture {
  protected:
   void SetUp() override;
 

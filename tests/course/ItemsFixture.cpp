@@ -1,4 +1,4 @@
-#include "CourseFixture.h"
+#include "ItemsFixture.h"
 
 #include "attributes/AnimManager.h"
 #include "course/PowerUpManager.h"
@@ -6,7 +6,7 @@
 
 namespace bf::test {
 
-void CourseFixture::SetUp() {
+void ItemsFixture::SetUp() {
   engine->log().setConsole(false);
   loadFixture("course/items.json");
   toIdle();
@@ -14,20 +14,20 @@ void CourseFixture::SetUp() {
   infoLines();
 }
 
-void CourseFixture::moveTo(Vec3 at) {
+void ItemsFixture::moveTo(Vec3 at) {
   player().object().setPosition(at);
   step();
 }
 
-void CourseFixture::moveOnto(const std::string& path) {
+void ItemsFixture::moveOnto(const std::string& path) {
   moveTo(obj(path).position());
 }
 
-bool CourseFixture::slotOn(int slot) {
+bool ItemsFixture::slotOn(int slot) {
   return player().AnimMan->AnimObjects.at(size_t(slot))->activeSelf();
 }
 
-PowerUpManager& CourseFixture::powerUps() {
+PowerUpManager& ItemsFixture::powerUps() {
   return *engine->findFirst<PowerUpManager>(true);
 }
 

@@ -7,6 +7,7 @@
 #include "attributes/PlayerStats.h"
 #include "attributes/TimeManager.h"
 #include "course/Boost_PU.h"
+#include "course/LevelManager.h"
 #include "course/PowerUpManager.h"
 #include "course/ScoreMultiplier_PU.h"
 #include "course/Switch_PU.h"
@@ -247,6 +248,19 @@ TEST_F(PowerUps, APowerUpPulledInByThePickUpZoneIsCollectedByItsOwnTrigger) {
   EXPECT_TRUE(gone("Items/Shield"));
   EXPECT_EQ(stats().Shields, 1);
   EXPECT_THAT(effects(), ElementsAre(effect(3)));
+}
+
+TEST_F(PowerUps, TheLevelManagerListsThePowerUpsAfreshWhenItStartsUnloadingASection) {
+  LevelManager& levels = engine->createObject("Levels").addComponent<LevelManager>();  // no sections to load
+  levels.player = &player();
+  powerUps().Add(obj("Items/Shield"));  // listed twice
+  collect("Items/Boost");
+  obj("Items/Secret").setActive(true);
+  levels.UnloadLastLevel();
+  std::vector<Object*> listed;
+  for (auto& r : powerUps().AllPowerUps) listed.push_back(r.get());
+  EXPECT_THAT(listed, ElementsAre(&obj("Items/Invulnerability"), &obj("Items/Multiplier"), &obj("Items/Shield"),
+                                  &obj("Items/Switch"), &obj("Items/Secret")));
 }
 
 TEST_F(PowerUps, WithoutAManagerAnInvulnerabilityIsRefusedWithAWarningAndStillTaken) {

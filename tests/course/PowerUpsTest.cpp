@@ -259,8 +259,8 @@ TEST_F(PowerUps, TheLevelManagerListsThePowerUpsAfreshWhenItStartsUnloadingASect
   levels.UnloadLastLevel();
   std::vector<Object*> listed;
   for (auto& r : powerUps().AllPowerUps) listed.push_back(r.get());
-  EXPECT_THAT(listed, ElementsAre(&obj("Items/Invulnerability"), &obj("Items/Multiplier"), &obj("Items/Shield"),
-                                  &obj("Items/Switch"), &obj("Items/Secret")));
+  EXPECT_THAT(listed, ElementsAre(&obj("Items/Invulnerability"), &obj("Items/Multiplier"),
+                                  &obj("Items/Shield"), &obj("Items/Switch"), &obj("Items/Secret")));
 }
 
 TEST_F(PowerUps, WithoutAManagerAnInvulnerabilityIsRefusedWithAWarningAndStillTaken) {

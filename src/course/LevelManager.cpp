@@ -1,6 +1,7 @@
 #include "course/LevelManager.h"
 
 #include "attributes/SoundManager.h"
+#include "course/PowerUpManager.h"
 #include "platform/core/Engine.h"
 #include "player/Player.h"
 
@@ -29,6 +30,8 @@ void LevelManager::LoadNextLevel() {
 }
 
 void LevelManager::UnloadLastLevel() {
+  PowerUpManager* powerUps = player ? player->PUManager.get() : nullptr;
+  if (powerUps) powerUps->RemoveAll();
   // curLevel 1 means the first section of a new lap is in: what lies behind is the last section of the lap before.
   int last = curLevel == 1 ? kSections - 1 : curLevel - 2;
   if (const std::string* name = sceneAt(last)) {
@@ -36,6 +39,7 @@ void LevelManager::UnloadLastLevel() {
     engine().unloadSceneAsync(*name);
   }
   if (player) player->playMusic(curLevel);
+  if (powerUps) powerUps->FindAll();
   if (transition) transition->setActive(true);
 }
 

@@ -7,6 +7,7 @@
 #include "attributes/PointsSystem.h"
 #include "attributes/SoundManager.h"
 #include "attributes/TimeManager.h"
+#include "course/PowerUpManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
@@ -57,6 +58,7 @@ void Player::onCreate() {
   pLight = object().getComponentInChildren<PointLight>(true);
   save = e.findFirst<ProgressionSave>(true);
   stats = object().getComponent<PlayerStats>();
+  PUManager = e.findFirst<PowerUpManager>(true);
   if (Manangers) {
     if (Object* sfx = Manangers->child("SFXManager")) SFXMan = sfx->getComponent<SoundManager>();
     if (Object* music = Manangers->child("MusicManager")) MusicMan = music->getComponent<SoundManager>();
@@ -77,6 +79,7 @@ void Player::onCreate() {
   if (!pLight) warnMissing("PointLight on itself or its children");
   if (!save) warnMissing("ProgressionSave in the scene");
   if (!stats) warnMissing("PlayerStats on its own object");
+  if (!PUManager) warnMissing("PowerUpManager in the scene");
   if (!SFXMan) warnMissing("SoundManager on \"GameManagers/SFXManager\"");
   if (!MusicMan) warnMissing("SoundManager on \"GameManagers/MusicManager\"");
   if (!timeManager) warnMissing("TimeManager in the scene");
@@ -283,6 +286,7 @@ void Player::describe(Describe<Player>& d) {
       .field("leaderboards", &Player::leaderboards)
       .field("pLight", &Player::pLight)
       .field("stats", &Player::stats)
+      .field("PUManager", &Player::PUManager)
       .field("save", &Player::save)
       .field("SFXMan", &Player::SFXMan)
       .field("MusicMan", &Player::MusicMan)

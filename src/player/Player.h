@@ -4,10 +4,10 @@
 // EnterNewState (0 Idle, 1 Falling, 2 Pause, 3 Dead, 4 Flying, 5 Stunned, 6 Cinematic).
 //
 // Scene objects it expects: "GameManagers" with children "SFXManager" and "MusicManager" (each a
-// SoundManager), "PauseCanvas", and one each of HUD, PlayUIManager, ProgressionSave and TimeManager; on the
-// player or its children an AnimManager, an Animator, a PointLight and a TrailRenderer; PlayerStats and the
-// physics body on its own object. A collaborator missing from the scene gets one warning line on creation and
-// its uses do nothing after that.
+// SoundManager), "PauseCanvas", and one each of HUD, PlayUIManager, PowerUpManager, ProgressionSave and
+// TimeManager; on the player or its children an AnimManager, an Animator, a PointLight and a TrailRenderer;
+// PlayerStats and the physics body on its own object. A collaborator missing from the scene gets one warning
+// line on creation and its uses do nothing after that.
 //
 // The player's body in the play scene (assets/templates/Player.json): mass 1, drag 0.1 per second, and a
 // sphere collider of radius 0.5 with bounciness 0.75 (walls have 0.6, so a bounce keeps about two thirds of
@@ -75,7 +75,7 @@ class Player : public Component {
   Ref<PointLight> pLight;
   Ref<PlayerStats> stats;
   Ref<PlayUIManager> UIMan;
-  Ref<PowerUpManager> PUManager;  // as checkpointManager
+  Ref<PowerUpManager> PUManager;
   Ref<ProgressionSave> save;
   Ref<SoundManager> SFXMan;
   Ref<SoundManager> MusicMan;

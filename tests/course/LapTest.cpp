@@ -1,6 +1,7 @@
 // The whole course from launch: the autopilot steers the game's own player through the three real sections, all
-// nine checkpoints and the loop back to the top, with the budget raised through the scenario driver, and each
-// stage is checked against the level flow (sections loaded, curLevel, the checkpoint list, the player's record).
+// nine checkpoints and the loop back to the top, with the budget (shields against the spikes included) raised
+// through the scenario driver, and each stage is checked against the level flow (sections loaded, curLevel, the
+// checkpoint list, the player's record).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -93,7 +94,8 @@ TEST_F(LapTest, TheAutopilotFliesALapThroughNineCheckpointsAndTheLoop) {
   EXPECT_EQ(sections(), Strings{"CourseBoot"});
   EXPECT_EQ(levels().level(), 1);
   runScenario(R"([{"set": "#Player", "field": "PlayerStats.Bounciness", "value": 999},
-                  {"set": "#Player", "field": "PlayerStats.Breakability", "value": 999}])");
+                  {"set": "#Player", "field": "PlayerStats.Breakability", "value": 999},
+                  {"set": "#Player", "field": "PlayerStats.Shields", "value": 999}])");
   ASSERT_TRUE(runUntil([&] { return player().curState == "PlayerIdle_State"; }, 10));
   frame(true);
   frame(false);

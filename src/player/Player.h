@@ -65,7 +65,7 @@ class Player : public Component {
   Ref<Achievements> achievements;
   Ref<AnimManager> AnimMan;
   Ref<Animator> Anim;
-  // Looked up by the course's own code when it exists; empty here, and every use is guarded.
+  // Set by the course's CheckpointManager on its creation; empty in a scene without a course.
   Ref<CheckpointManager> checkpointManager;
   std::unique_ptr<Controller> controller;
   Ref<Object> pauseMenu;

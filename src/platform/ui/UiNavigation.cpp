@@ -29,18 +29,26 @@ Vec2 direction(const Input& in) {
   return {0, 0};
 }
 
-// The controls of the topmost navigable canvas that has any, in hierarchy order.
-std::vector<Target> targets(const UiSystem& ui) {
-  std::vector<Target> out;
+struct Targets {
+  Canvas* canvas = nullptr;
+  std::vector<Target> controls;
+};
+
+// The controls of the topmost navigable canvas that has any the pointer could reach, in hierarchy order.
+Targets targets(const UiSystem& ui) {
+  Targets out;
   auto canvases = ui.canvasesInDrawOrder();
-  for (auto it = canvases.rbegin(); it != canvases.rend() && out.empty(); ++it) {
+  for (auto it = canvases.rbegin(); it != canvases.rend() && out.controls.empty(); ++it) {
     if (!(*it)->navigation) continue;
+    out.canvas = *it;
     ui.forEachInDrawOrder(**it, [&](Object& o, const LayoutNode& node) {
-      for (auto* s : o.getComponents<Selectable>())
-        if (s->canInteract()) {
-          out.push_back({s, node.screenRect().center()});
+      for (auto* s : o.getComponents<Selectable>()) {
+        Vec2 centre = node.screenRect().center();
+        if (s->canInteract() && ui.hitTest(centre).control == s) {
+          out.controls.push_back({s, centre});
           break;
         }
+      }
     });
   }
   return out;
@@ -68,10 +76,15 @@ Selectable* nearestTowards(const std::vector<Target>& all, const Target& from, V
 void UiNavigation::step(Engine& engine, UiSystem& ui) {
   const Input& in = engine.input();
   Vec2 dir = direction(in);
-  bool submit = in.getKeyDown(Key::Enter);
-  if (dir == Vec2(0) && !submit) return;
-  std::vector<Target> all = targets(ui);
+  bool submit = in.getKeyDown(Key::Enter), cancel = in.getKeyDown(Key::Escape);
+  if (dir == Vec2(0) && !submit && !cancel) return;
+  Targets found = targets(ui);
+  const std::vector<Target>& all = found.controls;
   if (all.empty()) return;
+  if (cancel) {
+    found.canvas->onCancel.invoke(engine);
+    return;
+  }
   Selectable* selected = ui.selected();
   auto current = std::find_if(all.begin(), all.end(), [&](const Target& t) { return t.control == selected; });
   if (current == all.end()) {

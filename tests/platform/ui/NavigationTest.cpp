@@ -1,6 +1,6 @@
 // Keyboard and gamepad navigation: the first press selects, directions move the selection to the nearest
-// control that way, Enter presses, a panel over a menu keeps the selection, and canvases without navigation
-// (the heads-up display) are never reached.
+// control that way, Enter presses, Escape cancels, a panel over a menu keeps the selection, and canvases
+// without navigation (the heads-up display) are never reached.
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -90,6 +90,27 @@ TEST_F(Navigation, APanelOverTheMenuKeepsTheSelectionUntilItGoes) {
   obj("Panel").setActive(false);
   press(Key::Down);
   EXPECT_EQ(selected(), "Play");
+}
+
+TEST_F(Navigation, APanelInsideTheMenusCanvasHidesWhatItsShadeCovers) {
+  select("Menu/Play");
+  obj("Menu/Cover").setActive(true);
+  press(Key::Down);
+  EXPECT_EQ(selected(), "Ok");
+  press(Key::Up);
+  EXPECT_EQ(selected(), "Ok");
+}
+
+TEST_F(Navigation, EscapeRunsTheCancelOfTheCanvasHoldingTheNavigation) {
+  press(Key::Escape);
+  EXPECT_EQ(calls(), std::vector<std::string>{"menu cancel"});
+  obj("Panel").setActive(true);
+  press(Key::Escape);
+  EXPECT_EQ(calls(), std::vector<std::string>{"panel cancel"});
+  obj("Panel").setActive(false);
+  obj("Menu").setActive(false);
+  press(Key::Escape);
+  EXPECT_TRUE(calls().empty()) << "no navigable canvas: Escape is the game's";
 }
 
 TEST_F(Navigation, ACanvasWithoutNavigationIsNeverReached) {

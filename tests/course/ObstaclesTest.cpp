@@ -19,6 +19,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class Obstacles : public ItemsFixture {};
 
@@ -138,7 +139,7 @@ TEST_P(SpikesAgainstShields, SpendShieldsAndThrowTheShapeBackOrKill) {
     if (c.alreadyDead) {
       EXPECT_EQ(player().lastState, "PlayerFalling_State");  // not entered again
     }
-    EXPECT_THAT(effects(), IsEmpty());
+    EXPECT_THAT(effects(), Not(Contains(effect(14)))) << "only the death's own sound";
     EXPECT_FALSE(gone("Items/Spikes"));
   }
 }

@@ -27,6 +27,11 @@ public:
   Reachability internetReachability() const;
   void overrideReachability(std::optional<Reachability> r) { reachOverride_ = r; }
 
+  // Whether the game's window has the keyboard focus (always, headless). A run in progress pauses when it is
+  // lost and stays paused when it comes back.
+  bool hasFocus() const { return focus_; }
+  void setFocus(bool on) { focus_ = on; }
+
   // Runs with --offline: the outside services fail as they would with no network.
   bool offline() const { return offline_; }
   void setOffline(bool on) { offline_ = on; }
@@ -37,6 +42,7 @@ private:
   int targetFrameRate_ = 60;
   int vSyncCount_ = 0;
   bool offline_ = false;
+  bool focus_ = true;
   std::optional<Reachability> reachOverride_;
 };
 

@@ -48,6 +48,7 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   wo.width = options.width;
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
+  wo.icon = &options.icon;
   auto window = Window::open(wo);
   if (!window) return Error{window.error()};
   s->window_ = std::move(*window);
@@ -66,6 +67,7 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   engine.system<ScreenEffects>().setReducedFlashing(options.reducedFlashing);
   if (options.sound)
     if (auto out = SdlAudioOutput::open(engine.log())) {
+      engine.log().info(std::string("[desktop] sound: ") + out->driver());
       s->audio_ = out.get();
       engine.system<AudioSystem>().setOutput(std::move(out));
     }
@@ -90,17 +92,9 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::setFocus(bool focused) {
-  if (!options_.pauseOnFocusLoss || !options_.screenshotFile.empty()) return;
-  if (!focused) {
-    mapper_.releaseAll(engine_.input());
-    pausing_ = !paused_;
-    return;
-  }
-  pausing_ = false;
-  if (paused_) {
-    paused_ = false;
-    if (audio_) audio_->pause(false);
-  }
+  // Nothing may stay stuck down while another window has the keys.
+  if (!focused) mapper_.releaseAll(engine_.input());
+  if (options_.pauseOnFocusLoss && options_.screenshotFile.empty()) engine_.app().setFocus(focused);
 }
 
 void DesktopSession::handleKey(const SDL_Event& e) {
@@ -172,11 +166,6 @@ bool DesktopSession::pollEvents() {
 
 void DesktopSession::frame(float delta) {
   engine_.frame(delta);
-  if (pausing_) {
-    pausing_ = false;
-    paused_ = true;
-    if (audio_) audio_->pause(true);
-  }
   redraw();
 }
 

@@ -23,11 +23,9 @@ class DesktopSession {
 
   // Reads the window's events into the engine's input. False once the player closed the window.
   bool pollEvents();
-  // True while the game is held because the window lost the focus.
-  bool paused() const { return paused_; }
   // Runs one engine frame of `delta` seconds and draws it into the back buffer (not yet shown).
   void frame(float delta);
-  // Draws the current state again without advancing it (while paused, after an expose).
+  // Draws the current state again without advancing it.
   void redraw();
   void present() { window_->swap(); }
   // Waits until the GL driver has finished every command (benchmarks).
@@ -50,8 +48,6 @@ class DesktopSession {
   InputMapper mapper_;
   Gizmos gizmos_;
   bool showColliders_ = false;
-  bool paused_ = false;
-  bool pausing_ = false;  // focus lost: one more frame lets the game see every key let go, then it holds
   bool typing_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/GameIcon.h"
+#include "platform/app/PlayerOptions.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/Desktop.h"
@@ -100,11 +101,17 @@ int main(int argc, char** argv) {
     }
     return runHeadless(engine, script);
   }
+  // The player's options file, which the command line overrides for this run only.
+  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
+  for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
+  engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
   bf::DesktopOptions options;
-  options.fullscreen = fullscreen && !windowed;
-  options.reducedFlashing = reducedFlashing;
+  options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
+  options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;
   options.icon = bf::drawGameIcon(64);
-  options.width = options.height = 0;
+  options.width = kept.options.windowWidth;
+  options.height = kept.options.windowHeight;
+  options.fitLargerSize = true;
   options.pauseOnFocusLoss = !keepRunningUnfocused;
   options.startScene = scene.empty() ? defaultStartScene(engine) : scene;
   if (!screenshot.empty()) {

@@ -1,8 +1,11 @@
 #pragma once
 // Application services the game uses: the persistent data folder, quitting, the target frame rate, vertical
-// sync and internet reachability.
+// sync, internet reachability, the window's focus and the player's options.
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/app/PlayerOptions.h"
 
 namespace bf {
 
@@ -32,6 +35,18 @@ public:
   bool hasFocus() const { return focus_; }
   void setFocus(bool on) { focus_ = on; }
 
+  // The player's options as their file holds them (PlayerOptions.h). With no file in use (tests, headless runs)
+  // they are the defaults and changes are not written.
+  const PlayerOptions& options() const { return options_; }
+  void useOptionsFile(std::string path, PlayerOptions loaded) {
+    optionsPath_ = std::move(path);
+    options_ = std::move(loaded);
+  }
+  // Changes the options and writes their file; the change counts for the backend (optionsRevision) even when
+  // the file could not be written.
+  Status setOptions(const PlayerOptions& o);
+  uint64_t optionsRevision() const { return optionsRevision_; }
+
   // Runs with --offline: the outside services fail as they would with no network.
   bool offline() const { return offline_; }
   void setOffline(bool on) { offline_ = on; }
@@ -43,6 +58,9 @@ private:
   int vSyncCount_ = 0;
   bool offline_ = false;
   bool focus_ = true;
+  PlayerOptions options_;
+  std::string optionsPath_;
+  uint64_t optionsRevision_ = 0;
   std::optional<Reachability> reachOverride_;
 };
 

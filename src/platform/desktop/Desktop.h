@@ -13,6 +13,7 @@ class Engine;
 struct DesktopOptions {
   bool fullscreen = false;
   int width = 540, height = 960;  // the window when not full screen; 0 by 0 fits the screen (see WindowOptions)
+  bool fitLargerSize = false;     // the size the player's options kept, fitted when the screen is smaller
   RgbaImage icon;                 // the window's icon; empty for none
   // A scene to load before the first frame: a name from the build list, or a path to a scene file (ending in
   // ".json"). Empty: nothing is loaded here (the caller has loaded one already, or will through the game).

@@ -49,10 +49,12 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
   wo.icon = &options.icon;
+  wo.fitLargerSize = options.fitLargerSize;
   auto window = Window::open(wo);
   if (!window) return Error{window.error()};
   s->window_ = std::move(*window);
   engine.log().info("[desktop] OpenGL: " + s->window_->rendererName());
+  s->applyOptions();
 
   auto renderer = FrameRenderer::create(engine.log());
   if (!renderer) return Error{renderer.error()};
@@ -82,7 +84,20 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   return s;
 }
 
+void DesktopSession::keepOptions(const PlayerOptions& o) {
+  if (!options_.screenshotFile.empty() || o == engine_.app().options()) return;
+  if (Status st = engine_.app().setOptions(o); !st) engine_.log().warning("[options] " + st.error());
+}
+
 DesktopSession::~DesktopSession() {
+  // The window's size is kept for the next start, as the player left it.
+  if (window_ && !window_->fullscreen()) {
+    PlayerOptions o = engine_.app().options();
+    Letterbox box = window_->windowBox();
+    o.windowWidth = box.windowWidth();
+    o.windowHeight = box.windowHeight();
+    keepOptions(o);
+  }
   // The engine outlives us: its sound goes back to the silent output before SDL's audio closes.
   if (audio_) engine_.system<AudioSystem>().setOutput(std::make_unique<HeadlessAudioOutput>(engine_.time()));
   renderer_.reset();
@@ -100,9 +115,13 @@ void DesktopSession::setFocus(bool focused) {
 void DesktopSession::handleKey(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     switch (e.key.keysym.scancode) {
-      case SDL_SCANCODE_F11:
+      case SDL_SCANCODE_F11: {
         window_->toggleFullscreen();
+        PlayerOptions o = engine_.app().options();
+        o.fullscreen = window_->fullscreen();
+        keepOptions(o);
         return;
+      }
       case SDL_SCANCODE_F3:
         showColliders_ = !showColliders_;
         return;
@@ -134,9 +153,16 @@ void DesktopSession::syncTextInput() {
     SDL_StopTextInput();
 }
 
+void DesktopSession::applyOptions() {
+  optionsRevision_ = engine_.app().optionsRevision();
+  for (const std::string& problem : mapper_.configure(engine_.app().options()))
+    engine_.log().warning("[options] " + problem);
+}
+
 bool DesktopSession::pollEvents() {
   engine_.input().beginFrame();
   syncTextInput();
+  if (engine_.app().optionsRevision() != optionsRevision_) applyOptions();
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {

@@ -38,6 +38,10 @@ class DesktopSession {
   DesktopSession(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
   void handleKey(const SDL_Event& e);
   void setFocus(bool focused);
+  // Key bindings and gamepads as the player's options say.
+  void applyOptions();
+  // Writes options changed by the window itself (F11, the size at the end), except in a screenshot run.
+  void keepOptions(const PlayerOptions& o);
   void syncTextInput();
 
   Engine& engine_;
@@ -49,6 +53,7 @@ class DesktopSession {
   Gizmos gizmos_;
   bool showColliders_ = false;
   bool typing_ = false;
+  uint64_t optionsRevision_ = 0;
 };
 
 }  // namespace bf

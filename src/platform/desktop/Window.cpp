@@ -44,9 +44,10 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = options.width, height = options.height;
-  if (width <= 0 || height <= 0) {
-    SDL_Rect usable{0, 0, 540, 960 * 10 / 9};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  SDL_Rect usable{0, 0, 540, 960 * 10 / 9};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  // A size kept from a larger screen than this one fits this one instead.
+  if (width <= 0 || height <= 0 || (options.fitLargerSize && (width > usable.w || height > usable.h))) {
     WindowSize fit = fitWindow(usable.w, usable.h);
     width = fit.width;
     height = fit.height;

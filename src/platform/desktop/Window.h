@@ -18,6 +18,7 @@ struct WindowOptions {
   // usable height (and width), centred in it.
   int width = 540, height = 960;
   bool fullscreen = false;
+  bool fitLargerSize = false;       // a size larger than the desktop's usable area fits the screen instead
   const RgbaImage* icon = nullptr;  // the window's icon, if any
 };
 

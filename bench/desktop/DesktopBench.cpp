@@ -1,5 +1,6 @@
 // Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets) in
-// a 540 x 960 window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the
+// a 540 x 960 window, of the play scene falling through two course sections at once, and the time from nothing
+// to the first drawn frame. Targets: 99th percentile of the
 // frame under 8 ms, start-up under 200 ms, with Mesa's llvmpipe under Xvfb.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so
@@ -28,6 +29,12 @@ bf::DesktopOptions demoOptions() {
   bf::DesktopOptions o;
   o.startScene = "Demo";
   o.sound = false;
+  return o;
+}
+
+bf::DesktopOptions playOptions() {
+  bf::DesktopOptions o = demoOptions();
+  o.startScene = "Play";
   return o;
 }
 
@@ -91,21 +98,46 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A window on `options`' start scene with its first frame drawn: that frame builds the driver's shader variants,
+// which is start-up, measured above. Null (and the benchmark skipped) when it does not open.
+std::unique_ptr<bf::DesktopSession> openDrawn(benchmark::State& state, bf::Engine& engine, const bf::DesktopOptions& options) {
+  auto session = bf::DesktopSession::open(engine, options);
+  if (!session) {
+    state.SkipWithError(session.error().c_str());
+    return nullptr;
+  }
+  std::unique_ptr<bf::DesktopSession> s = std::move(*session);
+  s->pollEvents();
+  s->frame(1.0f / 60.0f);
+  s->present();
+  s->finish();
+  return s;
+}
+
+// One frame as the game window makes it, the driver finished, timed for the benchmark; the engine's own part of it
+// goes to `engineMs`.
+void timedFrame(benchmark::State& state, bf::DesktopSession& s, bf::Engine& engine, std::vector<double>& ms,
+                std::vector<double>& engineMs) {
+  auto t0 = Clock::now();
+  s.pollEvents();
+  engine.frame(1.0f / 60.0f);
+  auto t1 = Clock::now();
+  s.redraw();
+  s.present();
+  s.finish();
+  double d = std::chrono::duration<double>(Clock::now() - t0).count();
+  state.SetIterationTime(d);
+  ms.push_back(d * 1000.0);
+  engineMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+}
+
 // The demo scene for 10 seconds of frames, loaded afresh every 3 seconds so that the shatter stays in view.
 void DemoFrame(benchmark::State& state) {
   bf::Engine engine(quietConfig(scratchDir()));
   engine.log().setConsole(false);
-  auto session = bf::DesktopSession::open(engine, demoOptions());
-  if (!session) {
-    state.SkipWithError(session.error().c_str());
-    return;
-  }
-  auto& s = **session;
-  // The first frame builds the driver's shader variants: that is start-up, measured above.
-  s.pollEvents();
-  s.frame(1.0f / 60.0f);
-  s.present();
-  s.finish();
+  auto session = openDrawn(state, engine, demoOptions());
+  if (!session) return;
+  auto& s = *session;
   std::vector<double> ms, engineMs;
   int frame = 0;
   double cpuStart = processCpuMs();
@@ -116,17 +148,7 @@ void DemoFrame(benchmark::State& state) {
       s.frame(1.0f / 60.0f);
       s.finish();
     }
-    auto t0 = Clock::now();
-    s.pollEvents();
-    engine.frame(1.0f / 60.0f);
-    auto t1 = Clock::now();
-    s.redraw();
-    s.present();
-    s.finish();
-    double d = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(d);
-    ms.push_back(d * 1000.0);
-    engineMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    timedFrame(state, s, engine, ms, engineMs);
   }
   // Work per frame on every core: what a two-core machine has to fit into its frame beside everything else.
   state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / double(std::max<size_t>(ms.size(), 1));
@@ -138,6 +160,48 @@ void DemoFrame(benchmark::State& state) {
   state.counters["widget_quads"] = double(s.renderer().widgets().quads());
 }
 BENCHMARK(DemoFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The play scene drawn while the player falls with two course sections loaded: after the opening and the launch
+// it is put just above the second checkpoint, which loads the second section beside the first, with a budget no
+// contact can empty.
+void PlayFrame(benchmark::State& state) {
+  bf::Engine engine(quietConfig(scratchDir()));
+  engine.log().setConsole(false);
+  auto session = openDrawn(state, engine, playOptions());
+  if (!session) return;
+  auto& s = *session;
+  auto setField = [&](const char* path, const char* type, const char* field, const bf::json& v) {
+    bf::Object* o = engine.resolvePath(path);
+    if (!o) return;
+    for (auto& c : o->components())
+      if (c->typeInfo().name == type)
+        if (const bf::FieldInfo* f = c->typeInfo().field(field)) (void)f->set(*c, v, bf::LoadContext{&engine});
+  };
+  for (int i = 0; i < 240; ++i) engine.frame(1.0f / 60.0f);
+  setField("#Player", "PlayerStats", "Bounciness", 999);
+  setField("#Player", "PlayerStats", "Breakability", 999);
+  for (bool held : {true, true, false}) {
+    engine.input().beginFrame();
+    engine.input().setKey(bf::Key::Space, held);
+    engine.frame(1.0f / 60.0f);
+  }
+  if (bf::Object* p = engine.resolvePath("#Player")) p->setPosition({0, -222, 0});
+  for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
+  std::vector<double> ms, engineMs;
+  double cpuStart = processCpuMs();
+  size_t sections = 0;
+  for (auto _ : state) {
+    timedFrame(state, s, engine, ms, engineMs);
+    sections = std::max(sections, engine.scenes().size() - 2);  // less the kept holder and the play scene
+  }
+  state.counters["cpu_ms"] = (processCpuMs() - cpuStart) / double(std::max<size_t>(ms.size(), 1));
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["engine_median_ms"] = percentile(engineMs, 0.5);
+  state.counters["meshes"] = double(s.renderer().world().drawnMeshes());
+  state.counters["sections"] = double(sections);
+}
+BENCHMARK(PlayFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

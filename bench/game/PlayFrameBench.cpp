@@ -1,11 +1,17 @@
-// Headless frames of the real play scene: the player falling through the test shaft after launch (every system
-// but drawing), and a whole simulated run from the scene load until the budget ends the fall.
+// Headless frames of the real play scene (every system but drawing): the player falling through the course after
+// launch, the same with two course sections loaded at once, and a whole lap flown by the test autopilot from the
+// scene load through nine checkpoints and the loop, reported as a multiple of real time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
+#include "Autopilot.h"
+#include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -18,9 +24,14 @@ std::unique_ptr<bf::Engine> playScene(const std::string& dataDir) {
   return engine;
 }
 
+bf::Player* player(bf::Engine& e) {
+  return e.findFirst<bf::Player>(true);
+}
+
+// The opening plays out, then Space launches; the budget is raised so that no contact ends the fall.
 void launch(bf::Engine& e) {
-  // The opening plays out, then Space launches.
   for (int i = 0; i < 240; ++i) e.frame();
+  if (bf::Player* p = player(e); p && p->stats) p->stats->Bounciness = p->stats->Breakability = 999;
   for (bool held : {true, true, false}) {
     e.input().beginFrame();
     e.input().setKey(bf::Key::Space, held);
@@ -28,35 +39,74 @@ void launch(bf::Engine& e) {
   }
 }
 
-void PlayFrameFalling(benchmark::State& state) {
-  std::string dir = std::filesystem::temp_directory_path() / "bitfall-bench-play";
+int sectionsLoaded(const bf::Engine& e) {
+  int n = 0;
+  for (auto& s : e.scenes())
+    if (!s->keptAcrossLoads && s->name != "Play") ++n;
+  return n;
+}
+
+// Frames after `start`, which sets up a fresh scene; it starts over every 600 frames, before the fall runs out.
+template <class Start>
+void fallingFrames(benchmark::State& state, const char* dir, Start start) {
   auto engine = playScene(dir);
   if (!engine) return state.SkipWithError("the play scene does not load");
-  launch(*engine);
-  int frames = 0;
+  start(*engine);
+  int frames = 0, sections = 0;
   for (auto _ : state) {
     engine->input().beginFrame();
     engine->frame();
-    if (++frames == 600) {  // start over before the fall runs out of shaft
+    sections = std::max(sections, sectionsLoaded(*engine));
+    if (++frames == 600) {
       state.PauseTiming();
       engine = playScene(dir);
-      launch(*engine);
+      start(*engine);
       frames = 0;
       state.ResumeTiming();
     }
   }
+  state.counters["sections"] = sections;
   std::filesystem::remove_all(dir);
+}
+
+void PlayFrameFalling(benchmark::State& state) {
+  fallingFrames(state, "/tmp/bitfall-bench-play", launch);
 }
 BENCHMARK(PlayFrameFalling)->Unit(benchmark::kMicrosecond);
 
+// Put just above the second checkpoint, which loads the second section beside the first.
+void PlayFrameTwoSections(benchmark::State& state) {
+  fallingFrames(state, "/tmp/bitfall-bench-two", [](bf::Engine& e) {
+    launch(e);
+    if (bf::Player* p = player(e)) p->object().setPosition({0, -222, 0});
+    for (int i = 0; i < 10; ++i) e.frame();
+  });
+}
+BENCHMARK(PlayFrameTwoSections)->Unit(benchmark::kMicrosecond);
+
+// A lap as the whole-lap test flies it, from the scene load to the reset at the top (at most 300 s of game time).
 void PlayWholeRun(benchmark::State& state) {
   std::string dir = std::filesystem::temp_directory_path() / "bitfall-bench-run";
+  double gameSeconds = 0, wallSeconds = 0;
+  bool looped = true;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     auto engine = playScene(dir);
     if (!engine) return state.SkipWithError("the play scene does not load");
     launch(*engine);
-    for (int i = 0; i < 1200; ++i) engine->frame();  // 20 s of play
+    bf::Player* p = player(*engine);
+    bf::Autopilot pilot(*engine, p->object());
+    while (!p->hasLooped && engine->time().time() < 300) {
+      pilot.beforeFrame();
+      engine->frame();
+    }
+    looped = looped && p->hasLooped;
+    gameSeconds += engine->time().time();
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  if (!looped) state.SkipWithError("the autopilot did not finish the lap");
+  state.counters["game_s"] = gameSeconds / double(state.iterations());
+  state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   std::string dataDir, assetsDir = defaultAssetsDir(), script, screenshot, scene, adStoreId;
   uint64_t seed = 1;
   int afterFrames = 60;
-  bool headless = false, offline = false, windowed = false, fullscreen = false, reducedFlashing = false,
+  bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
        keepRunningUnfocused = false;
   cli.add_option("--data-dir", dataDir, "Folder for saves, the log and local services (default: XDG data folder)");
   cli.add_option("--assets", assetsDir, "Folder of scenes, templates, materials and sounds (default: the installed copy, or the source tree of a build)")->check(CLI::ExistingDirectory);
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window (with --script)");
   cli.add_option("--script", script, "Scenario file to run headless (JSON list of steps)");
   cli.add_flag("--offline", offline, "Behave as with no network: sign-in fails, no ads");
+  cli.add_flag("--debug", debug, "Let the debug panel open with F1 or the backquote key");
   cli.add_option("--ad-store-id", adStoreId, "The game's identifier at the advertising service (default: assets/services/ads.json)");
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   config.seed = seed;
   bf::Engine engine(config);
   engine.app().setOffline(offline);
+  engine.app().setDebugTools(debug);
   if (!adStoreId.empty()) bf::setAdStoreIdOverride(engine, adStoreId);
   engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log",
                         "Bitfall " BITFALL_VERSION " started; assets " + assetsDir);

@@ -28,6 +28,9 @@ class PointsSystem {
   // Takes `p` from the bank and the total; when that would leave less than 1 in the bank, both become 0.
   void Lose(int p);
 
+  // The player it was last bound to by SetY, or nullptr.
+  Player* owner() const { return player.get(); }
+
   // The five numbers above, for the Player's "points" field.
   void copyCountersFrom(const PointsSystem& other);
 

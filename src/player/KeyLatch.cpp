@@ -2,12 +2,22 @@
 
 namespace bf {
 
-void KeyLatch::endOfFrame(const Input& in, uint64_t frame) {
-  const bool stepsSawThisFrame = lastStepFrame_ == frame;
+void KeyLatch::beginStep(const Input& in, uint64_t frame) {
+  const bool firstOfFrame = lastStepFrame_ != frame;
+  lastStepFrame_ = frame;
   for (size_t i = 0; i < size_t(Key::Count); ++i) {
     const Key k = Key(i);
-    down_[i] = stepsSawThisFrame ? false : (down_[i] || in.getKeyDown(k));
-    up_[i] = stepsSawThisFrame ? false : (up_[i] || in.getKeyUp(k));
+    step_[i] = firstOfFrame ? Edges{kept_[i].down || in.getKeyDown(k), kept_[i].up || in.getKeyUp(k)} : Edges{};
+  }
+  if (firstOfFrame) kept_ = {};
+}
+
+void KeyLatch::endOfFrame(const Input& in, uint64_t frame) {
+  if (lastStepFrame_ == frame) return;
+  for (size_t i = 0; i < size_t(Key::Count); ++i) {
+    const Key k = Key(i);
+    kept_[i].down = kept_[i].down || in.getKeyDown(k);
+    kept_[i].up = kept_[i].up || in.getKeyUp(k);
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Key edges for the states, which read the keyboard in physics steps. A frame that runs no physics step
-// (frames shorter than the step, as at 60 frames a second with 50 steps, or slow motion) would lose a key
-// that went down or up in it; the latch keeps such an edge until a frame that runs steps has shown it to
-// them, so every press reaches the player exactly once. Edges of a frame that runs steps are seen by each of
-// its steps.
+// Key edges for the states, which read the keyboard in physics steps. Every edge (a key that went down or up)
+// reaches exactly one physics step: the first step of the frame it happened in, or, when that frame runs no
+// step (frames shorter than the step, as at 60 frames a second with 50 steps), the first step of a later
+// frame. The other steps of a frame see no edge, so that a frame running several steps (slow motion makes
+// the step small while the time scale eases back, and a slow frame owes many) does not act on one press once
+// per step: a pause that resumes itself, a sound played twice.
 #include <array>
 #include <cstdint>
 
@@ -13,18 +14,23 @@ namespace bf {
 
 class KeyLatch {
  public:
-  bool down(const Input& in, Key k) const { return in.getKeyDown(k) || down_[size_t(k)]; }
-  bool up(const Input& in, Key k) const { return in.getKeyUp(k) || up_[size_t(k)]; }
+  // The edges of the step running now; none outside a step.
+  bool down(Key k) const { return step_[size_t(k)].down; }
+  bool up(Key k) const { return step_[size_t(k)].up; }
   bool held(const Input& in, Key k) const { return in.getKey(k); }
 
-  // Every physics step, before the states run.
-  void stepRan(uint64_t frame) { lastStepFrame_ = frame; }
+  // Around the states' work in every physics step.
+  void beginStep(const Input& in, uint64_t frame);
+  void endStep() { step_ = {}; }
   // Every frame, after its physics steps.
   void endOfFrame(const Input& in, uint64_t frame);
 
  private:
-  std::array<bool, size_t(Key::Count)> down_{};
-  std::array<bool, size_t(Key::Count)> up_{};
+  struct Edges {
+    bool down = false, up = false;
+  };
+  std::array<Edges, size_t(Key::Count)> kept_{};  // from frames that ran no step, not yet shown to one
+  std::array<Edges, size_t(Key::Count)> step_{};
   uint64_t lastStepFrame_ = UINT64_MAX;
 };
 

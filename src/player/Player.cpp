@@ -7,6 +7,7 @@
 #include "attributes/PointsSystem.h"
 #include "attributes/SoundManager.h"
 #include "attributes/TimeManager.h"
+#include "course/PowerUpManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
@@ -27,6 +28,7 @@
 #include "progression/CharacterChoices.h"
 #include "progression/ProgressionSave.h"
 #include "screens/HUD.h"
+#include "screens/PlayUIManager.h"
 #include "services/Achievements.h"
 #include "services/Leaderboards.h"
 
@@ -56,12 +58,14 @@ void Player::onCreate() {
   pLight = object().getComponentInChildren<PointLight>(true);
   save = e.findFirst<ProgressionSave>(true);
   stats = object().getComponent<PlayerStats>();
+  PUManager = e.findFirst<PowerUpManager>(true);
   if (Manangers) {
     if (Object* sfx = Manangers->child("SFXManager")) SFXMan = sfx->getComponent<SoundManager>();
     if (Object* music = Manangers->child("MusicManager")) MusicMan = music->getComponent<SoundManager>();
   }
   timeManager = e.findFirst<TimeManager>(true);
   trail = object().getComponentInChildren<TrailRenderer>(true);
+  UIMan = e.findFirst<PlayUIManager>(true);
   points = std::make_unique<PointsSystem>();
 
   body_ = object().getComponent<Body>();
@@ -75,10 +79,12 @@ void Player::onCreate() {
   if (!pLight) warnMissing("PointLight on itself or its children");
   if (!save) warnMissing("ProgressionSave in the scene");
   if (!stats) warnMissing("PlayerStats on its own object");
+  if (!PUManager) warnMissing("PowerUpManager in the scene");
   if (!SFXMan) warnMissing("SoundManager on \"GameManagers/SFXManager\"");
   if (!MusicMan) warnMissing("SoundManager on \"GameManagers/MusicManager\"");
   if (!timeManager) warnMissing("TimeManager in the scene");
   if (!trail) warnMissing("TrailRenderer on itself or its children");
+  if (!UIMan) warnMissing("PlayUIManager in the scene");
   if (!body_) warnMissing("Body on its own object");
   if (!collider_) warnMissing("Collider on its own object");
 }
@@ -105,8 +111,9 @@ void Player::onFirstActivation() {
 }
 
 void Player::onPhysicsStep() {
-  keys_.stepRan(engine().time().frameCount());
+  keys_.beginStep(engine().input(), engine().time().frameCount());
   stateMachine->Update();
+  keys_.endStep();
 }
 
 void Player::onFrame() {
@@ -120,10 +127,10 @@ void Player::onFrame() {
 }
 
 bool Player::keyDown(Key k) const {
-  return keys_.down(engine().input(), k);
+  return keys_.down(k);
 }
 bool Player::keyUp(Key k) const {
-  return keys_.up(engine().input(), k);
+  return keys_.up(k);
 }
 bool Player::keyHeld(Key k) const {
   return keys_.held(engine().input(), k);
@@ -285,11 +292,13 @@ void Player::describe(Describe<Player>& d) {
       .field("leaderboards", &Player::leaderboards)
       .field("pLight", &Player::pLight)
       .field("stats", &Player::stats)
+      .field("PUManager", &Player::PUManager)
       .field("save", &Player::save)
       .field("SFXMan", &Player::SFXMan)
       .field("MusicMan", &Player::MusicMan)
       .field("timeManager", &Player::timeManager)
       .field("trail", &Player::trail)
+      .field("UIMan", &Player::UIMan)
       .field("StartingPoint", &Player::StartingPoint)
       .property("points", &Player::pointsValues, &Player::setPointsValues)
       .property("controller", &Player::controllerValues, &Player::setControllerValues)

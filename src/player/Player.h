@@ -4,10 +4,10 @@
 // EnterNewState (0 Idle, 1 Falling, 2 Pause, 3 Dead, 4 Flying, 5 Stunned, 6 Cinematic).
 //
 // Scene objects it expects: "GameManagers" with children "SFXManager" and "MusicManager" (each a
-// SoundManager), "PauseCanvas", and one each of HUD, ProgressionSave and TimeManager; on the player or its
-// children an AnimManager, an Animator, a PointLight and a TrailRenderer; PlayerStats and the physics body on
-// its own object. A collaborator missing from the scene gets one warning line on creation and its uses do
-// nothing after that.
+// SoundManager), "PauseCanvas", and one each of HUD, PlayUIManager, PowerUpManager, ProgressionSave and
+// TimeManager; on the player or its children an AnimManager, an Animator, a PointLight and a TrailRenderer;
+// PlayerStats and the physics body on its own object. A collaborator missing from the scene gets one warning
+// line on creation and its uses do nothing after that.
 //
 // The player's body in the play scene (assets/templates/Player.json): mass 1, drag 0.1 per second, and a
 // sphere collider of radius 0.5 with bounciness 0.75 (walls have 0.6, so a bounce keeps about two thirds of
@@ -65,7 +65,7 @@ class Player : public Component {
   Ref<Achievements> achievements;
   Ref<AnimManager> AnimMan;
   Ref<Animator> Anim;
-  // Looked up by the course's own code when it exists; empty here, and every use is guarded.
+  // Set by the course's CheckpointManager on its creation; empty in a scene without a course.
   Ref<CheckpointManager> checkpointManager;
   std::unique_ptr<Controller> controller;
   Ref<Object> pauseMenu;
@@ -74,8 +74,8 @@ class Player : public Component {
   Ref<Leaderboards> leaderboards;
   Ref<PointLight> pLight;
   Ref<PlayerStats> stats;
-  Ref<PlayUIManager> UIMan;       // as checkpointManager
-  Ref<PowerUpManager> PUManager;  // as checkpointManager
+  Ref<PlayUIManager> UIMan;
+  Ref<PowerUpManager> PUManager;
   Ref<ProgressionSave> save;
   Ref<SoundManager> SFXMan;
   Ref<SoundManager> MusicMan;
@@ -95,8 +95,8 @@ class Player : public Component {
   void onFrame() override;
   void onContact(const Contact& contact) override;
 
-  // The keyboard as the states read it in their physics steps: an edge from a frame that ran no step is kept
-  // for the next step (KeyLatch).
+  // The keyboard as the states read it in their physics steps: each key edge reaches exactly one step, also
+  // from a frame that ran none or several (KeyLatch).
   bool keyDown(Key k) const;
   bool keyUp(Key k) const;
   bool keyHeld(Key k) const;

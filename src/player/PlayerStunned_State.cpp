@@ -22,8 +22,11 @@ void PlayerStunned_State::Execute() {
     player.playEffect(6);
     player.EnterNewState(kFlying);
   }
-  float vy = player.velocity().y;
-  if (player.hUD) player.hUD->GlitchAnim(vy > -kHintSpeed && vy < kHintSpeed);
+  // A glitch or a pause above has already left the stun, and its Exit hid the hint: the flight's entry has just
+  // zeroed the vertical speed, which must not bring back a prompt for a key that no longer does anything.
+  const float vy = player.velocity().y;
+  const bool stillStunned = player.curState == kStunnedName;
+  if (player.hUD) player.hUD->GlitchAnim(stillStunned && vy > -kHintSpeed && vy < kHintSpeed);
   player.capVelocity();
   player.points->EarnFromDistance();
 }

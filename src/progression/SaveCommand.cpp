@@ -43,6 +43,11 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
     err << "bitfall save: cannot read " << file << ": " << rec.error() << "\n";
     return 1;
   }
+  if (!rec->cls) {
+    err << "bitfall save: " << file << " holds a record of the class \"" << shownText(rec->className)
+        << "\", which is not one of the game's save classes\n";
+    return 1;
+  }
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
   const auto& members = rec->cls->members;
   for (size_t i = 0; i < members.size(); ++i) {

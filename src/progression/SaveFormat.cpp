@@ -46,8 +46,9 @@ public:
   std::vector<uint8_t> out;
 };
 
-// Text from a file made safe for a log line: printable ASCII as it is, other bytes as \xNN, at most 64 bytes.
-std::string shown(std::string_view s) {
+}  // namespace
+
+std::string shownText(std::string_view s) {
   static constexpr char hex[] = "0123456789abcdef";
   std::string r;
   for (size_t i = 0; i < s.size() && i < 64; ++i) {
@@ -63,6 +64,8 @@ std::string shown(std::string_view s) {
   if (s.size() > 64) r += "...";
   return r;
 }
+
+namespace {
 
 // A bounds-checked cursor over the file; the first failure is kept and every later read fails too.
 class Reader {
@@ -119,6 +122,14 @@ public:
     return true;
   }
 
+  bool skip(const char* piece, size_t n) {
+    if (!need(n, piece)) return false;
+    pos_ += n;
+    return true;
+  }
+  // A byte already read.
+  uint8_t byteAt(size_t at) const { return bytes_[at]; }
+
   bool expectU8(const char* piece, uint8_t want) {
     size_t at = pos_;
     uint8_t v;
@@ -139,7 +150,7 @@ public:
     size_t at = pos_;
     std::string_view s;
     if (!string(piece, s)) return false;
-    if (s != want) return failAt(at, std::string("the ") + piece + " is \"" + shown(s) + "\", expected \"" + std::string(want) + "\"");
+    if (s != want) return failAt(at, std::string("the ") + piece + " is \"" + shownText(s) + "\", expected \"" + std::string(want) + "\"");
     return true;
   }
 
@@ -157,6 +168,103 @@ private:
   size_t pos_ = 0;
   std::string error_;
 };
+
+// Primitive type codes of the format that the game's own classes do not use.
+enum class OtherType : uint8_t {
+  Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int64 = 9, SByte = 10, TimeSpan = 12, DateTime = 13,
+  UInt16 = 14, UInt32 = 15, UInt64 = 16
+};
+
+// Bytes of a value of a fixed size for primitive type `t`; 0 for the two of varying size (Char, Decimal) and for
+// codes that are no type of value.
+size_t fixedSizeOf(uint8_t t) {
+  switch (t) {
+    case uint8_t(SaveType::Boolean): case uint8_t(OtherType::Byte): case uint8_t(OtherType::SByte): return 1;
+    case uint8_t(OtherType::Int16): case uint8_t(OtherType::UInt16): return 2;
+    case uint8_t(SaveType::Int32): case uint8_t(SaveType::Single): case uint8_t(OtherType::UInt32): return 4;
+    case uint8_t(OtherType::Double): case uint8_t(OtherType::Int64): case uint8_t(OtherType::TimeSpan):
+    case uint8_t(OtherType::DateTime): case uint8_t(OtherType::UInt64): return 8;
+    default: return 0;
+  }
+}
+
+bool isValueType(uint8_t t) {
+  return fixedSizeOf(t) > 0 || t == uint8_t(OtherType::Char) || t == uint8_t(OtherType::Decimal);
+}
+
+// One value of primitive type `t` (checked by isValueType): a bool is 0 or 1, a char one UTF-8 encoded UTF-16
+// unit (one to three bytes), a decimal its text as a length-prefixed string.
+void skipValue(Reader& r, uint8_t t) {
+  const size_t at = r.pos();
+  if (t == uint8_t(OtherType::Decimal)) {
+    std::string_view text;
+    r.string("values", text);
+    return;
+  }
+  if (t == uint8_t(OtherType::Char)) {
+    uint8_t lead = 0;
+    if (!r.u8("values", lead)) return;
+    size_t more = 0;
+    if ((lead & 0xe0) == 0xc0) {
+      more = 1;
+    } else if ((lead & 0xf0) == 0xe0) {
+      more = 2;
+    } else if (lead >= 0x80) {
+      r.failAt(at, "a char value does not begin as UTF-8 does");
+      return;
+    }
+    for (size_t i = 0; i < more; ++i) {
+      uint8_t next = 0;
+      if (r.u8("values", next) && (next & 0xc0) != 0x80) r.failAt(at, "a char value is not whole UTF-8");
+    }
+    return;
+  }
+  if (t == uint8_t(SaveType::Boolean)) {
+    uint8_t v = 0;
+    if (r.u8("values", v) && v > 1) r.failAt(at, "a bool value is " + std::to_string(v) + ", not 0 or 1");
+    return;
+  }
+  r.skip("values", fixedSizeOf(t));
+}
+
+// The rest of a class record whose class is none the reader was given: the game takes nothing from it, but it
+// must still be a whole record of plain values (every class a save file holds has only those) to be told apart
+// from a damaged file.
+void skipOtherClassMembers(Reader& r) {
+  const size_t countAt = r.pos();
+  int32_t count = 0;
+  if (!r.i32("member count", count)) return;
+  // Every member takes at least a name's length byte, its two type bytes and a byte of value.
+  if (count < 0 || size_t(count) > r.remaining() / 4) {
+    r.failAt(countAt, "the member count " + std::to_string(count) + " does not fit in the file");
+    return;
+  }
+  const auto n = size_t(count);
+  for (size_t i = 0; i < n; ++i) {
+    std::string_view name;
+    r.string("member name", name);
+  }
+  for (size_t i = 0; i < n; ++i) r.expectU8("binary type", kBinaryTypePrimitive);
+  const size_t typesAt = r.pos();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at = r.pos();
+    uint8_t t = 0;
+    if (r.u8("primitive type", t) && !isValueType(t))
+      r.failAt(at, "the primitive type is " + std::to_string(t) + ", which is no type of value");
+  }
+  r.expectI32("library id of the class", kLibraryId);
+  for (size_t i = 0; i < n && !r.failed(); ++i) skipValue(r, r.byteAt(typesAt + i));
+}
+
+// The record's last byte, and nothing after it.
+Status expectEnd(Reader& r) {
+  r.expectU8("last record type", kMessageEnd);
+  if (r.failed()) return Status::fail(r.error());
+  if (r.remaining() > 0)
+    return Status::fail("byte " + std::to_string(r.pos()) + ": " + std::to_string(r.remaining()) +
+                        " more bytes after the end of the record");
+  return {};
+}
 
 }  // namespace
 
@@ -211,15 +319,17 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
 
   r.expectU8("third record type", kClassWithMembersAndTypes);
   r.expectI32("object id", kRootId);
-  size_t nameAt = r.pos();
   std::string_view className;
   if (!r.string("class name", className)) return Error{r.error()};
   const SaveClass* cls = nullptr;
   for (const SaveClass* k : known)
     if (k->name == className) cls = k;
+  SaveRecord rec;
+  rec.className = className;
   if (!cls) {
-    r.failAt(nameAt, "the class name \"" + shown(className) + "\" is not one of the game's save classes");
-    return Error{r.error()};
+    skipOtherClassMembers(r);
+    if (Status end = expectEnd(r); !end) return Error{end.error()};
+    return rec;
   }
   const auto members = cls->members;
   assert(members.size() <= kMaxSaveMembers);
@@ -230,7 +340,6 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
   for (const SaveMember& m : members) r.expectU8("primitive type", uint8_t(m.type));
   r.expectI32("library id of the class", kLibraryId);
 
-  SaveRecord rec;
   rec.cls = cls;
   for (size_t i = 0; i < members.size() && !r.failed(); ++i) {
     switch (members[i].type) {
@@ -256,11 +365,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
       }
     }
   }
-  r.expectU8("last record type", kMessageEnd);
-  if (r.failed()) return Error{r.error()};
-  if (r.remaining() > 0)
-    return Error{"byte " + std::to_string(r.pos()) + ": " + std::to_string(r.remaining()) +
-                 " more bytes after the end of the record"};
+  if (Status end = expectEnd(r); !end) return Error{end.error()};
   return rec;
 }
 

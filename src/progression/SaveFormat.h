@@ -2,11 +2,13 @@
 // The binary layout of a save file: one object of a class whose members are all primitive values, written as the
 // record sequence SerializationHeader, BinaryLibrary, ClassWithMembersAndTypes (with the values inline) and
 // MessageEnd, little-endian, strings length-prefixed in 7-bit groups. The writer makes exactly this sequence; the
-// reader accepts exactly this sequence for one of the classes it is given, and nothing else.
+// reader accepts exactly this sequence for one of the classes it is given, or a whole record of the same shape for
+// a class it was not given, and nothing else.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -39,19 +41,26 @@ inline constexpr size_t kMaxSaveFileSize = 4096;
 inline constexpr std::string_view kSaveLibraryName =
     "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// One decoded record: which class, and its values in member order (the first cls->members.size() are set).
+// One decoded record: which class, and its values in member order (the first cls->members.size() are set). A
+// record of a class the reader was not given has no `cls` and no values.
 struct SaveRecord {
   const SaveClass* cls = nullptr;
+  std::string_view className;  // as in the file: a view into the decoded bytes
   std::array<SaveValue, kMaxSaveMembers> values{};
 };
+
+// Text from a file made safe for a message: printable ASCII as it is, other bytes as \xNN, at most 64 bytes.
+std::string shownText(std::string_view s);
 
 // The bytes of one record. `values` must match the class's members in number and type (asserted).
 std::vector<uint8_t> encodeSaveRecord(const SaveClass& cls, std::span<const SaveValue> values);
 
-// Decodes `bytes`, which must hold exactly one record of one of the `known` classes: every record type, id,
-// version, string length and name, member count, binary and primitive type is checked before it is used, a bool
-// must be 0 or 1, and nothing may follow the end of the message. Allocates nothing sized by the input. The error
-// says what is wrong and at which byte.
+// Decodes `bytes`, which must hold exactly one record: every record type, id, version, string length and name,
+// member count, binary and primitive type is checked before it is used, a bool must be 0 or 1, and nothing may
+// follow the end of the message. A record of one of the `known` classes must have that class's members exactly;
+// one of any other class may have any number of members, each a value of one of the format's primitive types, and
+// is given back without its values. Allocates nothing sized by the input. The error says what is wrong and at
+// which byte.
 Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<const SaveClass* const> known);
 
 }  // namespace bf

@@ -3,6 +3,7 @@
 
 #include "PlayFixture.h"
 #include "attributes/PlayerStats.h"
+#include "platform/core/Contact.h"
 #include "platform/physics/Body.h"
 #include "player/Bounce.h"
 #include "player/BreakableScripts.h"
@@ -12,6 +13,7 @@
 namespace bf::test {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 
 class Contacts : public PlayFixture {
@@ -96,12 +98,18 @@ TEST_P(EmptyBudget, StunsWhileAGlitchIsLeftAndKillsWithoutOne) {
   stats().Glitches = c.glitches;
   touch(c.surface);
   EXPECT_EQ(player().curState, c.state);
-  touch("WallY");  // again, anywhere: a stunned player stays stunned, a dead one dead
+  // Again, anywhere, through the player's contact gate: a stunned player stays stunned, a dead one dead.
+  Contact again;
+  again.otherObject = &obj("WallY");
+  player().onContact(again);
   EXPECT_EQ(player().curState, c.state);
   EXPECT_EQ(stats().Glitches, c.glitches);
   EXPECT_EQ(stats().Bounciness, 0);
   EXPECT_EQ(crate().breakableHealth, 3);
-  EXPECT_THAT(effects(), ElementsAre());
+  if (c.glitches > 0)
+    EXPECT_THAT(effects(), ElementsAre());
+  else
+    EXPECT_THAT(effects(), ElementsAre(AnyOf(effect(10), effect(11), effect(12))));  // the one death sound
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmptyBudget,

@@ -3,6 +3,7 @@
 
 #include "PlayFixture.h"
 #include "attributes/PlayerStats.h"
+#include "attributes/TimeManager.h"
 #include "platform/physics/Body.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -149,6 +150,102 @@ TEST_F(Controls, MovingIsRepeatedEveryFrameWhileFalling) {
   tick(10);
   EXPECT_NEAR(body().velocity().x, vx, 0.1);
 }
+
+// One press, one action, at every time scale. A frame may run many physics steps (slow motion makes the step
+// small while the time scale eases back, and a slow frame owes many) or none; a key that went down, or a touch
+// button pressed, is acted on by exactly one step.
+class OnePressOneAction : public Controls, public ::testing::WithParamInterface<float> {
+ protected:
+  void SetUp() override {
+    Controls::SetUp();
+    TimeManager& time = *obj("Stores").getComponent<TimeManager>();
+    time.slowdownLength = 1e6f;  // the scale stays where the test puts it
+    time.slowmoAction(GetParam());
+    engine->log().take();
+    effects();
+  }
+  // A frame of a fifth of a second in which the key goes down, then one in which it comes up: many steps each.
+  void pressInALongFrame(Key k) {
+    longFrame([&] { engine->input().setKey(k, true); });
+    longFrame([&] { engine->input().setKey(k, false); });
+  }
+  // The same with the pointer on a touch button.
+  void touchInALongFrame(Object& button) {
+    engine->input().setPointer(screenRectOf(button).center());
+    longFrame([&] { engine->input().setPointerButton(true); });
+    longFrame([&] { engine->input().setPointerButton(false); });
+  }
+  template <class F>
+  void longFrame(F report) {
+    const uint64_t before = engine->time().physicsStepCount();
+    engine->input().beginFrame();
+    report();
+    engine->frame(0.2f);
+    ASSERT_GT(engine->time().physicsStepCount(), before + 5);
+  }
+  size_t timesLogged(const std::string& line) {
+    size_t n = 0;
+    for (const LogLine& l : engine->log().take()) n += l.text == line;
+    return n;
+  }
+};
+
+TEST_P(OnePressOneAction, EscapePausesOnceAndResumesOnce) {
+  launch();
+  effects();
+  engine->log().take();
+  pressInALongFrame(Key::Escape);
+  EXPECT_EQ(player().curState, "PlayerPause_State");
+  EXPECT_THAT(effects(), ElementsAre(effect(9)));
+  EXPECT_EQ(timesLogged("entering pause state"), 1u);
+  pressInALongFrame(Key::Escape);
+  EXPECT_EQ(player().curState, "PlayerFalling_State");
+  EXPECT_THAT(effects(), ElementsAre(effect(9)));
+  EXPECT_EQ(timesLogged("exiting pause state"), 1u);
+}
+
+TEST_P(OnePressOneAction, SpaceLaunchesOnce) {
+  toIdle();
+  pressInALongFrame(Key::Space);
+  EXPECT_EQ(player().curState, "PlayerFalling_State");
+  EXPECT_EQ(effects().size(), 1u);
+}
+
+TEST_P(OnePressOneAction, WSpendsOneGlitch) {
+  launch();
+  player().EnterNewState(kStunned);
+  stats().Glitches = 2;
+  effects();
+  pressInALongFrame(Key::W);
+  EXPECT_EQ(stats().Glitches, 1);
+  EXPECT_THAT(effects(), ElementsAre(effect(6)));
+}
+
+TEST_P(OnePressOneAction, APressInAFrameWithoutAStepIsActedOnByTheNextStepOnly) {
+  launch();
+  effects();
+  const uint64_t steps = engine->time().physicsStepCount();
+  engine->input().beginFrame();
+  engine->input().setKey(Key::Escape, true);
+  engine->frame(0);
+  ASSERT_EQ(engine->time().physicsStepCount(), steps);
+  EXPECT_EQ(player().curState, "PlayerFalling_State");
+  longFrame([&] { engine->input().setKey(Key::Escape, false); });
+  EXPECT_EQ(player().curState, "PlayerPause_State");
+  EXPECT_THAT(effects(), ElementsAre(effect(9)));
+}
+
+TEST_P(OnePressOneAction, TouchButtonsActOncePerPress) {
+  toIdle();
+  touchInALongFrame(hud().launchButton->object());
+  EXPECT_EQ(player().curState, "PlayerFalling_State");
+  EXPECT_EQ(effects().size(), 1u);
+  touchInALongFrame(hud().pauseButton->object());
+  EXPECT_EQ(player().curState, "PlayerPause_State");
+  EXPECT_THAT(effects(), ElementsAre(effect(9)));
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, OnePressOneAction, ::testing::Values(1.0f, 0.5f, 0.05f, 0.01f));
 
 }  // namespace
 }  // namespace bf::test

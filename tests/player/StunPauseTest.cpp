@@ -69,6 +69,34 @@ TEST_F(StunAndPause, TheGlitchKeyWhenStunnedIsPlain) {
   EXPECT_EQ(stats().Glitches, 0);
 }
 
+// The hint tells a stunned player to press W or glitch: once the tick has left the stun, the speed the flight's
+// entry (or the pause) has just zeroed must not bring it back.
+TEST_F(StunAndPause, TheHintIsHiddenOnceTheStunIsLeftInItsOwnTick) {
+  struct Case {
+    Key key;
+    const char* into;
+  };
+  for (const Case c : {Case{Key::W, "PlayerFlying_State"}, Case{Key::Escape, "PlayerPause_State"}}) {
+    SCOPED_TRACE(c.into);
+    stun();
+    stats().Glitches = 1;
+    body().setVelocity({0, -0.5f, 0});  // hanging nearly still: the hint is up
+    step();
+    ASSERT_TRUE(hud().GlitchAnimObj->activeSelf());
+    tap(c.key);
+    ASSERT_EQ(player().curState, c.into);
+    EXPECT_FALSE(hud().GlitchAnimObj->activeSelf());
+    for (int frame = 0; frame < 90; ++frame) {
+      tick();
+      ASSERT_FALSE(hud().GlitchAnimObj->activeSelf()) << "frame " << frame << " in " << player().curState;
+    }
+    if (c.key == Key::W) {
+      EXPECT_EQ(player().curState, "PlayerFalling_State");  // the flight is over and the fall goes on
+      EXPECT_EQ(stats().Glitches, 0);
+    }
+  }
+}
+
 TEST_F(StunAndPause, AStunnedPlayerIsNotSteered) {
   stun();
   body().setVelocity(Vec3(0));

@@ -61,6 +61,17 @@ TEST(SaveCommand, DumpOfAFileThatCannotBeReadFails) {
   EXPECT_NE(missing.err.find("none.data"), std::string::npos);
 }
 
+TEST(SaveCommand, DumpOfARecordOfAnotherClassNamesTheClassAndFails) {
+  TempDir dir;
+  writeBytes(dir.str() + "/other.data", otherDataRecord());
+  Outcome r = save({"dump", dir.str() + "/other.data"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(r.err, "bitfall save: " + dir.str() +
+                       "/other.data holds a record of the class \"OtherData\", which is not one of the game's save "
+                       "classes\n");
+}
+
 // Writing the fixtures' values gives the fixtures' bytes, which an independent script wrote.
 TEST(SaveCommand, WriteMakesTheSameBytesAsTheIndependentWriter) {
   TempDir dir;

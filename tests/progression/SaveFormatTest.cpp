@@ -185,7 +185,8 @@ TEST(SaveFormat, EveryCutShortFileIsRefused) {
   }
 }
 
-// One byte of each piece changed (lowest bit, then highest bit): refused, and the message names the piece.
+// One byte of each piece changed (lowest bit, then highest bit): refused, and the message names the piece. (A
+// changed class name makes a record of another class: see below.)
 TEST(SaveFormat, AChangedByteInAnyPieceIsRefusedAndNamed) {
   struct Case {
     size_t at;
@@ -195,8 +196,8 @@ TEST(SaveFormat, AChangedByteInAnyPieceIsRefusedAndNamed) {
       {0, "first record type"},   {1, "root object id"},      {5, "header id"},
       {9, "major version"},       {13, "minor version"},      {17, "second record type"},
       {18, "library id"},         {22, "library name"},       {50, "library name"},
-      {93, "third record type"},  {94, "object id"},          {98, "class name"},
-      {104, "class name"},        {114, "member count"},      {118, "member name"},
+      {93, "third record type"},  {94, "object id"},          {114, "member count"},
+      {118, "member name"},
       {121, "member name"},       {204, "member name"},       {205, "binary type"},
       {213, "binary type"},       {214, "primitive type"},    {222, "primitive type"},
       {223, "library id of the class"}, {263, "last record type"},
@@ -258,16 +259,92 @@ TEST(SaveFormat, OtherShapesOfFileAreRefused) {
   };
   Bytes trailing = good;
   trailing.push_back(0);
-  Bytes unknownClass = encodeSaveRecord(SaveClass{"SomethingElse", saveClassOf<ProgressionData>().members},
-                                        std::vector<SaveValue>(9, int32_t(0)));
   Bytes oversized = good;
   oversized.resize(kMaxSaveFileSize + 1);
   const Case cases[] = {
       {"empty", {}, "empty"},
       {"a byte after the message end", trailing, "1 more bytes after the end of the record"},
-      {"a class the game does not save", unknownClass, "\"SomethingElse\" is not one of the game's save classes"},
       {"larger than a save file can be", oversized, "more than a save file can be"},
       {"text", Bytes{'{', '"', 'a', '"', ':', '1', '}'}, "first record type"},
+  };
+  for (const Case& c : cases) {
+    auto r = decode(c.bytes);
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_NE(r.error().find(c.expect), std::string::npos) << c.what << ": " << r.error();
+  }
+}
+
+// A whole record of a class the game does not save is read, without its values, whatever its members are.
+TEST(SaveFormat, AWholeRecordOfAClassTheGameDoesNotSaveIsReadWithoutValues) {
+  Bytes renamed = fixtureBytes("prog.data");
+  renamed[104] ^= 0x01;  // "ProgressionData" -> "ProgrdssionData"
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string_view className;
+  };
+  const Case cases[] = {
+      {"members of every kind", otherDataRecord(), "OtherData"},
+      {"no members", otherClassRecord("Empty", {}, {}), "Empty"},
+      {"a game class's members under another name",
+       encodeSaveRecord(SaveClass{"SomethingElse", saveClassOf<ProgressionData>().members},
+                        std::vector<SaveValue>(9, int32_t(0))),
+       "SomethingElse"},
+      {"a changed letter in the class name", renamed, "ProgrdssionData"},
+      {"every fixed-size type",
+       otherClassRecord("Sizes",
+                        {{"b", 2}, {"d", 6}, {"s", 7}, {"l", 9}, {"sb", 10}, {"f", 11}, {"ts", 12}, {"dt", 13},
+                         {"us", 14}, {"ui", 15}, {"ul", 16}},
+                        Bytes(1 + 8 + 2 + 8 + 1 + 4 + 8 + 8 + 2 + 4 + 8, 0)),
+       "Sizes"},
+      {"one-, two- and three-byte chars",
+       otherClassRecord("Chars", {{"a", 3}, {"b", 3}, {"c", 3}}, {'x', 0xc3, 0xa9, 0xe2, 0x82, 0xac}), "Chars"},
+  };
+  for (const Case& c : cases) {
+    auto r = decode(c.bytes);
+    ASSERT_TRUE(r) << c.what << ": " << r.error();
+    EXPECT_EQ(r->cls, nullptr) << c.what;
+    EXPECT_EQ(r->className, c.className) << c.what;
+  }
+}
+
+// Only a whole record counts as one of another class: a damaged one is refused like any damaged file.
+TEST(SaveFormat, ADamagedRecordOfAnotherClassIsRefusedAndNamed) {
+  const Bytes good = otherDataRecord();
+  for (size_t n = 0; n < good.size(); ++n)
+    EXPECT_FALSE(decode(Bytes(good.begin(), good.begin() + long(n)))) << "cut to " << n << " bytes";
+
+  const size_t countAt = 93 + 5 + 1 + 9;  // after the record type, the object id and "OtherData"
+  const size_t valuesEnd = good.size() - 1;
+  auto changed = [&](size_t at, uint8_t v) {
+    Bytes b = good;
+    b.at(at) = v;
+    return b;
+  };
+  Bytes trailing = good;
+  trailing.push_back(0);
+  // One member "Name" whose binary type (byte 117) says String: its value would be a record of its own.
+  Bytes stringMember = otherClassRecord("OtherData", {{"Name", 8}}, {1, 0, 0, 0});
+  stringMember.at(117) = 1;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"a byte after the message end", trailing, "1 more bytes after the end of the record"},
+      {"a member count past the file", changed(countAt, 200), "the member count 200 does not fit in the file"},
+      {"a negative member count", changed(countAt + 3, 0x80), "does not fit in the file"},
+      {"one member fewer than there are", changed(countAt, 7), "the binary type is 4, expected 0"},
+      {"a member that is a string", stringMember, "byte 117: the binary type is 1, expected 0"},
+      {"a primitive type that is no value", otherClassRecord("OtherData", {{"Name", 18}}, {1, 'x'}),
+       "the primitive type is 18, which is no type of value"},
+      {"a bool of 2", otherClassRecord("OtherData", {{"Done", 1}}, {2}), "a bool value is 2, not 0 or 1"},
+      {"a char that is not UTF-8", otherClassRecord("OtherData", {{"Initial", 3}}, {0xa9}),
+       "a char value does not begin as UTF-8 does"},
+      {"a char cut in the middle", otherClassRecord("OtherData", {{"Initial", 3}}, {0xe2, 'x', 'y'}),
+       "a char value is not whole UTF-8"},
+      {"the message end missing", Bytes(good.begin(), good.begin() + long(valuesEnd)), "cut short"},
   };
   for (const Case& c : cases) {
     auto r = decode(c.bytes);

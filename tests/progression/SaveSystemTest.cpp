@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "SaveTestUtil.h"
+#include "progression/CharacterChoices.h"
 #include "progression/ChoiceSave.h"
 #include "progression/GameSettings.h"
 #include "progression/ProgressionSave.h"
@@ -110,6 +113,70 @@ TEST_F(SaveSystemTest, AFileOfAnotherClassGivesTheInfoLineThenNothing) {
   EXPECT_FALSE(SaveSystem::LoadChoices(*engine));
   EXPECT_EQ(lines(), (std::vector<LogLine>{info("Progression Data has been Loaded!"), info("Choice Data has been Loaded!")}));
   EXPECT_EQ(readBytes(progPath), fixtureBytes("char.data"));
+}
+
+// Side by side, for each store: a whole record of a class of another program ("OtherData") is what the file
+// holds, so the load says it loaded and takes nothing; the same record cut short, or with a byte after its end,
+// is a damaged file and an error. Neither changes a field of the store, its last loaded record or the file.
+TEST_F(SaveSystemTest, AnotherClassIsAnInfoLineADamagedFileAnErrorAndNeitherTouchesTheStore) {
+  ProgressionSave& p = progression();
+  ChoiceSave& c = choice();
+  GameSettings& s = settings();
+  p.Speed = 4, p.UpgradePoints = 321, p.TotalPoints = 999;
+  p.data = ProgressionData(p);
+  c.ShapeType = 2, c.Lives = 3, c.FirstTime = true;
+  c.data = ChoiceData(c);
+  CharacterChoices::Lives = 6;
+  s.MasterVol = 0.3f, s.MusicVol = 0.6f;
+  s.data = SettingsData(s);
+  // Every value a store holds, and the record it last loaded.
+  auto held = [&] {
+    return std::make_tuple(encodeRecord(ProgressionData(p)), p.data, encodeRecord(ChoiceData(c)), c.data,
+                           CharacterChoices::Lives, encodeRecord(SettingsData(s)), s.data);
+  };
+  const auto before = held();
+
+  struct Store {
+    const char* file;
+    std::function<void()> load;
+    const char* loaded;
+  };
+  const Store stores[] = {
+      {"prog.data", [&] { p.LoadGame(); }, "Progression Data has been Loaded!"},
+      {"char.data", [&] { c.LoadGame(); }, "Choice Data has been Loaded!"},
+      {"settings.data", [&] { s.LoadGame(); }, "Settings Data has been Loaded!"},
+  };
+  const Bytes other = otherDataRecord();
+  const size_t cutAt = other.size() - 6;
+  Bytes trailing = other;
+  trailing.push_back(0);
+  struct Content {
+    const char* what;
+    Bytes bytes;
+    std::optional<std::string> damage;  // none: a whole record of another class
+  };
+  const Content contents[] = {
+      {"a whole OtherData record", other, std::nullopt},
+      {"cut short", Bytes(other.begin(), other.begin() + long(cutAt)),
+       "cut short at byte " + std::to_string(cutAt) + ", in the values"},
+      {"a byte after its end", trailing,
+       "byte " + std::to_string(other.size()) + ": 1 more bytes after the end of the record"},
+  };
+  for (const Store& store : stores) {
+    for (const Content& content : contents) {
+      SCOPED_TRACE(std::string(store.file) + ", " + content.what);
+      const std::string path = saves + "/" + store.file;
+      putFile(store.file, content.bytes);
+      store.load();
+      if (content.damage)
+        EXPECT_EQ(lines(), std::vector<LogLine>{error("[saves] cannot read " + path + ": " + *content.damage)});
+      else
+        EXPECT_EQ(lines(), std::vector<LogLine>{info(store.loaded)});
+      EXPECT_TRUE(held() == before);
+      EXPECT_EQ(readBytes(path), content.bytes);
+    }
+  }
+  CharacterChoices::reset();
 }
 
 TEST_F(SaveSystemTest, AFileThatCannotBeReadGivesNothingAndIsLeftAsItIs) {

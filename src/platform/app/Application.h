@@ -51,6 +51,10 @@ public:
   bool offline() const { return offline_; }
   void setOffline(bool on) { offline_ = on; }
 
+  // Runs with --debug: the testers' tools (the in-game debug panel) may be opened.
+  bool debugTools() const { return debugTools_; }
+  void setDebugTools(bool on) { debugTools_ = on; }
+
 private:
   std::string dataPath_;
   bool quitRequested_ = false;
@@ -61,6 +65,7 @@ private:
   PlayerOptions options_;
   std::string optionsPath_;
   uint64_t optionsRevision_ = 0;
+  bool debugTools_ = false;
   std::optional<Reachability> reachOverride_;
 };
 

@@ -29,7 +29,7 @@ std::map<std::string, Statics, std::less<>>& statics() {
 Key keyArg(const json& v) {
   Key k;
   if (!v.is_string() || !keyFromName(v.get<std::string>(), k))
-    throw ScenarioError("unknown key " + v.dump() + " (Space, Escape, A, D, W, F1)");
+    throw ScenarioError("unknown key " + v.dump() + " (Space, Escape, A, D, W, F1, Up, Down, Left, Right, Enter)");
   return k;
 }
 
@@ -121,7 +121,7 @@ json ScenarioDriver::step(const json& s) {
     };
     if (s.contains("load")) {
       std::string name = strArg(s, "load");
-      if (engine_.buildIndexOf(name) < 0) throw ScenarioError("scene \"" + name + "\" is not in the build list");
+      if (!engine_.sceneExists(name)) throw ScenarioError("scene \"" + name + "\" is not in the build list");
       engine_.loadScene(name);
       runFrames(1);
       if (!engine_.activeScene() || engine_.activeScene()->name != name)

@@ -197,8 +197,12 @@ void DesktopSession::frame(float delta) {
 
 void DesktopSession::redraw() {
   gizmos_.clear();
-  if (showColliders_)
+  if (showColliders_) {
     if (const auto* physics = engine_.findSystem<PhysicsWorld>()) physics->debugDraw(gizmos_);
+    // The overlay has no selection of its own: every active component draws what it shows when selected.
+    for (Component* c : engine_.liveComponents())
+      if (c->isActiveAndEnabled()) engine_.guarded(*c, "onEditorDraw", [&] { c->onEditorDraw(gizmos_); });
+  }
   renderer_->draw(engine_, window_->drawableBox(), showColliders_ ? &gizmos_ : nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/WorldRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_access.hpp>
 
@@ -157,10 +158,16 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
 
+  // The lights that reach the part of the x-y plane in view.
+  float aspect = float(width) / float(height);
+  float halfHeight = camera->projection == Projection::Perspective
+                         ? std::abs(cameraPos.z) * std::tan(glm::radians(camera->fieldOfView) * 0.5f)
+                         : camera->orthographicSize;
+  render.lightsReaching(Vec2(cameraPos.x, cameraPos.y), halfHeight * std::sqrt(1 + aspect * aspect), kMaxLights,
+                        nearLights_);
   int lights = 0;
   float lightPos[kMaxLights * 4], lightColor[kMaxLights * 3];
-  for (const PointLight* l : render.lights()) {
-    if (lights == kMaxLights) break;
+  for (const PointLight* l : nearLights_) {
     Vec3 p = l->position();
     float* lp = lightPos + lights * 4;
     lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = l->range;

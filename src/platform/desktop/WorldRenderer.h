@@ -18,6 +18,7 @@ namespace bf {
 class Log;
 class RenderSystem;
 class Camera;
+class PointLight;
 
 class WorldRenderer {
  public:
@@ -84,6 +85,7 @@ class WorldRenderer {
     float glow;  // share of the emission shining around it, 0 for none
   };
   std::vector<Draw> opaque_, later_;
+  std::vector<const PointLight*> nearLights_;  // kept between frames
   gl::VertexArray lineVao_;  // the gizmo lines
   gl::Buffer lineBuffer_;
   std::vector<TrailVertex> strip_;  // scratch: a trail's strip, or the gizmo lines' ends

@@ -4,6 +4,7 @@
 //
 // End of every frame (after every-frame callbacks, sequences and removals, before drawing): cameras follow
 // their targets, then trails take their object's new position.
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -25,6 +26,10 @@ class RenderSystem : public System {
   const std::vector<Camera*>& cameras() const { return cameras_; }
   // The camera that draws the world: the highest depth, the first added on a tie; nullptr when none.
   Camera* mainCamera() const;
+  // The lights whose range reaches into the circle of the x-y plane at `center` (the part a camera sees),
+  // nearest first, at most `max` of them, into `out` (emptied first). A course holds far more lights than a mesh
+  // takes, most of them far above or below the view.
+  void lightsReaching(Vec2 center, float radius, size_t max, std::vector<const PointLight*>& out) const;
 
   void add(MeshRenderer& m) { meshes_.push_back(&m); }
   void remove(MeshRenderer& m) { erase(meshes_, &m); }
@@ -51,6 +56,7 @@ class RenderSystem : public System {
   std::vector<PointLight*> lights_;
   std::vector<TrailRenderer*> trails_;
   std::vector<Camera*> cameras_;
+  mutable std::vector<std::pair<float, const PointLight*>> reaching_;  // kept between calls
 };
 
 }  // namespace bf

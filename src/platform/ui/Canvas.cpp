@@ -16,7 +16,9 @@ void Canvas::onDisabled() {
 void Canvas::describe(Describe<Canvas>& d) {
   d.field("renderMode", &Canvas::renderMode)
       .field("worldCamera", &Canvas::worldCamera)
-      .field("sortingOrder", &Canvas::sortingOrder);
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("navigation", &Canvas::navigation)
+      .field("onCancel", &Canvas::onCancel);
 }
 
 BF_COMPONENT(Canvas)

@@ -9,6 +9,7 @@
 // sortingOrder, and UiSystem::canvasesInDrawOrder() for the order. A Canvas placed under another canvas is
 // drawn, laid out and ordered as part of the outer one.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/NamedEnum.h"
 
@@ -30,6 +31,8 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::Overlay;
   Ref<Object> worldCamera;  // the object with the camera, used in "camera" mode
   int sortingOrder = 0;
+  bool navigation = false;  // the keyboard and the gamepad reach its controls (UiNavigation.h)
+  EventList onCancel;       // Escape while it is the navigation's canvas: a panel's way back
 
   // The camera object this canvas is drawn by, or nullptr when it is drawn as an overlay.
   Object* drawingCamera() const { return renderMode == RenderMode::Camera ? worldCamera.get() : nullptr; }

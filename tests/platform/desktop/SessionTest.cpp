@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/core/Gizmos.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/GlyphAtlas.h"
 #include "platform/desktop/Screenshot.h"
@@ -101,6 +102,31 @@ TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {
   EXPECT_FALSE(engine->input().getKey(Key::W)) << "while typing, letters are not the game's keys";
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)});
   EXPECT_EQ(field->text(), u"abc");
+}
+
+// Draws one line when the debug overlay asks it what it shows when selected.
+class EditorLine : public Component {
+ public:
+  int asked = 0;
+  void onEditorDraw(Gizmos& g) override {
+    ++asked;
+    g.line({0, 0, 0}, {0, -3, 0}, {0, 1, 0, 1});
+  }
+};
+
+TEST_F(SessionTest, TheDebugOverlayDrawsWhatEachActiveComponentShowsWhenSelected) {
+  Object& probe = engine->createObject("Probe");
+  EditorLine& line = probe.addComponent<EditorLine>();
+  frameWith({});
+  EXPECT_EQ(line.asked, 0) << "only while the overlay is on";
+  frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_F3)});
+  EXPECT_EQ(line.asked, 1);
+  probe.setActive(false);
+  frameWith({});
+  EXPECT_EQ(line.asked, 1) << "an inactive object draws nothing";
+  probe.setActive(true);
+  frameWith({key(SDL_KEYUP, SDL_SCANCODE_F3), key(SDL_KEYDOWN, SDL_SCANCODE_F3)});
+  EXPECT_EQ(line.asked, 1) << "off again";
 }
 
 TEST_F(SessionTest, TheGlitchChangesThePictureAndReducedFlashingTonesItDown) {

@@ -1,0 +1,32 @@
+#include "course/Spikes_Obs.h"
+
+#include "attributes/PlayerStats.h"
+#include "platform/core/Engine.h"
+#include "player/Player.h"
+
+namespace bf {
+
+void Spikes_Obs::EffectPlayer(Object& P, int S) {
+  bf::Player* p = P.getComponent<bf::Player>();
+  PlayerStats* stats = P.getComponent<PlayerStats>();
+  if (!p || !stats) return;
+  if (stats->Shields < S) {
+    stats->Shields = 0;
+    if (p->curState != kDeadName) p->EnterNewState(kDead);
+    return;
+  }
+  stats->Shields -= S;
+  p->SetAnimations();
+  p->setVelocity({0, 0, 0});
+  p->addImpulse({0, kThrowBack, 0});
+  p->playEffect(kSound);
+  engine().remove(object());
+}
+
+void Spikes_Obs::describe(Describe<Spikes_Obs>& d) {
+  d.base<Obstacles>();
+}
+
+BF_COMPONENT(Spikes_Obs)
+
+}  // namespace bf

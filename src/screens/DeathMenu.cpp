@@ -1,0 +1,124 @@
+#include "screens/DeathMenu.h"
+
+#include "attributes/PointsSystem.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+#include "progression/ProgressionSave.h"
+#include "services/AdManager.h"
+
+namespace bf {
+
+void DeathMenu::onFirstActivation() {
+  if (Panel) Panel->setActive(false);
+  MainDeathanim = object().getComponent<Animator>();
+  StartMainGlitches();
+}
+
+void DeathMenu::SetDeathMenu(PointsSystem& p, ProgressionSave& s) {
+  points = &p;
+  pointsOwner = p.owner();
+  save = s;
+  UpdateUI();
+}
+
+PointsSystem* DeathMenu::runPoints() const {
+  return pointsOwner ? points : nullptr;
+}
+
+Ref<Animator> DeathMenu::panelAnimator(const char* name) const {
+  Object* panel = engine().findByName(name);
+  Animator* anim = panel ? panel->getComponent<Animator>() : nullptr;
+  if (!anim)
+    engine().log().warning(std::string("[screens] no animator on an active object \"") + name + "\"");
+  return anim;
+}
+
+void DeathMenu::StartMainGlitches() {
+  MainDeathanim = object().getComponent<Animator>();
+  if (MainDeathanim) MainDeathanim->SetBool("DeathCanvas_Glitching", true);
+}
+
+void DeathMenu::OffStartGlitches() {
+  if (!MainDeathanim) return;
+  MainDeathanim = MainDeathanim->object().getComponent<Animator>();
+  MainDeathanim->SetBool("DeathCanvas_Glitching", false);
+}
+
+void DeathMenu::StartAdGlitches() {
+  AdPanelAnim = panelAnimator("AdPanel");
+  if (AdPanelAnim) AdPanelAnim->SetBool("AdPanel_Glitching", true);
+}
+
+void DeathMenu::OffSADGlitches() {
+  AdPanelAnim = panelAnimator("AdPanel");
+  if (AdPanelAnim) AdPanelAnim->SetBool("AdPanel_Glitching", false);
+}
+
+void DeathMenu::StartThanksGlitches() {
+  ThanksPanel = panelAnimator("AdThankPanel");
+  if (ThanksPanel) ThanksPanel->SetBool("Thanks_Glitching", true);
+}
+
+void DeathMenu::OffThanksGlitches() {
+  ThanksPanel = panelAnimator("AdThankPanel");
+  if (ThanksPanel) ThanksPanel->SetBool("Thanks_Glitching", false);
+}
+
+void DeathMenu::Retry() {
+  engine().loadScene(kPlayScene);
+}
+
+void DeathMenu::LoadMainMenu() {
+  engine().loadScene(kMainMenuScene);
+}
+
+void DeathMenu::Quitgame() {
+  engine().app().quit();
+}
+
+void DeathMenu::UpdateUI() {
+  PointsSystem* p = runPoints();
+  if (!p) return;
+  if (PointsEarnedText) PointsEarnedText->SetInt(p->PointsEarnedThisRun);
+  if (TotalPointsEarnedText) TotalPointsEarnedText->SetInt(2 * p->PointsEarnedThisRun);
+}
+
+void DeathMenu::WatchAd() {
+  PointsSystem* p = runPoints();
+  if (!p || !save) {
+    engine().log().warning("[screens] the end-of-run menu has no run to pay out: it opens with the last death");
+    return;
+  }
+  p->Add(p->PointsEarnedThisRun);
+  if (AdManager* ads = AdManager::instance.get()) ads->ShowRewardedVideoAd();
+  UpdateUI();
+  p->PointsEarnedThisRun = 0;
+  save->SaveGame();
+}
+
+void DeathMenu::describe(Describe<DeathMenu>& d) {
+  d.field("MainDeathanim", &DeathMenu::MainDeathanim)
+      .field("AdPanelAnim", &DeathMenu::AdPanelAnim)
+      .field("ThanksPanel", &DeathMenu::ThanksPanel)
+      .field("PointsEarnedText", &DeathMenu::PointsEarnedText)
+      .field("TotalPointsEarnedText", &DeathMenu::TotalPointsEarnedText)
+      .field("Panel", &DeathMenu::Panel)
+      .field("DFPanel", &DeathMenu::DFPanel);
+  d.op("StartMainGlitches", &DeathMenu::StartMainGlitches)
+      .op("OffStartGlitches", &DeathMenu::OffStartGlitches)
+      .op("StartAdGlitches", &DeathMenu::StartAdGlitches)
+      .op("OffSADGlitches", &DeathMenu::OffSADGlitches)
+      .op("StartThanksGlitches", &DeathMenu::StartThanksGlitches)
+      .op("OffThanksGlitches", &DeathMenu::OffThanksGlitches)
+      .op("Retry", &DeathMenu::Retry)
+      .op("LoadMainMenu", &DeathMenu::LoadMainMenu)
+      .op("WatchAd", &DeathMenu::WatchAd)
+      .op("Quitgame", &DeathMenu::Quitgame)
+      .op("UpdateUI", &DeathMenu::UpdateUI);
+}
+
+BF_COMPONENT(DeathMenu)
+
+}  // namespace bf

@@ -1,0 +1,65 @@
+#pragma once
+// On "DeathCanvas": the end-of-run menu. It shows the run's points and their double, and its buttons retry
+// (the play scene, build index 2, afresh), go to the main menu (build index 1), quit, or watch a rewarded video
+// that banks the run's points a second time. The glitch operations switch the bool parameters of the panels'
+// animation controllers: "DeathCanvas_Glitching" on the canvas's own, "AdPanel_Glitching" on the active object
+// "AdPanel", "Thanks_Glitching" on the active object "AdThankPanel". Only first activation calls one in code;
+// the rest are bound to the panels' buttons and animation events.
+//
+// The second payout does not depend on the ad: it is banked and saved when the button is pressed, whether an
+// ad is ready, shown, skipped or failed, and only once per run, since the press empties the run's points.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+namespace bf {
+
+class Animator;
+class PointsSystem;
+class ProgressionSave;
+class Text;
+
+class DeathMenu : public Component {
+ public:
+  Ref<Animator> MainDeathanim;
+  Ref<Animator> AdPanelAnim;
+  Ref<Animator> ThanksPanel;
+  Ref<Text> PointsEarnedText;       // the run's points
+  Ref<Text> TotalPointsEarnedText;  // twice the run's points
+  Ref<Object> Panel;                // the end-of-run menu
+  Ref<Object> DFPanel;              // the death panel, with its own animator
+
+  // Takes the run's points keeper and the progression store, and fills the points texts so that the menu
+  // opens showing them.
+  void SetDeathMenu(PointsSystem& p, ProgressionSave& s);
+
+  void StartMainGlitches();
+  void OffStartGlitches();
+  void StartAdGlitches();
+  void OffSADGlitches();
+  void StartThanksGlitches();
+  void OffThanksGlitches();
+
+  void Retry();
+  void LoadMainMenu();
+  void WatchAd();
+  void Quitgame();
+  void UpdateUI();
+
+  void onFirstActivation() override;
+  static void describe(Describe<DeathMenu>& d);
+
+  static constexpr int kMainMenuScene = 1, kPlayScene = 2;  // build indices
+
+ private:
+  // The run's points keeper while its player exists, else nullptr.
+  PointsSystem* runPoints() const;
+  // The animator of the active object `name`, or empty with a warning line.
+  Ref<Animator> panelAnimator(const char* name) const;
+
+  PointsSystem* points = nullptr;
+  Ref<Component> pointsOwner;  // the Player that owns `points`
+  Ref<ProgressionSave> save;
+};
+
+}  // namespace bf

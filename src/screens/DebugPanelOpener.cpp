@@ -1,0 +1,27 @@
+#include "screens/DebugPanelOpener.h"
+
+#include "platform/core/Engine.h"
+#include "screens/DebugMenu.h"
+
+namespace bf {
+
+void DebugPanelOpener::onFrame() {
+  if (engine().input().getKeyDown(Key::F1)) Toggle();
+}
+
+void DebugPanelOpener::Toggle() {
+  if (!engine().app().debugTools() || !Panel) return;
+  Object& panel = Panel->object();
+  const bool open = !panel.activeSelf();
+  panel.setActive(open);
+  if (open) Panel->UpdateStats();
+}
+
+void DebugPanelOpener::describe(Describe<DebugPanelOpener>& d) {
+  d.field("Panel", &DebugPanelOpener::Panel);
+  d.op("Toggle", &DebugPanelOpener::Toggle);
+}
+
+BF_COMPONENT(DebugPanelOpener)
+
+}  // namespace bf

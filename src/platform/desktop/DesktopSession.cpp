@@ -54,7 +54,7 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   if (!window) return Error{window.error()};
   s->window_ = std::move(*window);
   engine.log().info("[desktop] OpenGL: " + s->window_->rendererName());
-  s->applyOptions();
+  s->applyOptions(false);
 
   auto renderer = FrameRenderer::create(engine.log());
   if (!renderer) return Error{renderer.error()};
@@ -153,16 +153,20 @@ void DesktopSession::syncTextInput() {
     SDL_StopTextInput();
 }
 
-void DesktopSession::applyOptions() {
+void DesktopSession::applyOptions(bool window) {
   optionsRevision_ = engine_.app().optionsRevision();
-  for (const std::string& problem : mapper_.configure(engine_.app().options()))
-    engine_.log().warning("[options] " + problem);
+  const PlayerOptions& o = engine_.app().options();
+  for (const std::string& problem : mapper_.configure(o)) engine_.log().warning("[options] " + problem);
+  // At the start the command line may have said otherwise for this run; later changes come from the player.
+  if (!window) return;
+  if (window_->fullscreen() != o.fullscreen) window_->setFullscreen(o.fullscreen);
+  engine_.system<ScreenEffects>().setReducedFlashing(o.reducedFlashing);
 }
 
 bool DesktopSession::pollEvents() {
   engine_.input().beginFrame();
   syncTextInput();
-  if (engine_.app().optionsRevision() != optionsRevision_) applyOptions();
+  if (engine_.app().optionsRevision() != optionsRevision_) applyOptions(true);
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {

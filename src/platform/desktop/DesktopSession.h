@@ -38,8 +38,8 @@ class DesktopSession {
   DesktopSession(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
   void handleKey(const SDL_Event& e);
   void setFocus(bool focused);
-  // Key bindings and gamepads as the player's options say.
-  void applyOptions();
+  // Key bindings and gamepads as the player's options say, and with `window` full screen and reduced flashing.
+  void applyOptions(bool window);
   // Writes options changed by the window itself (F11, the size at the end), except in a screenshot run.
   void keepOptions(const PlayerOptions& o);
   void syncTextInput();

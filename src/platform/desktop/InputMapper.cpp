@@ -128,6 +128,7 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;
+      if (e.type == SDL_KEYDOWN) in.setPressedKeyName(SDL_GetScancodeName(e.key.keysym.scancode));
       holdBoth(in, keyFor(e.key.keysym.scancode), navKeyForScancode(e.key.keysym.scancode),
                {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
       return;

@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench asan clean
+.PHONY: deps configure build play test bench asan release clean
 
 deps:
 	@bash tools/deps.sh
@@ -14,7 +14,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Just the game: the tests and benchmarks are built by `make test` and `make bench`.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target bitfall
 	@bash tools/play.sh $(BUILD)/bitfall $(ARGS)
 
 test: build
@@ -27,8 +29,13 @@ asan: deps
 	@cmake --build build/asan -j $(JOBS) --target test_core
 	@ctest --test-dir build/asan -j $(JOBS) --output-on-failure -R '^Core'
 
+# The optimised build a packager makes, with warnings as errors (CI builds it too).
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target bitfall
+
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@for b in $(BUILD)/bench/*/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
 	rm -rf build

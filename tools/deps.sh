@@ -7,6 +7,7 @@ packages=(
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  desktop-file-utils appstream man-db
 )
 # `deps.sh --fuzz` adds clang and its sanitizer runtime, for the save-reader fuzz target that CI runs.
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi

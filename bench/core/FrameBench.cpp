@@ -1,6 +1,7 @@
 // One frame of a scene with 10,000 components that all have every-frame and every-physics-step work, with the
 // fixed step equal to the frame so that each frame runs exactly one physics step.
 #include <benchmark/benchmark.h>
+#include <fmt/core.h>
 
 #include "platform/core/Engine.h"
 
@@ -23,7 +24,7 @@ void FrameWith10kComponents(benchmark::State& state) {
   engine.time().setFixedStep(1.0f / 60.0f);
   // 100 parents of 100 children each, one ticker per object.
   for (int p = 0; p < 100; ++p) {
-    bf::Object& parent = engine.createObject("P" + std::to_string(p));
+    bf::Object& parent = engine.createObject(fmt::format("P{}", p));
     parent.addComponent<Ticker>();
     for (int c = 0; c < 99; ++c) {
       bf::Object& child = engine.createObject("C");

@@ -1,10 +1,13 @@
 // bitfall: the game window, or a headless scenario run, or the save-file tools.
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "app/GameIcon.h"
+#include "platform/app/PlayerOptions.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/Desktop.h"
@@ -28,6 +31,18 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   return driver.run(steps, std::cout) ? 0 : 1;
 }
 
+// Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
+// source tree's that the build was made from.
+std::string defaultAssetsDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = (exe.parent_path() / BITFALL_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
+  }
+  return BITFALL_ASSETS_DIR;
+}
+
 // The scene the window opens on: the title scene, or the furthest along of the scenes that exist so far.
 std::string defaultStartScene(const bf::Engine& engine) {
   for (const char* name : {"Title", "MainMenu", "Play", "Demo"})
@@ -42,13 +57,19 @@ int main(int argc, char** argv) {
     return bf::runSaveCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 
   CLI::App cli{"Bitfall: fall, bounce, break, glitch."};
-  std::string dataDir, assetsDir = BITFALL_ASSETS_DIR, script, screenshot, scene, adStoreId;
+  cli.set_version_flag("--version", "bitfall " BITFALL_VERSION);
+  cli.footer(
+      "Save files:\n"
+      "  bitfall save dump FILE                  print a save file as JSON\n"
+      "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
+      "                                          write a save file with these fields");
+  std::string dataDir, assetsDir = defaultAssetsDir(), script, screenshot, scene, adStoreId;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
        keepRunningUnfocused = false;
   cli.add_option("--data-dir", dataDir, "Folder for saves, the log and local services (default: XDG data folder)");
-  cli.add_option("--assets", assetsDir, "Folder of scenes, templates, materials and sounds")->check(CLI::ExistingDirectory);
+  cli.add_option("--assets", assetsDir, "Folder of scenes, templates, materials and sounds (default: the installed copy, or the source tree of a build)")->check(CLI::ExistingDirectory);
   cli.add_option("--seed", seed, "Seed of the random source");
   cli.add_flag("--headless", headless, "Run without a window (with --script)");
   cli.add_option("--script", script, "Scenario file to run headless (JSON list of steps)");
@@ -72,7 +93,8 @@ int main(int argc, char** argv) {
   engine.app().setOffline(offline);
   engine.app().setDebugTools(debug);
   if (!adStoreId.empty()) bf::setAdStoreIdOverride(engine, adStoreId);
-  engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log");
+  engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log",
+                        "Bitfall " BITFALL_VERSION " started; assets " + assetsDir);
 
   if (headless || !script.empty()) {
     if (script.empty()) {
@@ -81,9 +103,17 @@ int main(int argc, char** argv) {
     }
     return runHeadless(engine, script);
   }
+  // The player's options file, which the command line overrides for this run only.
+  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
+  for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
+  engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
   bf::DesktopOptions options;
-  options.fullscreen = fullscreen && !windowed;
-  options.reducedFlashing = reducedFlashing;
+  options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
+  options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;
+  options.icon = bf::drawGameIcon(64);
+  options.width = kept.options.windowWidth;
+  options.height = kept.options.windowHeight;
+  options.fitLargerSize = true;
   options.pauseOnFocusLoss = !keepRunningUnfocused;
   options.startScene = scene.empty() ? defaultStartScene(engine) : scene;
   if (!screenshot.empty()) {
@@ -91,7 +121,7 @@ int main(int argc, char** argv) {
     options.screenshotFrame = afterFrames;
   }
   int rc = bf::runDesktop(engine, options);
-  if (rc == 2)
+  if (rc == 2 && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     std::cerr << "bitfall: to play without a display, run a scenario: bitfall --headless --script "
                  "tests/fixtures/scenarios/play.json\n";
   return rc;

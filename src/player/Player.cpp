@@ -118,6 +118,12 @@ void Player::onPhysicsStep() {
 
 void Player::onFrame() {
   keys_.endOfFrame(engine().input(), engine().time().frameCount());
+  // Another window took the keys: a run in progress pauses, as Escape would, and stays paused when the focus
+  // comes back.
+  bool focused = engine().app().hasFocus();
+  if (hadFocus_ && !focused && (curState == kIdleName || curState == kFallingName || curState == kStunnedName))
+    controller->Pause(false);
+  hadFocus_ = focused;
 }
 
 bool Player::keyDown(Key k) const {

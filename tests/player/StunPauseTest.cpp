@@ -158,5 +158,44 @@ TEST_F(StunAndPause, APausedStunResumesStunned) {
   EXPECT_EQ(player().curState, "PlayerStunned_State");
 }
 
+// The window losing the focus pauses a run as Escape would, whatever state it is in that can pause; the run
+// stays paused when the focus comes back. A dead or opening player is left alone.
+struct FocusCase {
+  const char* name;
+  int state;
+  const char* after;
+};
+
+class FocusLoss : public StunAndPause, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusLoss, PausesARunAndStaysPausedWhenTheFocusComesBack) {
+  launch();
+  player().EnterNewState(GetParam().state);
+  engine->app().setFocus(false);
+  tick();
+  EXPECT_EQ(player().curState, GetParam().after);
+  engine->app().setFocus(true);
+  tick(3);
+  EXPECT_EQ(player().curState, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, FocusLoss,
+    ::testing::Values(FocusCase{"Idle", kIdle, "PlayerPause_State"}, FocusCase{"Falling", kFalling, "PlayerPause_State"},
+                      FocusCase{"Stunned", kStunned, "PlayerPause_State"},
+                      FocusCase{"Cinematic", kCinematic, "PlayerCinematic_State"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(StunAndPause, TheFocusLostWhilePausedDoesNotResume) {
+  launch();
+  tap(Key::Escape);
+  ASSERT_EQ(player().curState, "PlayerPause_State");
+  engine->app().setFocus(false);
+  tick();
+  engine->app().setFocus(true);
+  tick();
+  EXPECT_EQ(player().curState, "PlayerPause_State");
+}
+
 }  // namespace
 }  // namespace bf::test

@@ -22,6 +22,13 @@ Reachability Application::internetReachability() const {
   return Reachability::NotReachable;
 }
 
+Status Application::setOptions(const PlayerOptions& o) {
+  options_ = o;
+  ++optionsRevision_;
+  if (optionsPath_.empty()) return {};
+  return savePlayerOptions(optionsPath_, options_);
+}
+
 std::string defaultDataPath() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/bitfall";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/bitfall";

@@ -1,8 +1,11 @@
 #pragma once
 // Application services the game uses: the persistent data folder, quitting, the target frame rate, vertical
-// sync and internet reachability.
+// sync, internet reachability, the window's focus and the player's options.
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "platform/app/PlayerOptions.h"
 
 namespace bf {
 
@@ -27,6 +30,23 @@ public:
   Reachability internetReachability() const;
   void overrideReachability(std::optional<Reachability> r) { reachOverride_ = r; }
 
+  // Whether the game's window has the keyboard focus (always, headless). A run in progress pauses when it is
+  // lost and stays paused when it comes back.
+  bool hasFocus() const { return focus_; }
+  void setFocus(bool on) { focus_ = on; }
+
+  // The player's options as their file holds them (PlayerOptions.h). With no file in use (tests, headless runs)
+  // they are the defaults and changes are not written.
+  const PlayerOptions& options() const { return options_; }
+  void useOptionsFile(std::string path, PlayerOptions loaded) {
+    optionsPath_ = std::move(path);
+    options_ = std::move(loaded);
+  }
+  // Changes the options and writes their file; the change counts for the backend (optionsRevision) even when
+  // the file could not be written.
+  Status setOptions(const PlayerOptions& o);
+  uint64_t optionsRevision() const { return optionsRevision_; }
+
   // Runs with --offline: the outside services fail as they would with no network.
   bool offline() const { return offline_; }
   void setOffline(bool on) { offline_ = on; }
@@ -41,6 +61,10 @@ private:
   int targetFrameRate_ = 60;
   int vSyncCount_ = 0;
   bool offline_ = false;
+  bool focus_ = true;
+  PlayerOptions options_;
+  std::string optionsPath_;
+  uint64_t optionsRevision_ = 0;
   bool debugTools_ = false;
   std::optional<Reachability> reachOverride_;
 };

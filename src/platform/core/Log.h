@@ -1,6 +1,9 @@
 #pragma once
 // The engine log: info, warning and error lines. Lines go to the console (stderr), to a file in the data folder
-// when one is opened, and to an in-memory capture that tests and the scenario driver read.
+// when one is opened, and to an in-memory capture that tests and the scenario driver read. The file is what a
+// player sends with a report: it starts with a line naming the game and the time, each line has its local time,
+// the last few runs are kept beside it (bitfall.log.1 the one before, up to kKeptRuns), and one run writes at
+// most kFileLimit bytes.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,13 +36,18 @@ public:
   bool contains(std::string_view text) const;
 
   void setConsole(bool on) { console_ = on; }
-  // Appends to this file from now on; returns false (and logs a warning) when it cannot be opened.
-  bool openFile(const std::string& path);
+  static constexpr int kKeptRuns = 5;
+  static constexpr long kFileLimit = 8L << 20;
+  // Starts this file anew from now on, after moving the earlier runs' files along (path.1, path.2, ...), and
+  // writes `startLine` first. Returns false (and logs a warning) when it cannot be opened.
+  bool openFile(const std::string& path, std::string_view startLine = {});
 
 private:
   std::vector<LogLine> captured_;
   bool console_ = true;
+  void writeFile(LogLevel level, std::string_view text);
   std::FILE* file_ = nullptr;
+  long fileBytes_ = 0;
 };
 
 }  // namespace bf

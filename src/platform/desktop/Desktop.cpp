@@ -51,14 +51,6 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
 
   while (!engine.app().quitRequested()) {
     if (!session.pollEvents()) break;
-    if (session.paused()) {
-      // Held: nothing advances; the picture is kept fresh for expose and resize, at a sleepy pace.
-      SDL_WaitEventTimeout(nullptr, 100);
-      session.redraw();
-      session.present();
-      last = seconds();
-      continue;
-    }
     double now = seconds();
     float delta = screenshot ? 1.0f / float(fixedRate) : float(now - last);
     last = now;

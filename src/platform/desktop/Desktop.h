@@ -4,13 +4,17 @@
 // frame limiter at the game's target frame rate.
 #include <string>
 
+#include "platform/desktop/Png.h"
+
 namespace bf {
 
 class Engine;
 
 struct DesktopOptions {
   bool fullscreen = false;
-  int width = 540, height = 960;  // the window when not full screen
+  int width = 540, height = 960;  // the window when not full screen; 0 by 0 fits the screen (see WindowOptions)
+  bool fitLargerSize = false;     // the size the player's options kept, fitted when the screen is smaller
+  RgbaImage icon;                 // the window's icon; empty for none
   // A scene to load before the first frame: a name from the build list, or a path to a scene file (ending in
   // ".json"). Empty: nothing is loaded here (the caller has loaded one already, or will through the game).
   std::string startScene;
@@ -19,7 +23,7 @@ struct DesktopOptions {
   // time.
   std::string screenshotFile;
   int screenshotFrame = 60;
-  // The game stops (and its sound holds) while the window does not have the focus.
+  // The game hears when the window loses the focus (Application::hasFocus), and pauses a run.
   bool pauseOnFocusLoss = true;
   bool reducedFlashing = false;
   bool sound = true;

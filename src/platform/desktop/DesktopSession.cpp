@@ -48,10 +48,13 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   wo.width = options.width;
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
+  wo.icon = &options.icon;
+  wo.fitLargerSize = options.fitLargerSize;
   auto window = Window::open(wo);
   if (!window) return Error{window.error()};
   s->window_ = std::move(*window);
   engine.log().info("[desktop] OpenGL: " + s->window_->rendererName());
+  s->applyOptions(false);
 
   auto renderer = FrameRenderer::create(engine.log());
   if (!renderer) return Error{renderer.error()};
@@ -66,6 +69,7 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   engine.system<ScreenEffects>().setReducedFlashing(options.reducedFlashing);
   if (options.sound)
     if (auto out = SdlAudioOutput::open(engine.log())) {
+      engine.log().info(std::string("[desktop] sound: ") + out->driver());
       s->audio_ = out.get();
       engine.system<AudioSystem>().setOutput(std::move(out));
     }
@@ -80,7 +84,20 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   return s;
 }
 
+void DesktopSession::keepOptions(const PlayerOptions& o) {
+  if (!options_.screenshotFile.empty() || o == engine_.app().options()) return;
+  if (Status st = engine_.app().setOptions(o); !st) engine_.log().warning("[options] " + st.error());
+}
+
 DesktopSession::~DesktopSession() {
+  // The window's size is kept for the next start, as the player left it.
+  if (window_ && !window_->fullscreen()) {
+    PlayerOptions o = engine_.app().options();
+    Letterbox box = window_->windowBox();
+    o.windowWidth = box.windowWidth();
+    o.windowHeight = box.windowHeight();
+    keepOptions(o);
+  }
   // The engine outlives us: its sound goes back to the silent output before SDL's audio closes.
   if (audio_) engine_.system<AudioSystem>().setOutput(std::make_unique<HeadlessAudioOutput>(engine_.time()));
   renderer_.reset();
@@ -90,25 +107,21 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::setFocus(bool focused) {
-  if (!options_.pauseOnFocusLoss || !options_.screenshotFile.empty()) return;
-  if (!focused) {
-    mapper_.releaseAll(engine_.input());
-    pausing_ = !paused_;
-    return;
-  }
-  pausing_ = false;
-  if (paused_) {
-    paused_ = false;
-    if (audio_) audio_->pause(false);
-  }
+  // Nothing may stay stuck down while another window has the keys.
+  if (!focused) mapper_.releaseAll(engine_.input());
+  if (options_.pauseOnFocusLoss && options_.screenshotFile.empty()) engine_.app().setFocus(focused);
 }
 
 void DesktopSession::handleKey(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     switch (e.key.keysym.scancode) {
-      case SDL_SCANCODE_F11:
+      case SDL_SCANCODE_F11: {
         window_->toggleFullscreen();
+        PlayerOptions o = engine_.app().options();
+        o.fullscreen = window_->fullscreen();
+        keepOptions(o);
         return;
+      }
       case SDL_SCANCODE_F3:
         showColliders_ = !showColliders_;
         return;
@@ -140,9 +153,20 @@ void DesktopSession::syncTextInput() {
     SDL_StopTextInput();
 }
 
+void DesktopSession::applyOptions(bool window) {
+  optionsRevision_ = engine_.app().optionsRevision();
+  const PlayerOptions& o = engine_.app().options();
+  for (const std::string& problem : mapper_.configure(o)) engine_.log().warning("[options] " + problem);
+  // At the start the command line may have said otherwise for this run; later changes come from the player.
+  if (!window) return;
+  if (window_->fullscreen() != o.fullscreen) window_->setFullscreen(o.fullscreen);
+  engine_.system<ScreenEffects>().setReducedFlashing(o.reducedFlashing);
+}
+
 bool DesktopSession::pollEvents() {
   engine_.input().beginFrame();
   syncTextInput();
+  if (engine_.app().optionsRevision() != optionsRevision_) applyOptions(true);
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
@@ -172,11 +196,6 @@ bool DesktopSession::pollEvents() {
 
 void DesktopSession::frame(float delta) {
   engine_.frame(delta);
-  if (pausing_) {
-    pausing_ = false;
-    paused_ = true;
-    if (audio_) audio_->pause(true);
-  }
   redraw();
 }
 

@@ -23,11 +23,9 @@ class DesktopSession {
 
   // Reads the window's events into the engine's input. False once the player closed the window.
   bool pollEvents();
-  // True while the game is held because the window lost the focus.
-  bool paused() const { return paused_; }
   // Runs one engine frame of `delta` seconds and draws it into the back buffer (not yet shown).
   void frame(float delta);
-  // Draws the current state again without advancing it (while paused, after an expose).
+  // Draws the current state again without advancing it.
   void redraw();
   void present() { window_->swap(); }
   // Waits until the GL driver has finished every command (benchmarks).
@@ -40,6 +38,10 @@ class DesktopSession {
   DesktopSession(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
   void handleKey(const SDL_Event& e);
   void setFocus(bool focused);
+  // Key bindings and gamepads as the player's options say, and with `window` full screen and reduced flashing.
+  void applyOptions(bool window);
+  // Writes options changed by the window itself (F11, the size at the end), except in a screenshot run.
+  void keepOptions(const PlayerOptions& o);
   void syncTextInput();
 
   Engine& engine_;
@@ -50,9 +52,8 @@ class DesktopSession {
   InputMapper mapper_;
   Gizmos gizmos_;
   bool showColliders_ = false;
-  bool paused_ = false;
-  bool pausing_ = false;  // focus lost: one more frame lets the game see every key let go, then it holds
   bool typing_ = false;
+  uint64_t optionsRevision_ = 0;
 };
 
 }  // namespace bf

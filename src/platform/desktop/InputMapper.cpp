@@ -10,30 +10,6 @@ constexpr int kStickOn = 16384, kStickOff = 11000;
 
 }  // namespace
 
-std::optional<Key> keyForScancode(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_SPACE:
-    case SDL_SCANCODE_DOWN:
-      return Key::Space;
-    case SDL_SCANCODE_ESCAPE:
-      return Key::Escape;
-    case SDL_SCANCODE_A:
-    case SDL_SCANCODE_LEFT:
-      return Key::A;
-    case SDL_SCANCODE_D:
-    case SDL_SCANCODE_RIGHT:
-      return Key::D;
-    case SDL_SCANCODE_W:
-    case SDL_SCANCODE_UP:
-      return Key::W;
-    case SDL_SCANCODE_F1:
-    case SDL_SCANCODE_GRAVE:  // the debug key: backquote where F1 is taken by the desktop
-      return Key::F1;
-    default:
-      return std::nullopt;
-  }
-}
-
 std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
@@ -92,6 +68,34 @@ std::optional<Key> navKeyForGamepadButton(SDL_GameControllerButton button) {
   }
 }
 
+InputMapper::InputMapper() {
+  configure(PlayerOptions{});
+}
+
+std::vector<std::string> InputMapper::configure(const PlayerOptions& options) {
+  std::vector<std::string> problems;
+  keyboard_.clear();
+  keyboard_[SDL_SCANCODE_F1] = Key::F1;
+  keyboard_[SDL_SCANCODE_GRAVE] = Key::F1;  // the debug key: backquote where F1 is taken by the desktop
+  for (int a = 0; a < int(Action::Count); ++a)
+    for (const std::string& name : options.keys[size_t(a)]) {
+      SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+      if (code == SDL_SCANCODE_UNKNOWN)
+        problems.push_back("no key is called \"" + name + "\" (for " + actionName(Action(a)) + ")");
+      else
+        keyboard_.emplace(code, actionKey(Action(a)));
+    }
+  gamepad_ = options.gamepad;
+  if (!gamepad_) closePads();
+  return problems;
+}
+
+std::optional<Key> InputMapper::keyFor(SDL_Scancode code) const {
+  auto it = keyboard_.find(code);
+  if (it == keyboard_.end()) return std::nullopt;
+  return it->second;
+}
+
 InputMapper::~InputMapper() {
   closePads();
 }
@@ -124,7 +128,8 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;
-      holdBoth(in, keyForScancode(e.key.keysym.scancode), navKeyForScancode(e.key.keysym.scancode),
+      if (e.type == SDL_KEYDOWN) in.setPressedKeyName(SDL_GetScancodeName(e.key.keysym.scancode));
+      holdBoth(in, keyFor(e.key.keysym.scancode), navKeyForScancode(e.key.keysym.scancode),
                {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
       return;
     case SDL_MOUSEMOTION:
@@ -165,6 +170,7 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
       return;
     }
     case SDL_CONTROLLERDEVICEADDED:
+      if (!gamepad_) return;
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
         pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
       return;
@@ -181,11 +187,13 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      if (!gamepad_) return;
       holdBoth(in, keyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)),
                navKeyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)),
                {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)}, e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION:
+      if (!gamepad_) return;
       axis(in, e.caxis.which, e.caxis.axis, e.caxis.value);
       return;
     default:

@@ -1,9 +1,11 @@
 #pragma once
 // SDL events into the engine's input model. Keys by their position on the keyboard (so W, A and D sit where
-// they do on a QWERTY board whatever the layout), with aliases a player expects: arrows Left, Right and Up
-// for A, D and W, Down for Space; on a gamepad the d-pad and left stick steer, A launches, B or X glitch,
-// Start or Back pause. The arrows, Enter, the d-pad, the left stick and the pad's A also hold the menu
-// navigation keys (Up, Down, Left, Right, Enter), beside their game keys. A key counts as held while any of its sources holds it. Mouse and fingers drive the
+// they do on a QWERTY board whatever the layout), bound as the player's options say (by default with the
+// aliases a player expects: arrows Left, Right and Up for A, D and W, Down for Space); F1 and the backquote are
+// the debug key. On a gamepad the d-pad and left stick steer, A launches, B or X glitch, Start or Back pause.
+// The arrows, Enter, the d-pad, the left stick and the pad's A also hold the menu navigation keys (Up, Down,
+// Left, Right, Enter), beside their game keys. A key counts as held while any of its sources holds it. Mouse and
+// fingers drive the
 // pointer on the reference screen; events SDL makes up from the other kind (touch from mouse, mouse from
 // touch) are dropped so that one press is one press.
 #include <SDL.h>
@@ -14,13 +16,15 @@
 #include <optional>
 #include <set>
 
+#include <string>
+#include <vector>
+
+#include "platform/app/PlayerOptions.h"
 #include "platform/desktop/Letterbox.h"
 #include "platform/input/Input.h"
 
 namespace bf {
 
-// The engine key for a keyboard key, if it has one.
-std::optional<Key> keyForScancode(SDL_Scancode code);
 // The engine key for a gamepad button, if it has one.
 std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button);
 // The menu navigation key a keyboard key or a gamepad button also holds, if any.
@@ -29,7 +33,7 @@ std::optional<Key> navKeyForGamepadButton(SDL_GameControllerButton button);
 
 class InputMapper {
  public:
-  InputMapper() = default;
+  InputMapper();
   ~InputMapper();
   InputMapper(const InputMapper&) = delete;
   InputMapper& operator=(const InputMapper&) = delete;
@@ -37,6 +41,12 @@ class InputMapper {
   // Applies one event. `box` maps window points (window coordinates, not drawable pixels) to the reference
   // screen.
   void handle(const SDL_Event& e, Input& in, const Letterbox& box);
+  // Binds the keyboard keys of `options` in place of the ones bound so far and turns gamepads on or off. Gives a
+  // line for each key name the keyboard does not have (that name is skipped).
+  std::vector<std::string> configure(const PlayerOptions& options);
+  // The engine key a keyboard key is bound to, if any.
+  std::optional<Key> keyFor(SDL_Scancode code) const;
+
   // Lets go of every key, finger and button (the window lost focus: nothing may stay stuck down).
   void releaseAll(Input& in);
   // Closes the gamepads opened so far; called before SDL's gamepad support shuts down, which frees them.
@@ -61,6 +71,8 @@ class InputMapper {
   std::optional<SDL_FingerID> primaryFinger_;
   bool mouseHeld_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::map<SDL_Scancode, Key> keyboard_;
+  bool gamepad_ = true;
 };
 
 }  // namespace bf

@@ -158,11 +158,4 @@ bool SdlAudioOutput::isPlaying(VoiceId voice) const {
   return ch >= 0 && Mix_Playing(ch);
 }
 
-void SdlAudioOutput::pause(bool paused) {
-  if (paused)
-    Mix_Pause(-1);
-  else
-    Mix_Resume(-1);
-}
-
 }  // namespace bf

@@ -34,8 +34,6 @@ class SdlAudioOutput : public AudioOutput {
   bool isPlaying(VoiceId voice) const override;
   void update() override;
 
-  // Holds every channel where it is (the window lost focus) or lets them go on.
-  void pause(bool paused);
   // The driver in use ("pulseaudio", "alsa", "dummy"...).
   const char* driver() const;
 

@@ -1,8 +1,20 @@
 #include "platform/desktop/Window.h"
 
+#include <algorithm>
+
 #include "platform/desktop/Gl.h"
 
 namespace bf {
+
+WindowSize fitWindow(int usableW, int usableH) {
+  int h = usableH * 9 / 10;
+  int w = h * 9 / 16;
+  if (w > usableW * 9 / 10) {
+    w = usableW * 9 / 10;
+    h = w * 16 / 9;
+  }
+  return {std::max(w, 180), std::max(h, 320)};
+}
 
 Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   // A touch screen or a mouse must not also produce the other kind of event: one press is one press.
@@ -31,13 +43,36 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   std::unique_ptr<Window> w(new Window());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = options.width, height = options.height;
+  SDL_Rect usable{0, 0, 540, 960 * 10 / 9};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  // A size kept from a larger screen than this one fits this one instead.
+  if (width <= 0 || height <= 0 || (options.fitLargerSize && (width > usable.w || height > usable.h))) {
+    WindowSize fit = fitWindow(usable.w, usable.h);
+    width = fit.width;
+    height = fit.height;
+    x = usable.x + (usable.w - width) / 2;
+    y = usable.y + (usable.h - height) / 2;
+  }
+  w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!w->window_) {
+    std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return Error{std::string("cannot open a window: ") + SDL_GetError()};
+    if (why.find("GLX") != std::string::npos || why.find("OpenGL") != std::string::npos)
+      return Error{"cannot open a window: the display offers no OpenGL 3.3 (" + why +
+                   "); the game needs an OpenGL 3.3 driver, such as Mesa's (Debian package libgl1-mesa-dri)"};
+    return Error{"cannot open a window: " + why};
   }
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  if (const RgbaImage* icon = options.icon; icon && icon->width > 0) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->pixels.data()),
+                                                              icon->width, icon->height, 32, icon->width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+      SDL_SetWindowIcon(w->window_, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return Error{std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError()};
   if (Status s = gl::initGlew(); !s) return Error{s.error()};

@@ -1,6 +1,6 @@
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context, portrait 540 x 960 by default, resizable,
-// windowed or full screen (F11 toggles). Opening it loads the GL functions through GLEW.
+// The game window: an SDL2 window with an OpenGL 3.3 core context, portrait, resizable, windowed or full screen
+// (F11 toggles). Opening it loads the GL functions through GLEW.
 #include <SDL.h>
 
 #include <memory>
@@ -8,14 +8,25 @@
 
 #include "platform/core/Result.h"
 #include "platform/desktop/Letterbox.h"
+#include "platform/desktop/Png.h"
 
 namespace bf {
 
 struct WindowOptions {
   std::string title = "Bitfall";
-  int width = 540, height = 960;  // window size when windowed
+  // Window size when windowed; 0 by 0 fits the screen: the largest 9:16 window within 90 % of the desktop's
+  // usable height (and width), centred in it.
+  int width = 540, height = 960;
   bool fullscreen = false;
+  bool fitLargerSize = false;       // a size larger than the desktop's usable area fits the screen instead
+  const RgbaImage* icon = nullptr;  // the window's icon, if any
 };
+
+// The size `fitWindow` opens a 0 by 0 window at, for a usable desktop area of `usableW` x `usableH` pixels.
+struct WindowSize {
+  int width, height;
+};
+WindowSize fitWindow(int usableW, int usableH);
 
 class Window {
  public:

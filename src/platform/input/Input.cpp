@@ -22,6 +22,7 @@ bool keyFromName(std::string_view name, Key& out) {
 void Input::beginFrame() {
   for (auto& k : keys_) k.down = k.up = false;
   pointerDown_ = pointerUp_ = false;
+  pressedKeyName_.clear();
 }
 
 void Input::setKey(Key k, bool held) {

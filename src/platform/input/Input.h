@@ -3,6 +3,7 @@
 // button, and the pointer on the portrait reference screen (1080 x 1920, origin top left, y down). A backend or a
 // script writes it before the frame; the game reads it during the frame.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -30,6 +31,9 @@ public:
   bool mouseButtonHeld() const { return pointerHeld_; }
   bool mouseButtonUp() const { return pointerUp_; }
   Vec2 pointer() const { return pointer_; }
+  // The name of a keyboard key that went down this frame, bound to anything or not ("S", "Left Shift"); empty
+  // when none did. For binding keys in the options.
+  const std::string& pressedKeyName() const { return pressedKeyName_; }
 
   // Backend side: start a frame (clears went-down and went-up), then report what happened.
   void beginFrame();
@@ -37,6 +41,7 @@ public:
   void setTouches(int n) { touches_ = n < 0 ? 0 : n; }
   void setPointer(Vec2 p) { pointer_ = p; }
   void setPointerButton(bool held);
+  void setPressedKeyName(std::string name) { pressedKeyName_ = std::move(name); }
 
 private:
   struct KeyState {
@@ -47,6 +52,7 @@ private:
   int touches_ = 0;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vec2 pointer_{-1, -1};
+  std::string pressedKeyName_;
 };
 
 }  // namespace bf

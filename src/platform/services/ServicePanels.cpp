@@ -1,5 +1,7 @@
 #include "platform/services/ServicePanels.h"
 
+#include <fmt/core.h>
+
 #include "platform/core/Engine.h"
 #include "platform/services/Widgets.h"
 #include "platform/ui/Image.h"
@@ -88,8 +90,8 @@ Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const 
     widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), "No scores yet", 40,
                    kDim);
   for (size_t i = 0; i < scores.size() && i < size_t(kLeaderboardRows); ++i) {
-    Object& r = row(window, "Rank" + std::to_string(i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
-    cell(r, "Player", false, false, "#" + std::to_string(i + 1) + "  " + player, 36, kBright);
+    Object& r = row(window, fmt::format("Rank{}", i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
+    cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, player), 36, kBright);
     cell(r, "Score", true, false, std::to_string(scores[i]), 40, kBright);
   }
   return *window.parent();

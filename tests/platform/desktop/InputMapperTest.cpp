@@ -67,13 +67,14 @@ TEST(InputKeys, KeyboardAndGamepadAliases) {
       {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_LEFT, Key::A},     {SDL_SCANCODE_D, Key::D},
       {SDL_SCANCODE_RIGHT, Key::D},     {SDL_SCANCODE_W, Key::W},        {SDL_SCANCODE_UP, Key::W},
       {SDL_SCANCODE_F1, Key::F1}};
+  InputMapper mapper;
   for (auto [code, k] : keys) {
-    auto got = keyForScancode(code);
+    auto got = mapper.keyFor(code);
     ASSERT_TRUE(got) << SDL_GetScancodeName(code);
     EXPECT_EQ(*got, k) << SDL_GetScancodeName(code);
   }
   for (auto code : {SDL_SCANCODE_S, SDL_SCANCODE_Q, SDL_SCANCODE_F11, SDL_SCANCODE_RETURN})
-    EXPECT_FALSE(keyForScancode(code)) << SDL_GetScancodeName(code);
+    EXPECT_FALSE(mapper.keyFor(code)) << SDL_GetScancodeName(code);
 
   const std::pair<SDL_GameControllerButton, Key> buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::Space},
                                                               {SDL_CONTROLLER_BUTTON_B, Key::W},
@@ -244,6 +245,37 @@ TEST_F(InputMapperTest, LosingTheFocusLetsGoOfEverything) {
   input.beginFrame();
   send(key(SDL_KEYUP, SDL_SCANCODE_D));
   EXPECT_FALSE(input.getKeyUp(Key::D));
+}
+
+// Keys the player bound in the options drive their actions in place of the defaults; the other aliases stay;
+// a key name the keyboard does not have is named and skipped.
+TEST_F(InputMapperTest, BoundKeysDriveTheirActions) {
+  PlayerOptions o;
+  ASSERT_TRUE(rebind(o, Action::Launch, "S").ok());
+  ASSERT_TRUE(rebind(o, Action::Glitch, "Left Shift").ok());
+  o.keys[size_t(Action::Pause)].push_back("NoSuchKey");
+  auto problems = mapper.configure(o);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "no key is called \"NoSuchKey\" (for pause)");
+  const std::pair<SDL_Scancode, std::optional<Key>> cases[] = {
+      {SDL_SCANCODE_S, Key::Space},     {SDL_SCANCODE_SPACE, std::nullopt}, {SDL_SCANCODE_DOWN, Key::Space},
+      {SDL_SCANCODE_LSHIFT, Key::W},    {SDL_SCANCODE_W, std::nullopt},     {SDL_SCANCODE_UP, Key::W},
+      {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_F1, Key::F1}};
+  for (auto [code, k] : cases) EXPECT_EQ(mapper.keyFor(code), k) << SDL_GetScancodeName(code);
+  input.beginFrame();
+  send(key(SDL_KEYDOWN, SDL_SCANCODE_S));
+  EXPECT_TRUE(input.getKeyDown(Key::Space));
+}
+
+TEST_F(InputMapperTest, GamepadsOffAreIgnored) {
+  PlayerOptions o;
+  o.gamepad = false;
+  mapper.configure(o);
+  input.beginFrame();
+  send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  send(stick(-30000));
+  EXPECT_FALSE(input.getKey(Key::Space));
+  EXPECT_FALSE(input.getKey(Key::A));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The desktop session in a real window (under Xvfb): events from the window reach the engine's input, losing
-// the focus lets every key go and holds the game until the focus comes back, typing goes into the field being
+// the focus lets every key go and tells the game (which pauses a run), typing goes into the field being
 // edited, and the glitch changes what is drawn. Without a display the program runs itself again under
 // xvfb-run; without xvfb-run either, every test is skipped.
 #include <gtest/gtest.h>
@@ -77,19 +77,17 @@ TEST_F(SessionTest, KeysFromTheWindowReachTheGame) {
   EXPECT_FALSE(engine->input().getKeyDown(Key::Space));
 }
 
-TEST_F(SessionTest, LosingTheFocusLetsGoAndHoldsTheGameUntilItComesBack) {
+TEST_F(SessionTest, LosingTheFocusLetsGoAndTellsTheGameWhichKeepsRunning) {
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_A)});
   uint64_t before = engine->time().frameCount();
   frameWith({window(SDL_WINDOWEVENT_FOCUS_LOST)});
-  // That frame still ran, so the game saw the key let go; from then on the game is held.
   EXPECT_TRUE(engine->input().getKeyUp(Key::A));
   EXPECT_FALSE(engine->input().getKey(Key::A));
-  EXPECT_EQ(engine->time().frameCount(), before + 1);
-  EXPECT_TRUE(session->paused());
-  session->pollEvents();
-  EXPECT_TRUE(session->paused());
+  EXPECT_FALSE(engine->app().hasFocus());
+  frameWith({});
+  EXPECT_EQ(engine->time().frameCount(), before + 2) << "the game goes on, to show its pause menu";
   frameWith({window(SDL_WINDOWEVENT_FOCUS_GAINED)});
-  EXPECT_FALSE(session->paused());
+  EXPECT_TRUE(engine->app().hasFocus());
 }
 
 TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {

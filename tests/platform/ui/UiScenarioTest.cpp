@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <fmt/core.h>
 #include <sstream>
 
 #include "UiFixture.h"
@@ -42,7 +43,7 @@ TEST_F(UiScenario, ClickOnAButtonThatCannotInteractIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    run("[" + std::string(c.setup) + R"(, {"click": ")" + c.path + R"("}])");
+    run(fmt::format(R"([{}, {{"click": "{}"}}])", c.setup, c.path));
     EXPECT_THAT(calls(), IsEmpty());
     EXPECT_TRUE(logged(c.line));
   }

@@ -1,0 +1,221 @@
+#include "platform/app/PlayerOptions.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/core.h>
+
+namespace bf {
+
+namespace {
+
+std::string trim(std::string s) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+  return s;
+}
+
+bool parseBool(const std::string& v, bool& out) {
+  if (v == "true" || v == "yes" || v == "on" || v == "1") return out = true, true;
+  if (v == "false" || v == "no" || v == "off" || v == "0") return out = false, true;
+  return false;
+}
+
+bool parseSize(const std::string& v, int& w, int& h) {
+  char x = 0, rest = 0;
+  int a = 0, b = 0;
+  if (std::sscanf(v.c_str(), "%d%c%d%c", &a, &x, &b, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a == 0 && b == 0) return w = h = 0, true;
+  if (a < 180 || b < 320 || a > 16384 || b > 16384) return false;
+  return w = a, h = b, true;
+}
+
+std::vector<std::string> splitKeys(const std::string& v) {
+  std::vector<std::string> out;
+  std::stringstream in(v);
+  std::string item;
+  while (std::getline(in, item, ','))
+    if (std::string k = trim(item); !k.empty()) out.push_back(k);
+  return out;
+}
+
+std::string joinKeys(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const auto& k : keys) out += (out.empty() ? "" : ", ") + k;
+  return out;
+}
+
+}  // namespace
+
+const char* actionName(Action a) {
+  switch (a) {
+    case Action::Launch: return "launch";
+    case Action::Left: return "left";
+    case Action::Right: return "right";
+    case Action::Glitch: return "glitch";
+    case Action::Pause: return "pause";
+    case Action::Count: break;
+  }
+  return "?";
+}
+
+Key actionKey(Action a) {
+  switch (a) {
+    case Action::Launch: return Key::Space;
+    case Action::Left: return Key::A;
+    case Action::Right: return Key::D;
+    case Action::Glitch: return Key::W;
+    case Action::Pause:
+    case Action::Count: break;
+  }
+  return Key::Escape;
+}
+
+LoadedOptions loadPlayerOptions(const std::string& path) {
+  LoadedOptions out;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return out;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    out.problems.push_back(path + " is not a regular file: the default options are used");
+    return out;
+  }
+  std::ifstream in(path);
+  if (!in) {
+    out.problems.push_back(fmt::format("cannot read {} ({}): the default options are used", path, std::strerror(errno)));
+    return out;
+  }
+  PlayerOptions& o = out.options;
+  const PlayerOptions defaults;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    line = trim(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+    auto problem = [&](const std::string& what) {
+      out.problems.push_back(fmt::format("{} line {}: {}", path, number, what));
+    };
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      problem(fmt::format("\"{}\" is not of the form name = value; it is ignored", line));
+      continue;
+    }
+    std::string name = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+    bool ok = true;
+    std::string expected;
+    if (name == "fullscreen" || name == "reduced-flashing" || name == "gamepad") {
+      bool& field = name == "fullscreen" ? o.fullscreen : name == "gamepad" ? o.gamepad : o.reducedFlashing;
+      ok = parseBool(value, field);
+      expected = "true or false";
+      if (!ok) field = name == "fullscreen" ? defaults.fullscreen : name == "gamepad" ? defaults.gamepad : defaults.reducedFlashing;
+    } else if (name == "window") {
+      ok = parseSize(value, o.windowWidth, o.windowHeight);
+      expected = "WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen";
+    } else if (name.rfind("key.", 0) == 0) {
+      int found = -1;
+      for (int i = 0; i < int(Action::Count); ++i)
+        if (name.substr(4) == actionName(Action(i))) found = i;
+      if (found < 0) {
+        problem(fmt::format("unknown action \"{}\"; it is ignored", name.substr(4)));
+        continue;
+      }
+      std::vector<std::string> keys = splitKeys(value);
+      ok = !keys.empty();
+      expected = "one or more key names separated by commas";
+      if (ok) o.keys[size_t(found)] = keys;
+    } else {
+      problem(fmt::format("unknown option \"{}\"; it is ignored", name));
+      continue;
+    }
+    if (!ok) problem(fmt::format("{} = \"{}\" is not {}; the default is used", name, value, expected));
+  }
+  // A key given to two actions would drive both: the later action loses it.
+  for (int i = 0; i < int(Action::Count); ++i)
+    for (int j = 0; j < i; ++j)
+      std::erase_if(o.keys[size_t(i)], [&](const std::string& k) {
+        bool taken = std::count(o.keys[size_t(j)].begin(), o.keys[size_t(j)].end(), k) > 0;
+        if (taken)
+          out.problems.push_back(fmt::format("{}: the key {} is bound to both {} and {}; it stays with {}", path, k,
+                                             actionName(Action(j)), actionName(Action(i)), actionName(Action(j))));
+        return taken;
+      });
+  for (int i = 0; i < int(Action::Count); ++i)
+    if (o.keys[size_t(i)].empty()) {
+      out.problems.push_back(fmt::format("{}: {} has no key left; its default keys are used", path, actionName(Action(i))));
+      o.keys[size_t(i)] = defaults.keys[size_t(i)];
+    }
+  return out;
+}
+
+Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
+  std::string text =
+      "# Bitfall's options. The command line overrides them for one run; the game rewrites this file when they\n"
+      "# change (full screen, the window's size, a key bound in the options panel).\n";
+  text += fmt::format("fullscreen = {}\nwindow = {}x{}\nreduced-flashing = {}\ngamepad = {}\n", o.fullscreen,
+                      o.windowWidth, o.windowHeight, o.reducedFlashing, o.gamepad);
+  for (int i = 0; i < int(Action::Count); ++i)
+    text += fmt::format("key.{} = {}\n", actionName(Action(i)), joinKeys(o.keys[size_t(i)]));
+
+  std::filesystem::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  if (ec) return Status::fail(fmt::format("cannot create the folder {}: {}", target.parent_path().string(), ec.message()));
+  if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec))
+    return Status::fail(path + " is not a regular file: the options were not written");
+  // The temporary file is this process's own, so that two games never write into one.
+  const std::string temp = fmt::format("{}.{}.tmp", path, ::getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Status::fail(fmt::format("cannot write {}: {}", temp, std::strerror(errno)));
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = n == 0 ? ENOSPC : errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return Status::fail(fmt::format("cannot write {}: {}", temp, std::strerror(err)));
+    }
+    done += size_t(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    return Status::fail(fmt::format("cannot put the new options in place at {}: {}", path, std::strerror(err)));
+  }
+  return {};
+}
+
+std::string defaultOptionsPath() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/bitfall/bitfall.conf";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/bitfall/bitfall.conf";
+  return "./bitfall.conf";
+}
+
+Status rebind(PlayerOptions& o, Action action, const std::string& key) {
+  for (int i = 0; i < int(Action::Count); ++i) {
+    if (Action(i) == action) continue;
+    const auto& other = o.keys[size_t(i)];
+    if (std::count(other.begin(), other.end(), key) > 0)
+      return Status::fail(fmt::format("{} is already the key for {}", key, actionName(Action(i))));
+  }
+  auto& keys = o.keys[size_t(action)];
+  std::erase(keys, key);
+  if (keys.empty())
+    keys.push_back(key);
+  else
+    keys.front() = key;
+  return {};
+}
+
+}  // namespace bf

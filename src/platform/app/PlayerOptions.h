@@ -1,0 +1,52 @@
+#pragma once
+// The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
+// the keys of the five actions, and whether gamepads are used. Kept in $XDG_CONFIG_HOME/bitfall/bitfall.conf,
+// apart from the save files: plain `name = value` lines that a player may edit by hand ('#' starts a comment).
+// A bad value is named in a problem line and its default used; the rest of the file still counts. The command
+// line overrides what the file says for one run.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/Result.h"
+#include "platform/input/Input.h"
+
+namespace bf {
+
+enum class Action { Launch, Left, Right, Glitch, Pause, Count };
+// "launch", "left", "right", "glitch", "pause": the names the file and the options panel use.
+const char* actionName(Action a);
+// The engine key an action drives.
+Key actionKey(Action a);
+
+struct PlayerOptions {
+  bool fullscreen = false;
+  int windowWidth = 0, windowHeight = 0;  // 0 by 0: fit the screen
+  bool reducedFlashing = false;
+  bool gamepad = true;
+  // Key names (as the desktop backend names keys: "Space", "A", "Left"...) for each action, the first one being
+  // the one the options panel shows and rebinds.
+  std::array<std::vector<std::string>, size_t(Action::Count)> keys{{
+      {"Space", "Down"}, {"A", "Left"}, {"D", "Right"}, {"W", "Up"}, {"Escape"}}};
+
+  bool operator==(const PlayerOptions&) const = default;
+};
+
+struct LoadedOptions {
+  PlayerOptions options;
+  std::vector<std::string> problems;  // one line each: the file, the line, the value, the default used
+};
+
+// A missing file gives the defaults and no problem.
+LoadedOptions loadPlayerOptions(const std::string& path);
+// Writes the whole file anew through a temporary file of this process's own, so that a crash or a kill during
+// the write leaves the old file whole. Creates the folder.
+Status savePlayerOptions(const std::string& path, const PlayerOptions& options);
+// $XDG_CONFIG_HOME/bitfall/bitfall.conf, else ~/.config/bitfall/bitfall.conf.
+std::string defaultOptionsPath();
+
+// Makes `key` the first key of `action` in place of the one it had (its other keys stay). Refused, with a
+// message a player can read, when another action has that key.
+Status rebind(PlayerOptions& options, Action action, const std::string& key);
+
+}  // namespace bf

@@ -1,0 +1,150 @@
+// The player's options file: what a good file gives, every bad value named with its default used and the rest
+// kept, a missing file, a write that dies half way, rebinding with conflicts refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/app/Application.h"
+#include "platform/app/PlayerOptions.h"
+
+namespace bf {
+namespace {
+
+class PlayerOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("bitfall-options-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    path = (dir / "bitfall" / "bitfall.conf").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void write(const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+  }
+  std::string read() {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::filesystem::path dir;
+  std::string path;
+};
+
+TEST_F(PlayerOptionsTest, AMissingFileGivesTheDefaultsQuietly) {
+  LoadedOptions l = loadPlayerOptions(path);
+  EXPECT_TRUE(l.problems.empty());
+  EXPECT_EQ(l.options, PlayerOptions{});
+}
+
+TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
+  PlayerOptions o;
+  o.fullscreen = true;
+  o.windowWidth = 720;
+  o.windowHeight = 1280;
+  o.reducedFlashing = true;
+  o.gamepad = false;
+  ASSERT_TRUE(rebind(o, Action::Pause, "P").ok());
+  ASSERT_TRUE(savePlayerOptions(path, o).ok());
+  LoadedOptions l = loadPlayerOptions(path);
+  EXPECT_TRUE(l.problems.empty());
+  EXPECT_EQ(l.options, o);
+}
+
+// Each bad line is named (file, line, value) with what was expected; its option keeps the default and every
+// other line still counts.
+TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
+  write("# a comment\n"
+        "fullscreen = maybe\n"
+        "window = 12x\n"
+        "reduced-flashing = yes\n"
+        "gamepad = off\n"
+        "key.jump = J\n"
+        "key.glitch =\n"
+        "volume = 11\n"
+        "just words\n"
+        "key.left = Q, A\n"
+        "key.right = Q\n");
+  LoadedOptions l = loadPlayerOptions(path);
+  const std::vector<std::string> expected = {
+      path + " line 2: fullscreen = \"maybe\" is not true or false; the default is used",
+      path + " line 3: window = \"12x\" is not WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen; the "
+             "default is used",
+      path + " line 6: unknown action \"jump\"; it is ignored",
+      path + " line 7: key.glitch = \"\" is not one or more key names separated by commas; the default is used",
+      path + " line 8: unknown option \"volume\"; it is ignored",
+      path + " line 9: \"just words\" is not of the form name = value; it is ignored",
+      path + ": the key Q is bound to both left and right; it stays with left",
+      path + ": right has no key left; its default keys are used"};
+  EXPECT_EQ(l.problems, expected);
+  EXPECT_FALSE(l.options.fullscreen);
+  EXPECT_EQ(l.options.windowWidth, 0);
+  EXPECT_TRUE(l.options.reducedFlashing);
+  EXPECT_FALSE(l.options.gamepad);
+  EXPECT_EQ(l.options.keys[size_t(Action::Left)], (std::vector<std::string>{"Q", "A"}));
+  EXPECT_EQ(l.options.keys[size_t(Action::Right)], PlayerOptions{}.keys[size_t(Action::Right)]);
+  EXPECT_EQ(l.options.keys[size_t(Action::Glitch)], PlayerOptions{}.keys[size_t(Action::Glitch)]);
+}
+
+TEST_F(PlayerOptionsTest, SomethingThatIsNotAFileIsRefusedBothWays) {
+  std::filesystem::create_directories(path);
+  LoadedOptions l = loadPlayerOptions(path);
+  ASSERT_EQ(l.problems.size(), 1u);
+  EXPECT_EQ(l.problems[0], path + " is not a regular file: the default options are used");
+  Status st = savePlayerOptions(path, PlayerOptions{});
+  EXPECT_FALSE(st.ok());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// A write killed half way leaves only its own temporary file behind: the options file is the old one, whole,
+// and the next write replaces it as usual.
+TEST_F(PlayerOptionsTest, AKillDuringTheWriteLeavesTheOldFileWhole) {
+  PlayerOptions old;
+  old.windowWidth = 540;
+  old.windowHeight = 960;
+  ASSERT_TRUE(savePlayerOptions(path, old).ok());
+  const std::string before = read();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child dies inside the write: as if the game were killed with the temporary file half written.
+    std::ofstream(path + "." + std::to_string(::getpid()) + ".tmp") << "fullscreen = tr";
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(read(), before);
+  EXPECT_EQ(loadPlayerOptions(path).options, old);
+  PlayerOptions next = old;
+  next.fullscreen = true;
+  ASSERT_TRUE(savePlayerOptions(path, next).ok());
+  EXPECT_EQ(loadPlayerOptions(path).options, next);
+}
+
+TEST_F(PlayerOptionsTest, RebindingReplacesTheFirstKeyAndRefusesAKeyAnotherActionHas) {
+  PlayerOptions o;
+  Status st = rebind(o, Action::Launch, "W");
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error(), "W is already the key for glitch");
+  EXPECT_EQ(o, PlayerOptions{});
+  ASSERT_TRUE(rebind(o, Action::Launch, "Return").ok());
+  EXPECT_EQ(o.keys[size_t(Action::Launch)], (std::vector<std::string>{"Return", "Down"}));
+  ASSERT_TRUE(rebind(o, Action::Launch, "Down").ok()) << "a key the action has already moves to the front";
+  EXPECT_EQ(o.keys[size_t(Action::Launch)], (std::vector<std::string>{"Down"}));
+}
+
+TEST_F(PlayerOptionsTest, TheApplicationWritesChangesToItsFileAndCountsThem) {
+  Application app;
+  app.useOptionsFile(path, PlayerOptions{});
+  PlayerOptions o = app.options();
+  o.reducedFlashing = true;
+  uint64_t before = app.optionsRevision();
+  ASSERT_TRUE(app.setOptions(o).ok());
+  EXPECT_EQ(app.optionsRevision(), before + 1);
+  EXPECT_TRUE(loadPlayerOptions(path).options.reducedFlashing);
+}
+
+}  // namespace
+}  // namespace bf

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix, moves the prefix away (so that nothing of the source tree or the
+# build can be what the program finds), and runs the installed game headless from there. Checks the installed
+# menu entry, AppStream description and manual page with the desktop's own validators where they are present.
+set -euo pipefail
+build="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
+mv "$tmp/prefix" "$tmp/moved"
+prefix="$tmp/moved"
+bin="$prefix/bin/bitfall"
+
+"$bin" --version | grep -Eqx 'bitfall [0-9]+(\.[0-9]+)*' || { echo "--version does not print the version"; exit 1; }
+"$bin" --help | grep -q 'bitfall save dump FILE' || { echo "--help does not list the save commands"; exit 1; }
+
+echo '[{"load": "Play"}, {"frames": 30}, {"log": true}]' >"$tmp/run.json"
+"$bin" --headless --script "$tmp/run.json" --data-dir "$tmp/data" >"$tmp/out" 2>"$tmp/err" ||
+  { echo "the installed game failed its scenario:"; cat "$tmp/out" "$tmp/err"; exit 1; }
+if grep -q '"error":' "$tmp/out"; then echo "a step failed:"; cat "$tmp/out"; exit 1; fi
+head -1 "$tmp/data/bitfall.log" | grep -q "started; assets $prefix/share/bitfall/assets\$" ||
+  { echo "the game did not take its assets from the prefix:"; head -1 "$tmp/data/bitfall.log"; exit 1; }
+
+for f in share/applications/io.bitfall.Bitfall.desktop share/metainfo/io.bitfall.Bitfall.metainfo.xml \
+         share/icons/hicolor/scalable/apps/bitfall.svg share/icons/hicolor/48x48/apps/bitfall.png \
+         share/icons/hicolor/256x256/apps/bitfall.png share/man/man6/bitfall.6; do
+  [ -s "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/io.bitfall.Bitfall.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/io.bitfall.Bitfall.metainfo.xml" >/dev/null
+fi
+if command -v man >/dev/null; then
+  MANWIDTH=80 man -l "$prefix/share/man/man6/bitfall.6" 2>&1 | grep -q 'bitfall save dump' ||
+    { echo "the manual page does not render"; exit 1; }
+fi
+echo "installed into a prefix and ran from it"

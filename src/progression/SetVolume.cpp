@@ -20,15 +20,26 @@ void SetVolume::onFirstActivation() {
   const std::string path = SaveSystem::settingsPath(engine());
   if (!SaveSystem::fileExists(path)) {
     SaveSystem::reportMissing(engine(), path);
+    keepSliderValues();
     return;
   }
-  // A file the store refused (its load said why) holds no volumes: the sliders keep what they show.
+  // A file the store refused (its load said why) holds no volumes.
   if (!settings || !settings->data) {
     engine().log().warning("[sound] " + object().path() + ": no volumes read from " + path +
                            "; the sliders keep their values");
+    keepSliderValues();
     return;
   }
   SetStartVolume();
+}
+
+// With nothing stored the store would hold zeros, and the next save would silence every slider the player left
+// alone: it takes what the sliders show instead.
+void SetVolume::keepSliderValues() {
+  if (!settings) return;
+  if (MasterSlider) settings->MasterVol = MasterSlider->value();
+  if (SFXSlider) settings->SoundFXVol = SFXSlider->value();
+  if (BackSlider) settings->MusicVol = BackSlider->value();
 }
 
 void SetVolume::SetStartVolume() {

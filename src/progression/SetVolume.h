@@ -2,7 +2,8 @@
 // The sound panel's three sliders (master, effects, music) bound to the mixer's "MasterVol", "SFXVol" and
 // "BackgroundVol" and to the settings store's MasterVol, SoundFXVol and MusicVol. Slider and stored values are
 // linear gains; the mixer takes 20 × log10 of them in decibels (1 is 0 dB). When the panel first opens, the
-// stored volumes go back on the sliders and the mixer. Moving a slider changes the store in memory only: the
+// stored volumes go back on the sliders and the mixer; with none stored (or a file that cannot be read) the
+// sliders keep their values and the store takes them. Moving a slider changes the store in memory only: the
 // scene saves the settings file (GameSettings.SaveGame) when the panel closes.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -37,6 +38,7 @@ class SetVolume : public Component {
  private:
   void apply(const char* parameter, const Ref<Slider>& slider, float GameSettings::*stored);
   void setMixer(const char* parameter, float gain);
+  void keepSliderValues();
   Ref<GameSettings> settings;
 };
 

@@ -15,7 +15,7 @@ namespace {
 class ShopContentTest : public EngineFixture {
  protected:
   void SetUp() override {
-    loadJson(R"({"objects": []})");
+    loadJson(R"({"objects": [{"name": "Controls", "components": [{"type": "MobileControls"}]}]})");
     for (const char* name : {"ShopContent", "CharacterContent", "HighlightContent", "SoundContent", "HUD"})
       ASSERT_NE(engine->instantiate(name, Vec3(0)), nullptr) << name;
   }

@@ -46,9 +46,11 @@ class ShopTest : public ServicesFixture {
   Color level(const std::string& name, int i) {
     return obj("Shop/" + name + "/L" + std::to_string(i)).getComponent<Image>()->color;
   }
+  // The clips started since the last call (a new one first stops the one before: those stops are left out).
   std::vector<std::string> clips() {
     std::vector<std::string> out;
-    for (const SoundEvent& e : engine->system<AudioSystem>().takeRecord()) out.push_back(e.clip);
+    for (const SoundEvent& e : engine->system<AudioSystem>().takeRecord())
+      if (e.how != SoundHow::Stop) out.push_back(e.clip);
     return out;
   }
   std::vector<LogLine> lines() { return engine->log().take(); }

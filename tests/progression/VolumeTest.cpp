@@ -81,7 +81,7 @@ TEST_F(VolumeTest, ClosingThePanelSavesTheVolumesForTheNextStart) {
   ASSERT_EQ(b.size(), 168u);
   EXPECT_EQ(f32At(b, 155), 0.5f);   // MasterVol
   EXPECT_EQ(f32At(b, 159), 0.25f);  // MusicVol
-  EXPECT_EQ(f32At(b, 163), 0.75f);  // SoundFXVol: the slider's own value, never moved
+  EXPECT_EQ(f32At(b, 163), 0.75f);  // SoundFXVol: what the slider showed, never moved
 
   openMenu();
   openPanel();
@@ -90,11 +90,14 @@ TEST_F(VolumeTest, ClosingThePanelSavesTheVolumesForTheNextStart) {
   EXPECT_NEAR(mixer("BackgroundVol"), -12.0412f, 1e-4);
 }
 
-TEST_F(VolumeTest, WithoutAFileTheSlidersKeepTheirSceneValues) {
+// The store takes what the sliders show, so that closing the panel never saves a volume the player did not see.
+TEST_F(VolumeTest, WithoutAFileTheSlidersKeepTheirSceneValuesAndTheStoreFollowsThem) {
   openMenu();
   openPanel();
-  EXPECT_EQ(count("Save file not found in " + dataDir.str() + "/Saves/settings.data"), 2);  // store and panel
+  EXPECT_EQ(count("Save file not found in " + dataDir.str() + "/Saves/settings.data"), 1);
   EXPECT_EQ(slider("Master").value(), 0.75f);
+  EXPECT_EQ(settings().MasterVol, 0.75f);
+  EXPECT_EQ(settings().SoundFXVol, 0.75f);
   EXPECT_EQ(mixer("MasterVol"), 0);
   EXPECT_EQ(count("Set Volumes"), 0);
 }
@@ -107,7 +110,7 @@ TEST_F(VolumeTest, ADamagedFileIsRefusedAndThePanelKeepsItsValues) {
   EXPECT_EQ(slider("Effects").value(), 0.75f);
   EXPECT_EQ(mixer("SFXVol"), 0);
   EXPECT_EQ(count("Set Volumes"), 0);
-  EXPECT_EQ(settings().SoundFXVol, 0);
+  EXPECT_EQ(settings().SoundFXVol, 0.75f);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // stored volumes go back on the sliders and the mixer; with none stored (or a file that cannot be read) the
 // sliders keep their values and the store takes them. Moving a slider changes the store in memory only: the
 // scene saves the settings file (GameSettings.SaveGame) when the panel closes.
+//
+// One without sliders (the play scene's game managers, a menu's stores) only puts the stored volumes on the mixer
+// as its scene starts, so that they hold from the first sound, before any sound panel has been opened.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

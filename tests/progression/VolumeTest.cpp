@@ -113,5 +113,15 @@ TEST_F(VolumeTest, ADamagedFileIsRefusedAndThePanelKeepsItsValues) {
   EXPECT_EQ(settings().SoundFXVol, 0.75f);
 }
 
+TEST_F(VolumeTest, ThePlaySceneGameManagersPutTheStoredVolumesOnTheMixerAsTheSceneStarts) {
+  store(0.5f, 1.0f, 0.1f);
+  engine->system<AudioMixer>().SetFloat("MasterVol", 0);
+  loadJson(R"({"objects": [{"name": "Stores", "components": [{"type": "GameSettings"}]},
+                           {"template": "GameManagers", "name": "GameManagers"}]})");
+  EXPECT_NEAR(mixer("MasterVol"), -6.0206f, 1e-4);
+  EXPECT_FLOAT_EQ(mixer("SFXVol"), 0);
+  EXPECT_FLOAT_EQ(mixer("BackgroundVol"), -20);
+}
+
 }  // namespace
 }  // namespace bf::test

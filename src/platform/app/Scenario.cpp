@@ -29,7 +29,7 @@ std::map<std::string, Statics, std::less<>>& statics() {
 Key keyArg(const json& v) {
   Key k;
   if (!v.is_string() || !keyFromName(v.get<std::string>(), k))
-    throw ScenarioError("unknown key " + v.dump() + " (Space, Escape, A, D, W, F1)");
+    throw ScenarioError("unknown key " + v.dump() + " (Space, Escape, A, D, W, F1, Up, Down, Left, Right, Enter)");
   return k;
 }
 

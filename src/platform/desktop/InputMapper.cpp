@@ -56,6 +56,41 @@ std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button) {
   }
 }
 
+std::optional<Key> navKeyForScancode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_UP:
+      return Key::Up;
+    case SDL_SCANCODE_DOWN:
+      return Key::Down;
+    case SDL_SCANCODE_LEFT:
+      return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+      return Key::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Enter;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Key> navKeyForGamepadButton(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
 InputMapper::~InputMapper() {
   closePads();
 }
@@ -74,6 +109,11 @@ void InputMapper::hold(Input& in, Key k, Source source, bool held) {
   in.setKey(k, !sources.empty());
 }
 
+void InputMapper::holdBoth(Input& in, std::optional<Key> game, std::optional<Key> nav, Source source, bool held) {
+  if (game) hold(in, *game, source, held);
+  if (nav) hold(in, *nav, source, held);
+}
+
 void InputMapper::updatePointerButton(Input& in) {
   in.setPointerButton(mouseHeld_ || primaryFinger_.has_value());
 }
@@ -83,8 +123,8 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;
-      if (auto k = keyForScancode(e.key.keysym.scancode))
-        hold(in, *k, {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
+      holdBoth(in, keyForScancode(e.key.keysym.scancode), navKeyForScancode(e.key.keysym.scancode),
+               {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
@@ -140,9 +180,9 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
       return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (auto k = keyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)))
-        hold(in, *k, {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)},
-             e.type == SDL_CONTROLLERBUTTONDOWN);
+      holdBoth(in, keyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)),
+               navKeyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)),
+               {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)}, e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION:
       axis(in, e.caxis.which, e.caxis.axis, e.caxis.value);
@@ -152,13 +192,19 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
   }
 }
 
+void InputMapper::stick(Input& in, std::initializer_list<Key> keys, Source source, bool past, bool within) {
+  bool held = held_[size_t(*keys.begin())].count(source) > 0;
+  for (Key k : keys) hold(in, k, source, held ? !within : past);
+}
+
 void InputMapper::axis(Input& in, SDL_JoystickID pad, Uint8 which, Sint16 value) {
-  if (which != SDL_CONTROLLER_AXIS_LEFTX) return;
-  Source left{Source::PadStick, int(pad), 0}, right{Source::PadStick, int(pad), 1};
-  bool leftHeld = held_[size_t(Key::A)].count(left) > 0;
-  bool rightHeld = held_[size_t(Key::D)].count(right) > 0;
-  hold(in, Key::A, left, leftHeld ? value < -kStickOff : value <= -kStickOn);
-  hold(in, Key::D, right, rightHeld ? value > kStickOff : value >= kStickOn);
+  if (which == SDL_CONTROLLER_AXIS_LEFTX) {
+    stick(in, {Key::A, Key::Left}, {Source::PadStick, int(pad), 0}, value <= -kStickOn, value >= -kStickOff);
+    stick(in, {Key::D, Key::Right}, {Source::PadStick, int(pad), 1}, value >= kStickOn, value <= kStickOff);
+  } else if (which == SDL_CONTROLLER_AXIS_LEFTY) {
+    stick(in, {Key::Up}, {Source::PadStick, int(pad), 2}, value <= -kStickOn, value >= -kStickOff);
+    stick(in, {Key::Down}, {Source::PadStick, int(pad), 3}, value >= kStickOn, value <= kStickOff);
+  }
 }
 
 void InputMapper::releaseAll(Input& in) {

@@ -2,12 +2,14 @@
 // SDL events into the engine's input model. Keys by their position on the keyboard (so W, A and D sit where
 // they do on a QWERTY board whatever the layout), with aliases a player expects: arrows Left, Right and Up
 // for A, D and W, Down for Space; on a gamepad the d-pad and left stick steer, A launches, B or X glitch,
-// Start or Back pause. A key counts as held while any of its sources holds it. Mouse and fingers drive the
+// Start or Back pause. The arrows, Enter, the d-pad, the left stick and the pad's A also hold the menu
+// navigation keys (Up, Down, Left, Right, Enter), beside their game keys. A key counts as held while any of its sources holds it. Mouse and fingers drive the
 // pointer on the reference screen; events SDL makes up from the other kind (touch from mouse, mouse from
 // touch) are dropped so that one press is one press.
 #include <SDL.h>
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +23,9 @@ namespace bf {
 std::optional<Key> keyForScancode(SDL_Scancode code);
 // The engine key for a gamepad button, if it has one.
 std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button);
+// The menu navigation key a keyboard key or a gamepad button also holds, if any.
+std::optional<Key> navKeyForScancode(SDL_Scancode code);
+std::optional<Key> navKeyForGamepadButton(SDL_GameControllerButton button);
 
 class InputMapper {
  public:
@@ -42,10 +47,12 @@ class InputMapper {
   struct Source {
     enum Kind { Keyboard, PadButton, PadStick } kind;
     int device;  // gamepad instance, 0 for the keyboard
-    int code;    // scancode, button, or stick direction (0 left, 1 right)
+    int code;    // scancode, button, or stick direction (0 left, 1 right, 2 up, 3 down)
     auto operator<=>(const Source&) const = default;
   };
   void hold(Input& in, Key k, Source source, bool held);
+  void holdBoth(Input& in, std::optional<Key> game, std::optional<Key> nav, Source source, bool held);
+  void stick(Input& in, std::initializer_list<Key> keys, Source source, bool past, bool within);
   void axis(Input& in, SDL_JoystickID pad, Uint8 axis, Sint16 value);
   void updatePointerButton(Input& in);
 

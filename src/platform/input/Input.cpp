@@ -5,7 +5,7 @@
 namespace bf {
 
 namespace {
-constexpr const char* kNames[] = {"Space", "Escape", "A", "D", "W", "F1"};
+constexpr const char* kNames[] = {"Space", "Escape", "A", "D", "W", "F1", "Up", "Down", "Left", "Right", "Enter"};
 }
 
 const char* keyName(Key k) { return kNames[size_t(k)]; }

@@ -9,9 +9,12 @@
 
 namespace bf {
 
-enum class Key { Space, Escape, A, D, W, F1, Count };
+// The game's keys, then the menu navigation keys: Up, Down, Left and Right move the selected control and
+// Enter presses it (UiNavigation.h). The backend holds a navigation key together with the game key of the same
+// physical key where both exist (the left arrow holds both A and Left).
+enum class Key { Space, Escape, A, D, W, F1, Up, Down, Left, Right, Enter, Count };
 const char* keyName(Key k);
-// "Space", "Escape", "A", "D", "W", "F1"; false when the name is unknown.
+// "Space", "Escape", "A", "D", "W", "F1", "Up", "Down", "Left", "Right", "Enter"; false when the name is unknown.
 bool keyFromName(std::string_view name, Key& out);
 
 class Input {

@@ -22,7 +22,9 @@ Box Box::at(Vec2 centre, Vec2 size) {
 
 Object& screen(Engine& engine, const std::string& name, int sortingOrder) {
   Object& root = engine.createObject(name);
-  root.addComponent<Canvas>().sortingOrder = sortingOrder;
+  auto& canvas = root.addComponent<Canvas>();
+  canvas.sortingOrder = sortingOrder;
+  canvas.navigation = true;
   engine.keepAcrossLoads(root);
   return root;
 }

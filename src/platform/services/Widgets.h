@@ -32,7 +32,8 @@ struct Box {
   static Box at(Vec2 centre, Vec2 size);
 };
 
-// A top-level canvas drawn over the game at `sortingOrder`, kept across scene loads.
+// A top-level canvas drawn over the game at `sortingOrder`, kept across scene loads; the keyboard and the
+// gamepad reach its buttons.
 Object& screen(Engine& engine, const std::string& name, int sortingOrder);
 Object& child(Object& parent, const std::string& name, const Box& box);
 Image& fill(Object& o, Color color);

@@ -6,7 +6,8 @@
 // held steering button can never stay held). While the press is held isPressed() is true, for controls that
 // act every frame. A press on a button that cannot interact (inactive, disabled or not interactable) does
 // nothing. click() (the scenario driver's "click") runs the press then the release bindings, as one tap
-// would; a button that cannot interact refuses it with a warning line.
+// would; a button that cannot interact refuses it with a warning line. Enter on the selected button
+// (UiNavigation.h) is such a click.
 //
 // Read by the desktop backend: the Image on its object gives its look, tinted through Image::drawColor().
 #include "platform/core/Clickable.h"
@@ -27,6 +28,7 @@ class Button : public Selectable, public Clickable {
  protected:
   void pointerDown(Vec2 at) override;
   void pointerUp(Vec2 at, bool over) override;
+  void submit() override { click(); }
 };
 
 }  // namespace bf

@@ -16,7 +16,8 @@ void Canvas::onDisabled() {
 void Canvas::describe(Describe<Canvas>& d) {
   d.field("renderMode", &Canvas::renderMode)
       .field("worldCamera", &Canvas::worldCamera)
-      .field("sortingOrder", &Canvas::sortingOrder);
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("navigation", &Canvas::navigation);
 }
 
 BF_COMPONENT(Canvas)

@@ -30,6 +30,7 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::Overlay;
   Ref<Object> worldCamera;  // the object with the camera, used in "camera" mode
   int sortingOrder = 0;
+  bool navigation = false;  // the keyboard and the gamepad reach its controls (UiNavigation.h)
 
   // The camera object this canvas is drawn by, or nullptr when it is drawn as an overlay.
   Object* drawingCamera() const { return renderMode == RenderMode::Camera ? worldCamera.get() : nullptr; }

@@ -7,6 +7,7 @@
 // screenRectOf(object()).
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Tintable.h"
 #include "platform/ui/NamedEnum.h"
 
 namespace bf {
@@ -39,7 +40,8 @@ struct FieldCodec<ImageShape> {
   }
 };
 
-class Image : public Component {
+// Animation's colour and alpha tracks drive `color`.
+class Image : public Component, public Tintable {
  public:
   Color color{1, 1, 1, 1};
   ImageShape shape = ImageShape::Rect;
@@ -48,6 +50,8 @@ class Image : public Component {
 
   // `color` tinted by the state colour of an enabled control (button, slider...) on the same object.
   Color drawColor() const;
+  Color tint() const override { return color; }
+  void setTint(Color c) override { color = c; }
 
   static void describe(Describe<Image>& d);
 };

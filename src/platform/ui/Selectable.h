@@ -43,6 +43,7 @@ class Selectable : public Component {
 
  protected:
   friend class UiSystem;
+  friend class UiNavigation;
   UiSystem& ui() const;
   // A pointer press went down on this control (it can interact).
   virtual void pointerDown(Vec2 /*at*/) {}
@@ -53,6 +54,10 @@ class Selectable : public Component {
   virtual void pointerUp(Vec2 /*at*/, bool /*over*/) {}
   // Another control (or none) became the selected one.
   virtual void selectionLost() {}
+  // Keyboard or gamepad (UiNavigation.h): Enter on the selected control; a direction (a unit step on the
+  // screen, y down) that the control may take for itself, returning true, instead of moving the selection.
+  virtual void submit() {}
+  virtual bool navigate(Vec2 /*direction*/) { return false; }
 };
 
 }  // namespace bf

@@ -71,6 +71,15 @@ void Slider::pointerDrag(Vec2 at) {
   setValue(minValue + t * (maxValue - minValue));
 }
 
+bool Slider::navigate(Vec2 dir) {
+  int axis = horizontal(direction) ? 0 : 1;
+  if (dir[axis] == 0) return false;
+  float towardsMax = reversed(direction) ? -dir[axis] : dir[axis];
+  float step = wholeNumbers ? 1.0f : (maxValue - minValue) / 10;
+  setValue(value() + (towardsMax > 0 ? step : -step));
+  return true;
+}
+
 void Slider::onCreate() {
   created_ = true;
   value_ = fit(value_);

@@ -1,7 +1,8 @@
 #pragma once
 // A slider: a value in [minValue, maxValue], optionally whole numbers only, moved by dragging a pointer along
 // it. A press on the slider puts the value where the pointer is along its direction and the value follows the
-// pointer while the press is held. Every change of the value (pointer, setValue, the scenario driver's "set")
+// pointer while the press is held. Selected, it takes the navigation keys along its direction as steps of a
+// tenth of its range (one for whole numbers). Every change of the value (pointer, setValue, the scenario driver's "set")
 // runs the value-changed bindings with the new value as their argument, once the slider has been created;
 // setting it to the value it has runs nothing. Values outside the range are clamped; whole-number sliders
 // round to the nearest.
@@ -53,6 +54,7 @@ class Slider : public Selectable {
  protected:
   void pointerDown(Vec2 at) override { pointerDrag(at); }
   void pointerDrag(Vec2 at) override;
+  bool navigate(Vec2 direction) override;
 
  private:
   float fit(float v) const;

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Tintable.h"
 #include "platform/ui/NamedEnum.h"
 
 namespace bf {
@@ -27,7 +28,8 @@ struct FieldCodec<TextAlign> {
   }
 };
 
-class Text : public Component {
+// Animation's colour and alpha tracks drive `color`.
+class Text : public Component, public Tintable {
  public:
   std::u16string text;
   float fontSize = 48.0f;
@@ -42,6 +44,8 @@ class Text : public Component {
   void SetInt(int v);
   // The general float form: up to seven significant digits, no trailing zeros.
   void SetFloat(float v);
+  Color tint() const override { return color; }
+  void setTint(Color c) override { color = c; }
 
   static void describe(Describe<Text>& d);
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiNavigation.h"
 
 namespace bf {
 
@@ -148,6 +149,7 @@ void UiSystem::frameStart() {
   if (Selectable* p = pressed_.get(); p && (held || up))
     engine_.guarded(*p, "pointerDrag", [&] { p->pointerDrag(at); });
   if (up) release(at, hit);
+  UiNavigation::step(engine_, *this);
 }
 
 void UiSystem::press(Vec2 at, const Hit& hit) {

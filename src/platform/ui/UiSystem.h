@@ -11,7 +11,7 @@
 // clears the selection and does nothing more, so a panel's image stops presses reaching the buttons below it.
 // While a dropdown's list is open, the next press belongs to that list (Dropdown.h). There is one pointer:
 // the desktop backend feeds a touch and the mouse press it emulates as one press, and the number of touches
-// is read from Input separately.
+// is read from Input separately. After the pointer, the keyboard and gamepad navigation (UiNavigation.h).
 #include <functional>
 #include <optional>
 #include <vector>

@@ -92,6 +92,36 @@ TEST(InputKeys, KeyboardAndGamepadAliases) {
   EXPECT_FALSE(keyForGamepadButton(SDL_CONTROLLER_BUTTON_Y));
 }
 
+// The navigation keys the menus read, held beside the game key of the same key or button.
+TEST(InputKeys, NavigationAliases) {
+  const std::pair<SDL_Scancode, Key> keys[] = {{SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_DOWN, Key::Down},
+                                               {SDL_SCANCODE_LEFT, Key::Left},   {SDL_SCANCODE_RIGHT, Key::Right},
+                                               {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter}};
+  for (auto [code, k] : keys) EXPECT_EQ(navKeyForScancode(code), k) << SDL_GetScancodeName(code);
+  for (auto code : {SDL_SCANCODE_SPACE, SDL_SCANCODE_A, SDL_SCANCODE_W, SDL_SCANCODE_ESCAPE})
+    EXPECT_FALSE(navKeyForScancode(code)) << SDL_GetScancodeName(code);
+  const std::pair<SDL_GameControllerButton, Key> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, Key::Enter},          {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right}};
+  for (auto [b, k] : buttons) EXPECT_EQ(navKeyForGamepadButton(b), k) << int(b);
+  EXPECT_FALSE(navKeyForGamepadButton(SDL_CONTROLLER_BUTTON_B));
+}
+
+TEST_F(InputMapperTest, AnArrowHoldsItsGameKeyAndItsNavigationKey) {
+  input.beginFrame();
+  send(key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+  EXPECT_TRUE(input.getKeyDown(Key::A));
+  EXPECT_TRUE(input.getKeyDown(Key::Left));
+  send(key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+  EXPECT_FALSE(input.getKey(Key::A));
+  EXPECT_FALSE(input.getKey(Key::Left));
+  input.beginFrame();
+  send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(input.getKeyDown(Key::Space)) << "the pad's A still launches";
+  EXPECT_TRUE(input.getKeyDown(Key::Enter));
+}
+
 TEST_F(InputMapperTest, AKeyStaysHeldWhileAnyOfItsSourcesHoldsIt) {
   input.beginFrame();
   send(key(SDL_KEYDOWN, SDL_SCANCODE_A));
@@ -187,8 +217,16 @@ TEST_F(InputMapperTest, GamepadButtonsAndStickSteer) {
   }
   send(stick(30000));
   EXPECT_TRUE(input.getKey(Key::D));
+  EXPECT_TRUE(input.getKey(Key::Right)) << "the stick moves a menu's selection too";
   send(stick(0));
   EXPECT_FALSE(input.getKey(Key::D));
+  EXPECT_FALSE(input.getKey(Key::Right));
+
+  SDL_Event down = stick(20000);
+  down.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  send(down);
+  EXPECT_TRUE(input.getKey(Key::Down));
+  EXPECT_FALSE(input.getKey(Key::Space)) << "pushing the stick down does not launch";
 }
 
 TEST_F(InputMapperTest, LosingTheFocusLetsGoOfEverything) {

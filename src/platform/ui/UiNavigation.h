@@ -1,0 +1,28 @@
+#pragma once
+// Keyboard and gamepad navigation of the widgets: the navigation keys (Input.h: Up, Down, Left, Right,
+// Enter) move the screen's selected control and press it.
+//
+// Only canvases with `navigation` on take part (a menu, not the heads-up display whose buttons the arrows
+// would otherwise reach while they steer), and of those only the topmost one that holds a control that can
+// interact: a panel brought up over a menu keeps the selection inside it until it is put away. Each frame,
+// after the pointer:
+//   - a direction or Enter while no control of that canvas is selected selects its first control (hierarchy
+//     order) and does nothing more, so the first press shows where the player is;
+//   - a direction goes first to the selected control (a slider along its own axis takes it as a step of its
+//     value); otherwise the selection moves to the nearest control whose centre lies that way, favouring
+//     those in line with it; with none that way it stays;
+//   - Enter submits the selected control (a button runs its press then its release bindings).
+#include "platform/core/Math.h"
+
+namespace bf {
+
+class Engine;
+class UiSystem;
+
+class UiNavigation {
+ public:
+  // One frame's navigation: reads the keys that went down this frame.
+  static void step(Engine& engine, UiSystem& ui);
+};
+
+}  // namespace bf

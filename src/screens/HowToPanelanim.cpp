@@ -1,0 +1,28 @@
+#include "screens/HowToPanelanim.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+
+namespace bf {
+
+void HowToPanelanim::onCreate() { anim = object().getComponent<Animator>(); }
+
+void HowToPanelanim::turn(int by) {
+  panelIndex += by;
+  fadeanim->SetBool("isFading", true);
+  anim->SetInteger("Index", panelIndex);
+}
+
+void HowToPanelanim::IncreaseInt() { turn(1); }
+void HowToPanelanim::DecreaseInt() { turn(-1); }
+
+void HowToPanelanim::describe(Describe<HowToPanelanim>& d) {
+  d.field("anim", &HowToPanelanim::anim)
+      .field("fadeanim", &HowToPanelanim::fadeanim)
+      .field("panelIndex", &HowToPanelanim::panelIndex);
+  d.op("IncreaseInt", &HowToPanelanim::IncreaseInt).op("DecreaseInt", &HowToPanelanim::DecreaseInt);
+}
+
+BF_COMPONENT(HowToPanelanim)
+
+}  // namespace bf

@@ -1,0 +1,17 @@
+#include "screens/PanelSwitch.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+
+namespace bf {
+
+void toFirstAnimator(Ref<Animator>& field) {
+  field = field->object().getComponent<Animator>();
+}
+
+void switchPanel(Ref<Animator>& field, const char* parameter, bool on) {
+  toFirstAnimator(field);
+  field->SetBool(parameter, on);
+}
+
+}  // namespace bf

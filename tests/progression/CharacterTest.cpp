@@ -143,5 +143,23 @@ TEST_F(CharacterTest, ADamagedFileIsRefusedAndTheChoiceInMemoryStays) {
   EXPECT_EQ(file(), junk);
 }
 
+// The menu's character button selects itself when pressed, as any pressed control does; its binding then hands the
+// selection to the stored character, so that the panel opens on it.
+TEST_F(CharacterTest, TheMainMenuOpensTheCharacterPanelOnTheStoredCharacter) {
+  open();
+  character("Capsule").SetCharacter(1);
+  CharacterChoices::reset();
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  frames(2);
+  const std::string cards = "CharacterPanel/Frame/Box/Content/CharacterContent/Characters/";
+  Button& open = *obj("Menu/Character").getComponent<Button>();
+  open.Select();
+  open.click();
+  frames(30);
+  EXPECT_TRUE(obj("CharacterPanel/Frame").activeSelf());
+  EXPECT_EQ(selected(), obj(cards + "Capsule").getComponent<Button>());
+  EXPECT_EQ(toUtf8(obj(cards + "Capsule/Stats/Speed").getComponent<Text>()->text), "2.5");
+}
+
 }  // namespace
 }  // namespace bf::test

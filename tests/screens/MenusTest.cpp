@@ -7,6 +7,8 @@
 #include "ScreensFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "screens/HowToPanelanim.h"
 #include "screens/MainMenu.h"
 #include "screens/PauseMenuAnimController.h"
@@ -147,6 +149,21 @@ TEST_F(Transition, TheCanvasIsHiddenOnItsFirstFrameAndWheneverTransOffIsCalled) 
   frames(2);
   call("TransistionCanvas", "TransistionOff.TransOff");
   EXPECT_FALSE(obj("TransistionCanvas").activeSelf());
+}
+
+class Widgets : public ScreensFixture {};
+
+// The panels' glitches and the console's breach drive widget colours.
+TEST_F(Widgets, LabelsAndImagesTakeColourAndAlphaTracks) {
+  loadJson(R"({"objects": [{"name": "Panel", "components": [{"type": "Animator", "controller": "Test/Tint"}],
+    "children": [{"name": "Label", "components": [{"type": "Text", "color": [0, 1, 0, 1]}]},
+                 {"name": "Pane", "components": [{"type": "Image", "color": [0.2, 0.4, 0.6, 1]}]}]}]})");
+  simulate(0.5f);
+  EXPECT_EQ(obj("Panel/Label").getComponent<Text>()->color, Color(1, 0, 1, 1));
+  Color pane = obj("Panel/Pane").getComponent<Image>()->color;
+  EXPECT_NEAR(pane.a, 0.25f, 0.02f);
+  EXPECT_FLOAT_EQ(pane.b, 0.6f) << "alpha alone leaves the colour";
+  EXPECT_FALSE(logged("nothing coloured"));
 }
 
 class WorldCam : public ScreensFixture {};

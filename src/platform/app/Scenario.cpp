@@ -121,7 +121,7 @@ json ScenarioDriver::step(const json& s) {
     };
     if (s.contains("load")) {
       std::string name = strArg(s, "load");
-      if (engine_.buildIndexOf(name) < 0) throw ScenarioError("scene \"" + name + "\" is not in the build list");
+      if (!engine_.sceneExists(name)) throw ScenarioError("scene \"" + name + "\" is not in the build list");
       engine_.loadScene(name);
       runFrames(1);
       if (!engine_.activeScene() || engine_.activeScene()->name != name)

@@ -388,8 +388,14 @@ Scene* Engine::findScene(std::string_view name) const {
 
 bool Engine::sceneChangePending() const { return !pending_.empty(); }
 
+bool Engine::sceneExists(std::string_view name) const {
+  if (buildIndexOf(name) >= 0) return true;
+  return Assets::safeName(name) && name.find('/') == std::string_view::npos &&
+         std::filesystem::is_regular_file(config_.assetsDir + "/scenes/" + std::string(name) + ".json");
+}
+
 void Engine::loadScene(std::string_view name) {
-  if (buildIndexOf(name) < 0) {
+  if (!sceneExists(name)) {
     log_.error("[scenes] cannot load scene \"" + std::string(name) + "\": it is not in the build list");
     return;
   }
@@ -497,7 +503,7 @@ Status Engine::replaceWith(const std::string& file, const std::string& name, int
 }
 
 Status Engine::loadSceneNow(std::string_view name) {
-  if (buildIndexOf(name) < 0) return Status::fail("scene \"" + std::string(name) + "\" is not in the build list");
+  if (!sceneExists(name)) return Status::fail("scene \"" + std::string(name) + "\" is not in the build list");
   return replaceWith(config_.assetsDir + "/scenes/" + std::string(name) + ".json", std::string(name), buildIndexOf(name));
 }
 

@@ -154,15 +154,18 @@ public:
   // The build list: index 0 "Title", 1 "MainMenu", 2 "Play", then the course sections (assets/scenes/build.json).
   const std::vector<std::string>& buildList() const { return buildList_; }
   int buildIndexOf(std::string_view name) const;
-  // Replaces the loaded scenes (but kept objects) with this one at the end of the frame. An unknown name or
-  // index is logged as an error and nothing changes.
+  // In the build list, or a scene file of that plain name under assets/scenes/.
+  bool sceneExists(std::string_view name) const;
+  // Replaces the loaded scenes (but kept objects) with this one at the end of the frame. A name may also be a
+  // scene outside the build list (assets/scenes/<name>.json, such as "Practice"); an unknown name or index is
+  // logged as an error and nothing changes.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   // Adds a scene beside the loaded ones; its objects appear at step 4 of the next frame.
   void loadAdditively(std::string_view name);
   // Removes a loaded scene at step 4 of the next frame; a scene that is not loaded gives a warning line.
   void unloadSceneAsync(std::string_view name);
-  // Replaces the loaded scenes now (tests, the scenario driver's start). Loads nothing on error.
+  // Replaces the loaded scenes now (tests, the scenario driver's start), by the same names. Loads nothing on error.
   Status loadSceneNow(std::string_view name);
   // Loads a scene file from any path now, in place of the loaded scenes (fixtures).
   Status loadSceneFileNow(const std::string& path, std::string name = "");

@@ -102,3 +102,26 @@ TEST_F(CoreScenes, AReloadedSceneFindsItsOwnObjectsNotTheOnesItReplaces) {
 }
 
 }  // namespace bf::test
+
+namespace bf::test {
+
+// A scene file outside the build list (the game's "Practice") loads by its name in place of the others, but is
+// not a course section: additive loads take only scenes of the build list.
+TEST_F(CoreScenes, ASceneOutsideTheBuildListLoadsByNameButNotAdditively) {
+  EXPECT_EQ(engine->buildIndexOf("Loose"), -1);
+  ASSERT_TRUE(engine->loadSceneNow("Loose").ok());
+  EXPECT_EQ(engine->activeScene()->name, "Loose");
+  EXPECT_NE(engine->resolvePath("LooseRoot"), nullptr);
+
+  engine->loadScene("Main");
+  engine->frame();
+  engine->loadAdditively("Loose");
+  engine->frame();
+  EXPECT_FALSE(engine->isSceneLoaded("Loose"));
+  EXPECT_TRUE(logged("[scenes] cannot load scene \"Loose\": it is not in the build list"));
+
+  for (const char* bad : {"Nowhere", "../scenes/Loose", "scenes/Loose", ""})
+    EXPECT_FALSE(engine->loadSceneNow(bad).ok()) << bad;
+}
+
+}  // namespace bf::test

@@ -1,0 +1,33 @@
+#include "course/EnviromentMovement.h"
+
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+void EnviromentMovement::onFrame() {
+  moveEnviroment();
+}
+
+void EnviromentMovement::moveEnviroment() {
+  Object& o = object();
+  o.setPosition(o.position() + o.rotation() * Vec3(0, speed * engine().time().deltaTime(), 0));
+}
+
+void EnviromentMovement::onContact(const Contact& contact) {
+  if (contact.otherObject && contact.otherObject->compareTag("Border")) deleteEnviroment();
+}
+
+void EnviromentMovement::deleteEnviroment() {
+  if (leaving_) return;
+  leaving_ = true;
+  engine().remove(object(), kRemoveDelay);
+}
+
+void EnviromentMovement::describe(Describe<EnviromentMovement>& d) {
+  d.field("speed", &EnviromentMovement::speed);
+  d.op("moveEnviroment", &EnviromentMovement::moveEnviroment).op("deleteEnviroment", &EnviromentMovement::deleteEnviroment);
+}
+
+BF_COMPONENT(EnviromentMovement)
+
+}  // namespace bf

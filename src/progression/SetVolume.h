@@ -6,8 +6,8 @@
 // sliders keep their values and the store takes them. Moving a slider changes the store in memory only: the
 // scene saves the settings file (GameSettings.SaveGame) when the panel closes.
 //
-// One without sliders (the play scene's game managers, a menu's stores) only puts the stored volumes on the mixer
-// as its scene starts, so that they hold from the first sound, before any sound panel has been opened.
+// One without sliders (the play scene's game managers, the title's and main menu's stores) only puts the stored
+// volumes on the mixer as its scene starts, so that they hold from the first sound, before any sound panel opens.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

@@ -1,0 +1,44 @@
+#include "progression/CharacterManager.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "progression/CharacterChoices.h"
+#include "progression/CharacterSelection.h"
+#include "progression/ChoiceSave.h"
+
+namespace bf {
+
+void CharacterManager::onCreate() {
+  save = engine().findFirst<ChoiceSave>(true);
+}
+
+void CharacterManager::onFirstActivation() {
+  if (save) save->LoadGame();
+  // The panel is opened only for the selection, and left as the scene had it (normally closed).
+  const bool wasActive = CharacterPanel && CharacterPanel->activeSelf();
+  if (CharacterPanel) CharacterPanel->setActive(true);
+  ShowPlayer();
+  if (CharacterPanel) CharacterPanel->setActive(wasActive);
+}
+
+void CharacterManager::ShowPlayer() {
+  const int type = CharacterChoices::ShapeType;
+  if (type < 0 || size_t(type) >= Characters.size() || !Characters[size_t(type)]) {
+    engine().log().error("[characters] " + object().path() + " has no character button for shape type " +
+                         std::to_string(type));
+    return;
+  }
+  if (Button* button = Characters[size_t(type)]->object().getComponent<Button>()) button->Select();
+}
+
+void CharacterManager::describe(Describe<CharacterManager>& d) {
+  using T = CharacterManager;
+  d.field("save", &T::save).field("CharacterPanel", &T::CharacterPanel).field("Characters", &T::Characters);
+  d.op("ShowPlayer", &T::ShowPlayer);
+}
+
+BF_COMPONENT(CharacterManager)
+
+}  // namespace bf

@@ -1,0 +1,114 @@
+#include "progression/CharacterSelection.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+#include "progression/CharacterChoices.h"
+#include "progression/CharacterManager.h"
+#include "progression/ChoiceSave.h"
+
+namespace bf {
+
+namespace {
+constexpr size_t kStatLabels = 6;
+}
+
+void CharacterSelection::onCreate() {
+  save = engine().findFirst<ChoiceSave>(true);
+  CharMan = engine().findFirst<CharacterManager>(true);
+}
+
+void CharacterSelection::onFirstActivation() {
+  if (!StatTexts.empty()) DisplayText();
+}
+
+void CharacterSelection::DisplayText() {
+  if (StatTexts.size() != kStatLabels)
+    engine().log().error("[characters] " + object().path() + " has " + std::to_string(StatTexts.size()) +
+                         " stat labels instead of 6");
+  auto label = [&](size_t i) { return i < StatTexts.size() ? StatTexts[i].get() : nullptr; };
+  if (Text* t = label(0)) t->SetFloat(Speed);
+  if (Text* t = label(1)) t->SetFloat(Control);
+  if (Text* t = label(2)) t->SetFloat(ItemDraw);
+  if (Text* t = label(3)) t->SetInt(Bounciness);
+  if (Text* t = label(4)) t->SetInt(Breakability);
+  if (Text* t = label(5)) t->SetInt(Glitches);
+}
+
+void CharacterSelection::SetCharacter(int ShapeIndex) {
+  SetSave(ShapeIndex);
+  SetChoices(ShapeIndex);
+  SaveGame();
+}
+
+void CharacterSelection::SetSave(int ShapeIndex) {
+  if (!save) throwEmptyRef("ChoiceSave");
+  save->ShapeType = ShapeIndex;
+  save->Speed = Speed;
+  save->Control = Control;
+  save->ItemDraw = ItemDraw;
+  save->Bounciness = Bounciness;
+  save->Breakability = Breakability;
+  save->Glitches = Glitches;
+  save->Lives = Lives;
+  // The file must remember that these values were chosen: with the flag left false a restart would bring the
+  // chosen shape back with the starter values instead of the character's own.
+  save->FirstTime = true;
+}
+
+void CharacterSelection::SetChoices(int ShapeIndex) {
+  CharacterChoices::ShapeType = ShapeIndex;
+  CharacterChoices::Speed = Speed;
+  CharacterChoices::Control = Control;
+  CharacterChoices::ItemDraw = ItemDraw;
+  CharacterChoices::Bounciness = Bounciness;
+  CharacterChoices::Breakability = Breakability;
+  CharacterChoices::Glitches = Glitches;
+  CharacterChoices::Lives = Lives;
+  CharacterChoices::FirstTime = true;
+}
+
+void CharacterSelection::SetShapeMat(int s) {
+  if (!save) throwEmptyRef("ChoiceSave");
+  save->ShapeIndex = s;
+  CharacterChoices::ShapeIndex = s;
+  SaveGame();
+}
+
+void CharacterSelection::SetHighlightMat(int h) {
+  if (!save) throwEmptyRef("ChoiceSave");
+  save->HighlightIndex = h;
+  CharacterChoices::HighlightIndex = h;
+  SaveGame();
+}
+
+void CharacterSelection::SaveGame() {
+  if (!save) throwEmptyRef("ChoiceSave");
+  save->SaveGame();
+}
+
+void CharacterSelection::describe(Describe<CharacterSelection>& d) {
+  using T = CharacterSelection;
+  d.field("save", &T::save)
+      .field("CharMan", &T::CharMan)
+      .field("Speed", &T::Speed)
+      .field("Control", &T::Control)
+      .field("ItemDraw", &T::ItemDraw)
+      .field("Bounciness", &T::Bounciness)
+      .field("Breakability", &T::Breakability)
+      .field("Glitches", &T::Glitches)
+      .field("Lives", &T::Lives)
+      .field("StatTexts", &T::StatTexts);
+  d.op("SetCharacter", &T::SetCharacter)
+      .op("SetShapeMat", &T::SetShapeMat)
+      .op("SetHighlightMat", &T::SetHighlightMat)
+      .op("SetSave", &T::SetSave)
+      .op("SetChoices", &T::SetChoices)
+      .op("SaveGame", &T::SaveGame)
+      .op("DisplayText", &T::DisplayText);
+}
+
+BF_COMPONENT(CharacterSelection)
+
+}  // namespace bf

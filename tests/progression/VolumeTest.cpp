@@ -1,0 +1,127 @@
+// The sound panel on a fixture menu: three sliders bound to SetVolume, a close button that saves the settings
+// file, and the game's mixer.
+#include <gmock/gmock.h>
+
+#include "SaveTestUtil.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "progression/GameSettings.h"
+#include "progression/SaveSystem.h"
+
+namespace bf::test {
+namespace {
+
+class VolumeTest : public EngineFixture {
+ protected:
+  void store(float master, float sfx, float music) {
+    loadJson(R"({"objects": [{"name": "S", "components": [{"type": "GameSettings"}]}]})");
+    GameSettings& s = *obj("S").getComponent<GameSettings>();
+    s.MasterVol = master, s.SoundFXVol = sfx, s.MusicVol = music;
+    ASSERT_TRUE(SaveSystem::SaveSettings(*engine, s));
+  }
+  void openMenu() {
+    loadFixture("progression/sound.json");
+    engine->log().take();
+  }
+  void openPanel() {
+    obj("Menu/SoundPanel").setActive(true);
+    frames(1);
+  }
+  Slider& slider(const std::string& name) { return *obj("Menu/SoundPanel/" + name).getComponent<Slider>(); }
+  float mixer(const char* parameter) {
+    float v = 99;
+    EXPECT_TRUE(engine->system<AudioMixer>().GetFloat(parameter, v));
+    return v;
+  }
+  GameSettings& settings() { return *obj("Stores").getComponent<GameSettings>(); }
+  int count(const std::string& text) {
+    int n = 0;
+    for (const auto& l : engine->log().captured()) n += l.text == text;
+    return n;
+  }
+};
+
+TEST_F(VolumeTest, TheStoredVolumesGoBackOnTheSlidersAndTheMixerWhenThePanelFirstOpens) {
+  store(1.0f, 0.5f, 0.1f);
+  openMenu();
+  EXPECT_EQ(mixer("MasterVol"), 0);  // nothing before the panel opens
+  openPanel();
+  EXPECT_EQ(slider("Master").value(), 1.0f);
+  EXPECT_EQ(slider("Effects").value(), 0.5f);
+  EXPECT_EQ(slider("Music").value(), 0.1f);
+  EXPECT_FLOAT_EQ(mixer("MasterVol"), 0);
+  EXPECT_NEAR(mixer("SFXVol"), -6.0206f, 1e-4);
+  EXPECT_FLOAT_EQ(mixer("BackgroundVol"), -20);
+  EXPECT_EQ(count("Set Volumes"), 1);
+  obj("Menu/SoundPanel").setActive(false);
+  openPanel();
+  EXPECT_EQ(count("Set Volumes"), 1);
+}
+
+TEST_F(VolumeTest, MovingTheEffectsSliderChangesTheMixerAndTheStoreButNotTheFile) {
+  store(1.0f, 0.5f, 0.1f);
+  const Bytes before = readBytes(dataDir.path() / "Saves/settings.data");
+  openMenu();
+  openPanel();
+  slider("Effects").setValue(0.01f);
+  EXPECT_FLOAT_EQ(mixer("SFXVol"), -40);
+  EXPECT_EQ(settings().SoundFXVol, 0.01f);
+  EXPECT_FLOAT_EQ(mixer("MasterVol"), 0);
+  EXPECT_EQ(readBytes(dataDir.path() / "Saves/settings.data"), before);
+}
+
+TEST_F(VolumeTest, ClosingThePanelSavesTheVolumesForTheNextStart) {
+  openMenu();
+  openPanel();
+  slider("Master").setValue(0.5f);
+  slider("Music").setValue(0.25f);
+  obj("Menu/SoundPanel/Close").getComponent<Button>()->click();
+  const Bytes b = readBytes(dataDir.path() / "Saves/settings.data");
+  ASSERT_EQ(b.size(), 168u);
+  EXPECT_EQ(f32At(b, 155), 0.5f);   // MasterVol
+  EXPECT_EQ(f32At(b, 159), 0.25f);  // MusicVol
+  EXPECT_EQ(f32At(b, 163), 0.75f);  // SoundFXVol: what the slider showed, never moved
+
+  openMenu();
+  openPanel();
+  EXPECT_EQ(slider("Master").value(), 0.5f);
+  EXPECT_EQ(slider("Music").value(), 0.25f);
+  EXPECT_NEAR(mixer("BackgroundVol"), -12.0412f, 1e-4);
+}
+
+// The store takes what the sliders show, so that closing the panel never saves a volume the player did not see.
+TEST_F(VolumeTest, WithoutAFileTheSlidersKeepTheirSceneValuesAndTheStoreFollowsThem) {
+  openMenu();
+  openPanel();
+  EXPECT_EQ(count("Save file not found in " + dataDir.str() + "/Saves/settings.data"), 1);
+  EXPECT_EQ(slider("Master").value(), 0.75f);
+  EXPECT_EQ(settings().MasterVol, 0.75f);
+  EXPECT_EQ(settings().SoundFXVol, 0.75f);
+  EXPECT_EQ(mixer("MasterVol"), 0);
+  EXPECT_EQ(count("Set Volumes"), 0);
+}
+
+TEST_F(VolumeTest, ADamagedFileIsRefusedAndThePanelKeepsItsValues) {
+  std::filesystem::create_directories(dataDir.path() / "Saves");
+  writeBytes(dataDir.path() / "Saves/settings.data", Bytes(168, 0));
+  openMenu();
+  openPanel();
+  EXPECT_EQ(slider("Effects").value(), 0.75f);
+  EXPECT_EQ(mixer("SFXVol"), 0);
+  EXPECT_EQ(count("Set Volumes"), 0);
+  EXPECT_EQ(settings().SoundFXVol, 0.75f);
+}
+
+TEST_F(VolumeTest, ThePlaySceneGameManagersPutTheStoredVolumesOnTheMixerAsTheSceneStarts) {
+  store(0.5f, 1.0f, 0.1f);
+  engine->system<AudioMixer>().SetFloat("MasterVol", 0);
+  loadJson(R"({"objects": [{"name": "Stores", "components": [{"type": "GameSettings"}]},
+                           {"template": "GameManagers", "name": "GameManagers"}]})");
+  EXPECT_NEAR(mixer("MasterVol"), -6.0206f, 1e-4);
+  EXPECT_FLOAT_EQ(mixer("SFXVol"), 0);
+  EXPECT_FLOAT_EQ(mixer("BackgroundVol"), -20);
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -2,11 +2,12 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
+#include "platform/app/DataFolder.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/AdsSettings.h"
 #include "progression/SaveCommand.h"
@@ -14,18 +15,13 @@
 namespace {
 
 int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
-  std::ifstream in(scriptFile);
-  if (!in) {
-    std::cerr << "bitfall: cannot open scenario " << scriptFile << "\n";
-    return 2;
-  }
-  bf::json steps = bf::json::parse(in, nullptr, false);
-  if (steps.is_discarded()) {
-    std::cerr << "bitfall: " << scriptFile << " is not valid JSON\n";
+  auto steps = bf::readJsonFile(scriptFile);
+  if (!steps) {
+    std::cerr << "bitfall: scenario " << steps.error() << "\n";
     return 2;
   }
   bf::ScenarioDriver driver(engine);
-  return driver.run(steps, std::cout) ? 0 : 1;
+  return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
 
 // The scene the window opens on: the title scene, or the furthest along of the scenes that exist so far.
@@ -70,14 +66,33 @@ int main(int argc, char** argv) {
   bf::Engine engine(config);
   engine.app().setOffline(offline);
   if (!adStoreId.empty()) bf::setAdStoreIdOverride(engine, adStoreId);
-  engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log");
+  const std::string& dataPath = engine.app().persistentDataPath();
+  if (std::string why = bf::dataFolderProblem(dataPath); !why.empty()) {
+    // Said once here rather than by every save that fails; the game runs on with what it has in memory.
+    std::cerr << "bitfall: the data folder " << dataPath << " cannot be used (" << why
+              << "): nothing will be saved this time and the log goes to standard error only. Make it a folder you "
+                 "can write to, or choose another with --data-dir DIR.\n";
+  } else {
+    engine.log().openFile(dataPath + "/bitfall.log");
+  }
 
   if (headless || !script.empty()) {
     if (script.empty()) {
       std::cerr << "bitfall: --headless needs --script FILE\n";
       return 2;
     }
+    if (!scene.empty()) {
+      std::cerr << "bitfall: --scene is for the window; a scenario starts its scene with a step such as {\"load\": \""
+                << scene << "\"}\n";
+      return 2;
+    }
     return runHeadless(engine, script);
+  }
+  bf::DataFolderLock lock(dataPath);
+  if (lock.heldElsewhere()) {
+    std::cerr << "bitfall: another Bitfall is already running with the data folder " << dataPath
+              << ". Switch to that window, or start this one with --data-dir DIR.\n";
+    return 1;
   }
   bf::DesktopOptions options;
   options.fullscreen = fullscreen && !windowed;

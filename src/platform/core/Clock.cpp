@@ -1,6 +1,7 @@
 #include "platform/core/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bf {
 
@@ -13,7 +14,9 @@ constexpr double kStepSlack = 1e-7;
 void Clock::beginFrame(float realDelta) {
   unscaledDelta_ = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
   scaledDelta_ = unscaledDelta_ * timeScale_;
-  accumulator_ += scaledDelta_;
+  // However fast time runs, one frame runs at most this many physics steps; the rest of the owed time is dropped,
+  // as a long frame's is above.
+  accumulator_ = std::min(accumulator_ + scaledDelta_, double(fixedStep_) * kMaxStepsPerFrame);
   time_ += scaledDelta_;
   unscaledTime_ += unscaledDelta_;
   ++frameCount_;
@@ -33,7 +36,7 @@ void Clock::setFixedStep(float seconds) {
 }
 
 void Clock::setTimeScale(float scale) {
-  if (scale >= 0) timeScale_ = scale;
+  if (scale >= 0 && std::isfinite(scale)) timeScale_ = scale;
 }
 
 }  // namespace bf

@@ -9,6 +9,8 @@ class Clock {
 public:
   static constexpr float kMaxFrameDelta = 1.0f / 3.0f;
   static constexpr float kDefaultFixedStep = 0.02f;
+  // A third of a second at the default step is 17 steps; a time scale of 3 on such a frame is 50.
+  static constexpr int kMaxStepsPerFrame = 64;
 
   // Starts a frame of `realDelta` seconds (clamped to [0, 1/3]); adds its scaled delta to the physics accumulator.
   void beginFrame(float realDelta);

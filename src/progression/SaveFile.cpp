@@ -209,7 +209,7 @@ Result<size_t> readSmallFile(const std::string& path, std::span<uint8_t> buffer)
     return Error{"cannot look at it: " + reason(err)};
   }
   if (!S_ISREG(st.st_mode))
-    return Error{S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file (a pipe, a device or a socket)"};
+    return Error{S_ISDIR(st.st_mode) ? "it is a folder, not a regular file" : "it is not a regular file (a pipe, a device or a socket)"};
   auto tooLarge = [&] {
     return Error{"the file is larger than a save file can be (" + std::to_string(buffer.size()) + " bytes)"};
   };

@@ -271,7 +271,7 @@ Result<ControllerPtr> loadController(Assets& assets, const std::string& path) {
   if (file.empty()) return Error{"bad resource path \"" + path + "\""};
   auto r =
       assets.get<AnimatorController>("controller", path, [&](const std::string&) -> Result<ControllerPtr> {
-        auto j = readJsonFile(file);
+        auto j = readJsonFile(file, "no such animation controller");
         if (!j) return Error{j.error()};
         return parseController(j.value(), path, file);
       });

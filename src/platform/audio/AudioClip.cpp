@@ -127,7 +127,7 @@ Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
   auto data =
       assets.get<Data>("sound", name, [&assets](const std::string& n) -> Result<std::shared_ptr<const Data>> {
         std::string file = assets.pathOf("sounds/" + n + ".json");
-        auto j = readJsonFile(file);
+        auto j = readJsonFile(file, "no such sound recipe");
         if (!j) return Error{j.error()};
         auto d = prepare(n, j.value());
         if (!d) return Error{file + ": " + d.error()};

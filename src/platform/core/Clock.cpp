@@ -14,16 +14,18 @@ constexpr double kStepSlack = 1e-7;
 void Clock::beginFrame(float realDelta) {
   unscaledDelta_ = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
   scaledDelta_ = unscaledDelta_ * timeScale_;
-  // However fast time runs, one frame runs at most this many physics steps; the rest of the owed time is dropped,
-  // as a long frame's is above.
+  // Owed time beyond what one frame may run is dropped.
   accumulator_ = std::min(accumulator_ + scaledDelta_, double(fixedStep_) * kMaxStepsPerFrame);
   time_ += scaledDelta_;
   unscaledTime_ += unscaledDelta_;
   ++frameCount_;
+  stepsThisFrame_ = 0;
 }
 
 bool Clock::takeStep() {
-  if (accumulator_ + kStepSlack < fixedStep_) return false;
+  // The count matters too: a step shorter than the slack would otherwise always look owed.
+  if (stepsThisFrame_ >= kMaxStepsPerFrame || accumulator_ + kStepSlack < fixedStep_) return false;
+  ++stepsThisFrame_;
   accumulator_ = std::max(0.0, accumulator_ - fixedStep_);
   ++stepCount_;
   return true;
@@ -32,7 +34,7 @@ bool Clock::takeStep() {
 int Clock::pendingSteps() const { return int((accumulator_ + kStepSlack) / fixedStep_); }
 
 void Clock::setFixedStep(float seconds) {
-  if (seconds > 0) fixedStep_ = seconds;
+  if (seconds > 0 && std::isfinite(seconds)) fixedStep_ = seconds;
 }
 
 void Clock::setTimeScale(float scale) {

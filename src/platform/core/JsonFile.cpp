@@ -63,20 +63,14 @@ Result<json> parseJsonText(std::string_view text) {
   }
 }
 
-std::string regularFileProblem(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return kindOf(st.st_mode);
-  return {};
-}
-
-Result<json> readJsonFile(const std::string& file) {
+Result<json> readJsonFile(const std::string& file, const char* missing) {
   // Opened without blocking and checked on the open descriptor, so a FIFO swapped in after a check cannot hang us.
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return Error{file + ": " + missing};
   if (fd < 0) return Error{file + ": cannot open the file: " + std::strerror(errno)};
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : kindOf(st.st_mode);
+  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : S_ISREG(st.st_mode) ? "" : kindOf(st.st_mode);
+  if (!why.empty()) {
     ::close(fd);
     return Error{file + ": cannot read it: " + why};
   }
@@ -86,9 +80,9 @@ Result<json> readJsonFile(const std::string& file) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      std::string why = std::strerror(errno);
+      int err = errno;
       ::close(fd);
-      return Error{file + ": cannot read it: " + why};
+      return Error{file + ": cannot read it: " + std::strerror(err)};
     }
     if (n == 0) break;
     text.append(buf, size_t(n));

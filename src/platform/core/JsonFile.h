@@ -19,9 +19,8 @@ inline constexpr int kMaxJsonDepth = 256;
 
 // The text as one JSON value; errors say what is wrong and at which byte, without a file name.
 Result<json> parseJsonText(std::string_view text);
-// The file's text as one JSON value; errors start with the file's path.
-Result<json> readJsonFile(const std::string& file);
-// "" when the path names a regular file that can be opened for reading, else why not ("a directory, not a file").
-std::string regularFileProblem(const std::string& path);
+// The file's text as one JSON value; errors start with the file's path, and a file that is not there is
+// "<path>: <missing>".
+Result<json> readJsonFile(const std::string& file, const char* missing = "cannot open the file");
 
 }  // namespace bf

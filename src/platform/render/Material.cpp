@@ -20,7 +20,7 @@ Result<Shading> parseShading(const json& j) {
 }
 
 Result<std::shared_ptr<const MaterialPtr>> readMaterial(const std::string& file, const std::string& name) {
-  auto read = readJsonFile(file);
+  auto read = readJsonFile(file, "no such material file");
   if (!read) return Error{read.error()};
   const json& j = read.value();
   if (!j.is_object()) return Error{file + ": a material is a JSON object"};

@@ -139,11 +139,11 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
   if (levelOf(parent) >= kMaxObjectDepth)
     return Status::fail(where(file, *parent) + ": children nested more than " + std::to_string(kMaxObjectDepth) +
                         " deep");
-  const json* name = j.contains("name") ? &j["name"] : nullptr;
-  if (name && !name->is_string())
+  const json* given = j.contains("name") ? &j["name"] : nullptr;
+  if (given && !given->is_string())
     return Status::fail(file + ": object " + (parent ? "below \"" + parent->path() + "\"" : std::string("at the top")) +
-                        ": \"name\" must be a string, not " + name->dump());
-  std::unique_ptr<Object> owned = engine_.makeObject(name ? name->get<std::string>() : std::string("Object"));
+                        ": \"name\" must be a string, not " + given->dump());
+  std::unique_ptr<Object> owned = engine_.makeObject(given ? given->get<std::string>() : std::string("Object"));
   Object& o = *owned;
   if (parent) {
     o.parent_ = parent;

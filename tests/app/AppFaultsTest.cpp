@@ -20,7 +20,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct Run {
+struct Outcome {
   int status = -1;  // the exit code; 128 + the signal when it was stopped by one, 124 when it ran too long
   std::string out, err;
 };
@@ -38,12 +38,12 @@ std::string quoted(const std::string& s) {
 
 class AppFaults : public ::testing::Test {
 protected:
-  Run run(const std::vector<std::string>& args) {
+  Outcome run(const std::vector<std::string>& args) {
     std::string cmd = "timeout -k 5 60 " + quoted(BITFALL_TESTBIN);
     for (const auto& a : args) cmd += " " + quoted(a);
     cmd += " >" + quoted(dir.str() + "/out") + " 2>" + quoted(dir.str() + "/err") + " </dev/null";
     int raw = std::system(cmd.c_str());
-    Run r;
+    Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     r.out = slurp(dir.str() + "/out");
     r.err = slurp(dir.str() + "/err");
@@ -61,7 +61,7 @@ protected:
 };
 
 // A run ended by itself, with a code the program chose (0 ok, 1 a failed step or file, 2 a usage error).
-void expectOrdinaryExit(const Run& r, int code) {
+void expectOrdinaryExit(const Outcome& r, int code) {
   EXPECT_EQ(r.status, code) << "out: " << r.out << "\nerr: " << r.err;
 }
 
@@ -81,7 +81,7 @@ TEST_F(AppFaults, ScenarioFilesAndStepNumbersThatCannotBeRun) {
       {"a FIFO as the script", fifo, 2, "cannot read it: a pipe (FIFO), not a regular file"},
       {"100,000 nested lists", file("deep.json", deep), 2, "lists and objects nested more than 256 deep"},
       {"junk after the steps", file("junk.json", std::string(R"([{"frames": 1}])") + '\0' + "junk"), 2,
-       "a NUL byte at byte 15"},
+       "a NUL byte at byte 16"},
       {"frames beyond 32 bits", file("frames.json", R"([{"frames": 4294967296}])"), 1,
        R"(\"frames\" must be a whole number from 0 to 5184000, not 4294967296)"},
       {"negative frames", file("negative.json", R"([{"frames": -1}])"), 1, R"(\"frames\" must be a whole number)"},
@@ -94,7 +94,7 @@ TEST_F(AppFaults, ScenarioFilesAndStepNumbersThatCannotBeRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Run r = run(headless(c.script));
+    Outcome r = run(headless(c.script));
     expectOrdinaryExit(r, c.code);
     EXPECT_THAT(c.code == 2 ? r.err : r.out, HasSubstr(c.message));
   }
@@ -103,7 +103,7 @@ TEST_F(AppFaults, ScenarioFilesAndStepNumbersThatCannotBeRun) {
 // A time scale far beyond any the game sets would owe billions of physics steps in one frame: a frame runs at most
 // Clock::kMaxStepsPerFrame of them, so the run ends.
 TEST_F(AppFaults, AHugeTimeScaleStillFinishesItsFrames) {
-  Run r = run({"--headless", "--data-dir", data.str(), "--script",
+  Outcome r = run({"--headless", "--data-dir", data.str(), "--script",
                file("fast.json", R"([{"load": "Play"},
                                      {"set": "@TimeManager", "field": "TimeManager.timeScale", "value": 1e9},
                                      {"frames": 60}])")});
@@ -112,13 +112,13 @@ TEST_F(AppFaults, AHugeTimeScaleStillFinishesItsFrames) {
 }
 
 TEST_F(AppFaults, TheCommandLineRefusesWhatItCannotDo) {
-  Run scene = run({"--headless", "--scene", "Main", "--data-dir", data.str(), "--script", file("s.json", "[]")});
+  Outcome scene = run({"--headless", "--scene", "Main", "--data-dir", data.str(), "--script", file("s.json", "[]")});
   expectOrdinaryExit(scene, 2);
   EXPECT_THAT(scene.err, HasSubstr(R"(--scene is for the window; a scenario starts its scene with a step such as {"load": "Main"})"));
 
   // A data folder that is a file is said once, at the start; the run goes on without saving or a log file.
   const std::string notAFolder = file("data-file", "x");
-  Run folder = run({"--headless", "--assets", fixturePath("core/assets"), "--data-dir", notAFolder, "--script",
+  Outcome folder = run({"--headless", "--assets", fixturePath("core/assets"), "--data-dir", notAFolder, "--script",
                     file("one.json", R"([{"frames": 1}])")});
   expectOrdinaryExit(folder, 0);
   const std::string said = "the data folder " + notAFolder + " cannot be used (it is not a folder)";
@@ -129,7 +129,7 @@ TEST_F(AppFaults, TheCommandLineRefusesWhatItCannotDo) {
   // A second windowed game on a folder another one holds says so before it opens anything.
   DataFolderLock first(data.str());
   ASSERT_FALSE(first.heldElsewhere());
-  Run second = run({"--data-dir", data.str(), "--windowed"});
+  Outcome second = run({"--data-dir", data.str(), "--windowed"});
   expectOrdinaryExit(second, 1);
   EXPECT_THAT(second.err, HasSubstr("another Bitfall is already running with the data folder " + data.str()));
 }
@@ -166,7 +166,7 @@ TEST_F(AppFaults, SaveToolsRefuseWhatIsNotASaveFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Run r = run(c.args);
+    Outcome r = run(c.args);
     expectOrdinaryExit(r, c.code);
     EXPECT_THAT(r.err, HasSubstr(c.message));
     EXPECT_EQ(slurp(saved), savedBytes);

@@ -318,7 +318,9 @@ TEST_F(SaveFileTest, StaleTemporaryFilesGoButALiveWritersStay) {
     if (c.ageSeconds) age(c.name, c.ageSeconds);
     int holder = ::open(c.name.c_str(), O_RDONLY);
     ASSERT_GE(holder, 0);
-    if (c.locked) ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    if (c.locked) {
+      ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    }
     ASSERT_TRUE(replaceFile(path, newBytes));
     ::close(holder);
     EXPECT_EQ(std::filesystem::exists(c.name), !c.removed);

@@ -148,7 +148,7 @@ TEST_F(SaveSystemTest, AFloatThatIsNotAFiniteNumberIsRefused) {
   const Bytes good = fixtureBytes("char.data");
   auto withControl = [&](uint32_t bits) {
     Bytes b = good;
-    for (int i = 0; i < 4; ++i) b[263 + size_t(i)] = uint8_t(bits >> (8 * i));
+    for (size_t i = 0; i < 4; ++i) b.at(263 + i) = uint8_t(bits >> (8 * i));
     return b;
   };
   struct Case {

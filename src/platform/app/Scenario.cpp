@@ -114,7 +114,9 @@ constexpr int64_t kMaxStepFrames = 24LL * 60 * 60 * 60;
 
 int framesArg(const json& s, const char* key) {
   const json& v = s[key];
-  if (!v.is_number_unsigned() || v.get<uint64_t>() > uint64_t(kMaxStepFrames))
+  bool ok = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(kMaxStepFrames)
+                                   : v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= kMaxStepFrames;
+  if (!ok)
     throw ScenarioError("\"" + std::string(key) + "\" must be a whole number from 0 to " + std::to_string(kMaxStepFrames) +
                         ", not " + v.dump());
   return int(v.get<int64_t>());

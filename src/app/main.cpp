@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");
   cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Do not hold the game when the window loses focus");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
-  cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of");
+  cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the title scene)");
   CLI11_PARSE(cli, argc, argv);
 

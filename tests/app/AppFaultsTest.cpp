@@ -116,6 +116,11 @@ TEST_F(AppFaults, TheCommandLineRefusesWhatItCannotDo) {
   expectOrdinaryExit(scene, 2);
   EXPECT_THAT(scene.err, HasSubstr(R"(--scene is for the window; a scenario starts its scene with a step such as {"load": "Main"})"));
 
+  // A screenshot of a frame that never comes would keep the window open for ever.
+  Outcome never = run({"--screenshot", dir.str() + "/x.png", "--after-frames", "-5", "--data-dir", data.str()});
+  expectOrdinaryExit(never, 105);
+  EXPECT_THAT(never.err, HasSubstr("--after-frames: Value -5 not in range 0 to 5184000"));
+
   // A data folder that is a file is said once, at the start; the run goes on without saving or a log file.
   const std::string notAFolder = file("data-file", "x");
   Outcome folder = run({"--headless", "--assets", fixturePath("core/assets"), "--data-dir", notAFolder, "--script",

@@ -152,6 +152,19 @@ TEST_F(CoreLoader, HostileFilesAreRefusedAndTheCurrentSceneGoesOn) {
   }
 }
 
+// A fault inside a template names the template's file and the object's path in the instance.
+TEST_F(CoreLoader, AFaultInATemplateNamesTheTemplateFile) {
+  loadFixture("core/assets/scenes/Main.json");
+  TempDir d;
+  std::string file = d.str() + "/uses.json";
+  std::ofstream(file) << R"({"objects": [{"name": "P", "template": "OutOfRange"}]})";
+  Status s = engine->loadSceneFileNow(file);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error(), fixturePath("core/assets/templates/OutOfRange.json") +
+                           ": object \"P/Part\": field \"Recorder.speed\": the number 1e+39 is out of range");
+  EXPECT_EQ(rec("A").count, 3);
+}
+
 // Only a regular file is read as a scene: a folder is an error, and a FIFO is refused at once instead of waiting
 // for a writer that never comes.
 TEST_F(CoreLoader, OnlyARegularFileIsReadAsAScene) {

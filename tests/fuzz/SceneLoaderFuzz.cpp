@@ -50,8 +50,11 @@ struct World {
   std::unique_ptr<bf::Engine> engine;
 
   World() {
-    char pattern[] = "/tmp/bitfall-fuzz-scenes-XXXXXX";
-    root = mkdtemp(pattern);
+    // In memory where there is such a folder: rewriting a file on a disk's file system each run costs more than
+    // the load itself.
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/bitfall-fuzz-scenes-XXXXXX"
+                                                                     : "/tmp/bitfall-fuzz-scenes-XXXXXX";
+    root = mkdtemp(pattern.data());
     std::filesystem::create_directories(root / "assets/scenes");
     std::filesystem::create_directories(root / "assets/templates");
     put("templates/Crate.json",

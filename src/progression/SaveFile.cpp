@@ -46,9 +46,10 @@ long ownerOf(const std::string& name, const std::string& save) {
 }
 
 // Whether a temporary file may go: ours (left by an earlier failed save of this process), or not locked by a
-// live writer and either from an older version, or its writer's process is gone, or it is old. A live writer
-// locks its file from the moment it makes it, and in the instant between the two its process is alive and the
-// file is new, so no rule here removes a file a writer is still using.
+// live writer and either from an older version, or its writer's process is gone, or it is old. A writer locks its
+// file while it writes and syncs it, however long that takes; in the instants around that (from making the file
+// to locking it, from closing it to renaming it) its process is alive and the file is new, so no rule here removes
+// a file a writer is still using.
 bool isStale(const std::string& temp, long owner) {
   if (owner == long(::getpid())) return true;
   int fd = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -161,7 +162,8 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
     int err = errno;
     return failure("cannot create the temporary file " + temp, err);
   }
-  // Held until the file is renamed or removed, so that other games on the folder leave it alone.
+  // Held while the file is written and synced, so that other games on the folder leave it alone. Not taking it
+  // (another game testing the file at this instant) is harmless: the rules in isStale cover a new file too.
   ::flock(fd, LOCK_EX | LOCK_NB);
 
   // Called right after the failed call, before anything else can change errno.

@@ -84,6 +84,8 @@ TEST_F(AppFaults, ScenarioFilesAndStepNumbersThatCannotBeRun) {
        "a NUL byte at byte 16"},
       {"frames beyond 32 bits", file("frames.json", R"([{"frames": 4294967296}])"), 1,
        R"(\"frames\" must be a whole number from 0 to 5184000, not 4294967296)"},
+      {"touches beyond 32 bits", file("touches.json", R"([{"touches": 10000000000}])"), 1,
+       R"(\"touches\": expected a whole number from -2147483648 to 2147483647, got 10000000000)"},
       {"negative frames", file("negative.json", R"([{"frames": -1}])"), 1, R"(\"frames\" must be a whole number)"},
       {"seconds beyond a day", file("seconds.json", R"([{"seconds": 5e7}])"), 1,
        R"(\"seconds\" must be a number of seconds from 0 to 86400, not 50000000.0)"},

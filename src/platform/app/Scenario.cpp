@@ -168,8 +168,7 @@ json ScenarioDriver::step(const json& s) {
         tapY_ = at.y;
       }
     } else if (s.contains("touches")) {
-      if (!s["touches"].is_number_integer()) throw ScenarioError("\"touches\" must be a whole number");
-      touches_ = s["touches"].get<int>();
+      if (Status st = loadNumber(s["touches"], touches_); !st) throw ScenarioError("\"touches\": " + st.error());
     } else if (s.contains("click")) {
       Object& o = resolve(strArg(s, "click"));
       Clickable* c = nullptr;
@@ -280,8 +279,9 @@ json ScenarioDriver::step(const json& s) {
     } else if (s.contains("draws")) {
       if (!s["draws"].is_array()) throw ScenarioError("\"draws\" must be a list of whole numbers");
       for (auto& d : s["draws"]) {
-        if (!d.is_number_integer()) throw ScenarioError("\"draws\" must be a list of whole numbers");
-        engine_.random().force(d.get<int>());
+        int draw = 0;
+        if (Status st = loadNumber(d, draw); !st) throw ScenarioError("\"draws\": " + st.error());
+        engine_.random().force(draw);
       }
     } else if (s.contains("spawn")) {
       std::string name = strArg(s, "spawn");

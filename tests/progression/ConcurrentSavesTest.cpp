@@ -76,6 +76,7 @@ TEST(ConcurrentSaves, ThreeWritersAndAReaderNeverSeeAnEmptyOrPartialFile) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed";
   }
+  RecordProperty("reads", std::to_string(reads));
   EXPECT_GT(reads, 100);
   EXPECT_EQ(bad, 0) << bad << " of " << reads << " reads saw a damaged file; the first: " << firstBad;
   // Every writer removed its own temporary files.

@@ -1,43 +1,76 @@
 #!/bin/sh
-# Fuzzes the save-file reader for N seconds (default 60): builds its libFuzzer target with clang, seeds it with the
-# three fixture save files and every cut-short copy of them, runs it, and prints the executions per second.
-# Usage: tools/fuzz-saves.sh [SECONDS] [BUILD_DIR]. Without clang++ it says so and exits 0.
+# Fuzzes the readers of outside files for N seconds each (default 60): the save-file reader, the scene and template
+# reader and the sound-recipe reader. Builds their libFuzzer targets with clang (ASan and UBSan), seeds them (the
+# fixture save files and every cut-short copy of them; the shipped and fixture scenes and templates; the shipped
+# sound recipes), runs them one after another, and prints each one's executions per second.
+# Usage: tools/fuzz-saves.sh [SECONDS] [BUILD_DIR] [TARGET...]  (targets: saves scenes recipes; default all three).
+# Without clang++ it says so and exits 0.
 set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$root/build/fuzz}
+[ $# -gt 2 ] && shift 2 || set --
+targets=${*:-saves scenes recipes}
 
 if ! command -v clang++ >/dev/null 2>&1 && ! command -v clang++-14 >/dev/null 2>&1; then
-  echo "fuzz-saves: clang++ is not installed; the save reader was not fuzzed"
+  echo "fuzz-saves: clang++ is not installed; nothing was fuzzed"
   exit 0
 fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBITFALL_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_save_reader >/dev/null
 
-seeds=$build/fuzz-saves/seeds
-corpus=$build/fuzz-saves/corpus
-artifacts=$build/fuzz-saves/artifacts
-mkdir -p "$seeds" "$corpus" "$artifacts"
-for f in "$root"/tests/fixtures/saves/*.data; do
-  name=$(basename "$f")
-  cp "$f" "$seeds/$name"
-  size=$(wc -c <"$f")
-  n=0
-  while [ "$n" -lt "$size" ]; do
-    head -c "$n" "$f" >"$seeds/$name.cut$n"
-    n=$((n + 1))
+# seed_saves DIR, seed_scenes DIR, seed_recipes DIR: the starting inputs of each target.
+seed_saves() {
+  for f in "$root"/tests/fixtures/saves/*.data; do
+    name=$(basename "$f")
+    cp "$f" "$1/$name"
+    size=$(wc -c <"$f")
+    n=0
+    while [ "$n" -lt "$size" ]; do
+      head -c "$n" "$f" >"$1/$name.cut$n"
+      n=$((n + 1))
+    done
   done
-done
+}
+# The scene target reads its first byte as the kind: even for a scene, odd for a template.
+seed_scenes() {
+  for f in "$root"/assets/scenes/*.json "$root"/tests/fixtures/core/assets/scenes/*.json; do
+    { printf 'S'; cat "$f"; } >"$1/scene-$(basename "$f")"
+  done
+  for f in "$root"/assets/templates/*.json "$root"/tests/fixtures/core/assets/templates/*.json; do
+    { printf 'T'; cat "$f"; } >"$1/template-$(basename "$f")"
+  done
+}
+seed_recipes() {
+  find "$root/assets/sounds" -name '*.json' | while read -r f; do
+    cp "$f" "$1/$(echo "$f" | sed "s|$root/assets/sounds/||; s|/|-|g")"
+  done
+}
 
-log=$build/fuzz-saves/run.log
 status=0
-"$build/tests/fuzz/fuzz_save_reader" -max_total_time="$seconds" -max_len=4200 -print_final_stats=1 \
-  -artifact_prefix="$artifacts/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
-grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)" "$log" || true
-if [ "$status" -ne 0 ]; then
-  echo "fuzz-saves: the fuzzer found a fault (exit $status); see $log and $artifacts"
-  tail -n 40 "$log"
-  exit 1
-fi
-echo "fuzz-saves: no fault found in $seconds s"
+for t in $targets; do
+  case $t in
+    saves) binary=fuzz_save_reader; max_len=4200 ;;
+    scenes) binary=fuzz_scene_loader; max_len=65536 ;;
+    recipes) binary=fuzz_sound_recipe; max_len=65536 ;;
+    *) echo "fuzz-saves: unknown target $t (saves, scenes or recipes)"; exit 2 ;;
+  esac
+  cmake --build "$build" --target "$binary" >/dev/null
+  work=$build/fuzz-$t
+  mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
+  "seed_$t" "$work/seeds"
+  log=$work/run.log
+  rc=0
+  "$build/tests/fuzz/$binary" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" >"$log" 2>&1 || rc=$?
+  echo "fuzz-saves: $binary"
+  grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)" "$log" || true
+  if [ "$rc" -ne 0 ]; then
+    echo "fuzz-saves: $binary found a fault (exit $rc); see $log and $work/artifacts"
+    tail -n 40 "$log"
+    status=1
+  else
+    echo "fuzz-saves: $binary: no fault found in $seconds s"
+  fi
+done
+exit $status

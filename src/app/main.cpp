@@ -3,13 +3,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "app/GameIcon.h"
 #include "platform/app/PlayerOptions.h"
+#include "platform/app/DataFolder.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/AdsSettings.h"
 #include "progression/SaveCommand.h"
@@ -17,18 +18,13 @@
 namespace {
 
 int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
-  std::ifstream in(scriptFile);
-  if (!in) {
-    std::cerr << "bitfall: cannot open scenario " << scriptFile << "\n";
-    return 2;
-  }
-  bf::json steps = bf::json::parse(in, nullptr, false);
-  if (steps.is_discarded()) {
-    std::cerr << "bitfall: " << scriptFile << " is not valid JSON\n";
+  auto steps = bf::readJsonFile(scriptFile);
+  if (!steps) {
+    std::cerr << "bitfall: scenario " << steps.error() << "\n";
     return 2;
   }
   bf::ScenarioDriver driver(engine);
-  return driver.run(steps, std::cout) ? 0 : 1;
+  return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
 
 // Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
@@ -81,7 +77,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");
   cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Do not hold the game when the window loses focus");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
-  cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of");
+  cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the title scene)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -93,16 +89,40 @@ int main(int argc, char** argv) {
   engine.app().setOffline(offline);
   engine.app().setDebugTools(debug);
   if (!adStoreId.empty()) bf::setAdStoreIdOverride(engine, adStoreId);
-  engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log",
-                        "Bitfall " BITFALL_VERSION " started; assets " + assetsDir);
+  const std::string& dataPath = engine.app().persistentDataPath();
+  const std::string dataProblem = bf::dataFolderProblem(dataPath);
+  if (!dataProblem.empty()) {
+    // Said once here rather than by every save that fails; the game runs on with what it has in memory.
+    std::cerr << "bitfall: the data folder " << dataPath << " cannot be used (" << dataProblem
+              << "): nothing will be saved this time and the log goes to standard error only. Make it a folder you "
+                 "can write to, or choose another with --data-dir DIR.\n";
+  }
+  auto openLog = [&] {
+    if (dataProblem.empty())
+      engine.log().openFile(dataPath + "/bitfall.log", "Bitfall " BITFALL_VERSION " started; assets " + assetsDir);
+  };
 
   if (headless || !script.empty()) {
     if (script.empty()) {
       std::cerr << "bitfall: --headless needs --script FILE\n";
       return 2;
     }
+    if (!scene.empty()) {
+      std::cerr << "bitfall: --scene is for the window; a scenario starts its scene with a step such as {\"load\": \""
+                << scene << "\"}\n";
+      return 2;
+    }
+    openLog();
     return runHeadless(engine, script);
   }
+  bf::DataFolderLock lock(dataPath);
+  if (lock.heldElsewhere()) {
+    std::cerr << "bitfall: another Bitfall is already running with the data folder " << dataPath
+              << ". Switch to that window, or start this one with --data-dir DIR.\n";
+    return 1;
+  }
+  // Opened only now, so that a second game refused above leaves the running one's log alone.
+  openLog();
   // The player's options file, which the command line overrides for this run only.
   bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);

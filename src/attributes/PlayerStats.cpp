@@ -56,18 +56,18 @@ void PlayerStats::ApplyCharacterChoices() {
     Speed += CharacterChoices::Speed;
     Control += CharacterChoices::Control;
     ItemDraw += CharacterChoices::ItemDraw;
-    Bounciness += CharacterChoices::Bounciness;
-    Breakability += CharacterChoices::Breakability;
-    Glitches += CharacterChoices::Glitches;
-    Lives += CharacterChoices::Lives;
+    Bounciness = saturatingAdd(Bounciness, CharacterChoices::Bounciness);
+    Breakability = saturatingAdd(Breakability, CharacterChoices::Breakability);
+    Glitches = saturatingAdd(Glitches, CharacterChoices::Glitches);
+    Lives = saturatingAdd(Lives, CharacterChoices::Lives);
   } else {
     Speed += kStarterSpeed;
     Control += kStarterControl;
     ItemDraw += kStarterItemDraw;
-    Bounciness += kStarterBounciness;
-    Breakability += kStarterBreakability;
-    Glitches += kStarterGlitches;
-    Lives += kStarterLives;
+    Bounciness = saturatingAdd(Bounciness, kStarterBounciness);
+    Breakability = saturatingAdd(Breakability, kStarterBreakability);
+    Glitches = saturatingAdd(Glitches, kStarterGlitches);
+    Lives = saturatingAdd(Lives, kStarterLives);
   }
 
   for (auto& s : Shapes)
@@ -97,10 +97,10 @@ void PlayerStats::ApplyProgression() {
   Speed += float(save->Speed);
   Control += float(save->Control);
   ItemDraw += float(save->ItemDraw);
-  Bounciness += save->Bounciness;
-  Breakability += save->Breakability;
-  Glitches += save->Rockets;
-  Lives += save->Lives;
+  Bounciness = saturatingAdd(Bounciness, save->Bounciness);
+  Breakability = saturatingAdd(Breakability, save->Breakability);
+  Glitches = saturatingAdd(Glitches, save->Rockets);
+  Lives = saturatingAdd(Lives, save->Lives);
 }
 
 void PlayerStats::ApplyItemDraw() {

@@ -21,11 +21,11 @@ void PointsSystem::EarnFromDistance() {
   const float y = player->object().position().y;
   if (!(TempY - y > float(DistanceToEarn))) return;
   const float mult = player->stats ? player->stats->ScoreMult : 0;
-  const int award = int(mult + 1);
-  save->UpgradePoints += award;
-  save->TotalPoints += award;
-  PointsEarnedThisRun += award;
-  PointsEarnedBeforeDeath += award;
+  const int award = saturatingInt(double(mult) + 1);
+  save->UpgradePoints = saturatingAdd(save->UpgradePoints, award);
+  save->TotalPoints = saturatingAdd(save->TotalPoints, award);
+  PointsEarnedThisRun = saturatingAdd(PointsEarnedThisRun, award);
+  PointsEarnedBeforeDeath = saturatingAdd(PointsEarnedBeforeDeath, award);
   showScore();
   player->engine().log().info("You have Earned '" + std::to_string(award) + "' points!");
   TempY = y;
@@ -33,17 +33,17 @@ void PointsSystem::EarnFromDistance() {
 
 void PointsSystem::Add(int p) {
   if (!save) return;
-  save->UpgradePoints += p;
-  save->TotalPoints += p;
+  save->UpgradePoints = saturatingAdd(save->UpgradePoints, p);
+  save->TotalPoints = saturatingAdd(save->TotalPoints, p);
   showScore();
   player->engine().log().info("You have Added " + std::to_string(p));
 }
 
 void PointsSystem::Lose(int p) {
   if (!save) return;
-  if (save->UpgradePoints - p >= 1) {
-    save->UpgradePoints -= p;
-    save->TotalPoints -= p;
+  if (int64_t(save->UpgradePoints) - p >= 1) {
+    save->UpgradePoints = saturatingAdd(save->UpgradePoints, -int64_t(p));
+    save->TotalPoints = saturatingAdd(save->TotalPoints, -int64_t(p));
   } else {
     save->UpgradePoints = 0;
     save->TotalPoints = 0;

@@ -105,7 +105,14 @@ int write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const std::string& file = args[1];
   std::string kind;
   std::vector<std::string> assignments;
+  bool kindGiven = false;
   for (size_t i = 2; i < args.size(); ++i) {
+    bool isKind = args[i] == "--kind" || args[i].rfind("--kind=", 0) == 0;
+    if (isKind && kindGiven) {
+      err << "bitfall save: --kind is given twice; give it once\n";
+      return 2;
+    }
+    kindGiven = kindGiven || isKind;
     if (args[i] == "--kind") {
       if (i + 1 == args.size()) {
         err << "bitfall save: --kind needs progression, choice or settings\n";

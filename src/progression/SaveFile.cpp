@@ -1,10 +1,15 @@
 #include "progression/SaveFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace bf {
 
@@ -13,6 +18,51 @@ namespace {
 std::string reason(int err) { return std::strerror(err); }
 
 Status failure(const std::string& what, int err) { return Status::fail(what + ": " + reason(err)); }
+
+// A temporary file untouched this long with no lock on it is left by a writer that stopped, even when its process
+// number has been reused (or belongs to another container sharing the folder).
+constexpr time_t kStaleAfterSeconds = 60;
+
+std::string baseNameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The writer's process number in a temporary file's name "<save>.<pid>.tmp"; 0 for the "<save>.tmp" of older
+// versions, -1 when the name is not a temporary file of that save.
+long ownerOf(const std::string& name, const std::string& save) {
+  if (name.size() < save.size() + 4 || name.compare(0, save.size(), save) != 0 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0)
+    return -1;
+  std::string middle = name.substr(save.size(), name.size() - save.size() - 4);
+  if (middle.empty()) return 0;
+  if (middle.size() < 2 || middle[0] != '.' || middle.size() > 11) return -1;
+  long pid = 0;
+  for (size_t i = 1; i < middle.size(); ++i) {
+    if (middle[i] < '0' || middle[i] > '9') return -1;
+    pid = pid * 10 + (middle[i] - '0');
+  }
+  return pid > 0 ? pid : -1;
+}
+
+// Whether a temporary file may go: ours (left by an earlier failed save of this process), or not locked by a
+// live writer and either from an older version, or its writer's process is gone, or it is old. A writer locks its
+// file while it writes and syncs it, however long that takes; in the instants around that (from making the file
+// to locking it, from closing it to renaming it) its process is alive and the file is new, so no rule here removes
+// a file a writer is still using.
+bool isStale(const std::string& temp, long owner) {
+  if (owner == long(::getpid())) return true;
+  int fd = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    if (locked) return false;
+  }
+  if (owner == 0) return true;
+  if (::kill(pid_t(owner), 0) != 0 && errno == ESRCH) return true;
+  struct stat st {};
+  return ::lstat(temp.c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > kStaleAfterSeconds;
+}
 
 std::string folderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -56,7 +106,37 @@ FileOps& FileOps::system() {
   return ops;
 }
 
-std::string tempPathFor(const std::string& path) { return path + ".tmp"; }
+std::string tempPathFor(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+
+Status removeStaleTemporaries(const std::string& path, FileOps& ops) {
+  const std::string folder = folderOf(path), save = baseNameOf(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return {};
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    long owner = ownerOf(name, save);
+    std::string temp = folder + "/" + name;
+    if (owner >= 0 && isStale(temp, owner)) stale.push_back(temp);
+  }
+  ::closedir(dir);
+  for (const std::string& temp : stale)
+    if (ops.removeFile(temp.c_str()) != 0 && errno != ENOENT) {
+      int err = errno;
+      return failure("cannot remove the stale temporary file " + temp, err);
+    }
+  return {};
+}
+
+std::string notASaveFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return path + " is a folder, not a save file";
+  if (S_ISLNK(st.st_mode)) return path + " is a symbolic link, not a save file";
+  if (S_ISFIFO(st.st_mode)) return path + " is a pipe (FIFO), not a save file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return path + " is a device, not a save file";
+  return path + " is not a regular file";
+}
 
 Status ensureFolder(const std::string& folder, FileOps& ops) {
   if (ops.makeFolder(folder.c_str()) == 0) return syncFolder(folderOf(folder), ops);
@@ -70,19 +150,21 @@ Status ensureFolder(const std::string& folder, FileOps& ops) {
 }
 
 Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
+  // Only a regular file is replaced: a rename over a folder, a link or a device would destroy or redirect it.
+  if (std::string why = notASaveFile(path); !why.empty()) return Status::fail(why + "; nothing was written");
   const std::string temp = tempPathFor(path);
-  // A temporary file left by a crash holds nothing that was ever committed: it goes.
-  struct stat st {};
-  if (::lstat(temp.c_str(), &st) == 0 && ops.removeFile(temp.c_str()) != 0) {
-    int err = errno;
-    return failure("cannot remove the stale temporary file " + temp, err);
-  }
+  // A temporary file left by a crash holds nothing that was ever committed: it goes, unless a live writer (another
+  // game on the same folder) is still using it.
+  if (Status s = removeStaleTemporaries(path, ops); !s) return s;
 
   int fd = ops.createNew(temp.c_str());
   if (fd < 0) {
     int err = errno;
     return failure("cannot create the temporary file " + temp, err);
   }
+  // Held while the file is written and synced, so that other games on the folder leave it alone. Not taking it
+  // (another game testing the file at this instant) is harmless: the rules in isStale cover a new file too.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   // Called right after the failed call, before anything else can change errno.
   auto abandon = [&](const char* what, bool stillOpen, int err) {
@@ -101,14 +183,19 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
   }
   if (ops.sync(fd) != 0) return abandon("sync", true, errno);
   if (ops.close(fd) != 0) return abandon("close", false, errno);
-  if (ops.rename(temp.c_str(), path.c_str()) != 0) return abandon("rename over the save file", false, errno);
+  if (ops.rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ops.removeFile(temp.c_str());
+    return failure("cannot put the new file in place of " + path + " (renaming " + temp + ")", err);
+  }
   if (Status s = syncFolder(folderOf(path), ops); !s)
     return Status::fail("the new file is in place but may not survive a power cut: " + s.error());
   return {};
 }
 
 Result<size_t> readSmallFile(const std::string& path, std::span<uint8_t> buffer) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO in a save file's place would otherwise hold the game until something writes to it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     return Error{"cannot open it: " + reason(err)};
@@ -123,7 +210,8 @@ Result<size_t> readSmallFile(const std::string& path, std::span<uint8_t> buffer)
     int err = errno;
     return Error{"cannot look at it: " + reason(err)};
   }
-  if (!S_ISREG(st.st_mode)) return Error{"it is not a regular file"};
+  if (!S_ISREG(st.st_mode))
+    return Error{S_ISDIR(st.st_mode) ? "it is a folder, not a regular file" : "it is not a regular file (a pipe, a device or a socket)"};
   auto tooLarge = [&] {
     return Error{"the file is larger than a save file can be (" + std::to_string(buffer.size()) + " bytes)"};
   };

@@ -28,14 +28,22 @@ public:
   static FileOps& system();
 };
 
-// The temporary file a save of `path` is written to first: beside it, so the rename stays on one file system.
+// The temporary file this process writes a save of `path` to first: beside it, so the rename stays on one file
+// system, and named after the process, so that two games saving into one folder never share one.
 std::string tempPathFor(const std::string& path);
+
+// Removes the temporary files of `path` that no live writer is using (see SaveFile.cpp for the rule).
+Status removeStaleTemporaries(const std::string& path, FileOps& ops = FileOps::system());
+
+// Why `path` may not be replaced by a save ("... is a folder, not a save file"), or "" when it is a regular file
+// or nothing is there.
+std::string notASaveFile(const std::string& path);
 
 // Creates the folder if it is missing (an existing folder is reused) and makes the new entry durable.
 Status ensureFolder(const std::string& folder, FileOps& ops = FileOps::system());
 
 // Replaces the file at `path` by exactly `bytes` so that a crash or a failure at any point leaves either the old
-// file whole or the new one whole: a stale temporary file is removed, the bytes go to a new temporary file which is
+// file whole or the new one whole: only a regular file or nothing is replaced, stale temporary files are removed, the bytes go to a new temporary file which is
 // synced and renamed over `path`, then the folder is synced. On failure the temporary file is removed and the
 // message names the step and the system's reason.
 Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops = FileOps::system());

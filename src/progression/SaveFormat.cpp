@@ -1,6 +1,7 @@
 #include "progression/SaveFormat.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -350,8 +351,12 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
         break;
       }
       case SaveType::Single: {
+        size_t at = r.pos();
         float v = 0;
-        r.f32("values", v);
+        // The format can hold NaN and infinities, but no value of the game means one, and the arithmetic that
+        // reads them would carry them into positions and volumes.
+        if (r.f32("values", v) && !std::isfinite(v))
+          r.failAt(at, "the value of " + std::string(members[i].name) + " is not a finite number");
         rec.values[i] = v;
         break;
       }

@@ -106,7 +106,7 @@ void SaveSystem::DeleteSavedData(Engine& engine) {
   }
   // Temporary files left by a crash hold nothing that was committed; they must not keep the folder alive.
   for (const std::string& path : {progressionPath(engine), choicePath(engine), settingsPath(engine)})
-    ::unlink(tempPathFor(path).c_str());
+    (void)removeStaleTemporaries(path);
   const std::string folder = folderPath(engine);
   if (::rmdir(folder.c_str()) != 0) {
     int err = errno;

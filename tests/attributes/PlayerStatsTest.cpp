@@ -93,6 +93,14 @@ TEST_F(Stats, UpgradeLevelsAddOneToOneAndRocketsRaiseGlitches) {
   EXPECT_EQ(s.Breakability, 1 + 5);
   EXPECT_EQ(s.Glitches, 1 + 6);
   EXPECT_EQ(s.Lives, 2 + 7);
+
+  // Levels from a save file at the 32-bit limits stop there instead of overflowing.
+  levels.Bounciness = levels.Breakability = levels.Rockets = levels.Lives = INT32_MAX;
+  stats().ApplyProgression();
+  EXPECT_EQ(s.Bounciness, INT32_MAX);
+  EXPECT_EQ(s.Breakability, INT32_MAX);
+  EXPECT_EQ(s.Glitches, INT32_MAX);
+  EXPECT_EQ(s.Lives, INT32_MAX);
 }
 
 TEST_F(Stats, ResetStatsRestoresTheRunStartButKeepsLivesSpent) {

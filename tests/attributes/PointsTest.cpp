@@ -132,7 +132,29 @@ TEST_P(Lose, TakesPointsAwayAndClearsBothWhenTheBankWouldDropBelowOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, Lose,
                          ::testing::Values(LoseCase{10, 40, 10, 0, 0},  // the whole bank: the total goes too
                                            LoseCase{10, 40, 9, 1, 31},  // one point less
-                                           LoseCase{3, 40, 8, 0, 0}));  // more than the bank
+                                           LoseCase{3, 40, 8, 0, 0},    // more than the bank
+                                           // Values from a save file at the 32-bit limits: no overflow.
+                                           LoseCase{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, 0},
+                                           LoseCase{INT32_MAX, INT32_MIN + 5, 10, INT32_MAX - 10, INT32_MIN}));
+
+// Banked points read from a save file may sit at the 32-bit limit: sums stop there instead of overflowing.
+TEST_F(Points, GainsStopAtTheLargestWholeNumber) {
+  bank().UpgradePoints = INT32_MAX - 3;
+  bank().TotalPoints = INT32_MAX;
+  points().Add(7);
+  EXPECT_EQ(bank().UpgradePoints, INT32_MAX);
+  EXPECT_EQ(bank().TotalPoints, INT32_MAX);
+  points().Add(INT32_MIN);
+  EXPECT_EQ(bank().UpgradePoints, -1);
+  EXPECT_EQ(bank().TotalPoints, -1);
+
+  bank().UpgradePoints = INT32_MAX;
+  player().stats->ScoreMult = 3e38f;  // a multiplier beyond any whole number
+  referenceAt(1000);
+  descendTo(0);
+  EXPECT_EQ(bank().UpgradePoints, INT32_MAX);
+  EXPECT_EQ(points().PointsEarnedThisRun, INT32_MAX);
+}
 
 }  // namespace
 }  // namespace bf::test

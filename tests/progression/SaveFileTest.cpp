@@ -4,6 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,14 +87,15 @@ TEST_F(SaveFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) 
   struct Case {
     const char* step;
     int err;
-    const char* message;
+    std::string message;
   };
+  const std::string temp = tempPathFor(path);
   const Case cases[] = {
-      {"createNew", EACCES, "cannot create the temporary file "},
-      {"write", ENOSPC, "cannot write the temporary file "},
-      {"sync", EIO, "cannot sync the temporary file "},
-      {"close", EIO, "cannot close the temporary file "},
-      {"rename", EACCES, "cannot rename over the save file the temporary file "},
+      {"createNew", EACCES, "cannot create the temporary file " + temp},
+      {"write", ENOSPC, "cannot write the temporary file " + temp},
+      {"sync", EIO, "cannot sync the temporary file " + temp},
+      {"close", EIO, "cannot close the temporary file " + temp},
+      {"rename", EACCES, "cannot put the new file in place of " + path + " (renaming " + temp + ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -98,7 +104,7 @@ TEST_F(SaveFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) 
     ops.err = c.err;
     Status s = replaceFile(path, newBytes, ops);
     ASSERT_FALSE(s);
-    EXPECT_EQ(s.error(), c.message + tempPathFor(path) + ": " + std::strerror(c.err));
+    EXPECT_EQ(s.error(), c.message + ": " + std::strerror(c.err));
     EXPECT_EQ(readBytes(path), oldBytes);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
   }
@@ -181,8 +187,8 @@ private:
 };
 
 TEST_F(SaveFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
-  // A stale temporary file from an earlier crash, so that its removal is one of the steps.
-  writeBytes(tempPathFor(path), Bytes(10, 0xCD));
+  // A stale temporary file from an earlier crash of an older version, so that its removal is one of the steps.
+  writeBytes(path + ".tmp", Bytes(10, 0xCD));
   ScriptedOps dry;
   {
     TempDir scratch;
@@ -216,7 +222,7 @@ TEST_F(SaveFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
       EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
 
       writeBytes(path, oldBytes);
-      writeBytes(tempPathFor(path), Bytes(10, 0xCD));
+      writeBytes(path + ".tmp", Bytes(10, 0xCD));
     }
   }
 }
@@ -240,6 +246,87 @@ TEST(SaveFolder, IsCreatedOnceAndReusedAndMustBeAFolder) {
   Status noParent = ensureFolder(dir.str() + "/missing/Saves");
   ASSERT_FALSE(noParent);
   EXPECT_NE(noParent.error().find(std::strerror(ENOENT)), std::string::npos) << noParent.error();
+}
+
+// A folder, a link, a FIFO or a device where a save file goes is never written over nor waited on.
+TEST_F(SaveFileTest, OnlyARegularFileIsReplacedOrReadAndNothingElseBlocks) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* because;
+  };
+  const std::string target = dir.str() + "/target";
+  writeBytes(target, oldBytes);
+  const Case cases[] = {
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder, not a save file"},
+      {"link", [&](const std::string& p) { std::filesystem::create_symlink(target, p); },
+       "is a symbolic link, not a save file"},
+      {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); },
+       "is a symbolic link, not a save file"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a pipe (FIFO), not a save file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string at = dir.str() + "/odd.data";
+    c.make(at);
+    Status s = replaceFile(at, newBytes);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error(), at + " " + c.because + "; nothing was written");
+    EXPECT_EQ(readBytes(target), oldBytes);
+    std::array<uint8_t, 512> buf;
+    if (std::string(c.what) == "FIFO") {
+      auto r = readSmallFile(at, buf);  // returns at once instead of waiting for a writer
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error(), "it is not a regular file (a pipe, a device or a socket)");
+    }
+    std::filesystem::remove_all(at);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "target"}));
+  }
+}
+
+// Which temporary files a save removes before it writes: its own process's, those of older versions and of
+// writers that are gone; never one a live writer holds, and never a new one of a live process.
+TEST_F(SaveFileTest, StaleTemporaryFilesGoButALiveWritersStay) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  auto named = [&](long pid) { return path + "." + std::to_string(pid) + ".tmp"; };
+  auto age = [](const std::string& p, int seconds) {
+    struct timeval times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimes(p.c_str(), times), 0);
+  };
+  struct Case {
+    const char* what;
+    std::string name;
+    int ageSeconds;
+    bool locked;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"this process's", tempPathFor(path), 0, false, true},
+      {"an older version's", path + ".tmp", 0, false, true},
+      {"a writer that is gone", named(gone), 0, false, true},
+      {"a new one of a live process", named(1), 0, false, false},
+      {"an old one of a live process (its number reused)", named(1), 3600, false, true},
+      {"a live writer's, however old", named(1), 3600, true, false},
+      {"not a temporary file of this save", path + ".backup", 3600, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(c.name, Bytes(5, 0xEE));
+    if (c.ageSeconds) age(c.name, c.ageSeconds);
+    int holder = ::open(c.name.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    if (c.locked) {
+      ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    }
+    ASSERT_TRUE(replaceFile(path, newBytes));
+    ::close(holder);
+    EXPECT_EQ(std::filesystem::exists(c.name), !c.removed);
+    EXPECT_EQ(readBytes(path), newBytes);
+    std::filesystem::remove(c.name);
+  }
 }
 
 TEST(SmallFileRead, RefusesWhatIsNotASmallRegularFile) {

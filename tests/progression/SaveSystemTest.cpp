@@ -209,6 +209,35 @@ TEST_F(SaveSystemTest, AFileThatCannotBeReadGivesNothingAndIsLeftAsItIs) {
   }
 }
 
+// The format can hold NaN and infinities in a float, but the game cannot use them: such a file is refused like a
+// damaged one, and the store keeps its values.
+TEST_F(SaveSystemTest, AFloatThatIsNotAFiniteNumberIsRefused) {
+  const Bytes good = fixtureBytes("char.data");
+  auto withControl = [&](uint32_t bits) {
+    Bytes b = good;
+    for (size_t i = 0; i < 4; ++i) b.at(263 + i) = uint8_t(bits >> (8 * i));
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"NaN", withControl(0x7fc00000)},
+      {"a signalling NaN", withControl(0x7f800001)},
+      {"infinity", withControl(0x7f800000)},
+      {"minus infinity", withControl(0xff800000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putFile("char.data", c.bytes);
+    EXPECT_FALSE(SaveSystem::LoadChoices(*engine));
+    EXPECT_EQ(lines(), std::vector<LogLine>{error("[saves] cannot read " + saves + "/char.data: byte 263: the value "
+                                                  "of Control is not a finite number")});
+    EXPECT_EQ(readBytes(saves + "/char.data"), c.bytes);
+  }
+}
+
 TEST_F(SaveSystemTest, DeletingRemovesTheProgressionFileAndAnEmptyFolder) {
   putFile("prog.data", fixtureBytes("prog.data"));
   putFile("prog.data.tmp", Bytes(5, 1));  // left by a crash

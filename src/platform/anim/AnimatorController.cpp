@@ -1,12 +1,11 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 
 namespace bf {
 
@@ -272,15 +271,9 @@ Result<ControllerPtr> loadController(Assets& assets, const std::string& path) {
   if (file.empty()) return Error{"bad resource path \"" + path + "\""};
   auto r =
       assets.get<AnimatorController>("controller", path, [&](const std::string&) -> Result<ControllerPtr> {
-        std::ifstream in(file);
-        if (!in) return Error{file + ": no such animation controller"};
-        json j;
-        try {
-          j = json::parse(in);
-        } catch (const json::parse_error& e) {
-          return Error{file + ": not valid JSON: " + e.what()};
-        }
-        return parseController(j, path, file);
+        auto j = readJsonFile(file, "no such animation controller");
+        if (!j) return Error{j.error()};
+        return parseController(j.value(), path, file);
       });
   return r;
 }

@@ -108,6 +108,29 @@ std::pair<std::string, std::string> splitField(const std::string& f) {
   return {f.substr(0, dot), f.substr(dot + 1)};
 }
 
+// The longest run one step may ask for: a day of game time at 60 frames per second, far above any test and far
+// below where a count of frames would overflow.
+constexpr int64_t kMaxStepFrames = 24LL * 60 * 60 * 60;
+
+int framesArg(const json& s, const char* key) {
+  const json& v = s[key];
+  bool ok = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(kMaxStepFrames)
+                                   : v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= kMaxStepFrames;
+  if (!ok)
+    throw ScenarioError("\"" + std::string(key) + "\" must be a whole number from 0 to " + std::to_string(kMaxStepFrames) +
+                        ", not " + v.dump());
+  return int(v.get<int64_t>());
+}
+
+// Seconds as a whole number of frames at `frameRate`, checked before the conversion can overflow.
+int secondsArg(const json& v, const char* key, int frameRate) {
+  double most = double(kMaxStepFrames) / frameRate;
+  if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= most))
+    throw ScenarioError("\"" + std::string(key) + "\" must be a number of seconds from 0 to " +
+                        std::to_string(int64_t(most)) + ", not " + v.dump());
+  return int(v.get<double>() * frameRate + 0.5);
+}
+
 }  // namespace
 
 json ScenarioDriver::step(const json& s) {
@@ -128,12 +151,9 @@ json ScenarioDriver::step(const json& s) {
         throw ScenarioError("scene \"" + name + "\" did not load (see the log)");
       result.update(runFrames(1));
     } else if (s.contains("frames")) {
-      if (!s["frames"].is_number_integer() || s["frames"].get<int>() < 0)
-        throw ScenarioError("\"frames\" must be a whole number");
-      result.update(runFrames(s["frames"].get<int>()));
+      result.update(runFrames(framesArg(s, "frames")));
     } else if (s.contains("seconds")) {
-      if (!s["seconds"].is_number() || s["seconds"].get<double>() < 0) throw ScenarioError("\"seconds\" must be a number");
-      result.update(runFrames(int(s["seconds"].get<double>() * engine_.config().frameRate + 0.5)));
+      result.update(runFrames(secondsArg(s["seconds"], "seconds", engine_.config().frameRate)));
     } else if (s.contains("press")) {
       heldKeys_.insert(int(keyArg(s["press"])));
     } else if (s.contains("release")) {
@@ -148,8 +168,7 @@ json ScenarioDriver::step(const json& s) {
         tapY_ = at.y;
       }
     } else if (s.contains("touches")) {
-      if (!s["touches"].is_number_integer()) throw ScenarioError("\"touches\" must be a whole number");
-      touches_ = s["touches"].get<int>();
+      if (Status st = loadNumber(s["touches"], touches_); !st) throw ScenarioError("\"touches\": " + st.error());
     } else if (s.contains("click")) {
       Object& o = resolve(strArg(s, "click"));
       Clickable* c = nullptr;
@@ -233,8 +252,9 @@ json ScenarioDriver::step(const json& s) {
     } else if (s.contains("wait_until")) {
       const json& w = s["wait_until"];
       if (!w.is_object() || !w.contains("get")) throw ScenarioError("\"wait_until\" takes {\"get\": PATH, \"field\": F}");
-      double maxSeconds = s.value("max_seconds", 10.0);
-      int maxFrames = int(maxSeconds * engine_.config().frameRate + 0.5);
+      int maxFrames = s.contains("max_seconds") ? secondsArg(s["max_seconds"], "max_seconds", engine_.config().frameRate)
+                                                : 10 * engine_.config().frameRate;
+      double maxSeconds = double(maxFrames) / engine_.config().frameRate;
       const json& want = s.value("equals", json());
       for (int i = 0;; ++i) {
         json g = step(w);
@@ -259,8 +279,9 @@ json ScenarioDriver::step(const json& s) {
     } else if (s.contains("draws")) {
       if (!s["draws"].is_array()) throw ScenarioError("\"draws\" must be a list of whole numbers");
       for (auto& d : s["draws"]) {
-        if (!d.is_number_integer()) throw ScenarioError("\"draws\" must be a list of whole numbers");
-        engine_.random().force(d.get<int>());
+        int draw = 0;
+        if (Status st = loadNumber(d, draw); !st) throw ScenarioError("\"draws\": " + st.error());
+        engine_.random().force(draw);
       }
     } else if (s.contains("spawn")) {
       std::string name = strArg(s, "spawn");

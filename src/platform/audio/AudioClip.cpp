@@ -2,13 +2,13 @@
 
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "platform/audio/Recipe.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 
 namespace bf {
 
@@ -127,15 +127,9 @@ Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
   auto data =
       assets.get<Data>("sound", name, [&assets](const std::string& n) -> Result<std::shared_ptr<const Data>> {
         std::string file = assets.pathOf("sounds/" + n + ".json");
-        std::ifstream in(file);
-        if (!in) return Error{file + ": no such sound recipe"};
-        json j;
-        try {
-          j = json::parse(in);
-        } catch (const json::parse_error& e) {
-          return Error{file + ": not valid JSON (" + e.what() + ")"};
-        }
-        auto d = prepare(n, j);
+        auto j = readJsonFile(file, "no such sound recipe");
+        if (!j) return Error{j.error()};
+        auto d = prepare(n, j.value());
         if (!d) return Error{file + ": " + d.error()};
         return d;
       });

@@ -354,6 +354,8 @@ Result<Recipe> parseRecipe(const json& j) {
     return recipe(j);
   } catch (const Bad& b) {
     return Error{b.message};
+  } catch (const std::exception& e) {
+    return Error{std::string("recipe: ") + e.what()};
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bf {
 
@@ -13,14 +14,18 @@ constexpr double kStepSlack = 1e-7;
 void Clock::beginFrame(float realDelta) {
   unscaledDelta_ = std::clamp(realDelta, 0.0f, kMaxFrameDelta);
   scaledDelta_ = unscaledDelta_ * timeScale_;
-  accumulator_ += scaledDelta_;
+  // Owed time beyond what one frame may run is dropped.
+  accumulator_ = std::min(accumulator_ + scaledDelta_, double(fixedStep_) * kMaxStepsPerFrame);
   time_ += scaledDelta_;
   unscaledTime_ += unscaledDelta_;
   ++frameCount_;
+  stepsThisFrame_ = 0;
 }
 
 bool Clock::takeStep() {
-  if (accumulator_ + kStepSlack < fixedStep_) return false;
+  // The count matters too: a step shorter than the slack would otherwise always look owed.
+  if (stepsThisFrame_ >= kMaxStepsPerFrame || accumulator_ + kStepSlack < fixedStep_) return false;
+  ++stepsThisFrame_;
   accumulator_ = std::max(0.0, accumulator_ - fixedStep_);
   ++stepCount_;
   return true;
@@ -29,11 +34,11 @@ bool Clock::takeStep() {
 int Clock::pendingSteps() const { return int((accumulator_ + kStepSlack) / fixedStep_); }
 
 void Clock::setFixedStep(float seconds) {
-  if (seconds > 0) fixedStep_ = seconds;
+  if (seconds > 0 && std::isfinite(seconds)) fixedStep_ = seconds;
 }
 
 void Clock::setTimeScale(float scale) {
-  if (scale >= 0) timeScale_ = scale;
+  if (scale >= 0 && std::isfinite(scale)) timeScale_ = scale;
 }
 
 }  // namespace bf

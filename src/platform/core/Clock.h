@@ -9,6 +9,9 @@ class Clock {
 public:
   static constexpr float kMaxFrameDelta = 1.0f / 3.0f;
   static constexpr float kDefaultFixedStep = 0.02f;
+  // However much time a frame owes (a huge time scale, a tiny step), it runs at most this many physics steps and
+  // the rest is dropped, as a long frame's time is. A third of a second at the default step is 17 steps.
+  static constexpr int kMaxStepsPerFrame = 64;
 
   // Starts a frame of `realDelta` seconds (clamped to [0, 1/3]); adds its scaled delta to the physics accumulator.
   void beginFrame(float realDelta);
@@ -45,6 +48,7 @@ private:
   double unscaledTime_ = 0;
   uint64_t frameCount_ = 0;
   uint64_t stepCount_ = 0;
+  int stepsThisFrame_ = 0;
   bool inPhysicsStep_ = false;
 };
 

@@ -11,7 +11,7 @@ Status loadFloats(const json& j, float* out, size_t n, bool allowShort) {
     return Status::fail("expected a list of " + std::to_string(n) + " numbers");
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return Status::fail("expected a list of " + std::to_string(n) + " numbers");
-    out[i] = j[i].get<float>();
+    if (Status s = loadNumber(j[i], out[i]); !s) return Status::fail("item " + std::to_string(i) + ": " + s.error());
   }
   return {};
 }

@@ -3,7 +3,9 @@
 //   static json save(const T&);  static Status load(const json&, T&, const LoadContext&);
 // Engine modules add codecs for their own asset kinds (materials, clips, controllers) beside those types.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -42,17 +44,38 @@ std::string typeNameOf(const std::type_info& type);
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// A JSON number into T only when T holds it: a whole number within T's range for an integer, a finite value
+// within T's range for a float (1e308 into a float would be infinity). Nothing is written on failure.
+template <class T>
+Status loadNumber(const json& j, T& v) {
+  if (!j.is_number()) return Status::fail("expected a number");
+  if constexpr (std::is_integral_v<T>) {
+    if (!j.is_number_integer()) return Status::fail("expected a whole number");
+    using L = std::numeric_limits<T>;
+    bool fits;
+    if (j.is_number_unsigned()) {
+      fits = j.get<uint64_t>() <= uint64_t(L::max());
+    } else {
+      int64_t i = j.get<int64_t>();
+      if constexpr (std::is_signed_v<T>) fits = i >= int64_t(L::min()) && i <= int64_t(L::max());
+      else fits = i >= 0 && uint64_t(i) <= uint64_t(L::max());
+    }
+    if (!fits)
+      return Status::fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                          std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
+  } else {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max()))
+      return Status::fail("the number " + j.dump() + " is out of range");
+  }
+  v = j.get<T>();
+  return {};
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static json save(const T& v) { return v; }
-  static Status load(const json& j, T& v, const LoadContext&) {
-    if (!j.is_number()) return Status::fail("expected a number");
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) return Status::fail("expected a whole number");
-    }
-    v = j.get<T>();
-    return {};
-  }
+  static Status load(const json& j, T& v, const LoadContext&) { return loadNumber(j, v); }
 };
 
 template <>
@@ -69,8 +92,9 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static json save(E v) { return int(v); }
   static Status load(const json& j, E& v, const LoadContext&) {
-    if (!j.is_number_integer()) return Status::fail("expected a whole number");
-    v = E(j.get<int>());
+    int i = 0;
+    if (Status s = loadNumber(j, i); !s) return s;
+    v = E(i);
     return {};
   }
 };

@@ -1,10 +1,9 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 
 namespace bf {
 
@@ -21,14 +20,9 @@ Result<Shading> parseShading(const json& j) {
 }
 
 Result<std::shared_ptr<const MaterialPtr>> readMaterial(const std::string& file, const std::string& name) {
-  std::ifstream in(file);
-  if (!in) return Error{file + ": no such material file"};
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::parse_error& e) {
-    return Error{file + ": not valid JSON: " + e.what()};
-  }
+  auto read = readJsonFile(file, "no such material file");
+  if (!read) return Error{read.error()};
+  const json& j = read.value();
   if (!j.is_object()) return Error{file + ": a material is a JSON object"};
   auto m = std::make_shared<Material>();
   m->name = name;

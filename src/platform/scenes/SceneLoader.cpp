@@ -1,14 +1,21 @@
 #include "platform/scenes/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 
 namespace bf {
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+// Levels of objects below a root, templates' children included: far above any real scene, and checked before
+// recursing so that a hostile file cannot overflow the stack.
+constexpr int kMaxObjectDepth = 64;
+
+int levelOf(const Object* parent) {
+  int level = 0;
+  for (const Object* p = parent; p; p = p->parent()) ++level;
+  return level;
+}
 
 std::string where(const std::string& file, const Object& o) { return file + ": object \"" + o.path() + "\""; }
 
@@ -25,23 +32,11 @@ std::string SceneLoader::templatePath(const std::string& name) const {
   return engine_.assetsDir() + "/templates/" + name + ".json";
 }
 
-Result<json> SceneLoader::readJson(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) return Error{file + ": cannot open the file"};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
-    return Error{file + ": not valid JSON: " + e.what()};
-  }
-}
-
 Result<const json*> SceneLoader::templateJson(const std::string& name) {
   if (!Assets::safeName(name)) return Error{"bad template name \"" + name + "\""};
   auto it = templates_.find(name);
   if (it == templates_.end()) {
-    auto r = readJson(templatePath(name));
+    auto r = readJsonFile(templatePath(name));
     if (!r) return Error{r.error()};
     if (!r.value().is_object()) return Error{templatePath(name) + ": a template holds one object"};
     it = templates_.emplace(name, std::move(r.value())).first;
@@ -141,7 +136,14 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
 Status SceneLoader::buildObject(const json& j, Object* parent, const std::string& file, Object* templateRoot,
                                 Build& b, int depth, Object** out) {
   if (!j.is_object()) return Status::fail(file + ": an object must be a JSON object");
-  std::unique_ptr<Object> owned = engine_.makeObject(j.value("name", std::string("Object")));
+  if (levelOf(parent) >= kMaxObjectDepth)
+    return Status::fail(where(file, *parent) + ": children nested more than " + std::to_string(kMaxObjectDepth) +
+                        " deep");
+  const json* given = j.contains("name") ? &j["name"] : nullptr;
+  if (given && !given->is_string())
+    return Status::fail(file + ": object " + (parent ? "below \"" + parent->path() + "\"" : std::string("at the top")) +
+                        ": \"name\" must be a string, not " + given->dump());
+  std::unique_ptr<Object> owned = engine_.makeObject(given ? given->get<std::string>() : std::string("Object"));
   Object& o = *owned;
   if (parent) {
     o.parent_ = parent;
@@ -200,14 +202,28 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
 Status SceneLoader::resolveFields(Build& b) {
   for (auto& f : b.fields) {
     LoadContext ctx{&engine_, f.file, f.self, f.templateRoot, &b.roots};
-    Status s = f.field->set(*f.component, f.value, ctx);
+    Status s;
+    try {
+      s = f.field->set(*f.component, f.value, ctx);
+    } catch (const std::exception& e) {
+      s = Status::fail(e.what());
+    }
     if (!s) return Status::fail(where(f.file, *f.self) + ": " + f.where + ": " + s.error());
   }
   return {};
 }
 
 Result<std::vector<std::unique_ptr<Object>>> SceneLoader::prepare(const std::string& file) {
-  auto r = readJson(file);
+  // The checks above are meant to catch every fault; this keeps one that slipped past them from ending the game.
+  try {
+    return prepareChecked(file);
+  } catch (const std::exception& e) {
+    return Error{file + ": " + e.what()};
+  }
+}
+
+Result<std::vector<std::unique_ptr<Object>>> SceneLoader::prepareChecked(const std::string& file) {
+  auto r = readJsonFile(file);
   if (!r) return Error{r.error()};
   const json& j = r.value();
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
@@ -233,7 +249,11 @@ Result<Object*> SceneLoader::instantiate(const std::string& templateName, Scene&
   Build b;
   Object* root = nullptr;
   json j = {{"template", templateName}};
-  if (Status s = buildObject(j, nullptr, "(copy)", nullptr, b, 0, &root); !s) return Error{s.error()};
+  try {
+    if (Status s = buildObject(j, nullptr, "(copy)", nullptr, b, 0, &root); !s) return Error{s.error()};
+  } catch (const std::exception& e) {
+    return Error{templatePath(templateName) + ": " + e.what()};
+  }
   if (parent) {
     // Given in world space; kept as local values until the copy joins its parent.
     position = Vec3(glm::inverse(parent->worldMatrix()) * glm::vec4(position, 1));

@@ -56,7 +56,7 @@ private:
     std::vector<Object*> roots;
     std::vector<PendingField> fields;
   };
-  Result<json> readJson(const std::string& file);
+  Result<std::vector<std::unique_ptr<Object>>> prepareChecked(const std::string& file);
   Result<const json*> templateJson(const std::string& name);
   Status buildObject(const json& j, Object* parent, const std::string& file, Object* templateRoot, Build& b,
                      int depth, Object** out);

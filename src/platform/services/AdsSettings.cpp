@@ -1,8 +1,9 @@
 #include "platform/services/AdsSettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
+
+#include "platform/core/JsonFile.h"
 
 namespace bf {
 
@@ -71,11 +72,13 @@ Result<AdsSettings> parseAdsSettings(const json& j, const std::string& file) {
 }
 
 Result<AdsSettings> loadAdsSettings(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) return Error{file + ": cannot be read"};
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return Error{file + ": not valid JSON"};
-  return parseAdsSettings(j, file);
+  auto j = readJsonFile(file, "cannot be read");
+  if (!j) return Error{j.error()};
+  try {
+    return parseAdsSettings(j.value(), file);
+  } catch (const std::exception& e) {
+    return Error{file + ": " + e.what()};
+  }
 }
 
 }  // namespace bf

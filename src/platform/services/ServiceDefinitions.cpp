@@ -1,7 +1,8 @@
 #include "platform/services/ServiceDefinitions.h"
 
-#include <fstream>
 #include <set>
+
+#include "platform/core/JsonFile.h"
 
 namespace bf {
 
@@ -81,11 +82,13 @@ Result<ServiceDefinitions> parseServiceDefinitions(const json& j, const std::str
 }
 
 Result<ServiceDefinitions> loadServiceDefinitions(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) return Error{file + ": cannot be read"};
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) return Error{file + ": not valid JSON"};
-  return parseServiceDefinitions(j, file);
+  auto j = readJsonFile(file, "cannot be read");
+  if (!j) return Error{j.error()};
+  try {
+    return parseServiceDefinitions(j.value(), file);
+  } catch (const std::exception& e) {
+    return Error{file + ": " + e.what()};
+  }
 }
 
 }  // namespace bf

@@ -1,6 +1,7 @@
 #include "platform/services/Sqlite.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -102,6 +103,11 @@ int Database::open(const std::string& path) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (code != SQLITE_OK) {
     openError_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    // SQLite says only "unable to open database file" when it refuses to follow a link.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      openError_ = "it is a symbolic link, which the game does not follow: put the file itself there or remove "
+                   "the link";
     close();
     return code;
   }

@@ -13,7 +13,7 @@ class AudioClipFiles : public ::testing::Test {
  protected:
   AudioClipFiles() : assets(dir.str()) { std::filesystem::create_directories(dir.path() / "sounds"); }
   void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir.str() + "/sounds/" + name + ".json") << text;
+    std::ofstream(dir.str() + "/sounds/" + name + ".json", std::ios::binary) << text;
   }
   TempDir dir;
   Assets assets;
@@ -38,6 +38,9 @@ TEST_F(AudioClipFiles, ARecipeBecomesPcmAt44100) {
 TEST_F(AudioClipFiles, FailuresNameTheFile) {
   write("typo", R"({"layers": [{"wave": "sine", "freq": 440, "lenght": 1}]})");
   write("broken", R"({"layers": [ )");
+  write("huge", R"({"gain": 1e999, "layers": [{"wave": "sine", "freq": 440, "length": 1}]})");
+  write("junk", std::string(R"({"layers": [{"wave": "sine", "freq": 440, "length": 1}]})") + '\0' + "junk");
+  write("deep", R"({"about": )" + std::string(300, '[') + std::string(300, ']') + "}");
   struct Case {
     const char* name;
     std::string error;
@@ -45,6 +48,9 @@ TEST_F(AudioClipFiles, FailuresNameTheFile) {
       {"typo", dir.str() + "/sounds/typo.json: layers[0].lenght: unknown key"},
       {"broken", dir.str() + "/sounds/broken.json: not valid JSON"},
       {"missing", dir.str() + "/sounds/missing.json: no such sound recipe"},
+      {"huge", dir.str() + "/sounds/huge.json: a number out of range"},
+      {"junk", dir.str() + "/sounds/junk.json: not valid JSON: a NUL byte at byte 57"},
+      {"deep", dir.str() + "/sounds/deep.json: lists and objects nested more than 256 deep"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Clock.h"
 
 namespace bf {
@@ -26,7 +28,8 @@ TEST_P(ClockSteps, TakesWholeStepsOfScaledTime) {
 }
 
 std::string stepCaseName(const ::testing::TestParamInfo<StepCase>& info) {
-  static const char* const names[] = {"DefaultStep", "HalfSpeedFineStep", "SlowMotion", "Stopped", "LongFrameClamped"};
+  static const char* const names[] = {"DefaultStep",      "HalfSpeedFineStep", "SlowMotion",        "Stopped",
+                                      "LongFrameClamped", "HugeScaleCapped",   "TinyStepCapped"};
   return names[info.index];
 }
 
@@ -35,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Core, ClockSteps,
                                            StepCase{0.5f, 0.01f, 1 / 60.0f, 60, 50},     // half speed, 0.01 step
                                            StepCase{0.05f, 0.001f, 1 / 60.0f, 60, 50},   // slow motion
                                            StepCase{0.0f, 0.02f, 1 / 60.0f, 60, 0},      // stopped time
-                                           StepCase{1.0f, 0.02f, 1.0f, 1, 16}),          // a long frame clamps to 1/3 s
+                                           StepCase{1.0f, 0.02f, 1.0f, 1, 16},           // a long frame clamps to 1/3 s
+                                           // However much time a frame owes, it runs at most kMaxStepsPerFrame steps.
+                                           StepCase{1e9f, 0.02f, 1 / 60.0f, 60, 60 * Clock::kMaxStepsPerFrame},
+                                           StepCase{1.0f, 1e-9f, 1 / 60.0f, 60, 60 * Clock::kMaxStepsPerFrame}),
                          stepCaseName);
 
 TEST(CoreClock, ScalesAndClampsTheFrameDelta) {
@@ -64,6 +70,8 @@ TEST(CoreClock, RefusesNonsenseSettings) {
   clock.setFixedStep(0);
   clock.setFixedStep(-1);
   clock.setTimeScale(-2);
+  clock.setTimeScale(std::numeric_limits<float>::quiet_NaN());
+  clock.setTimeScale(std::numeric_limits<float>::infinity());
   EXPECT_FLOAT_EQ(clock.fixedStep(), 0.02f);
   EXPECT_FLOAT_EQ(clock.timeScale(), 1.0f);
 }

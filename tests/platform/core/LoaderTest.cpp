@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 #include "CoreFixture.h"
 #include "platform/core/Event.h"
@@ -84,6 +85,100 @@ TEST_F(CoreLoader, EventBindingsCallRegisteredOperations) {
   Status s = FieldCodec<EventList>::load(bad, ev, ctx);
   ASSERT_FALSE(s.ok());
   EXPECT_THAT(s.error(), HasSubstr("unknown operation Recorder.Nope"));
+}
+
+std::string nested(const std::string& open, const std::string& close, int depth, const std::string& inner) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+// Files that used to abort the game or overflow its stack: each is refused with a message naming the file (and the
+// object and field where there is one), and the scene already loaded goes on untouched.
+TEST_F(CoreLoader, HostileFilesAreRefusedAndTheCurrentSceneGoesOn) {
+  loadFixture("core/assets/scenes/Main.json");
+  const std::string childrenDeep =
+      nested(R"({"name": "N", "children": [)", "]}", 20000, R"({"name": "End"})");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"a name that is a number", R"({"objects": [{"name": 0}]})",
+       "object at the top: \"name\" must be a string, not 0"},
+      {"a child's name that is a list", R"({"objects": [{"name": "P", "children": [{"name": [1]}]}]})",
+       "object below \"P\": \"name\" must be a string"},
+      {"a number beyond a double", R"({"objects": [{"name": "P", "position": [1e999, 0, 0]}]})",
+       "a number out of range"},
+      {"a position beyond a float", R"({"objects": [{"name": "P", "position": [1e308, 0, 0]}]})",
+       "object \"P\": \"position\": item 0: the number 1e+308 is out of range"},
+      {"a float field beyond a float",
+       R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "speed": -3.5e38}]}]})",
+       "object \"P\": field \"Recorder.speed\": the number -3.5e+38 is out of range"},
+      {"a whole number beyond 32 bits",
+       R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "count": 4294967296}]}]})",
+       "object \"P\": field \"Recorder.count\": expected a whole number from -2147483648 to 2147483647, got 4294967296"},
+      {"a colour beyond a float",
+       R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "tint": [1, 1e39, 0]}]}]})",
+       "field \"Recorder.tint\": item 1: the number 1e+39 is out of range"},
+      {"a NUL and junk after the value", std::string(R"({"objects": []})") + '\0' + "junk",
+       "not valid JSON: a NUL byte at byte 16"},
+      {"junk after the value", R"({"objects": []} {"objects": []})", "not valid JSON"},
+      {"children 20,000 deep", R"({"objects": [)" + childrenDeep + "]}", "nested more than 256 deep"},
+      {"children 100 deep", R"({"objects": [)" + nested(R"({"name": "N", "children": [)", "]}", 100, "{}") + "]}",
+       "children nested more than 64 deep"},
+      {"a field value 10,000 deep",
+       R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "list": )" + nested("[", "]", 10000, "") +
+           "}]}]}",
+       "nested more than 256 deep"},
+      {"overrides 10,000 deep",
+       R"({"objects": [{"template": "Crate", "overrides": )" + nested(R"({"a": )", "}", 10000, "1") + "}]}",
+       "nested more than 256 deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    std::string file = d.str() + "/bad.json";
+    std::ofstream(file, std::ios::binary) << c.text;
+    Status s = engine->loadSceneFileNow(file);
+    ASSERT_FALSE(s.ok());
+    EXPECT_THAT(s.error(), HasSubstr(c.message));
+    EXPECT_EQ(s.error().rfind(file + ": ", 0), 0u) << s.error();
+    EXPECT_EQ(engine->resolvePath("P"), nullptr) << "nothing of a bad file loads";
+    EXPECT_EQ(rec("A").count, 3) << "the scene already loaded goes on";
+    EXPECT_EQ(rec("Crate1").count, 7);
+  }
+}
+
+// A fault inside a template names the template's file and the object's path in the instance.
+TEST_F(CoreLoader, AFaultInATemplateNamesTheTemplateFile) {
+  loadFixture("core/assets/scenes/Main.json");
+  TempDir d;
+  std::string file = d.str() + "/uses.json";
+  std::ofstream(file) << R"({"objects": [{"name": "P", "template": "OutOfRange"}]})";
+  Status s = engine->loadSceneFileNow(file);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.error(), fixturePath("core/assets/templates/OutOfRange.json") +
+                           ": object \"P/Part\": field \"Recorder.speed\": the number 1e+39 is out of range");
+  EXPECT_EQ(rec("A").count, 3);
+}
+
+// Only a regular file is read as a scene: a folder is an error, and a FIFO is refused at once instead of waiting
+// for a writer that never comes.
+TEST_F(CoreLoader, OnlyARegularFileIsReadAsAScene) {
+  loadFixture("core/assets/scenes/Main.json");
+  TempDir d;
+  const std::string fifo = d.str() + "/pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const auto& [file, message] : {std::pair{d.str(), std::string("a directory, not a file")},
+                                      std::pair{fifo, std::string("a pipe (FIFO), not a regular file")}}) {
+    Status s = engine->loadSceneFileNow(file);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), file + ": cannot read it: " + message);
+  }
+  EXPECT_EQ(rec("A").count, 3);
 }
 
 }  // namespace bf::test

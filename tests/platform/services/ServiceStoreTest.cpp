@@ -153,4 +153,17 @@ TEST_F(ServiceStoreTest, AFileThatCannotBeOpenedKeepsTheRunGoingInMemory) {
   EXPECT_EQ(store.steps("a"), 2);
 }
 
+// The game does not follow a link in the database's place; the message says that is why, and the file the link
+// points at is left alone.
+TEST_F(ServiceStoreTest, ALinkInTheDatabasesPlaceIsNamedAsSuch) {
+  const std::string target = dir.str() + "/elsewhere.db";
+  std::ofstream(target) << "not ours";
+  fs::create_symlink(target, path());
+  ServiceStore store(log, path());
+  EXPECT_TRUE(store.inMemory());
+  EXPECT_THAT(errorsOf(log), HasSubstr("cannot use " + path() + " (it is a symbolic link, which the game does not "
+                                       "follow: put the file itself there or remove the link)"));
+  EXPECT_EQ(readAll(target), "not ours");
+}
+
 }  // namespace bf::test

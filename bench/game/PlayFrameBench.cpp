@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scenes/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 namespace bf {
 

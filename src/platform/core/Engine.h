@@ -30,7 +30,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
@@ -39,7 +39,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Result.h"
 #include "platform/core/SceneSet.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace bf {
 

@@ -1,4 +1,4 @@
-#include "platform/scenes/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 #include <fstream>
 #include <sstream>

@@ -10,7 +10,7 @@
 #include "Autopilot.h"
 #include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "player/Player.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "app/GameIcon.h"
-#include "platform/app/PlayerOptions.h"
-#include "platform/app/DataFolder.h"
+#include "platform/core/PlayerOptions.h"
+#include "platform/core/DataFolder.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
@@ -37,13 +37,6 @@ std::string defaultAssetsDir() {
     if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
   }
   return BITFALL_ASSETS_DIR;
-}
-
-// The scene the window opens on: the title scene, or the furthest along of the scenes that exist so far.
-std::string defaultStartScene(const bf::Engine& engine) {
-  for (const char* name : {"Title", "MainMenu", "Play", "Demo"})
-    if (std::filesystem::exists(engine.assetsDir() + "/scenes/" + name + ".json")) return name;
-  return "Title";
 }
 
 }  // namespace
@@ -78,7 +71,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Do not hold the game when the window loses focus");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
-  cli.add_option("--scene", scene, "Scene to start in (default: the title scene)");
+  cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");
   CLI11_PARSE(cli, argc, argv);
 
   bf::EngineConfig config;
@@ -101,6 +94,10 @@ int main(int argc, char** argv) {
     if (dataProblem.empty())
       engine.log().openFile(dataPath + "/bitfall.log", "Bitfall " BITFALL_VERSION " started; assets " + assetsDir);
   };
+  if (engine.buildList().empty()) {
+    std::cerr << "bitfall: " << engine.assetsDir() << "/scenes/build.json names no scene to start on\n";
+    return 2;
+  }
 
   if (headless || !script.empty()) {
     if (script.empty()) {
@@ -135,7 +132,7 @@ int main(int argc, char** argv) {
   options.height = kept.options.windowHeight;
   options.fitLargerSize = true;
   options.pauseOnFocusLoss = !keepRunningUnfocused;
-  options.startScene = scene.empty() ? defaultStartScene(engine) : scene;
+  options.startScene = scene.empty() ? engine.buildList().front() : scene;
   if (!screenshot.empty()) {
     options.screenshotFile = screenshot;
     options.screenshotFrame = afterFrames;

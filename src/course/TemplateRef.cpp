@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
-#include "platform/scenes/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 namespace bf {
 

@@ -25,7 +25,7 @@ class PlayerDead_State : public IState {
   void Enter() override;
   void Execute() override;
   void Exit() override;
-  const char* name() const override { return "PlayerDead_State"; }
+  const char* name() const override { return kDeadName.data(); }
 
   // This death's progress to the achievements: the points since the previous death, the course reached, the
   // run's points and the breakables broken in the run so far.

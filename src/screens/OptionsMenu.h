@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/PlayerOptions.h"
+#include "platform/core/PlayerOptions.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

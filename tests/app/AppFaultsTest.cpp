@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 
 #include "EngineFixture.h"
-#include "platform/app/DataFolder.h"
+#include "platform/core/DataFolder.h"
 
 namespace bf::test {
 namespace {

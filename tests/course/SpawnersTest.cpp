@@ -6,7 +6,7 @@
 #include "course/EnviromentSpawner.h"
 #include "course/RandomSpawner.h"
 #include "course/WaypointSystem.h"
-#include "platform/scenes/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/Engine.h"
 
 namespace bf::test {

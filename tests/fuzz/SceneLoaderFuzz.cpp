@@ -10,7 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
-#include "platform/scenes/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 namespace bf {
 

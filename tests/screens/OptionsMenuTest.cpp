@@ -5,7 +5,7 @@
 
 #include "EngineFixture.h"
 #include "platform/anim/Animator.h"
-#include "platform/app/PlayerOptions.h"
+#include "platform/core/PlayerOptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Text.h"
 #include "screens/OptionsMenu.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/PlayerOptions.h"
+#include "platform/core/PlayerOptions.h"
 #include "platform/desktop/Letterbox.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace bf {
 

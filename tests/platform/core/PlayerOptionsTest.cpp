@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/app/Application.h"
-#include "platform/app/PlayerOptions.h"
+#include "platform/core/Application.h"
+#include "platform/core/PlayerOptions.h"
 
 namespace bf {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace bf {
 

@@ -1,4 +1,4 @@
-#include "platform/app/PlayerOptions.h"
+#include "platform/core/PlayerOptions.h"
 
 #include <fcntl.h>
 #include <unistd.h>

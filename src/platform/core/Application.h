@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/app/PlayerOptions.h"
+#include "platform/core/PlayerOptions.h"
 
 namespace bf {
 

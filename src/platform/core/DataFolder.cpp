@@ -1,4 +1,4 @@
-#include "platform/app/DataFolder.h"
+#include "platform/core/DataFolder.h"
 
 #include <cerrno>
 #include <cstring>

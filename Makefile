@@ -28,7 +28,7 @@ asan: deps
 	@ctest --test-dir build/asan -j $(JOBS) --output-on-failure -R '^Core'
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@for b in $(BUILD)/bench/*/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
 	rm -rf build

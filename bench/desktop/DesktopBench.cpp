@@ -37,14 +37,7 @@ bf::EngineConfig quietConfig(const std::string& dataDir) {
   return c;
 }
 
-std::string scratchDir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/bitfall-bench-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
-}
+std::string scratchDir() { return BF_BENCH_DIR; }
 
 // Processor time of this process, every thread (the software renderer's among them), ms.
 double processCpuMs() {

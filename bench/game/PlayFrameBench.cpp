@@ -29,7 +29,7 @@ void launch(bf::Engine& e) {
 }
 
 void PlayFrameFalling(benchmark::State& state) {
-  std::string dir = std::filesystem::temp_directory_path() / "bitfall-bench-play";
+  std::string dir = std::filesystem::path(BF_BENCH_DIR) / "play";
   auto engine = playScene(dir);
   if (!engine) return state.SkipWithError("the play scene does not load");
   launch(*engine);
@@ -50,7 +50,7 @@ void PlayFrameFalling(benchmark::State& state) {
 BENCHMARK(PlayFrameFalling)->Unit(benchmark::kMicrosecond);
 
 void PlayWholeRun(benchmark::State& state) {
-  std::string dir = std::filesystem::temp_directory_path() / "bitfall-bench-run";
+  std::string dir = std::filesystem::path(BF_BENCH_DIR) / "run";
   for (auto _ : state) {
     auto engine = playScene(dir);
     if (!engine) return state.SkipWithError("the play scene does not load");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/audio/Recipe.h"
 #include "platform/audio/Synth.h"
@@ -111,12 +112,20 @@ void AudioClip::makeSoon() const {
 }
 
 Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string name, const json& recipe) {
+  // Every engine of the process (a test's, a benchmark's, a second window's) shares the clip made from one
+  // recipe, so each is synthesised once; the samples never change once made.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const Data>> shared;
+  std::string key = name + '\n' + recipe.dump();
+  std::lock_guard lock(mutex);
+  if (auto it = shared.find(key); it != shared.end()) return it->second;
   auto parsed = synth::parseRecipe(recipe);
   if (!parsed) return Error{parsed.error()};
   auto d = std::make_shared<Data>();
   d->name = std::move(name);
   d->recipe = std::move(parsed.value());
   std::shared_ptr<const Data> data = std::move(d);
+  shared.emplace(std::move(key), data);
   makeInBackground(data, false);
   return data;
 }

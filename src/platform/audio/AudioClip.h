@@ -4,7 +4,8 @@
 // (a bad one fails the load) and leaves the synthesis to a background thread, so that a scene naming forty
 // sounds opens without waiting for them; the first use of a clip's samples or length waits for that clip
 // only (making it there if the background has not got to it yet). A clip is a cheap value handle: copies
-// share the same samples, which never change once made. Scene files name clips by their recipe's name
+// share the same samples, which never change once made, and every engine of the process that loads the same
+// recipe gets the same clip: each recipe is synthesised once per process. Scene files name clips by their recipe's name
 // ("sfx_bounce"), or null for none.
 #include <atomic>
 #include <cstdint>

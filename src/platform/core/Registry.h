@@ -12,9 +12,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
 
 namespace bf {
@@ -36,12 +38,21 @@ struct OpInfo {
   std::function<void(Component&, const json&)> call;
 };
 
+// The step callbacks T overrides: &T::onFrame names Component's own member unless T or a base between overrides it.
+template <class T>
+constexpr unsigned char stepCallbacksOf() {
+  using Inherited = void (Component::*)();
+  return (std::is_same_v<decltype(&T::onFrame), Inherited> ? 0 : kFrameCallback) |
+         (std::is_same_v<decltype(&T::onPhysicsStep), Inherited> ? 0 : kPhysicsStepCallback);
+}
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  unsigned char callbacks = kEveryStepCallback;  // StepCallbacks; every one for a type made in code unregistered
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
 };
@@ -139,6 +150,7 @@ public:
     info->name = std::move(name);
     info->type = typeid(T);
     info->make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->callbacks = stepCallbacksOf<T>();
     Describe<T> d(*info);
     T::describe(d);
     byType_[info->type] = info.get();

@@ -2,6 +2,7 @@
 // but drawing), and a whole simulated run from the scene load until the budget ends the fall.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/Engine.h"
@@ -49,17 +50,24 @@ void PlayFrameFalling(benchmark::State& state) {
 }
 BENCHMARK(PlayFrameFalling)->Unit(benchmark::kMicrosecond);
 
+// The process makes each sound once, on its first load (see the whole process figure in README.md); the runs
+// timed here are the ones after it. x_real_time: seconds of play per second of running.
 void PlayWholeRun(benchmark::State& state) {
   std::string dir = std::filesystem::path(BF_BENCH_DIR) / "run";
+  if (!playScene(dir)) return state.SkipWithError("the play scene does not load");
+  constexpr int kFrames = 243 + 1200;  // the opening and launch, then 20 s of play
+  auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     auto engine = playScene(dir);
     if (!engine) return state.SkipWithError("the play scene does not load");
     launch(*engine);
-    for (int i = 0; i < 1200; ++i) engine->frame();  // 20 s of play
+    for (int i = 0; i < 1200; ++i) engine->frame();
   }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["x_real_time"] = double(kFrames) / 60.0 * double(state.iterations()) / wall;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

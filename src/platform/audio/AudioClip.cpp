@@ -96,11 +96,16 @@ void AudioClip::makeInBackground(const std::shared_ptr<const Data>& clip, bool f
 const AudioClip::Samples& AudioClip::Data::made() const {
   std::call_once(once, [this] {
     synth::Rendered pcm = synth::render(recipe);
-    samples.channels = pcm.channels;
     samples.pcm = synth::toPcm16(pcm.samples);
     done.store(true, std::memory_order_release);
   });
   return samples;
+}
+
+size_t AudioClip::frames() const {
+  if (!data_) return 0;
+  if (data_->fixedFrames > 0) return data_->fixedFrames;
+  return data_->made().pcm.size() / size_t(data_->recipe.channels);
 }
 
 bool AudioClip::ready() const {
@@ -124,6 +129,7 @@ Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string na
   auto d = std::make_shared<Data>();
   d->name = std::move(name);
   d->recipe = std::move(parsed.value());
+  d->fixedFrames = synth::fixedFrames(d->recipe);
   std::shared_ptr<const Data> data = std::move(d);
   shared.emplace(std::move(key), data);
   makeInBackground(data, false);

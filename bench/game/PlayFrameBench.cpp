@@ -2,8 +2,10 @@
 // but drawing), and a whole simulated run from the scene load until the budget ends the fall.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -35,9 +37,12 @@ void PlayFrameFalling(benchmark::State& state) {
   if (!engine) return state.SkipWithError("the play scene does not load");
   launch(*engine);
   int frames = 0;
+  std::vector<double> us;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     engine->input().beginFrame();
     engine->frame();
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     if (++frames == 600) {  // start over before the fall runs out of shaft
       state.PauseTiming();
       engine = playScene(dir);
@@ -46,6 +51,8 @@ void PlayFrameFalling(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  std::sort(us.begin(), us.end());
+  if (!us.empty()) state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(PlayFrameFalling)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 // passes an idle component. A walk may change the list it walks: a component removed is not reached; one added
 // ahead of the walk is reached in the same walk if it was created before the walk began, as a walk over every
 // component checking each one's state on reaching it would do.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,12 @@ class CallbackList {
  public:
   void add(Component& c);
   void remove(Component& c);
+  // Drops every component for which pred holds, in one pass; not during a walk.
+  template <class P>
+  void removeWhere(P pred) {
+    items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const Component* c) { return pred(*c); }),
+                 items_.end());
+  }
   bool empty() const { return items_.empty(); }
 
   // Calls fn for each component in the list whose creation number is below `limit`, in creation order.

@@ -83,13 +83,15 @@ void Engine::reportCallbackError(Component& c, const char* callback, const char*
 }
 
 void Engine::runFirstActivations() {
-  // Components made during a pass wait for the next one.
-  for (int pass = 0; pass < kFirstActivationPasses && !awaitingFirst_.empty(); ++pass)
+  // Components made during a pass wait for the next one. Those started leave the queue together after their
+  // pass (a scene's worth of them one by one would shift the rest each time).
+  for (int pass = 0; pass < kFirstActivationPasses && !awaitingFirst_.empty(); ++pass) {
     awaitingFirst_.walk(creations_ + 1, [this](Component& c) {
       c.started_ = true;
-      awaitingFirst_.remove(c);
       guarded(c, "onFirstActivation", [&c] { c.onFirstActivation(); });
     });
+    awaitingFirst_.removeWhere([](const Component& c) { return c.started_; });
+  }
 }
 
 // ---------------------------------------------------------------- objects

@@ -19,7 +19,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopSession.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace {
 

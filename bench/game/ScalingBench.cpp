@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "player/BreakableScripts.h"
 
 namespace {

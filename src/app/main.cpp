@@ -1,7 +1,6 @@
 // bitfall: the game window, or a headless scenario run, or the save-file tools.
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -26,13 +25,6 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   }
   bf::ScenarioDriver driver(engine);
   return driver.run(steps, std::cout) ? 0 : 1;
-}
-
-// The scene the window opens on: the title scene, or the furthest along of the scenes that exist so far.
-std::string defaultStartScene(const bf::Engine& engine) {
-  for (const char* name : {"Title", "MainMenu", "Play", "Demo"})
-    if (std::filesystem::exists(engine.assetsDir() + "/scenes/" + name + ".json")) return name;
-  return "Title";
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Do not hold the game when the window loses focus");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of");
-  cli.add_option("--scene", scene, "Scene to start in (default: the title scene)");
+  cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");
   CLI11_PARSE(cli, argc, argv);
 
   bf::EngineConfig config;
@@ -71,6 +63,10 @@ int main(int argc, char** argv) {
   engine.app().setOffline(offline);
   if (!adStoreId.empty()) bf::setAdStoreIdOverride(engine, adStoreId);
   engine.log().openFile(engine.app().persistentDataPath() + "/bitfall.log");
+  if (engine.buildList().empty()) {
+    std::cerr << "bitfall: " << engine.assetsDir() << "/scenes/build.json names no scene to start on\n";
+    return 2;
+  }
 
   if (headless || !script.empty()) {
     if (script.empty()) {
@@ -83,7 +79,7 @@ int main(int argc, char** argv) {
   options.fullscreen = fullscreen && !windowed;
   options.reducedFlashing = reducedFlashing;
   options.pauseOnFocusLoss = !keepRunningUnfocused;
-  options.startScene = scene.empty() ? defaultStartScene(engine) : scene;
+  options.startScene = scene.empty() ? engine.buildList().front() : scene;
   if (!screenshot.empty()) {
     options.screenshotFile = screenshot;
     options.screenshotFrame = afterFrames;

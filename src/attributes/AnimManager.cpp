@@ -61,7 +61,8 @@ void AnimManager::describe(Describe<AnimManager>& d) {
       .field("SphereDeathObjs", &AnimManager::SphereDeathObjs)
       .field("CapDeathObjs", &AnimManager::CapDeathObjs)
       .field("CubeDeathObjs", &AnimManager::CubeDeathObjs);
-  d.op("SetDeathMats", &AnimManager::SetDeathMats)
+  d.op("SetOn", &AnimManager::SetOn)
+      .op("SetDeathMats", &AnimManager::SetDeathMats)
       .op("SetObjPhysics", &AnimManager::SetObjPhysics)
       .op("ResetDeathObjs", &AnimManager::ResetDeathObjs)
       .op("ResetAll", &AnimManager::ResetAll);

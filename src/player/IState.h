@@ -2,6 +2,8 @@
 // One of the player's seven states. A state is made fresh on every change of state, so its own timers and
 // cached values start at zero on each entry. The state machine calls Enter once when the state becomes
 // current, Execute every physics step while it is current, and Exit once when another state replaces it.
+#include "player/StateNames.h"
+
 namespace bf {
 
 class Player;
@@ -16,8 +18,8 @@ class IState {
   virtual void Enter() = 0;
   virtual void Execute() = 0;
   virtual void Exit() = 0;
-  // The state's name string, which is its class name ("PlayerFalling_State"); other components compare the
-  // player's curState with it.
+  // The state's name string from StateNames.h, which is its class name ("PlayerFalling_State"); other
+  // components compare the player's curState with it.
   virtual const char* name() const = 0;
 
  protected:

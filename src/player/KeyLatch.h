@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace bf {
 

@@ -290,6 +290,9 @@ void Player::describe(Describe<Player>& d) {
       .property("controller", &Player::controllerValues, &Player::setControllerValues)
       .property("bounce", &Player::bounceValues, &Player::setBounceValues);
   d.op("EnterNewState", &Player::EnterNewState).op("SetAnimations", &Player::SetAnimations);
+  d.part<PointsSystem>("PointsSystem", [](Player& p) { return p.points.get(); })
+      .op("Add", &PointsSystem::Add)
+      .op("Lose", &PointsSystem::Lose);
 }
 
 BF_COMPONENT(Player)

@@ -21,7 +21,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "player/KeyLatch.h"
 #include "player/StateNames.h"
 

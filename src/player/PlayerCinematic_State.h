@@ -13,7 +13,7 @@ class PlayerCinematic_State : public IState {
   void Enter() override;
   void Execute() override {}
   void Exit() override;
-  const char* name() const override { return "PlayerCinematic_State"; }
+  const char* name() const override { return kCinematicName.data(); }
 };
 
 }  // namespace bf

@@ -16,7 +16,7 @@ class PlayerDead_State : public IState {
   void Enter() override;
   void Execute() override {}
   void Exit() override {}
-  const char* name() const override { return "PlayerDead_State"; }
+  const char* name() const override { return kDeadName.data(); }
 };
 
 }  // namespace bf

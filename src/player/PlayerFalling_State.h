@@ -14,7 +14,7 @@ class PlayerFalling_State : public IState {
   void Enter() override;
   void Execute() override;
   void Exit() override;
-  const char* name() const override { return "PlayerFalling_State"; }
+  const char* name() const override { return kFallingName.data(); }
 };
 
 }  // namespace bf

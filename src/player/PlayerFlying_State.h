@@ -19,7 +19,7 @@ class PlayerFlying_State : public IState {
   void Enter() override;
   void Execute() override;
   void Exit() override;
-  const char* name() const override { return "PlayerFlying_State"; }
+  const char* name() const override { return kFlyingName.data(); }
 };
 
 }  // namespace bf

@@ -12,7 +12,7 @@ class PlayerIdle_State : public IState {
   void Enter() override;
   void Execute() override;
   void Exit() override;
-  const char* name() const override { return "PlayerIdle_State"; }
+  const char* name() const override { return kIdleName.data(); }
 };
 
 }  // namespace bf

@@ -16,7 +16,7 @@ class PlayerPause_State : public IState {
   void Enter() override;
   void Execute() override;
   void Exit() override;
-  const char* name() const override { return "PlayerPause_State"; }
+  const char* name() const override { return kPauseName.data(); }
 };
 
 }  // namespace bf

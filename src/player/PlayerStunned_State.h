@@ -14,7 +14,7 @@ class PlayerStunned_State : public IState {
   void Enter() override;
   void Execute() override;
   void Exit() override;
-  const char* name() const override { return "PlayerStunned_State"; }
+  const char* name() const override { return kStunnedName.data(); }
 };
 
 }  // namespace bf

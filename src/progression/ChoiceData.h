@@ -6,8 +6,6 @@
 
 namespace bf {
 
-class ChoiceSave;
-
 struct ChoiceData {
   int32_t ShapeType = 0;  // 0 sphere, 1 capsule, 2 cube
   int32_t ShapeIndex = 0;
@@ -21,9 +19,6 @@ struct ChoiceData {
   int32_t Lives = 0;
   bool FirstTime = false;
 
-  ChoiceData() = default;
-  // Copies every field from the store.
-  explicit ChoiceData(const ChoiceSave& store);
   bool operator==(const ChoiceData&) const = default;
 };
 

@@ -2,8 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "progression/CharacterChoices.h"
-#include "progression/RecordCodec.h"
-#include "progression/SaveSystem.h"
+#include "progression/RecordStore.h"
 
 namespace bf {
 
@@ -13,26 +12,7 @@ void ChoiceSave::SaveGame() {
 }
 
 void ChoiceSave::LoadGame() {
-  const std::string path = SaveSystem::choicePath(engine());
-  if (!SaveSystem::fileExists(path)) {
-    SaveSystem::reportMissing(engine(), path);
-    return;
-  }
-  auto loaded = SaveSystem::LoadChoices(engine());
-  if (!loaded) return;
-  data = loaded;
-  ShapeType = loaded->ShapeType;
-  ShapeIndex = loaded->ShapeIndex;
-  HighlightIndex = loaded->HighlightIndex;
-  Speed = loaded->Speed;
-  Control = loaded->Control;
-  ItemDraw = loaded->ItemDraw;
-  Bounciness = loaded->Bounciness;
-  Breakability = loaded->Breakability;
-  Glitches = loaded->Glitches;
-  Lives = loaded->Lives;
-  FirstTime = loaded->FirstTime;
-  SetCharacterChoices();
+  if (loadRecordInto(*this, SaveSystem::choicePath(engine()), &SaveSystem::LoadChoices)) SetCharacterChoices();
 }
 
 void ChoiceSave::SetCharacterChoices() {
@@ -51,18 +31,7 @@ void ChoiceSave::SetCharacterChoices() {
 
 void ChoiceSave::describe(Describe<ChoiceSave>& d) {
   using T = ChoiceSave;
-  d.field("ShapeType", &T::ShapeType)
-      .field("ShapeIndex", &T::ShapeIndex)
-      .field("HighlightIndex", &T::HighlightIndex)
-      .field("Speed", &T::Speed)
-      .field("Control", &T::Control)
-      .field("ItemDraw", &T::ItemDraw)
-      .field("Bounciness", &T::Bounciness)
-      .field("Breakability", &T::Breakability)
-      .field("Glitches", &T::Glitches)
-      .field("Lives", &T::Lives)
-      .field("FirstTime", &T::FirstTime)
-      .field("data", &T::data);
+  describeRecordFields<ChoiceData>(d);
   d.op("SaveGame", &T::SaveGame).op("LoadGame", &T::LoadGame).op("SetCharacterChoices", &T::SetCharacterChoices);
 }
 

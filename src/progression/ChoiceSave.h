@@ -13,20 +13,10 @@ namespace bf {
 template <class T>
 class Describe;
 
-class ChoiceSave : public Component {
+// Its fields are the record's. FirstTime is stored as it is at the moment of saving; picking a character in the
+// panel changes CharacterChoices, not this.
+class ChoiceSave : public Component, public ChoiceData {
 public:
-  int32_t ShapeType = 0;  // 0 sphere, 1 capsule, 2 cube
-  int32_t ShapeIndex = 0;
-  int32_t HighlightIndex = 0;
-  float Speed = 0;
-  float Control = 0;
-  float ItemDraw = 0;
-  int32_t Bounciness = 0;
-  int32_t Breakability = 0;
-  int32_t Glitches = 0;
-  int32_t Lives = 0;
-  // Stored as it is at the moment of saving; picking a character in the panel changes CharacterChoices, not this.
-  bool FirstTime = false;
   std::optional<ChoiceData> data;  // the record last written or read through this store
 
   // Saves the fields, then reads the file back into `data`.

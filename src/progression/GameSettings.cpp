@@ -1,8 +1,7 @@
 #include "progression/GameSettings.h"
 
 #include "platform/core/Engine.h"
-#include "progression/RecordCodec.h"
-#include "progression/SaveSystem.h"
+#include "progression/RecordStore.h"
 
 namespace bf {
 
@@ -18,26 +17,13 @@ void GameSettings::SaveGame() {
 }
 
 void GameSettings::LoadGame() {
-  const std::string path = SaveSystem::settingsPath(engine());
-  if (!SaveSystem::fileExists(path)) {
-    SaveSystem::reportMissing(engine(), path);
-    return;
-  }
-  auto loaded = SaveSystem::LoadSettings(engine());
-  if (!loaded) return;
-  data = loaded;
-  MasterVol = loaded->MasterVol;
-  MusicVol = loaded->MusicVol;
-  SoundFXVol = loaded->SoundFXVol;
+  loadRecordInto(*this, SaveSystem::settingsPath(engine()), &SaveSystem::LoadSettings);
 }
 
 void GameSettings::describe(Describe<GameSettings>& d) {
   using T = GameSettings;
-  d.field("FrameRate", &T::FrameRate)
-      .field("MasterVol", &T::MasterVol)
-      .field("MusicVol", &T::MusicVol)
-      .field("SoundFXVol", &T::SoundFXVol)
-      .field("data", &T::data);
+  d.field("FrameRate", &T::FrameRate);
+  describeRecordFields<SettingsData>(d);
   d.op("SaveGame", &T::SaveGame).op("LoadGame", &T::LoadGame);
 }
 

@@ -12,12 +12,10 @@ namespace bf {
 template <class T>
 class Describe;
 
-class GameSettings : public Component {
+// Its volumes are the record's fields.
+class GameSettings : public Component, public SettingsData {
 public:
   int32_t FrameRate = 60;  // frames per second asked of the engine on creation
-  float MasterVol = 0;
-  float MusicVol = 0;
-  float SoundFXVol = 0;
   std::optional<SettingsData> data;  // the record last written or read through this store
 
   void onCreate() override;

@@ -6,8 +6,6 @@
 
 namespace bf {
 
-class ProgressionSave;
-
 struct ProgressionData {
   int32_t Speed = 0;
   int32_t Control = 0;
@@ -19,9 +17,6 @@ struct ProgressionData {
   int32_t UpgradePoints = 0;  // banked and not yet spent
   int32_t TotalPoints = 0;    // everything ever banked; spending in the shop leaves it alone
 
-  ProgressionData() = default;
-  // Copies every field from the store.
-  explicit ProgressionData(const ProgressionSave& store);
   bool operator==(const ProgressionData&) const = default;
 };
 

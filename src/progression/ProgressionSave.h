@@ -12,17 +12,9 @@ namespace bf {
 template <class T>
 class Describe;
 
-class ProgressionSave : public Component {
+// Its fields are the record's (Rockets adds to the player's glitches).
+class ProgressionSave : public Component, public ProgressionData {
 public:
-  int32_t Speed = 0;
-  int32_t Control = 0;
-  int32_t ItemDraw = 0;
-  int32_t Bounciness = 0;
-  int32_t Breakability = 0;
-  int32_t Rockets = 0;  // adds to the player's glitches
-  int32_t Lives = 0;
-  int32_t UpgradePoints = 0;  // banked and not yet spent
-  int32_t TotalPoints = 0;    // everything ever banked
   std::optional<ProgressionData> data;  // the record last written or read through this store
 
   // Saves the fields, then reads the file back into `data`.

@@ -4,16 +4,11 @@
 
 namespace bf {
 
-class GameSettings;
-
 struct SettingsData {
   float MasterVol = 0;
   float MusicVol = 0;
   float SoundFXVol = 0;
 
-  SettingsData() = default;
-  // Copies every field from the store.
-  explicit SettingsData(const GameSettings& store);
   bool operator==(const SettingsData&) const = default;
 };
 

@@ -31,6 +31,15 @@ TEST_F(Effects, AnUnusedSlotCanBeSwitchedOnAndResetAllSwitchesEverythingOff) {
   for (auto& effect : anim().AnimObjects) EXPECT_FALSE(effect->activeSelf()) << effect->name();
 }
 
+// The two-argument operation is bound as scenes and the driver call it.
+TEST_F(Effects, ASlotIsSwitchedThroughTheDriversTwoArgumentCall) {
+  runScenario(R"([{"call": "#Player", "op": "AnimManager.SetOn", "args": [3, true]},
+                  {"get": "Player/Effects/Unused3", "field": "active"}])");
+  EXPECT_TRUE(obj("Player/Effects/Unused3").activeSelf());
+  auto out = runScenario(R"([{"call": "#Player", "op": "AnimManager.SetOn", "args": [3]}])", false);
+  EXPECT_THAT(out.back()["error"].get<std::string>(), ::testing::HasSubstr("takes 2 arguments, given 1"));
+}
+
 TEST_F(Effects, ASlotOutsideTheListIsReportedAndChangesNothing) {
   anim().SetOn(6, true);
   EXPECT_TRUE(logged("[effects] \"Player\" has no effect slot 6"));

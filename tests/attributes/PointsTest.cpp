@@ -110,6 +110,19 @@ TEST_F(Points, AddRaisesBankAndTotalButNotTheRunsCounters) {
   EXPECT_THAT(infoLines(), ::testing::ElementsAre("You have Added 7"));
 }
 
+// The points counter belongs to the Player; its Add and Lose are bound as "PointsSystem.…" on the player's object.
+TEST_F(Points, AddAndLoseAreBindableOperations) {
+  bank().UpgradePoints = 5;
+  bank().TotalPoints = 50;
+  runScenario(R"([{"call": "#Player", "op": "PointsSystem.Add", "arg": 10},
+                  {"call": "#Player", "op": "PointsSystem.Lose", "arg": 3}])");
+  EXPECT_EQ(bank().UpgradePoints, 12);
+  EXPECT_EQ(bank().TotalPoints, 57);
+  auto out = runScenario(R"([{"call": "#Player", "op": "PointsSystem.Add", "arg": 2.5}])", false);
+  EXPECT_THAT(out.back()["error"].get<std::string>(), ::testing::HasSubstr("must be a whole number"));
+  EXPECT_EQ(bank().UpgradePoints, 12);
+}
+
 struct LoseCase {
   int bank, total, lose;
   int bankAfter, totalAfter;

@@ -7,7 +7,7 @@
 
 #include "EngineFixture.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace bf {
 class Body;

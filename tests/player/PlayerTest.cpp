@@ -5,6 +5,7 @@
 #include "attributes/AnimManager.h"
 #include "attributes/PlayerStats.h"
 #include "attributes/PointsSystem.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -48,6 +49,28 @@ TEST_F(PlayerStart, OpensInTheCinematicStateWithEverythingShown) {
   EXPECT_EQ(played[0].source, "GameManagers/MusicManager");
   EXPECT_EQ(played[0].clip, music(1));
   EXPECT_EQ(played[0].how, SoundHow::Play);
+}
+
+// What a tester reads through the driver on the player: its animator's state, a shape's colour (settable, on the
+// renderer's own copy of its material), the rotation and each component's enabled flag.
+TEST_F(PlayerStart, TheDriverReadsStateColourRotationAndEnabled) {
+  auto out = runScenario(R"([
+    {"get": "#Player", "field": "Animator.state"},
+    {"set": "Player/Sphere", "field": "MeshRenderer.color", "value": [1, 0, 0.5, 1]},
+    {"get": "Player/Sphere", "field": "MeshRenderer.color"},
+    {"get": "#Player", "field": "rotation"},
+    {"set": "Player/Sphere", "field": "MeshRenderer.enabled", "value": false},
+    {"dump": "Player/Sphere"}
+  ])");
+  EXPECT_EQ(out[0]["value"], player().Anim->currentStateName());
+  EXPECT_FALSE(out[0]["value"].get<std::string>().empty());
+  EXPECT_EQ(out[2]["value"], json::parse("[1, 0, 0.5, 1]"));
+  MeshRenderer& sphere = *obj("Player/Sphere").getComponent<MeshRenderer>();
+  EXPECT_TRUE(sphere.hasOwnMaterial());
+  EXPECT_EQ(out[3]["value"], json::parse("[0, 0, 0]"));
+  EXPECT_FALSE(sphere.enabled());
+  EXPECT_EQ(out[5]["value"]["components"]["MeshRenderer"]["enabled"], false);
+  EXPECT_EQ(out[5]["value"]["components"]["MeshRenderer"]["color"], json::parse("[1, 0, 0.5, 1]"));
 }
 
 TEST_F(PlayerStartWith, TheLightKeepsTheSceneColourOfTheChosenShape) {

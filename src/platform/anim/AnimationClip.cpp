@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Event.h"
 #include "platform/core/FieldCodec.h"
 
 namespace bf {
@@ -86,9 +87,11 @@ Result<ClipEvent> parseEvent(const json& j, const std::string& where) {
       !j["call"].is_string() || j["call"].get<std::string>().empty())
     return Error{where + ": an event is {\"time\": seconds, \"call\": \"Type.Operation\", \"arg\": value}"};
   for (auto& [key, v] : j.items())
-    if (key != "time" && key != "call" && key != "arg") return Error{where + ": unknown key \"" + key + "\""};
-  ClipEvent e{j["time"].get<float>(), j["call"].get<std::string>(),
-              j.contains("arg") ? j["arg"] : json(nullptr)};
+    if (key != "time" && key != "call" && key != "arg" && key != "args")
+      return Error{where + ": unknown key \"" + key + "\""};
+  auto args = callArgs(j);
+  if (!args) return Error{where + ": " + args.error()};
+  ClipEvent e{j["time"].get<float>(), j["call"].get<std::string>(), std::move(args.value())};
   if (e.time < 0) return Error{where + ": time must not be negative"};
   return e;
 }

@@ -39,7 +39,7 @@ struct Track {
 struct ClipEvent {
   float time;        // seconds from the clip's start
   std::string call;  // "Type.Operation", or "Operation" for the first component of the object that has it
-  json arg;          // null when the operation takes none
+  json args;         // the call's arguments as a list (empty when the operation takes none)
 };
 
 struct AnimationClip {

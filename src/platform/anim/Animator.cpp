@@ -399,7 +399,7 @@ void Animator::callEvent(const ClipEvent& e, const AnimationClip& clip) {
       }
   }
   std::string err = type.empty() ? "no component has the operation \"" + op + "\""
-                                 : callOperation(object(), type, op, e.arg);
+                                 : callOperation(object(), type, op, e.args);
   if (!err.empty()) warn("event \"" + e.call + "\" of clip \"" + clip.name + "\": " + err);
 }
 

@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scenes/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 namespace bf {
 
 namespace {
-const std::vector<std::string> kDefaultBuildList = {"Title", "MainMenu", "Play"};
 constexpr int kFirstActivationPasses = 4;
 }  // namespace
 
@@ -18,23 +17,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   app_.setPersistentDataPath(config_.dataDir.empty() ? defaultDataPath() : config_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(app_.persistentDataPath(), ec);
-  buildList_ = kDefaultBuildList;
-  std::ifstream in(config_.assetsDir + "/scenes/build.json");
-  if (in) {
-    json j = json::parse(in, nullptr, false);
-    if (j.is_array() && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_string(); }))
-      buildList_ = j.get<std::vector<std::string>>();
-    else
-      log_.error("[scenes] " + config_.assetsDir + "/scenes/build.json: expected a list of scene names");
-  }
-  auto kept = std::make_unique<Scene>();
-  kept->name = "KeptAcrossLoads";
-  kept->keptAcrossLoads = true;
-  scenes_.push_back(std::move(kept));
-  auto first = std::make_unique<Scene>();
-  first->name = "Untitled";
-  active_ = first.get();
-  scenes_.push_back(std::move(first));
+  if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s) log_.error("[scenes] " + s.error());
 }
 
 Engine::~Engine() {
@@ -102,7 +85,7 @@ Object& Engine::createObject(std::string name) {
   std::vector<std::unique_ptr<Object>> v;
   v.push_back(makeObject(std::move(name)));
   Object& o = *v.front();
-  adopt(std::move(v), *active_, nullptr);
+  adopt(std::move(v), *scenes_.active(), nullptr);
   return o;
 }
 
@@ -246,7 +229,7 @@ void Engine::runDelayedRemovals() {
 void Engine::keepAcrossLoads(Object& o) {
   Object* root = &o;
   while (root->parent_) root = root->parent_;
-  Scene* kept = scenes_.front().get();
+  Scene* kept = &scenes_.kept();
   if (root->scene_ == kept || root->removed_) return;
   if (root->scene_) {
     auto& r = root->scene_->roots;
@@ -264,7 +247,7 @@ void Engine::keepAcrossLoads(Object& o) {
 }
 
 Object* Engine::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent) {
-  Scene& scene = parent && parent->scene_ ? *parent->scene_ : *active_;
+  Scene& scene = parent && parent->scene_ ? *parent->scene_ : *scenes_.active();
   auto r = loader_->instantiate(templateName, scene, parent, position, rotation);
   if (!r) {
     log_.error("[scenes] cannot copy template \"" + templateName + "\": " + r.error());
@@ -302,7 +285,7 @@ Object* Engine::findByName(std::string_view name) const {
     Object* o = resolvePath(name);
     return o && o->activeInTree() ? o : nullptr;
   }
-  for (const auto& s : scenes_)
+  for (const auto& s : scenes_.all())
     if (!s->leaving)
       for (Object* r : s->roots)
         if (Object* f = findInTree(r, name)) return f;
@@ -310,7 +293,7 @@ Object* Engine::findByName(std::string_view name) const {
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
-  for (const auto& s : scenes_)
+  for (const auto& s : scenes_.all())
     if (!s->leaving)
       for (Object* r : s->roots)
         if (Object* f = findTagInTree(r, tag)) return f;
@@ -319,7 +302,7 @@ Object* Engine::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (const auto& s : scenes_)
+  for (const auto& s : scenes_.all())
     if (!s->leaving)
       for (Object* r : s->roots) allTagsInTree(r, tag, out);
   return out;
@@ -335,7 +318,7 @@ Object* Engine::resolvePath(std::string_view path) const {
     base = findWithTag(head.substr(1));
   } else if (head[0] == '@') {
     std::string_view type = head.substr(1);
-    for (const auto& s : scenes_) {
+    for (const auto& s : scenes_.all()) {
       if (s->leaving) continue;
       for (Object* r : s->roots) {
         std::vector<Object*> stack{r};
@@ -352,7 +335,7 @@ Object* Engine::resolvePath(std::string_view path) const {
       if (base) break;
     }
   } else {
-    for (const auto& s : scenes_) {
+    for (const auto& s : scenes_.all()) {
       if (s->leaving) continue;
       for (Object* r : s->roots)
         if (!r->removed() && r->name() == head) {
@@ -368,34 +351,20 @@ Object* Engine::resolvePath(std::string_view path) const {
 
 // ---------------------------------------------------------------- scenes
 
-int Engine::buildIndexOf(std::string_view name) const {
-  for (size_t i = 0; i < buildList_.size(); ++i)
-    if (buildList_[i] == name) return int(i);
-  return -1;
-}
-
-Scene* Engine::findScene(std::string_view name) const {
-  for (const auto& s : scenes_)
-    if (!s->keptAcrossLoads && s->name == name) return s.get();
-  return nullptr;
-}
-
-bool Engine::sceneChangePending() const { return !pending_.empty(); }
-
 void Engine::loadScene(std::string_view name) {
   if (buildIndexOf(name) < 0) {
     log_.error("[scenes] cannot load scene \"" + std::string(name) + "\": it is not in the build list");
     return;
   }
-  pending_.push_back({PendingLoad::Replace, std::string(name), clock_.frameCount()});
+  scenes_.queue({SceneSet::Change::Replace, std::string(name), clock_.frameCount()});
 }
 
 void Engine::loadScene(int index) {
-  if (index < 0 || size_t(index) >= buildList_.size()) {
+  if (index < 0 || size_t(index) >= buildList().size()) {
     log_.error("[scenes] cannot load scene " + std::to_string(index) + ": no such build index");
     return;
   }
-  loadScene(buildList_[size_t(index)]);
+  loadScene(buildList()[size_t(index)]);
 }
 
 void Engine::loadAdditively(std::string_view name) {
@@ -403,17 +372,15 @@ void Engine::loadAdditively(std::string_view name) {
     log_.error("[scenes] cannot load scene \"" + std::string(name) + "\": it is not in the build list");
     return;
   }
-  pending_.push_back({PendingLoad::Additive, std::string(name), clock_.frameCount() + 1});
+  scenes_.queue({SceneSet::Change::Additive, std::string(name), clock_.frameCount() + 1});
 }
 
 void Engine::unloadSceneAsync(std::string_view name) {
-  bool pendingAdd = std::any_of(pending_.begin(), pending_.end(),
-                                [&](const PendingLoad& p) { return p.kind == PendingLoad::Additive && p.name == name; });
-  if (!isSceneLoaded(name) && !pendingAdd) {
+  if (!isSceneLoaded(name) && !scenes_.additivePending(name)) {
     log_.warning("[scenes] cannot unload scene \"" + std::string(name) + "\": it is not loaded");
     return;
   }
-  pending_.push_back({PendingLoad::Unload, std::string(name), clock_.frameCount() + 1});
+  scenes_.queue({SceneSet::Change::Unload, std::string(name), clock_.frameCount() + 1});
 }
 
 void Engine::unloadScene(Scene& s) {
@@ -422,40 +389,21 @@ void Engine::unloadScene(Scene& s) {
 }
 
 void Engine::applySceneChanges(bool endOfFrame) {
-  if (pending_.empty()) return;
-  std::vector<PendingLoad> now, later;
-  for (auto& p : pending_) {
-    bool due = p.kind == PendingLoad::Replace ? endOfFrame : clock_.frameCount() >= p.notBefore;
-    (due ? now : later).push_back(p);
-  }
-  pending_ = std::move(later);
-  for (auto& p : now) {
-    std::string file = config_.assetsDir + "/scenes/" + p.name + ".json";
-    if (p.kind == PendingLoad::Replace) {
-      if (Status s = replaceWith(file, p.name, buildIndexOf(p.name)); !s) log_.error("[scenes] " + s.error());
-    } else if (p.kind == PendingLoad::Additive) {
-      auto scene = std::make_unique<Scene>();
-      scene->name = p.name;
-      scene->buildIndex = buildIndexOf(p.name);
-      Scene* sp = scene.get();
-      scenes_.push_back(std::move(scene));
-      if (Status s = loader_->loadInto(file, *sp); !s) {
+  if (!scenes_.changePending()) return;
+  for (auto& c : scenes_.takeDue(clock_.frameCount(), endOfFrame)) {
+    std::string file = config_.assetsDir + "/scenes/" + c.name + ".json";
+    if (c.kind == SceneSet::Change::Replace) {
+      if (Status s = replaceWith(file, c.name, buildIndexOf(c.name)); !s) log_.error("[scenes] " + s.error());
+    } else if (c.kind == SceneSet::Change::Additive) {
+      Scene& added = scenes_.add(c.name, buildIndexOf(c.name), false);
+      if (Status s = loader_->loadInto(file, added); !s) {
         log_.error("[scenes] " + s.error());
-        scenes_.pop_back();
+        scenes_.erase(added);
       }
-    } else if (Scene* s = findScene(p.name)) {
+    } else if (Scene* s = findScene(c.name)) {
       unloadScene(*s);
       purgeRemoved();
-      if (active_ == s) active_ = nullptr;
-      scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [s](auto& x) { return x.get() == s; }),
-                    scenes_.end());
-      if (!active_) active_ = scenes_.size() > 1 ? scenes_[1].get() : nullptr;
-      if (!active_) {
-        auto empty = std::make_unique<Scene>();
-        empty->name = "Untitled";
-        active_ = empty.get();
-        scenes_.push_back(std::move(empty));
-      }
+      scenes_.erase(*s);
     }
   }
 }
@@ -464,9 +412,7 @@ Status Engine::replaceWith(const std::string& file, const std::string& name, int
   // The new scene is read with the old ones hidden from every look-up, and created only once they are gone, so
   // that its components find each other and never the objects they replace. A bad file leaves the old scenes
   // playing.
-  std::vector<Scene*> old;
-  for (auto& s : scenes_)
-    if (!s->keptAcrossLoads) old.push_back(s.get());
+  std::vector<Scene*> old = scenes_.replaceable();
   for (Scene* s : old) s->leaving = true;
   auto prepared = loader_->prepare(file);
   if (!prepared) {
@@ -475,18 +421,8 @@ Status Engine::replaceWith(const std::string& file, const std::string& name, int
   }
   for (Scene* s : old) unloadScene(*s);
   purgeRemoved();
-  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
-                               [&](auto& x) { return std::find(old.begin(), old.end(), x.get()) != old.end(); }),
-                scenes_.end());
-  pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                [](const PendingLoad& p) { return p.kind != PendingLoad::Replace; }),
-                 pending_.end());
-  auto scene = std::make_unique<Scene>();
-  scene->name = name;
-  scene->buildIndex = buildIndex;
-  active_ = scene.get();
-  scenes_.push_back(std::move(scene));
-  adopt(std::move(prepared.value()), *active_, nullptr);
+  scenes_.dropQueuedAdditions();
+  adopt(std::move(prepared.value()), scenes_.replace(old, name, buildIndex), nullptr);
   return {};
 }
 

@@ -30,7 +30,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Clock.h"
@@ -39,19 +39,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Result.h"
-#include "platform/input/Input.h"
+#include "platform/core/SceneSet.h"
+#include "platform/core/Input.h"
 
 namespace bf {
 
 class SceneLoader;
-
-struct Scene {
-  std::string name;
-  int buildIndex = -1;
-  bool keptAcrossLoads = false;  // the holder of objects kept across scene loads
-  bool leaving = false;          // being replaced: no look-up finds its objects any more
-  std::vector<Object*> roots;
-};
 
 // An engine module with per-step work of its own (physics world, audio, animation, widgets). Made on first use
 // by Engine::system<S>() and kept for the engine's life.
@@ -126,7 +119,7 @@ public:
   // The first component of type T on an active object of the loaded scenes, in scene order.
   template <class T>
   T* findFirst(bool includeInactive = false) const {
-    for (const auto& s : scenes_)
+    for (const auto& s : scenes_.all())
       if (!s->leaving)
         for (Object* r : s->roots)
           if (!r->removed())
@@ -136,7 +129,7 @@ public:
   template <class T>
   std::vector<T*> findAll(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& s : scenes_)
+    for (const auto& s : scenes_.all())
       if (!s->leaving)
         for (Object* r : s->roots)
           if (!r->removed())
@@ -152,9 +145,10 @@ public:
   Object* resolvePath(std::string_view path) const;
 
   // --- Scenes ---
-  // The build list: index 0 "Title", 1 "MainMenu", 2 "Play", then the course sections (assets/scenes/build.json).
-  const std::vector<std::string>& buildList() const { return buildList_; }
-  int buildIndexOf(std::string_view name) const;
+  // The build list, read from assets/scenes/build.json (the only list of scenes; the game starts on entry 0).
+  // Empty when that file is missing or bad, which the engine has logged as an error naming the file.
+  const std::vector<std::string>& buildList() const { return scenes_.buildList(); }
+  int buildIndexOf(std::string_view name) const { return scenes_.buildIndexOf(name); }
   // Replaces the loaded scenes (but kept objects) with this one at the end of the frame. An unknown name or
   // index is logged as an error and nothing changes.
   void loadScene(std::string_view name);
@@ -167,11 +161,11 @@ public:
   Status loadSceneNow(std::string_view name);
   // Loads a scene file from any path now, in place of the loaded scenes (fixtures).
   Status loadSceneFileNow(const std::string& path, std::string name = "");
-  Scene* activeScene() const { return active_; }
-  Scene* findScene(std::string_view name) const;
+  Scene* activeScene() const { return scenes_.active(); }
+  Scene* findScene(std::string_view name) const { return scenes_.find(name); }
   bool isSceneLoaded(std::string_view name) const { return findScene(name) != nullptr; }
-  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
-  bool sceneChangePending() const;
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_.all(); }
+  bool sceneChangePending() const { return scenes_.changePending(); }
 
   // --- Sequences (used by Component) ---
   void startSequence(Component& owner, Sequence s);
@@ -216,11 +210,6 @@ private:
     Ref<Object> object;
     double due;
   };
-  struct PendingLoad {
-    enum Kind { Replace, Additive, Unload } kind;
-    std::string name;
-    uint64_t notBefore;  // frame count from which it may take effect
-  };
 
   void runPhysicsStep();
   void applySceneChanges(bool endOfFrame);
@@ -245,12 +234,10 @@ private:
   Application app_;
   Assets assets_;
   std::unique_ptr<SceneLoader> loader_;
-  std::vector<std::string> buildList_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
 
-  std::vector<std::unique_ptr<Scene>> scenes_;  // [0] holds objects kept across loads
-  Scene* active_ = nullptr;
+  SceneSet scenes_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;
   // Active, enabled components: those awaiting their first activation, and those with each step callback.
@@ -258,7 +245,6 @@ private:
   uint64_t creations_ = 0;  // components registered so far
   std::vector<Running> sequences_;
   std::vector<DelayedRemoval> removals_;
-  std::vector<PendingLoad> pending_;
   bool needsPurge_ = false;
   Running* current_ = nullptr;  // the sequence being resumed, if any
   bool currentStopped_ = false;

@@ -4,14 +4,17 @@
 
 namespace bf {
 
-std::string callOperation(Object& target, std::string_view typeName, std::string_view opName, const json& arg) {
+std::string callOperation(Object& target, std::string_view typeName, std::string_view opName, const json& args) {
+  std::string call = std::string(typeName) + "." + std::string(opName);
   for (auto& c : target.components()) {
     const TypeInfo& t = c->typeInfo();
-    if (t.name != typeName) continue;
-    const OpInfo* op = t.op(opName);
-    if (!op) return "no operation " + std::string(typeName) + "." + std::string(opName);
+    if (!t.answersTo(typeName)) continue;
+    const OpInfo* op = t.op(typeName, opName);
+    if (!op) return "no operation " + call;
+    json list = args.is_array() ? args : args.is_null() ? json::array() : json::array({args});
+    if (Status s = checkArgs(*op, list); !s) return call + ": " + s.error();
     Engine& e = target.engine();
-    e.guarded(*c, op->name.c_str(), [&] { op->call(*c, arg); });
+    e.guarded(*c, op->name.c_str(), [&] { op->call(*c, list); });
     return {};
   }
   return "no " + std::string(typeName) + " on \"" + target.path() + "\"";
@@ -24,16 +27,25 @@ void EventList::invoke(Engine& engine, const json& value) const {
       engine.log().warning("[core] event call " + call.type + "." + call.op + " has no target");
       continue;
     }
-    std::string err = callOperation(*target, call.type, call.op, call.arg.is_null() ? value : call.arg);
+    std::string err = callOperation(*target, call.type, call.op, call.takesValue ? json::array({value}) : call.args);
     if (!err.empty()) engine.log().warning("[core] event call on \"" + target->path() + "\": " + err);
   }
+}
+
+Result<json> callArgs(const json& call) {
+  if (call.contains("arg") && call.contains("args")) return Error{"give \"arg\" or \"args\", not both"};
+  if (call.contains("arg")) return json::array({call["arg"]});
+  if (!call.contains("args")) return json::array();
+  if (!call["args"].is_array()) return Error{"\"args\" must be a list"};
+  return call["args"];
 }
 
 json FieldCodec<EventList>::save(const EventList& e) {
   json a = json::array();
   for (const auto& c : e.calls) {
     json o = {{"target", c.target ? json(pathOf(c.target.get())) : json(nullptr)}, {"call", c.type + "." + c.op}};
-    if (!c.arg.is_null()) o["arg"] = c.arg;
+    if (c.args.size() == 1) o["arg"] = c.args[0];
+    if (c.args.size() > 1) o["args"] = c.args;
     a.push_back(o);
   }
   return a;
@@ -42,6 +54,7 @@ json FieldCodec<EventList>::save(const EventList& e) {
 Status FieldCodec<EventList>::load(const json& j, EventList& e, const LoadContext& ctx) {
   if (!j.is_array()) return Status::fail("expected a list of calls");
   EventList out;
+  out.passes = e.passes;
   for (size_t i = 0; i < j.size(); ++i) {
     const json& c = j[i];
     std::string where = "call " + std::to_string(i) + ": ";
@@ -53,15 +66,21 @@ Status FieldCodec<EventList>::load(const json& j, EventList& e, const LoadContex
     EventCall ec;
     ec.type = call.substr(0, dot);
     ec.op = call.substr(dot + 1);
-    const TypeInfo* t = Registry::global().find(ec.type);
-    if (!t) return Status::fail(where + "unknown component type " + ec.type);
-    const OpInfo* op = t->op(ec.op);
+    if (!Registry::global().knowsType(ec.type)) return Status::fail(where + "unknown component type " + ec.type);
+    const OpInfo* op = Registry::global().findOp(ec.type, ec.op);
     if (!op) return Status::fail(where + "unknown operation " + call);
+    where = "call " + std::to_string(i) + " (" + call + "): ";
+    auto args = callArgs(c);
+    if (!args) return Status::fail(where + args.error());
+    ec.args = std::move(args.value());
+    ec.takesValue = ec.args.empty() && op->args.size() == 1 && e.passes &&
+                    (*e.passes == op->args[0] || (*e.passes == ArgKind::Int && op->args[0] == ArgKind::Float));
+    if (!ec.takesValue)
+      if (Status s = checkArgs(*op, ec.args); !s) return Status::fail(where + s.error());
     std::string targetPath = c.value("target", std::string("."));
     Object* target = ctx.resolve(targetPath);
     if (!target) return Status::fail(where + "no object at path \"" + targetPath + "\"");
     ec.target = target;
-    ec.arg = c.contains("arg") ? c["arg"] : json(nullptr);
     out.calls.push_back(std::move(ec));
   }
   e = std::move(out);

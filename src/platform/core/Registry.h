@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,14 +29,28 @@ struct FieldInfo {
   std::string name;
   std::function<json(const Component&)> get;
   std::function<Status(Component&, const json&, const LoadContext&)> set;
+  bool inScenes = true;  // false: read and written while running (driver, inspector), never set by a scene file
 };
 
-enum class ArgKind { None, Int, Float, Bool, String };
+// The kind of one argument of a bindable operation. A whole number is also a Float; nothing else converts.
+enum class ArgKind { Int, Float, Bool, String };
+const char* argKindName(ArgKind k);
 
 struct OpInfo {
   std::string name;
-  ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const json&)> call;
+  std::vector<ArgKind> args;  // at most two
+  // Takes the arguments as a JSON list already checked by checkArgs().
+  std::function<void(Component&, const json& args)> call;
+};
+
+// Whether `args` (a JSON list) fits the operation's declared arguments: their number, and each one's kind.
+Status checkArgs(const OpInfo& op, const json& args);
+
+// Operations of a plain object that a component owns, bound under that object's own type name
+// ("PointsSystem.Add" on the object carrying the Player that owns the points counter).
+struct PartInfo {
+  std::string type;
+  std::vector<OpInfo> ops;
 };
 
 // The step callbacks T overrides: &T::onFrame names Component's own member unless T or a base between overrides it.
@@ -52,10 +67,51 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  std::vector<PartInfo> parts;
   unsigned char callbacks = kEveryStepCallback;  // StepCallbacks; every one for a type made in code unregistered
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
+  // The operation `op` bound as "type.op" on a component of this type: its own, or one of its parts'.
+  const OpInfo* op(std::string_view type, std::string_view op) const;
+  // Whether "type.…" names this type or one of its parts.
+  bool answersTo(std::string_view type) const;
 };
+
+template <class A>
+struct OpArg;
+template <>
+struct OpArg<int> {
+  static constexpr ArgKind kind = ArgKind::Int;
+  static int read(const json& a) { return a.get<int>(); }
+};
+template <>
+struct OpArg<float> {
+  static constexpr ArgKind kind = ArgKind::Float;
+  static float read(const json& a) { return a.get<float>(); }
+};
+template <>
+struct OpArg<bool> {
+  static constexpr ArgKind kind = ArgKind::Bool;
+  static bool read(const json& a) { return a.get<bool>(); }
+};
+template <>
+struct OpArg<std::string> {
+  static constexpr ArgKind kind = ArgKind::String;
+  static std::string read(const json& a) { return a.get<std::string>(); }
+};
+
+// An operation calling `fn` on the object that `self` finds for a component (nothing when it finds none).
+template <class P, class Self, class... A>
+OpInfo makeOp(std::string name, Self self, void (P::*fn)(A...)) {
+  static_assert(sizeof...(A) <= 2, "a bindable operation takes at most two arguments");
+  return OpInfo{std::move(name), {OpArg<std::decay_t<A>>::kind...}, [self, fn](Component& c, const json& args) {
+                  P* p = self(c);
+                  if (!p) return;
+                  [&]<size_t... I>(std::index_sequence<I...>) {
+                    (p->*fn)(OpArg<std::decay_t<A>>::read(args[I])...);
+                  }(std::index_sequence_for<A...>{});
+                }};
+}
 
 template <class T>
 class Describe {
@@ -99,44 +155,46 @@ public:
     return *this;
   }
 
-  Describe& op(std::string name, void (T::*fn)()) {
-    info_.ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, const json&) { (static_cast<T&>(c).*fn)(); }});
+  // The field registered last is state while running, not a scene value (a scene file that sets it is refused).
+  Describe& notInScenes() {
+    info_.fields.back().inScenes = false;
     return *this;
   }
-  Describe& op(std::string name, void (T::*fn)(int)) {
-    info_.ops.push_back(
-        {std::move(name), ArgKind::Int, [fn](Component& c, const json& a) { (static_cast<T&>(c).*fn)(argInt(a)); }});
+
+  // A bindable operation of no, one or two arguments of type int, float, bool or string.
+  template <class... A>
+  Describe& op(std::string name, void (T::*fn)(A...)) {
+    info_.ops.push_back(makeOp(std::move(name), [](Component& c) { return &static_cast<T&>(c); }, fn));
     return *this;
   }
-  Describe& op(std::string name, void (T::*fn)(float)) {
-    info_.ops.push_back(
-        {std::move(name), ArgKind::Float, [fn](Component& c, const json& a) { (static_cast<T&>(c).*fn)(argFloat(a)); }});
-    return *this;
+
+  // The bindable operations of a plain object the component owns, found through `get` (null: not there now).
+  template <class P>
+  class Part {
+  public:
+    Part(PartInfo& info, P* (*get)(T&)) : info_(info), get_(get) {}
+    template <class... A>
+    Part& op(std::string name, void (P::*fn)(A...)) {
+      auto get = get_;
+      info_.ops.push_back(makeOp(std::move(name), [get](Component& c) { return get(static_cast<T&>(c)); }, fn));
+      return *this;
+    }
+
+  private:
+    PartInfo& info_;
+    P* (*get_)(T&);
+  };
+  template <class P>
+  Part<P> part(std::string type, P* (*get)(T&)) {
+    info_.parts.push_back(PartInfo{std::move(type), {}});
+    return Part<P>(info_.parts.back(), get);
   }
-  Describe& op(std::string name, void (T::*fn)(bool)) {
-    info_.ops.push_back(
-        {std::move(name), ArgKind::Bool, [fn](Component& c, const json& a) { (static_cast<T&>(c).*fn)(argBool(a)); }});
-    return *this;
-  }
-  Describe& op(std::string name, void (T::*fn)(const std::string&)) {
-    info_.ops.push_back({std::move(name), ArgKind::String,
-                         [fn](Component& c, const json& a) { (static_cast<T&>(c).*fn)(argString(a)); }});
-    return *this;
-  }
-  Describe& op(std::string name, void (T::*fn)(std::string)) {
-    info_.ops.push_back({std::move(name), ArgKind::String,
-                         [fn](Component& c, const json& a) { (static_cast<T&>(c).*fn)(argString(a)); }});
-    return *this;
-  }
+
   // Takes over the fields and operations of a registered base class.
   template <class B>
   Describe& base();
 
 private:
-  static int argInt(const json& a) { return a.is_number() ? a.get<int>() : 0; }
-  static float argFloat(const json& a) { return a.is_number() ? a.get<float>() : 0.0f; }
-  static bool argBool(const json& a) { return a.is_boolean() ? a.get<bool>() : false; }
-  static std::string argString(const json& a) { return a.is_string() ? a.get<std::string>() : std::string(); }
   TypeInfo& info_;
 };
 
@@ -166,6 +224,10 @@ public:
   // A stand-in for types made in code and never registered (the engine's own helpers in tests).
   const TypeInfo& unregistered(std::type_index type);
   std::vector<const TypeInfo*> all() const;
+  // The operation bound as "type.op" by any registered type (as a component or a part); null when none is.
+  const OpInfo* findOp(std::string_view type, std::string_view op) const;
+  // Whether any registered type answers to "type.…".
+  bool knowsType(std::string_view type) const;
 
 private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
@@ -182,6 +244,7 @@ Describe<T>& Describe<T>::base() {
   B::describe(db);
   for (auto& f : inherited.fields) info_.fields.push_back(f);
   for (auto& o : inherited.ops) info_.ops.push_back(o);
+  for (auto& p : inherited.parts) info_.parts.push_back(p);
   return *this;
 }
 

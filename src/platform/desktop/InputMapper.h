@@ -13,7 +13,7 @@
 #include <set>
 
 #include "platform/desktop/Letterbox.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 
 namespace bf {
 

@@ -59,6 +59,8 @@ void MeshRenderer::onDisabled() {
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
   d.field("mesh", &MeshRenderer::mesh);
   d.property("material", &MeshRenderer::sharedMaterial, &MeshRenderer::setMaterial);
+  // Setting it gives the renderer its own copy of the material, as the game's own colour changes do.
+  d.property("color", &MeshRenderer::color, &MeshRenderer::setTint).notInScenes();
 }
 
 BF_COMPONENT(MeshRenderer)

@@ -29,7 +29,7 @@ class Dropdown : public Selectable {
   Color listColor{0.08f, 0.08f, 0.1f, 1};
   Color itemTextColor{1, 1, 1, 1};
   float itemFontSize = 40.0f;
-  EventList onValueChanged;
+  EventList onValueChanged{ArgKind::Int};
 
   int value() const;
   void setValue(int index);

@@ -20,8 +20,8 @@ class InputField : public Selectable {
  public:
   int characterLimit = 0;  // 0: no limit
   Ref<Text> textComponent;
-  EventList onValueChanged;
-  EventList onEndEdit;
+  EventList onValueChanged{ArgKind::String};
+  EventList onEndEdit{ArgKind::String};
 
   std::u16string text() const { return text_; }
   // Cut to the character limit; runs the value-changed bindings when the text changed.

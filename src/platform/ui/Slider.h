@@ -35,7 +35,7 @@ class Slider : public Selectable {
   SliderDirection direction = SliderDirection::LeftToRight;
   Color fillColor{0.2f, 0.9f, 0.4f, 1};
   Color handleColor{1, 1, 1, 1};
-  EventList onValueChanged;
+  EventList onValueChanged{ArgKind::Float};
 
   float value() const { return fit(value_); }
   void setValue(float v);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ArgCases.h"
 #include "CoreFixture.h"
 #include "platform/core/Event.h"
 
@@ -84,6 +85,45 @@ TEST_F(CoreLoader, EventBindingsCallRegisteredOperations) {
   Status s = FieldCodec<EventList>::load(bad, ev, ctx);
   ASSERT_FALSE(s.ok());
   EXPECT_THAT(s.error(), HasSubstr("unknown operation Recorder.Nope"));
+}
+
+// A binding whose arguments do not fit its operation is refused when the scene loads, naming the file, the object,
+// the event and the binding.
+TEST_F(CoreLoader, BindingsWithArgumentsOfTheWrongKindAreRefused) {
+  for (auto& c : kBadArgCases) {
+    TempDir d;
+    std::string file = d.str() + "/bad.json";
+    std::ofstream(file) << R"({"objects": [{"name": "P", "children": [{"name": "K", "components": [{"type": "Recorder",
+        "onPoke": [{"target": "P/K", "call": "Recorder.Bump"}, {"target": "P/K", "call": ")"
+                        << c.call << '"' << withArgs(c.args) << "}]}]}]}]}";
+    Status s = engine->loadSceneFileNow(file);
+    ASSERT_FALSE(s.ok()) << c.call << " " << c.args;
+    EXPECT_THAT(s.error(), HasSubstr(file + ": object \"P/K\": field \"Recorder.onPoke\": call 1 (" + c.call +
+                                     "): " + c.error));
+    EXPECT_EQ(engine->resolvePath("P"), nullptr);
+  }
+}
+
+TEST_F(CoreLoader, BindingsTakeOneOrTwoArgumentsOrTheEventsValue) {
+  loadJson(R"({"objects": [{"name": "T", "components": [{"type": "Recorder",
+      "onPoke": [{"call": "Recorder.Weigh", "arg": 2}, {"call": "Recorder.Pick", "args": [4, true]}],
+      "onSlide": [{"call": "Recorder.Weigh"}, {"call": "Recorder.Add", "arg": 1}]}]}]})");
+  Recorder& r = rec("T");
+  r.onPoke.invoke(*engine);
+  EXPECT_FLOAT_EQ(r.speed, 2.0f);  // a whole number is a fine float
+  EXPECT_EQ(r.count, 4);
+  EXPECT_EQ(r.label, "on");
+  r.onSlide.invoke(*engine, 0.25f);
+  EXPECT_FLOAT_EQ(r.speed, 0.25f);
+  EXPECT_EQ(r.count, 5);
+  EXPECT_EQ(FieldCodec<EventList>::save(r.onPoke)[1]["args"], json::parse("[4, true]"));
+
+  // A number passed by the event does not fill an argument of another kind.
+  EventList ev{ArgKind::Float};
+  LoadContext ctx{engine.get(), "test", &obj("T")};
+  Status s = FieldCodec<EventList>::load(json::parse(R"([{"call": "Recorder.Rename"}])"), ev, ctx);
+  ASSERT_FALSE(s.ok());
+  EXPECT_THAT(s.error(), HasSubstr("call 0 (Recorder.Rename): takes 1 argument, given 0"));
 }
 
 }  // namespace bf::test

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ArgCases.h"
 #include "CoreFixture.h"
 #include "platform/app/Scenario.h"
 
@@ -83,6 +84,59 @@ TEST_F(CoreScenario, BadStepsStopTheRunWithAnErrorObject) {
     ASSERT_TRUE(out[0].contains("error")) << c.step;
     EXPECT_THAT(out[0]["error"].get<std::string>(), HasSubstr(c.error)) << c.step;
   }
+}
+
+// The driver's `call` checks arguments as the loader does: an error object, and the operation is not called.
+TEST_F(CoreScenario, CallsWithArgumentsOfTheWrongKindAreErrors) {
+  run(R"([{"load": "Main"}])");
+  for (auto& c : kBadArgCases) {
+    auto out = run(std::string(R"([{"call": "A", "op": ")") + c.call + '"' + withArgs(c.args) + "}]", false);
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_TRUE(out[0].contains("error")) << c.call << " " << c.args;
+    EXPECT_THAT(out[0]["error"].get<std::string>(), HasSubstr(c.error)) << c.call << " " << c.args;
+    EXPECT_EQ(rec("A").count, 3);
+    EXPECT_EQ(rec("A").label, "A");
+  }
+  run(R"([{"call": "A", "op": "Recorder.Pick", "args": [2, false]}, {"call": "A", "op": "Recorder.Weigh", "arg": 3}])");
+  EXPECT_EQ(rec("A").count, 2);
+  EXPECT_EQ(rec("A").label, "off");
+  EXPECT_FLOAT_EQ(rec("A").speed, 3.0f);
+}
+
+TEST_F(CoreScenario, EveryComponentHasEnabledAndEveryObjectItsRotation) {
+  auto out = run(R"([
+    {"load": "Main"},
+    {"get": "A", "field": "Recorder.enabled"},
+    {"set": "A", "field": "Recorder.enabled", "value": false},
+    {"dump": "A"},
+    {"set": "Crate1", "field": "localPosition", "value": [1, 1, 0]},
+    {"get": "Crate1", "field": "rotation"}
+  ])");
+  EXPECT_EQ(out[1]["value"], true);
+  EXPECT_FALSE(rec("A").enabled());
+  EXPECT_EQ(out[3]["value"]["components"]["Recorder"]["enabled"], false);
+  EXPECT_EQ(out[3]["value"]["activeInTree"], true);
+  EXPECT_EQ(out[5]["value"], json::parse("[0, 0, 0]"));
+  EXPECT_EQ(obj("Crate1").position(), Vec3(1, 1, 0));
+  for (const char* bad : {R"({"set": "A", "field": "Recorder.enabled", "value": 1})",
+                          R"({"set": "A", "field": "rotation", "value": [0, 0, 0]})"}) {
+    auto err = run(std::string("[") + bad + "]", false);
+    EXPECT_TRUE(err.back().contains("error")) << bad;
+  }
+}
+
+// A load can stop where the new scene exists and has had its creation, before any first activation or frame.
+TEST_F(CoreScenario, ALoadCanStopBeforeTheScenesFirstFrame) {
+  auto out = run(R"([{"load": "Main", "run_first_frame": false}, {"get": "A", "field": "Recorder.frames"}])");
+  EXPECT_EQ(out[1]["value"], 0);
+  auto log = calls();
+  EXPECT_THAT(log, ::testing::Contains("A:create"));
+  EXPECT_THAT(log, ::testing::Not(::testing::Contains("A:first")));
+  run(R"([{"frames": 1}])");
+  EXPECT_THAT(calls(), ::testing::Contains("A:first"));
+  EXPECT_EQ(rec("A").frames, 1);
+  auto bad = run(R"([{"load": "Main", "run_first_frame": 0}])", false);
+  EXPECT_TRUE(bad.back().contains("error"));
 }
 
 }  // namespace bf::test

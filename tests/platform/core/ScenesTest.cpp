@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "CoreFixture.h"
 
 namespace bf::test {
@@ -99,6 +102,38 @@ TEST_F(CoreScenes, AReloadedSceneFindsItsOwnObjectsNotTheOnesItReplaces) {
   ASSERT_TRUE(f.recorder);
   EXPECT_EQ(f.recorder->label, "hub");
   EXPECT_EQ(engine->scenes().size(), 2u);  // the kept-objects holder and the new scene
+}
+
+TEST_F(CoreScenes, TheBuildListIsTheFilesList) {
+  EXPECT_EQ(engine->buildList(), (std::vector<std::string>{"Title", "MainMenu", "Main", "Section", "Other", "BadType"}));
+  EXPECT_EQ(engine->buildIndexOf("Section"), 3);
+}
+
+// A missing or bad build list is an error naming the file; the engine has no scenes to load by name.
+TEST(CoreBuildList, AMissingOrBadListIsAnErrorNamingTheFile) {
+  struct Case {
+    const char* content;  // nullptr: no file
+    const char* error;
+  } cases[] = {
+      {nullptr, "cannot open the build list"},
+      {"[\"Play\"", "not valid JSON"},
+      {R"({"scenes": ["Play"]})", "expected a list of scene names, the first one the game starts on"},
+      {R"(["Play", 2])", "expected a list of scene names, the first one the game starts on"},
+  };
+  for (auto& c : cases) {
+    TempDir assets, data;
+    std::filesystem::create_directories(assets.str() + "/scenes");
+    std::string file = assets.str() + "/scenes/build.json";
+    if (c.content) std::ofstream(file) << c.content;
+    EngineConfig cfg;
+    cfg.assetsDir = assets.str();
+    cfg.dataDir = data.str();
+    Engine engine(cfg);
+    engine.log().setConsole(false);
+    EXPECT_TRUE(engine.buildList().empty());
+    EXPECT_TRUE(engine.log().contains("[scenes] " + file + ": " + c.error)) << (c.content ? c.content : "no file");
+    EXPECT_FALSE(engine.loadSceneNow("Play").ok());
+  }
 }
 
 }  // namespace bf::test

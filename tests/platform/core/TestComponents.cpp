@@ -27,8 +27,11 @@ void Recorder::describe(Describe<Recorder>& d) {
       .field("list", &Recorder::list)
       .field("tint", &Recorder::tint)
       .field("throwInFrame", &Recorder::throwInFrame)
-      .field("frames", &Recorder::frames);
+      .field("frames", &Recorder::frames)
+      .field("onPoke", &Recorder::onPoke)
+      .field("onSlide", &Recorder::onSlide);
   d.op("Bump", &Recorder::Bump).op("Add", &Recorder::Add).op("Rename", &Recorder::Rename);
+  d.op("Weigh", &Recorder::Weigh).op("Pick", &Recorder::Pick);
 }
 
 BF_COMPONENT(Recorder)

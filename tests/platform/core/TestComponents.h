@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 
 namespace bf::test {
 
@@ -21,6 +22,8 @@ public:
   Color tint;
   bool throwInFrame = false;
   int frames = 0, steps = 0;
+  EventList onPoke;
+  EventList onSlide{ArgKind::Float};  // passes a number, as a slider does
 
   void onCreate() override { note("create"); }
   void onFirstActivation() override { note("first"); }
@@ -35,6 +38,11 @@ public:
   void Bump() { ++count; }
   void Add(int n) { count += n; }
   void Rename(const std::string& s) { label = s; }
+  void Weigh(float w) { speed = w; }
+  void Pick(int slot, bool on) {
+    count = slot;
+    label = on ? "on" : "off";
+  }
   static void describe(Describe<Recorder>& d);
   static bool recordSteps;  // frames and steps are many: recorded only when asked
 

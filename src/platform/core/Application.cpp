@@ -1,4 +1,4 @@
-#include "platform/app/Application.h"
+#include "platform/core/Application.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "platform/scenes/SceneLoader.h"
+#include "platform/core/SceneLoader.h"
 
 #include <fstream>
 #include <sstream>
@@ -98,6 +98,7 @@ Status SceneLoader::addComponent(const json& c, Object& o, const std::string& fi
     }
     const FieldInfo* f = info->field(k);
     if (!f) return Status::fail(where(file, o) + ": unknown field \"" + type + "." + k + "\"");
+    if (!f->inScenes) return Status::fail(where(file, o) + ": field \"" + type + "." + k + "\" is not set in scenes");
     b.fields.push_back({&comp, f, v, "field \"" + type + "." + k + "\"", &o, templateRoot, file});
   }
   return {};
@@ -128,6 +129,7 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
       }
       const FieldInfo* f = comp->typeInfo().field(field);
       if (!f) return Status::fail(where(file, *target) + ": unknown field \"" + k + "\"");
+      if (!f->inScenes) return Status::fail(where(file, *target) + ": field \"" + k + "\" is not set in scenes");
       b.fields.push_back({comp, f, v, "field \"" + k + "\"", target, nullptr, file});
     }
     for (auto& [k, v] : objectKeys.items())

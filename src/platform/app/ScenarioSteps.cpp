@@ -1,0 +1,188 @@
+// The driver's own scenario steps (the table of them is DESIGN section 5's): loading, frames and seconds, keys,
+// taps and touches, clicks and operation calls, fields, the log, the random source and copies of templates.
+#include "platform/app/Scenario.h"
+#include "platform/core/Clickable.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+
+namespace bf {
+
+namespace {
+
+std::string strArg(const json& step, const char* key) {
+  if (!step.contains(key) || !step[key].is_string()) throw ScenarioError(std::string("\"") + key + "\" must be a string");
+  return step[key].get<std::string>();
+}
+
+Key keyArg(const json& v) {
+  Key k;
+  if (!v.is_string() || !keyFromName(v.get<std::string>(), k))
+    throw ScenarioError("unknown key " + v.dump() + " (Space, Escape, A, D, W, F1)");
+  return k;
+}
+
+Object& objectAt(Engine& engine, const std::string& path) {
+  Object* o = engine.resolvePath(path);
+  if (!o) throw ScenarioError("no object at path \"" + path + "\"");
+  return *o;
+}
+
+template <class V>
+V valueArg(const json& step, const char* key) {
+  V v{};
+  if (Status st = FieldCodec<V>::load(step[key], v, LoadContext{}); !st)
+    throw ScenarioError(std::string("\"") + key + "\": " + st.error());
+  return v;
+}
+
+json now(Engine& engine) { return {{"frame", engine.time().frameCount()}, {"time", engine.time().time()}}; }
+
+// In place of the current scene; the frame that asks for it ends with the swap. "run_first_frame": false stops
+// there, before any first activation of the new scene.
+json loadStep(ScenarioDriver& d, const json& s) {
+  Engine& engine = d.engine();
+  std::string name = strArg(s, "load");
+  const json& first = s.value("run_first_frame", json(true));
+  if (!first.is_boolean()) throw ScenarioError("\"run_first_frame\" takes true or false");
+  if (engine.buildIndexOf(name) < 0) throw ScenarioError("scene \"" + name + "\" is not in the build list");
+  engine.loadScene(name);
+  d.runFrames(1);
+  if (!engine.activeScene() || engine.activeScene()->name != name)
+    throw ScenarioError("scene \"" + name + "\" did not load (see the log)");
+  return first.get<bool>() ? d.runFrames(1) : now(engine);
+}
+
+json framesStep(ScenarioDriver& d, const json& s) {
+  if (!s["frames"].is_number_integer() || s["frames"].get<int>() < 0)
+    throw ScenarioError("\"frames\" must be a whole number");
+  return d.runFrames(s["frames"].get<int>());
+}
+
+json secondsStep(ScenarioDriver& d, const json& s) {
+  if (!s["seconds"].is_number() || s["seconds"].get<double>() < 0) throw ScenarioError("\"seconds\" must be a number");
+  return d.runFrames(int(s["seconds"].get<double>() * d.engine().config().frameRate + 0.5));
+}
+
+json pressStep(ScenarioDriver& d, const json& s) {
+  d.holdKey(int(keyArg(s["press"])), true);
+  return json::object();
+}
+
+json releaseStep(ScenarioDriver& d, const json& s) {
+  d.holdKey(int(keyArg(s["release"])), false);
+  return json::object();
+}
+
+json tapStep(ScenarioDriver& d, const json& s) {
+  d.tap(s.contains("at") ? std::optional<Vec2>(valueArg<Vec2>(s, "at")) : std::nullopt);
+  return json::object();
+}
+
+json touchesStep(ScenarioDriver& d, const json& s) {
+  if (!s["touches"].is_number_integer()) throw ScenarioError("\"touches\" must be a whole number");
+  d.setTouches(s["touches"].get<int>());
+  return json::object();
+}
+
+json clickStep(Engine& engine, const json& s) {
+  Object& o = objectAt(engine, strArg(s, "click"));
+  for (auto& comp : o.components())
+    if (auto* c = dynamic_cast<Clickable*>(comp.get())) {
+      c->click();
+      return json::object();
+    }
+  throw ScenarioError("\"" + o.path() + "\" has no button");
+}
+
+json callStep(Engine& engine, const json& s) {
+  Object& o = objectAt(engine, strArg(s, "call"));
+  std::string call = strArg(s, "op");
+  size_t dot = call.find('.');
+  std::string type = call.substr(0, dot), op = dot == std::string::npos ? "" : call.substr(dot + 1);
+  if (!engine.registry().findOp(type, op)) throw ScenarioError("unknown operation \"" + call + "\"");
+  auto args = callArgs(s);
+  if (!args) throw ScenarioError(args.error());
+  if (std::string err = callOperation(o, type, op, args.value()); !err.empty()) throw ScenarioError(err);
+  return json::object();
+}
+
+json getStep(ScenarioDriver& d, const json& s) { return {{"value", d.fields().get(strArg(s, "get"), strArg(s, "field"))}}; }
+
+json setStep(ScenarioDriver& d, const json& s) {
+  d.fields().set(strArg(s, "set"), strArg(s, "field"), s.value("value", json()));
+  return json::object();
+}
+
+json dumpStep(ScenarioDriver& d, const json& s) { return {{"value", d.fields().dump(strArg(s, "dump"))}}; }
+
+json waitUntilStep(ScenarioDriver& d, const json& s) {
+  const json& w = s["wait_until"];
+  if (!w.is_object() || !w.contains("get")) throw ScenarioError("\"wait_until\" takes {\"get\": PATH, \"field\": F}");
+  std::string path = strArg(w, "get"), field = strArg(w, "field");
+  double maxSeconds = s.value("max_seconds", 10.0);
+  int maxFrames = int(maxSeconds * d.engine().config().frameRate + 0.5);
+  const json& want = s.value("equals", json());
+  for (int i = 0;; ++i) {
+    json v = d.fields().get(path, field);
+    if (v == want) {
+      json out = now(d.engine());
+      out["value"] = v;
+      out["waited_frames"] = i;
+      return out;
+    }
+    if (i >= maxFrames) throw ScenarioError("value stayed " + v.dump() + " for " + std::to_string(maxSeconds) + " s");
+    d.runFrames(1);
+  }
+}
+
+json logStep(Engine& engine, const json&) {
+  json lines = json::array();
+  for (auto& l : engine.log().take()) lines.push_back({{"level", logLevelName(l.level)}, {"text", l.text}});
+  return {{"lines", lines}};
+}
+
+json seedStep(Engine& engine, const json& s) {
+  if (!s["seed"].is_number_integer()) throw ScenarioError("\"seed\" must be a whole number");
+  engine.random().seed(s["seed"].get<uint64_t>());
+  return json::object();
+}
+
+json drawsStep(Engine& engine, const json& s) {
+  if (!s["draws"].is_array()) throw ScenarioError("\"draws\" must be a list of whole numbers");
+  for (auto& d : s["draws"]) {
+    if (!d.is_number_integer()) throw ScenarioError("\"draws\" must be a list of whole numbers");
+    engine.random().force(d.get<int>());
+  }
+  return json::object();
+}
+
+json spawnStep(Engine& engine, const json& s) {
+  std::string name = strArg(s, "spawn");
+  Vec3 at = s.contains("at") ? valueArg<Vec3>(s, "at") : Vec3(0);
+  Object* o = engine.instantiate(name, at);
+  if (!o) throw ScenarioError("cannot copy template \"" + name + "\" (see the log)");
+  if (s.contains("name")) o->setName(strArg(s, "name"));
+  return {{"path", o->path()}};
+}
+
+}  // namespace
+
+BF_SCENARIO_STEP("load", loadStep)
+BF_SCENARIO_STEP("frames", framesStep)
+BF_SCENARIO_STEP("seconds", secondsStep)
+BF_SCENARIO_STEP("press", pressStep)
+BF_SCENARIO_STEP("release", releaseStep)
+BF_SCENARIO_STEP("tap", tapStep)
+BF_SCENARIO_STEP("touches", touchesStep)
+BF_SCENARIO_STEP("click", clickStep)
+BF_SCENARIO_STEP("call", callStep)
+BF_SCENARIO_STEP("get", getStep)
+BF_SCENARIO_STEP("set", setStep)
+BF_SCENARIO_STEP("dump", dumpStep)
+BF_SCENARIO_STEP("wait_until", waitUntilStep)
+BF_SCENARIO_STEP("log", logStep)
+BF_SCENARIO_STEP("seed", seedStep)
+BF_SCENARIO_STEP("draws", drawsStep)
+BF_SCENARIO_STEP("spawn", spawnStep)
+
+}  // namespace bf

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The include rules that keep the layers honest, checked over src/ (CI runs this; it prints each offending line):
+#   - nothing under src/platform includes a game folder;
+#   - no game file includes platform/desktop, SDL, GL, Bullet or SQLite headers;
+#   - src/platform/core includes no other platform folder.
+set -uo pipefail
+cd "$(dirname "$0")/../src"
+
+game_dirs="player attributes course progression screens services"
+game_files=$(for d in $game_dirs; do [ -d "$d" ] && echo "$d"; done)
+failed=0
+
+check() {  # check RULE PATTERN FILES...
+  local rule=$1 pattern=$2
+  shift 2
+  [ $# -eq 0 ] && return
+  local hits
+  hits=$(grep -rnP "$pattern" --include='*.h' --include='*.cpp' "$@")
+  if [ -n "$hits" ]; then
+    echo "layering: $rule:"
+    echo "$hits" | sed 's/^/  /'
+    failed=1
+  fi
+}
+
+include='^\s*#\s*include\s*[<"]'
+check "the platform includes no game code" \
+  "$include($(echo $game_dirs | tr ' ' '|'))/" platform
+# shellcheck disable=SC2086
+check "game code includes no desktop, SDL, GL, Bullet or SQLite header" \
+  "${include}(platform/desktop/|SDL|GL/|glew|btBullet|Bullet[A-Za-z]*/|LinearMath/|sqlite3)" $game_files
+check "the engine core includes no other platform folder" \
+  "${include}platform/(?!core/)[a-z]+/" platform/core
+[ "$failed" -eq 0 ] && echo "layering: all rules hold"
+exit "$failed"

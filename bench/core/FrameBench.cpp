@@ -18,7 +18,7 @@ BF_COMPONENT(Ticker)
 
 void FrameWith10kComponents(benchmark::State& state) {
   bf::EngineConfig cfg;
-  cfg.dataDir = "/tmp/bitfall-bench";
+  cfg.dataDir = BF_BENCH_DIR;
   bf::Engine engine(cfg);
   engine.log().setConsole(false);
   engine.time().setFixedStep(1.0f / 60.0f);

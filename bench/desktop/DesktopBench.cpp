@@ -1,7 +1,7 @@
-// Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets) in
-// a 540 x 960 window, of the play scene falling through two course sections at once, and the time from nothing
-// to the first drawn frame. Targets: 99th percentile of the
-// frame under 8 ms, start-up under 200 ms, with Mesa's llvmpipe under Xvfb.
+// Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets), of the
+// play scene falling through two course sections at once and of a run of the real play scene in a 540 x 960
+// window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame under 8 ms,
+// start-up under 150 ms, with Mesa's llvmpipe under Xvfb.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so
 // that the software renderer's work is counted in the frame that asked for it. The engine's frame and the
@@ -20,6 +20,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopSession.h"
+#include "platform/core/Input.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ bf::EngineConfig quietConfig(const std::string& dataDir) {
   return c;
 }
 
-std::string scratchDir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/bitfall-bench-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
-}
+std::string scratchDir() { return BF_BENCH_DIR; }
 
 // Processor time of this process, every thread (the software renderer's among them), ms.
 double processCpuMs() {
@@ -202,6 +196,51 @@ void PlayFrame(benchmark::State& state) {
   state.counters["sections"] = double(sections);
 }
 BENCHMARK(PlayFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The real game: the play scene from its load through the opening, the launch, a glitch four seconds into the
+// fall and the breakables it shatters on the way down, 15 seconds of frames in all, each timed as above.
+// Targets: p99 under 8 ms and no frame over 25 ms (the first glitch and the first shatter among them).
+void PlayRun(benchmark::State& state) {
+  bf::Engine engine(quietConfig(scratchDir()));
+  engine.log().setConsole(false);
+  bf::DesktopOptions options = demoOptions();
+  options.startScene = "Play";
+  auto session = bf::DesktopSession::open(engine, options);
+  if (!session) {
+    state.SkipWithError(session.error().c_str());
+    return;
+  }
+  auto& s = **session;
+  constexpr int kLaunch = 240, kGlitch = kLaunch + 240;
+  std::vector<double> ms;
+  double glitchWorst = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    s.pollEvents();
+    engine.input().setKey(bf::Key::Space, frame == kLaunch || frame == kLaunch + 1);
+    engine.input().setKey(bf::Key::W, frame == kGlitch);
+    s.frame(1.0f / 60.0f);
+    s.present();
+    s.finish();
+    double d = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(d);
+    ms.push_back(d * 1000.0);
+    if (frame >= kGlitch && frame < kGlitch + 30) glitchWorst = std::max(glitchWorst, d * 1000.0);
+    ++frame;
+  }
+  // The session's first frame (the driver building what it draws with) is start-up, measured above; the
+  // rest is play.
+  if (ms.empty()) return;
+  state.counters["first_frame_ms"] = ms.front();
+  ms.erase(ms.begin());
+  state.counters["p50_ms"] = percentile(ms, 0.5);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["worst_ms"] = percentile(ms, 1);
+  state.counters["worst_frame"] = double(std::max_element(ms.begin(), ms.end()) - ms.begin() + 1);
+  state.counters["glitch_worst_ms"] = glitchWorst;
+}
+BENCHMARK(PlayRun)->Iterations(900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

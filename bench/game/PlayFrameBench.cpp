@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "Autopilot.h"
 #include "attributes/PlayerStats.h"
@@ -48,16 +49,19 @@ int sectionsLoaded(const bf::Engine& e) {
 
 // Frames after `start`, which sets up a fresh scene; it starts over every 600 frames, before the fall runs out.
 template <class Start>
-void fallingFrames(benchmark::State& state, const char* dir, Start start) {
+void fallingFrames(benchmark::State& state, const std::string& dir, Start start) {
   auto engine = playScene(dir);
   if (!engine) return state.SkipWithError("the play scene does not load");
   start(*engine);
   int frames = 0, sections = 0;
+  std::vector<double> us;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     engine->input().beginFrame();
     engine->frame();
     sections = std::max(sections, sectionsLoaded(*engine));
-    if (++frames == 600) {
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    if (++frames == 600) {  // start over before the fall runs out of shaft
       state.PauseTiming();
       engine = playScene(dir);
       start(*engine);
@@ -66,17 +70,19 @@ void fallingFrames(benchmark::State& state, const char* dir, Start start) {
     }
   }
   state.counters["sections"] = sections;
+  std::sort(us.begin(), us.end());
+  if (!us.empty()) state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
   std::filesystem::remove_all(dir);
 }
 
 void PlayFrameFalling(benchmark::State& state) {
-  fallingFrames(state, "/tmp/bitfall-bench-play", launch);
+  fallingFrames(state, std::string(BF_BENCH_DIR) + "/play", launch);
 }
 BENCHMARK(PlayFrameFalling)->Unit(benchmark::kMicrosecond);
 
 // Put just above the second checkpoint, which loads the second section beside the first.
 void PlayFrameTwoSections(benchmark::State& state) {
-  fallingFrames(state, "/tmp/bitfall-bench-two", [](bf::Engine& e) {
+  fallingFrames(state, std::string(BF_BENCH_DIR) + "/two", [](bf::Engine& e) {
     launch(e);
     if (bf::Player* p = player(e)) p->object().setPosition({0, -222, 0});
     for (int i = 0; i < 10; ++i) e.frame();
@@ -86,7 +92,7 @@ BENCHMARK(PlayFrameTwoSections)->Unit(benchmark::kMicrosecond);
 
 // A lap as the whole-lap test flies it, from the scene load to the reset at the top (at most 300 s of game time).
 void PlayWholeRun(benchmark::State& state) {
-  std::string dir = std::filesystem::temp_directory_path() / "bitfall-bench-run";
+  std::string dir = std::filesystem::path(BF_BENCH_DIR) / "run";
   double gameSeconds = 0, wallSeconds = 0;
   bool looped = true;
   for (auto _ : state) {
@@ -109,7 +115,7 @@ void PlayWholeRun(benchmark::State& state) {
   state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 //    0.05 ms.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -22,7 +21,7 @@ constexpr float kStep = 0.02f;
 
 std::unique_ptr<Engine> makeEngine() {
   EngineConfig cfg;
-  cfg.dataDir = (std::filesystem::temp_directory_path() / "bitfall-bench-physics").string();
+  cfg.dataDir = BF_BENCH_DIR;
   auto e = std::make_unique<Engine>(cfg);
   e->log().setConsole(false);
   return e;

@@ -93,16 +93,22 @@ void BreakableScripts::onFrame() {
 }
 
 void BreakableScripts::releasePieces() {
-  // Every quarter second one more band is switched on; the bands before it are switched on and straight off
-  // again every frame, so they drift on with the speed they have.
+  // Every quarter second one more band is released. Each frame every released band gets the push of being
+  // switched on once for each band released since its own; only the newest band stays solid and falls with
+  // gravity, the ones before it drift on with the speed they have. A piece's collider is switched only when
+  // that changes, so the physics world keeps it as it is from one frame to the next.
   const int released = timer >= 0.75f ? 4 : timer >= 0.5f ? 3 : timer >= 0.25f ? 2 : 1;
-  for (int pass = 0; pass < released; ++pass)
-    for (size_t i = 0; i < Cubes.size(); ++i) {
-      int band = bandOf(i);
-      if (band > pass || !Cubes[i]) continue;
-      TurnOnCubePhysics(*Cubes[i]);
-      if (band < pass) TurnOffCubePhysics(*Cubes[i]);
+  for (size_t i = 0; i < Cubes.size(); ++i) {
+    const int band = bandOf(i);
+    if (band >= released || !Cubes[i]) continue;
+    Object& piece = *Cubes[i];
+    const bool newest = band == released - 1;
+    if (Collider* c = piece.getComponent<Collider>(); c && c->enabled() != newest) c->setEnabled(newest);
+    if (Body* b = piece.getComponent<Body>()) {
+      b->useGravity = newest;
+      for (int pass = band; pass < released; ++pass) b->addImpulse({0, -10, 0});
     }
+  }
 }
 
 void BreakableScripts::describe(Describe<BreakableScripts>& d) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/audio/Recipe.h"
 #include "platform/audio/Synth.h"
@@ -95,11 +96,16 @@ void AudioClip::makeInBackground(const std::shared_ptr<const Data>& clip, bool f
 const AudioClip::Samples& AudioClip::Data::made() const {
   std::call_once(once, [this] {
     synth::Rendered pcm = synth::render(recipe);
-    samples.channels = pcm.channels;
     samples.pcm = synth::toPcm16(pcm.samples);
     done.store(true, std::memory_order_release);
   });
   return samples;
+}
+
+size_t AudioClip::frames() const {
+  if (!data_) return 0;
+  if (data_->fixedFrames > 0) return data_->fixedFrames;
+  return data_->made().pcm.size() / size_t(data_->recipe.channels);
 }
 
 bool AudioClip::ready() const {
@@ -111,12 +117,21 @@ void AudioClip::makeSoon() const {
 }
 
 Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string name, const json& recipe) {
+  // Every engine of the process (a test's, a benchmark's, a second window's) shares the clip made from one
+  // recipe, so each is synthesised once; the samples never change once made.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const Data>> shared;
+  std::string key = name + '\n' + recipe.dump();
+  std::lock_guard lock(mutex);
+  if (auto it = shared.find(key); it != shared.end()) return it->second;
   auto parsed = synth::parseRecipe(recipe);
   if (!parsed) return Error{parsed.error()};
   auto d = std::make_shared<Data>();
   d->name = std::move(name);
   d->recipe = std::move(parsed.value());
+  d->fixedFrames = synth::fixedFrames(d->recipe);
   std::shared_ptr<const Data> data = std::move(d);
+  shared.emplace(std::move(key), data);
   makeInBackground(data, false);
   return data;
 }

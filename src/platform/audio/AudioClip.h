@@ -2,9 +2,11 @@
 // A sound clip: 16-bit PCM at 44100 Hz, mono or stereo (interleaved), made by our synthesizer from the recipe
 // assets/sounds/<name>.json and kept in the engine's asset cache. Loading reads and checks the recipe at once
 // (a bad one fails the load) and leaves the synthesis to a background thread, so that a scene naming forty
-// sounds opens without waiting for them; the first use of a clip's samples or length waits for that clip
-// only (making it there if the background has not got to it yet). A clip is a cheap value handle: copies
-// share the same samples, which never change once made. Scene files name clips by their recipe's name
+// sounds opens without waiting for them; the first use of a clip's samples waits for that clip only (making
+// it there if the background has not got to it yet), and so does its length unless the recipe sets it (as a
+// music loop does), so that the headless backend's voices start without waiting for their music. A clip is a cheap value handle: copies
+// share the same samples, which never change once made, and every engine of the process that loads the same
+// recipe gets the same clip: each recipe is synthesised once per process. Scene files name clips by their recipe's name
 // ("sfx_bounce"), or null for none.
 #include <atomic>
 #include <cstdint>
@@ -38,10 +40,11 @@ class AudioClip {
   explicit operator bool() const { return !empty(); }
   // The recipe's name; "" for no clip.
   const std::string& name() const;
-  int channels() const { return data_ ? data_->made().channels : 0; }
+  int channels() const { return data_ ? data_->recipe.channels : 0; }
   int sampleRate() const { return kSampleRate; }
   // Frames: one sample per channel.
-  size_t frames() const { return data_ ? data_->made().pcm.size() / size_t(data_->made().channels) : 0; }
+  // Known at once for a clip whose recipe sets its length (music loops); otherwise it waits for the samples.
+  size_t frames() const;
   // Interleaved samples, frames() × channels() of them; valid while any copy of this clip lives.
   const int16_t* samples() const { return data_ ? data_->made().pcm.data() : nullptr; }
   size_t sampleCount() const { return data_ ? data_->made().pcm.size() : 0; }
@@ -52,13 +55,13 @@ class AudioClip {
 
  private:
   struct Samples {
-    int channels = 1;
     std::vector<int16_t> pcm;
   };
   // The recipe and, once made by whichever thread gets there first, its samples.
   struct Data {
     std::string name;
     synth::Recipe recipe;
+    size_t fixedFrames = 0;  // the length when the recipe sets it, else 0
     // The samples, made on the first call from any thread; later calls (and calls made meanwhile) wait and
     // share them.
     const Samples& made() const;

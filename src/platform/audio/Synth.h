@@ -18,6 +18,10 @@ struct Rendered {
 
 Rendered render(const Recipe& r);
 
+// The frames render(r) gives when the recipe sets the length (a loop, or a clip cut at its `seconds`), known
+// without rendering; 0 for a clip that lasts until it has died away, whose length only rendering tells.
+size_t fixedFrames(const Recipe& r);
+
 // 16-bit samples, clipped at full scale.
 std::vector<int16_t> toPcm16(const std::vector<float>& samples);
 

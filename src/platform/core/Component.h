@@ -2,6 +2,7 @@
 // A component: behaviour attached to one object. The engine calls the virtual steps below; the order is written
 // down beside the dispatcher in Engine.h. Components register their type, scene fields and bindable operations
 // once, beside the class (Registry.h).
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Contact.h"
@@ -15,6 +16,10 @@ class Object;
 class Collider;
 struct TypeInfo;
 class Gizmos;
+
+// The every-frame and every-physics-step callbacks a component type has (overrides), so that the engine lists
+// a component only for the walks that have something to call in it.
+enum StepCallbacks : unsigned char { kFrameCallback = 1, kPhysicsStepCallback = 2, kEveryStepCallback = 3 };
 
 class Component {
 public:
@@ -61,6 +66,7 @@ private:
   friend class Engine;
   friend class Object;
   friend class SceneLoader;
+  friend class CallbackList;
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
@@ -68,6 +74,7 @@ private:
   bool started_ = false;
   bool live_ = false;     // registered with the engine and its object not removed
   bool running_ = false;  // onEnabled delivered and onDisabled not yet
+  uint64_t creation_ = 0;  // its place in the engine's creation order, from 1
 };
 
 }  // namespace bf

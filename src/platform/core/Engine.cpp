@@ -42,12 +42,9 @@ void Engine::frame(float realDelta) {
   purgeRemoved();
   runFirstActivations();
 
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInTree_)
-      guarded(*c, "onFrame", [c] { c->onFrame(); });
-  }
+  onFrame_.walk(creations_ + 1, [this](Component& c) {
+    if (c.started_) guarded(c, "onFrame", [&c] { c.onFrame(); });
+  });
   runSequences();
   runDelayedRemovals();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->frameEnd();
@@ -56,12 +53,9 @@ void Engine::frame(float realDelta) {
 
 void Engine::runPhysicsStep() {
   clock_.setInPhysicsStep(true);
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_ && c->enabled_ && c->object_->activeInTree_)
-      guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
-  }
+  onPhysicsStep_.walk(creations_ + 1, [this](Component& c) {
+    if (c.started_) guarded(c, "onPhysicsStep", [&c] { c.onPhysicsStep(); });
+  });
   float dt = clock_.fixedStep();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->physicsStep(dt);
   clock_.setInPhysicsStep(false);
@@ -72,21 +66,14 @@ void Engine::reportCallbackError(Component& c, const char* callback, const char*
 }
 
 void Engine::runFirstActivations() {
-  for (int pass = 0; pass < kFirstActivationPasses && !unstarted_.empty(); ++pass) {
-    std::vector<Component*> pending;
-    pending.swap(unstarted_);
-    bool started = false;
-    for (Component* c : pending) {
-      if (!c->live_) continue;
-      if (c->enabled_ && c->object_->activeInTree_) {
-        c->started_ = true;
-        started = true;
-        guarded(*c, "onFirstActivation", [c] { c->onFirstActivation(); });
-      } else {
-        unstarted_.push_back(c);
-      }
-    }
-    if (!started) break;
+  // Components made during a pass wait for the next one. Those started leave the queue together after their
+  // pass (a scene's worth of them one by one would shift the rest each time).
+  for (int pass = 0; pass < kFirstActivationPasses && !awaitingFirst_.empty(); ++pass) {
+    awaitingFirst_.walk(creations_ + 1, [this](Component& c) {
+      c.started_ = true;
+      guarded(c, "onFirstActivation", [&c] { c.onFirstActivation(); });
+    });
+    awaitingFirst_.removeWhere([](const Component& c) { return c.started_; });
   }
 }
 
@@ -105,8 +92,8 @@ Object& Engine::createObject(std::string name) {
 void Engine::registerTree(Object& o, std::vector<Component*>& created) {
   for (auto& c : o.components_) {
     c->live_ = true;
+    c->creation_ = ++creations_;
     components_.push_back(c.get());
-    unstarted_.push_back(c.get());
     created.push_back(c.get());
   }
 }
@@ -146,8 +133,8 @@ void Engine::adopt(std::vector<std::unique_ptr<Object>> objects, Scene& scene, O
 void Engine::componentAdded(Component& c) {
   if (c.object_->removed_) return;
   c.live_ = true;
+  c.creation_ = ++creations_;
   components_.push_back(&c);
-  unstarted_.push_back(&c);
   c.created_ = true;
   guarded(c, "onCreate", [&c] { c.onCreate(); });
   setRunning(c, c.live_ && c.enabled_ && c.object_->activeInTree_);
@@ -156,8 +143,16 @@ void Engine::componentAdded(Component& c) {
 void Engine::setRunning(Component& c, bool on) {
   if (c.running_ == on) return;
   c.running_ = on;
+  listRunning(c, on);
   if (on) guarded(c, "onEnabled", [&c] { c.onEnabled(); });
   else guarded(c, "onDisabled", [&c] { c.onDisabled(); });
+}
+
+void Engine::listRunning(Component& c, bool on) {
+  auto put = [&c, on](CallbackList& l) { on ? l.add(c) : l.remove(c); };
+  if (!c.started_) put(awaitingFirst_);
+  if (c.type_->callbacks & kFrameCallback) put(onFrame_);
+  if (c.type_->callbacks & kPhysicsStepCallback) put(onPhysicsStep_);
 }
 
 void Engine::updateRunning(Object& o) {
@@ -205,7 +200,6 @@ void Engine::purgeRemoved() {
   needsPurge_ = false;
   auto dead = [](Component* c) { return !c->live_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
   for (auto& o : objects_) {
     if (!o->removed_) continue;
     Object* p = o->parent_;

@@ -32,6 +32,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
+#include "platform/core/CallbackList.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -224,6 +225,7 @@ private:
   void unloadScene(Scene& s);
   void updateRunning(Object& o);
   void setRunning(Component& c, bool on);
+  void listRunning(Component& c, bool on);
   void resume(Running& r);
   void registerTree(Object& o, std::vector<Component*>& created);
   Status replaceWith(const std::string& file, const std::string& name, int buildIndex);
@@ -242,7 +244,9 @@ private:
   SceneSet scenes_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;
-  std::vector<Component*> unstarted_;
+  // Active, enabled components: those awaiting their first activation, and those with each step callback.
+  CallbackList awaitingFirst_, onFrame_, onPhysicsStep_;
+  uint64_t creations_ = 0;  // components registered so far
   std::vector<Running> sequences_;
   std::vector<DelayedRemoval> removals_;
   bool needsPurge_ = false;

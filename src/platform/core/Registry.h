@@ -12,10 +12,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
 
 namespace bf {
@@ -51,6 +53,14 @@ struct PartInfo {
   std::vector<OpInfo> ops;
 };
 
+// The step callbacks T overrides: &T::onFrame names Component's own member unless T or a base between overrides it.
+template <class T>
+constexpr unsigned char stepCallbacksOf() {
+  using Inherited = void (Component::*)();
+  return (std::is_same_v<decltype(&T::onFrame), Inherited> ? 0 : kFrameCallback) |
+         (std::is_same_v<decltype(&T::onPhysicsStep), Inherited> ? 0 : kPhysicsStepCallback);
+}
+
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -58,6 +68,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<PartInfo> parts;
+  unsigned char callbacks = kEveryStepCallback;  // StepCallbacks; every one for a type made in code unregistered
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
   // The operation `op` bound as "type.op" on a component of this type: its own, or one of its parts'.
@@ -197,6 +208,7 @@ public:
     info->name = std::move(name);
     info->type = typeid(T);
     info->make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->callbacks = stepCallbacksOf<T>();
     Describe<T> d(*info);
     T::describe(d);
     byType_[info->type] = info.get();

@@ -28,6 +28,12 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   auto& render = engine.system<RenderSystem>();
   BackgroundLook background = BackgroundLook::of(render.mainCamera(), v.w);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!glitchWarmed_) {
+    // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver
+    // compiles it here, before play, and not in the middle of a run's first glitch.
+    glitchWarmed_ = true;
+    if (glitch_.ready()) glitch_.draw(0, 0, 1, 1, glitchLook(1, 0, false));
+  }
   glViewport(0, 0, box.windowWidth(), box.windowHeight());
   glDepthMask(GL_TRUE);
   // The view is cleared to the background's colour, the bars around it (if any) to black.

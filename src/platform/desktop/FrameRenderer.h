@@ -34,6 +34,7 @@ class FrameRenderer {
   std::unique_ptr<Backdrop> backdrop_;
   GlitchPass glitch_;
   bool warnedGlitch_ = false;
+  bool glitchWarmed_ = false;
   std::vector<Canvas*> byCamera_, overlays_;  // kept from frame to frame, so that a frame allocates nothing
 };
 

@@ -68,6 +68,7 @@ void WorldImpl::step(float dt) {
 }
 
 void WorldImpl::writeBack() {
+  parentFrame_ = {};
   for (auto& b : bodies_) {
     if (!b->movedThisStep) continue;
     // The solids in the body's shape move with it without changing their place in it, so the pose written here
@@ -78,8 +79,17 @@ void WorldImpl::writeBack() {
         carried_.push_back(m);
     const btTransform& t = b->rb->getWorldTransform();
     Object& o = *b->object;
-    o.setPosition(toVec(t.getOrigin()));
-    if (!b->freezeRotation) o.setRotation(toQuat(t.getRotation()));
+    if (Object* p = o.parent()) {
+      // Bodies under one parent (a breakable's pieces) share the inverse of its pose, worked out again only
+      // when the parent has moved, which includes its being a body written back just before.
+      if (p != parentFrame_.parent || p->transformVersion() != parentFrame_.version)
+        parentFrame_ = {p, p->transformVersion(), glm::inverse(p->worldMatrix()), glm::inverse(p->rotation())};
+      o.setLocalPosition(Vec3(parentFrame_.toLocal * glm::vec4(toVec(t.getOrigin()), 1)));
+      if (!b->freezeRotation) o.setLocalRotation(parentFrame_.toLocalRotation * toQuat(t.getRotation()));
+    } else {
+      o.setPosition(toVec(t.getOrigin()));
+      if (!b->freezeRotation) o.setRotation(toQuat(t.getRotation()));
+    }
     b->version = o.transformVersion();
     for (ColliderRec* m : carried_) m->version = m->object->transformVersion();
   }

@@ -75,7 +75,7 @@ void WorldImpl::sync() {
 void WorldImpl::flushDepartures() {
   while (!unflushed_.empty()) {
     ColliderRec* r = unflushed_.front();
-    unflushed_.erase(unflushed_.begin());
+    unflushed_.pop_front();
     endPairsOf(*r, true);
     r->flushed = true;
   }

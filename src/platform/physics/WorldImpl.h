@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -188,9 +189,16 @@ private:
   std::vector<std::unique_ptr<BodyRec>> bodies_;         // live, parents before children
   std::vector<std::unique_ptr<ColliderRec>> departedColliders_;
   std::vector<std::unique_ptr<BodyRec>> departedBodies_;
-  std::vector<ColliderRec*> unflushed_;  // departed colliders whose trigger pairs have not been ended yet
+  std::deque<ColliderRec*> unflushed_;  // departed colliders whose trigger pairs have not been ended yet
   std::vector<PairEvent> pendingLeaves_;
   std::vector<ColliderRec*> carried_;  // scratch for writeBack, kept to spare an allocation per body
+  // writeBack's inverse of the last parent's pose, valid while that parent's transform version holds.
+  struct ParentFrame {
+    const Object* parent = nullptr;
+    uint64_t version = 0;
+    glm::mat4 toLocal{1};
+    Quat toLocalRotation{1, 0, 0, 0};
+  } parentFrame_;
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  // replaced during a sync, freed at its end
   static constexpr float kNoTrigger = 1e30f;
   float thinnestTrigger_ = kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world

@@ -243,9 +243,10 @@ bool ServiceStore::changeStats(const std::vector<StatChange>& changes) {
       c = s.run();
     }
     if (sql::isDone(c)) c = db_.run("COMMIT");
-    if (!sql::isDone(c)) (void)db_.run("ROLLBACK");
     return c;
   });
+  // After the failure has been reported with its own message; with no transaction open this does nothing.
+  if (!sql::isDone(code)) (void)db_.run("ROLLBACK");
   return sql::isDone(code);
 }
 

@@ -106,7 +106,7 @@ TEST_F(ServiceStoreTest, AStatisticsChangeIsWrittenWholeOrNotAtAll) {
   ASSERT_TRUE(sql::isDone(other.open(path())));
   ASSERT_TRUE(sql::isDone(other.run("BEGIN IMMEDIATE")));
   EXPECT_FALSE(store.changeStats({{"deaths", 1}, {"points", 5}}));
-  EXPECT_THAT(errorsOf(log), HasSubstr("could not save the lifetime statistics"));
+  EXPECT_THAT(errorsOf(log), HasSubstr("could not save the lifetime statistics: database is locked"));
   ASSERT_TRUE(sql::isDone(other.run("ROLLBACK")));
   EXPECT_EQ(store.stats(), (std::map<std::string, int64_t>{{"deaths", 1}, {"points", 5}}));
   EXPECT_TRUE(store.changeStats({{"deaths", 1}}));

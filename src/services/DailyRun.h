@@ -37,6 +37,7 @@ class DailyRun : public System {
   void start();
   void end() { active_ = false; }
   bool active() const { return active_; }
+  std::string todayKey() const { return keyFor(today_()); }
   // The key of the day being run; empty when none is.
   std::string dayKey() const { return active_ ? keyFor(day_) : std::string(); }
 

@@ -24,10 +24,15 @@ void DailyRunMenu::StartDailyRun(const std::string& PlayScene) {
 void DailyRunMenu::OpenDailyBoard() {
   ServiceStore* store = localServiceStore(engine());
   if (!store) return;
+  const std::string today = engine().system<DailyRun>().todayKey();
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const auto& [day, score] : store->dailyScores(kDaysShown)) rows.emplace_back(day, std::to_string(score));
+  int todayRow = -1;
+  for (const auto& [day, score] : store->dailyScores(kDaysShown)) {
+    if (day == today) todayRow = int(rows.size());
+    rows.emplace_back(day, std::to_string(score));
+  }
   engine().system<ServicesSystem>().localGameServices().showTablePanel("DailyBoardPanel", "Daily runs", rows,
-                                                                      "No daily run yet");
+                                                                      "No daily run yet", todayRow);
 }
 
 void DailyRunMenu::describe(Describe<DailyRunMenu>& d) {

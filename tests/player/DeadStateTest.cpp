@@ -22,6 +22,7 @@
 #include "screens/DeathMenu.h"
 #include "screens/HUD.h"
 #include "services/GameServiceIds.h"
+#include "services/DailyRun.h"
 #include "services/LifetimeStats.h"
 
 namespace bf::test {
@@ -303,6 +304,30 @@ TEST_F(DeadState, ARunOfTwoDeathsAddsWhatItDidToTheLifetimeStatistics) {
       {S::kBestRun, 13},
       {S::kSeconds, std::llround(first.seconds) + std::llround(second.seconds)}};
   EXPECT_EQ(store->stats(), want);
+}
+
+// A daily run's end puts its points on the day's board, where only the day's best stays; a plain run's end
+// puts nothing there.
+TEST_F(DeadState, TheEndOfADailyRunPostsItsPointsOnTheDaysBoard) {
+  using namespace std::chrono;
+  auto endRun = [&](int points) {
+    stats().Lives = 0;
+    player().object().setActive(true);
+    player().points->PointsEarnedThisRun = points;
+    kill();
+    waitOutDeath();
+  };
+  endRun(50);
+  ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->dailyScores(10).empty());
+
+  DailyRun& daily = engine->system<DailyRun>();
+  daily.setToday([] { return year_month_day(year(2026), December, day(25)); });
+  daily.start();
+  endRun(13);
+  endRun(9);
+  EXPECT_EQ(store->dailyScores(10), (std::vector<std::pair<std::string, int64_t>>{{"2026-12-25", 13}}));
 }
 
 TEST_F(DeadState, TheDeathPiecesFallApartAndComeBackAtTheRespawn) {

@@ -131,9 +131,9 @@ void LocalGameServices::showLeaderboardPanel() {
 
 void LocalGameServices::showTablePanel(const std::string& name, const std::string& title,
                                        const std::vector<std::pair<std::string, std::string>>& rows,
-                                       const std::string& empty) {
+                                       const std::string& empty, int highlight) {
   if (tablePanel_) engine_.remove(*tablePanel_);
-  tablePanel_ = &openTablePanel(engine_, name, title, rows, empty);
+  tablePanel_ = &openTablePanel(engine_, name, title, rows, empty, highlight);
 }
 
 }  // namespace bf

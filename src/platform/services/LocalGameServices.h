@@ -40,7 +40,8 @@ class LocalGameServices : public GameServicesClient {
 
   // Opens a panel of labelled values (ServicePanels.h), in place of the one this opened before.
   void showTablePanel(const std::string& name, const std::string& title,
-                      const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty);
+                      const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty,
+                      int highlight = -1);
 
   void deliver();
 

@@ -85,12 +85,13 @@ Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
 }
 
 Object& openTablePanel(Engine& engine, const std::string& name, const std::string& title,
-                       const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty) {
+                       const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty,
+                       int highlight) {
   Object& window = frame(engine, name, title);
   if (rows.empty())
     widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), empty, 40, kDim);
   for (size_t i = 0; i < rows.size() && i < size_t(kTableRows); ++i) {
-    Object& r = row(window, fmt::format("Row{}", i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
+    Object& r = row(window, fmt::format("Row{}", i + 1), int(i), int(i) == highlight ? kRowUnlocked : kRowLocked);
     cell(r, "Name", false, false, rows[i].first, 36, kBright);
     cell(r, "Value", true, false, rows[i].second, 40, kBright);
   }

@@ -35,8 +35,9 @@ Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const 
                              const std::vector<int64_t>& scores);
 
 // A panel of labelled values (a name and its value on each row), `empty` shown when there are none; the
-// screen is named `name`.
+// screen is named `name`. The row at `highlight` stands out (none when it is out of range).
 Object& openTablePanel(Engine& engine, const std::string& name, const std::string& title,
-                       const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty);
+                       const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty,
+                       int highlight = -1);
 
 }  // namespace bf

@@ -39,6 +39,7 @@ void Checkpoint::onTriggerEnter(Collider& other) {
     return;
   }
   p->CheckPoint = checkpointIndex;
+  p->tally.checkpoints += 1;
   p->MaxSpeed += speedPlus;
   p->playEffect(0);
   if (levelManager) {

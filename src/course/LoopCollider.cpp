@@ -42,6 +42,7 @@ void LoopCollider::ResetPlayer() {
   if (player->points) player->points->SetY(*player);
   player->CheckPoint = 0;
   player->hasLooped = true;
+  player->tally.loops += 1;
 }
 
 void LoopCollider::describe(Describe<LoopCollider>& d) {

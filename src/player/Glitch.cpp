@@ -10,6 +10,7 @@ namespace bf {
 void useGlitch(Player& player) {
   PlayerStats& stats = *player.stats;
   stats.Glitches -= 1;
+  player.tally.glitches += 1;
   player.playEffect(6);
   if (player.hUD) player.hUD->SetGlitch(stats.Glitches);
   if (player.timeManager) player.timeManager->slowmoAction(kGlitchSlowmo);

@@ -112,12 +112,14 @@ void Player::onFirstActivation() {
 
 void Player::onPhysicsStep() {
   keys_.beginStep(engine().input(), engine().time().frameCount());
+  tally.noteHeight(object().position().y);
   stateMachine->Update();
   keys_.endStep();
 }
 
 void Player::onFrame() {
   keys_.endOfFrame(engine().input(), engine().time().frameCount());
+  if (engine().time().timeScale() > 0) tally.seconds += double(engine().time().unscaledDeltaTime());
   // Another window took the keys: a run in progress pauses, as Escape would, and stays paused when the focus
   // comes back.
   bool focused = engine().app().hasFocus();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "player/LifeTally.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -61,6 +62,7 @@ class Player : public Component {
   bool hasLooped = false;
   float MaxSpeed = 0;     // cap on the length of the velocity, units per second
   int BrokenObjects = 0;  // breakables broken in this run
+  LifeTally tally;        // this life's figures for the lifetime statistics
 
   Ref<Achievements> achievements;
   Ref<AnimManager> AnimMan;

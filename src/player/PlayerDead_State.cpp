@@ -14,7 +14,9 @@
 #include "screens/PlayUIManager.h"
 #include "services/Achievements.h"
 #include "services/AdManager.h"
+#include "services/DailyRun.h"
 #include "services/Leaderboards.h"
+#include "services/LifetimeStats.h"
 
 namespace bf {
 
@@ -47,6 +49,7 @@ void PlayerDead_State::Enter() {
   }
   CheckAchievements();
   UpdateLeaderboards();
+  LifetimeStats::recordDeath(player);
   player.points->PointsEarnedBeforeDeath = 0;
   if (player.save) player.save->SaveGame();  // the file, then `data` read back from it
   delay = 0;
@@ -88,6 +91,8 @@ void PlayerDead_State::Execute() {
 void PlayerDead_State::endRun() {
   Engine& e = player.engine();
   e.log().info("You Lose!");
+  LifetimeStats::recordRunEnd(player);
+  if (DailyRun* daily = e.findSystem<DailyRun>()) daily->postScore(player.points->PointsEarnedThisRun);
   if (e.app().internetReachability() != Reachability::NotReachable)
     if (AdManager* ads = AdManager::instance.get()) ads->ShowVideoAd();
   if (player.UIMan) player.UIMan->Death();

@@ -14,11 +14,16 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceStore.h"
+#include "player/Glitch.h"
 #include "progression/ProgressionSave.h"
 #include "progression/SaveCommand.h"
 #include "screens/DeathMenu.h"
 #include "screens/HUD.h"
 #include "services/GameServiceIds.h"
+#include "services/DailyRun.h"
+#include "services/LifetimeStats.h"
 
 namespace bf::test {
 namespace {
@@ -249,6 +254,80 @@ TEST_F(DeadState, EachDeathReportsItsOwnPointsAndTheRunsBreakablesAndSavesTheBan
   EXPECT_THAT(second, Not(Contains(inc(G::achievement_hello_world, 9))));
   EXPECT_THAT(second, Contains(inc(G::achievement_script_kiddie, 8)));
   EXPECT_EQ(dumpProgression()["UpgradePoints"], 44);
+}
+
+// A run of two lives: each death adds what its life did (the descent, the time, the points, the breakables,
+// the glitch used, the checkpoints and the loop), and the end of the run counts the run and its points as
+// the best run.
+TEST_F(DeadState, ARunOfTwoDeathsAddsWhatItDidToTheLifetimeStatistics) {
+  using S = LifetimeStats;
+  stats().Lives = 1;
+  launch();
+  run(1);
+  useGlitch(player());
+  run(0.5f);
+  player().BrokenObjects = 3;
+  player().tally.checkpoints = 2;
+  player().points->PointsEarnedBeforeDeath = 9;
+  player().points->PointsEarnedThisRun = 9;
+  const LifeTally first = player().tally;
+  ASSERT_GT(first.distance, 1.0);
+  ASSERT_GT(first.seconds, 1.0);
+  kill();
+  waitOutDeath();
+  ASSERT_EQ(player().curState, "PlayerIdle_State");
+
+  launch();
+  run(1);
+  player().BrokenObjects = 5;
+  player().tally.checkpoints = 1;
+  player().tally.loops = 1;
+  player().points->PointsEarnedBeforeDeath = 4;
+  player().points->PointsEarnedThisRun = 13;
+  const LifeTally second = player().tally;
+  EXPECT_EQ(second.glitches, 0);  // the tally started again at the death
+  kill();
+  waitOutDeath();
+  ASSERT_TRUE(logged("You Lose!"));
+
+  ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
+  ASSERT_NE(store, nullptr);
+  std::map<std::string, int64_t> want{
+      {S::kRuns, 1},
+      {S::kDeaths, 2},
+      {S::kDistance, std::llround(first.distance) + std::llround(second.distance)},
+      {S::kPoints, 13},
+      {S::kBreakables, 5},
+      {S::kGlitches, 1},
+      {S::kCheckpoints, 3},
+      {S::kLoops, 1},
+      {S::kBestRun, 13},
+      {S::kSeconds, std::llround(first.seconds) + std::llround(second.seconds)}};
+  EXPECT_EQ(store->stats(), want);
+}
+
+// A daily run's end puts its points on the day's board, where only the day's best stays; a plain run's end
+// puts nothing there.
+TEST_F(DeadState, TheEndOfADailyRunPostsItsPointsOnTheDaysBoard) {
+  using namespace std::chrono;
+  auto endRun = [&](int points) {
+    stats().Lives = 0;
+    player().object().setActive(true);
+    player().points->PointsEarnedThisRun = points;
+    kill();
+    waitOutDeath();
+  };
+  endRun(50);
+  ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->dailyScores(10).empty());
+
+  DailyRun& daily = engine->system<DailyRun>();
+  daily.setToday([] { return year_month_day(year(2026), December, day(25)); });
+  daily.start();
+  endRun(13);
+  endRun(9);
+  EXPECT_EQ(store->dailyScores(10), (std::vector<std::pair<std::string, int64_t>>{{"2026-12-25", 13}}));
 }
 
 TEST_F(DeadState, TheDeathPiecesFallApartAndComeBackAtTheRespawn) {

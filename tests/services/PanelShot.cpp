@@ -1,9 +1,14 @@
 // services_shot: the menu fixture in the real window with the local client's panels opened over it by its
 // buttons (and optionally closed again), or an ad or the banner shown over it, for a screenshot under Xvfb.
 //   services_shot --screenshot shot.png [--panel achievements|leaderboard|none] [--close] [--ad PLACEMENT]
+//   services_shot --screenshot shot.png --scene MainMenu [--click PATH]...   a game scene, its buttons clicked
+//                                                                           in turn (the data folder's own
+//                                                                           progress is shown)
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Clickable.h"
 #include "platform/core/Engine.h"
@@ -16,6 +21,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"The services' panels over a running menu, in the desktop window."};
   bf::DesktopOptions opts;
   std::string dataDir, panel = "achievements", ad;
+  std::string scene;
+  std::vector<std::string> clicks;
   bool close = false;
   cli.add_option("--screenshot", opts.screenshotFile, "Write a PNG of frame N and exit")->required();
   cli.add_option("--after-frames", opts.screenshotFrame, "Frame to take the screenshot of");
@@ -24,14 +31,17 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"achievements", "leaderboard", "none"}));
   cli.add_flag("--close", close, "Close the panel again before the window opens");
   cli.add_option("--ad", ad, "Show this placement (a video or the banner) over the menu");
+  cli.add_option("--scene", scene, "A game scene to show in place of the menu fixture");
+  cli.add_option("--click", clicks, "Buttons of the scene to click, in turn");
   CLI11_PARSE(cli, argc, argv);
   opts.sound = false;
 
   bf::EngineConfig config;
   config.dataDir = dataDir;
   bf::Engine engine(config);
-  if (auto s = engine.loadSceneFileNow(std::string(BITFALL_SOURCE_DIR) +
-                                       "/tests/fixtures/services/panel_shot.json");
+  if (auto s = scene.empty() ? engine.loadSceneFileNow(std::string(BITFALL_SOURCE_DIR) +
+                                                        "/tests/fixtures/services/panel_shot.json")
+                              : engine.loadSceneNow(scene);
       !s) {
     std::cerr << "services_shot: " << s.error() << "\n";
     return 1;
@@ -47,6 +57,13 @@ int main(int argc, char** argv) {
     std::string err = bf::callOperation(*engine.resolvePath("Services"), type, op, arg);
     if (!err.empty()) std::cerr << "services_shot: " << err << "\n";
   };
+  if (!scene.empty()) {
+    for (const std::string& path : clicks) {
+      click(path);
+      engine.frame();
+    }
+    return bf::runDesktop(engine, opts);
+  }
   // Some progress to show: a few deaths' worth of points and breaks, one unlock and three scores.
   for (int i = 0; i < 12; ++i) call("Achievements", "UpdatePoints", 40);
   call("Achievements", "UpdateBreakables", 12);

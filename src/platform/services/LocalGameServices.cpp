@@ -129,4 +129,11 @@ void LocalGameServices::showLeaderboardPanel() {
       &openLeaderboardPanel(engine_, board, defs_.playerName, store_->topScores(board.id, kLeaderboardRows));
 }
 
+void LocalGameServices::showTablePanel(const std::string& name, const std::string& title,
+                                       const std::vector<std::pair<std::string, std::string>>& rows,
+                                       const std::string& empty, int highlight) {
+  if (tablePanel_) engine_.remove(*tablePanel_);
+  tablePanel_ = &openTablePanel(engine_, name, title, rows, empty, highlight);
+}
+
 }  // namespace bf

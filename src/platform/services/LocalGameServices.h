@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -36,6 +38,11 @@ class LocalGameServices : public GameServicesClient {
   void showAchievementsPanel() override;
   void showLeaderboardPanel() override;
 
+  // Opens a panel of labelled values (ServicePanels.h), in place of the one this opened before.
+  void showTablePanel(const std::string& name, const std::string& title,
+                      const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty,
+                      int highlight = -1);
+
   void deliver();
 
   // nullopt: the natural outcome (success unless offline).
@@ -61,7 +68,7 @@ class LocalGameServices : public GameServicesClient {
   ServiceDefinitions defs_;
   std::unique_ptr<ServiceStore> store_;
   std::vector<std::function<void()>> pending_;
-  Ref<Object> achievementsPanel_, leaderboardPanel_;
+  Ref<Object> achievementsPanel_, leaderboardPanel_, tablePanel_;
 };
 
 }  // namespace bf

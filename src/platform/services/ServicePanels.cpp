@@ -21,6 +21,7 @@ const Color kDim{0.55f, 0.65f, 0.58f, 1.0f};
 const Color kButton{0.1f, 0.45f, 0.2f, 1.0f};
 
 constexpr float kRowTop = 170, kRowHeight = 96, kRowGap = 6;
+constexpr int kTableRows = 15;  // what fits between the title and the close button
 
 // The panel's screen, window, title and close button; returns the window, under which the rows go.
 Object& frame(Engine& engine, const std::string& name, const std::string& title) {
@@ -79,6 +80,20 @@ Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
     cell(r, "Description", false, true, a.description, 24, kDim);
     cell(r, "Steps", true, false, std::to_string(done) + " / " + std::to_string(a.steps), 34, kBright);
     cell(r, "Status", true, true, unlocked ? "UNLOCKED" : "LOCKED", 26, unlocked ? kBright : kDim);
+  }
+  return *window.parent();
+}
+
+Object& openTablePanel(Engine& engine, const std::string& name, const std::string& title,
+                       const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty,
+                       int highlight) {
+  Object& window = frame(engine, name, title);
+  if (rows.empty())
+    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), empty, 40, kDim);
+  for (size_t i = 0; i < rows.size() && i < size_t(kTableRows); ++i) {
+    Object& r = row(window, fmt::format("Row{}", i + 1), int(i), int(i) == highlight ? kRowUnlocked : kRowLocked);
+    cell(r, "Name", false, false, rows[i].first, 36, kBright);
+    cell(r, "Value", true, false, rows[i].second, 40, kBright);
   }
   return *window.parent();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -32,5 +33,11 @@ Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
 // `scores` are the board's best, highest first; only the first kLeaderboardRows are listed.
 Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const std::string& player,
                              const std::vector<int64_t>& scores);
+
+// A panel of labelled values (a name and its value on each row), `empty` shown when there are none; the
+// screen is named `name`. The row at `highlight` stands out (none when it is out of range).
+Object& openTablePanel(Engine& engine, const std::string& name, const std::string& title,
+                       const std::vector<std::pair<std::string, std::string>>& rows, const std::string& empty,
+                       int highlight = -1);
 
 }  // namespace bf

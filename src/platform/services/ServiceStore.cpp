@@ -15,6 +15,21 @@ constexpr const char* kCreateSteps =
 constexpr const char* kCreateScores =
     "CREATE TABLE IF NOT EXISTS leaderboard_scores (board TEXT NOT NULL, score INTEGER NOT NULL, "
     "PRIMARY KEY (board, score))";
+constexpr const char* kCreateDaily =
+    "CREATE TABLE IF NOT EXISTS daily_scores (day TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL)";
+constexpr const char* kCreateStats =
+    "CREATE TABLE IF NOT EXISTS lifetime_stats (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kAddDaily =
+    "INSERT INTO daily_scores (day, score) VALUES (?1, ?2) "
+    "ON CONFLICT (day) DO UPDATE SET score = max(score, excluded.score)";
+constexpr const char* kDailyScores = "SELECT day, score FROM daily_scores ORDER BY day DESC LIMIT ?1";
+constexpr const char* kAddStat =
+    "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
+    "ON CONFLICT (name) DO UPDATE SET value = value + excluded.value";
+constexpr const char* kHighestStat =
+    "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
+    "ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)";
+constexpr const char* kStats = "SELECT name, value FROM lifetime_stats";
 constexpr const char* kAddSteps =
     "INSERT INTO achievement_steps (id, steps) VALUES (?1, min(?2, ?3)) "
     "ON CONFLICT (id) DO UPDATE SET steps = min(steps + ?2, ?3) RETURNING steps";
@@ -72,7 +87,7 @@ int ServiceStore::setUp(std::string& why) {
   if (sql::isDone(code) && mode != "wal" && mode != "memory")
     log_.warning("[services] " + path_ + ": the write-ahead log is not available here (journal mode " + mode +
                  ")");
-  for (const char* s : {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores}) {
+  for (const char* s : {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores, kCreateDaily, kCreateStats}) {
     if (!sql::isDone(code)) break;
     code = db_.run(s);
   }
@@ -192,6 +207,55 @@ std::vector<int64_t> ServiceStore::topScores(std::string_view board, int limit) 
     sql::Statement s = db_.prepare(kTopScores);
     s.bind(1, board).bind(2, int64_t(limit));
     while (s.step()) out.push_back(s.int64At(0));
+    return s.code();
+  });
+  return out;
+}
+
+bool ServiceStore::addDailyScore(std::string_view day, int64_t score) {
+  int code = attempt("save a daily-run score", [&] {
+    sql::Statement s = db_.prepare(kAddDaily);
+    s.bind(1, day).bind(2, score);
+    return s.run();
+  });
+  return sql::isDone(code);
+}
+
+std::vector<std::pair<std::string, int64_t>> ServiceStore::dailyScores(int limit) {
+  std::vector<std::pair<std::string, int64_t>> out;
+  (void)attempt("read daily-run scores", [&] {
+    out.clear();
+    sql::Statement s = db_.prepare(kDailyScores);
+    s.bind(1, int64_t(limit));
+    while (s.step()) out.emplace_back(s.textAt(0), s.int64At(1));
+    return s.code();
+  });
+  return out;
+}
+
+bool ServiceStore::changeStats(const std::vector<StatChange>& changes) {
+  int code = attempt("save the lifetime statistics", [&] {
+    int c = db_.run("BEGIN IMMEDIATE");
+    for (const StatChange& change : changes) {
+      if (!sql::isDone(c)) break;
+      sql::Statement s = db_.prepare(change.highest ? kHighestStat : kAddStat);
+      s.bind(1, change.name).bind(2, change.value);
+      c = s.run();
+    }
+    if (sql::isDone(c)) c = db_.run("COMMIT");
+    return c;
+  });
+  // After the failure has been reported with its own message; with no transaction open this does nothing.
+  if (!sql::isDone(code)) (void)db_.run("ROLLBACK");
+  return sql::isDone(code);
+}
+
+std::map<std::string, int64_t> ServiceStore::stats() {
+  std::map<std::string, int64_t> out;
+  (void)attempt("read the lifetime statistics", [&] {
+    out.clear();
+    sql::Statement s = db_.prepare(kStats);
+    while (s.step()) out[s.textAt(0)] = s.int64At(1);
     return s.code();
   });
   return out;

@@ -1,6 +1,7 @@
 #pragma once
-// The local game services' saved state: the steps done of each achievement and the best scores of each
-// leaderboard, in one SQLite file in the data folder.
+// The local game services' saved state: the steps done of each achievement, the best scores of each
+// leaderboard, the best score of each day's daily run and the player's lifetime statistics, in one SQLite file
+// in the data folder.
 //
 // Each report is written at once (write-ahead log, full sync), so nothing reported before a crash is lost. A
 // damaged file is reported with an error line and set aside under a new name ("services.db.damaged-1", then
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/services/Sqlite.h"
@@ -43,6 +45,24 @@ class ServiceStore {
   bool addScore(std::string_view board, int64_t score);
   // The board's best distinct scores, highest first.
   std::vector<int64_t> topScores(std::string_view board, int limit);
+
+  // Keeps `score` as the day's best daily-run score if it beats the one kept; false when it could not be saved.
+  bool addDailyScore(std::string_view day, int64_t score);
+  // The best score of each day, the latest `limit` days first.
+  std::vector<std::pair<std::string, int64_t>> dailyScores(int limit);
+
+  // A change to one lifetime statistic: `value` is added to it, or, for a highest-so-far figure, kept when it
+  // is higher than the one kept.
+  struct StatChange {
+    std::string name;
+    int64_t value = 0;
+    bool highest = false;
+  };
+  // Applies all the changes in one transaction: after a crash either all of them are saved or none. False
+  // when they could not be saved (an error line says why).
+  bool changeStats(const std::vector<StatChange>& changes);
+  // Every statistic kept, by name.
+  std::map<std::string, int64_t> stats();
 
   const std::string& path() const { return path_; }
   bool inMemory() const { return inMemory_; }

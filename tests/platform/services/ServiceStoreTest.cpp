@@ -69,6 +69,50 @@ TEST_F(ServiceStoreTest, KeepsTheBestDistinctScoresOfEachBoard) {
   EXPECT_EQ(kept.back(), 20);
 }
 
+TEST_F(ServiceStoreTest, KeepsTheBestScoreOfEachDayLatestDayFirst) {
+  {
+    ServiceStore store(log, path());
+    EXPECT_TRUE(store.addDailyScore("2026-12-24", 40));
+    EXPECT_TRUE(store.addDailyScore("2026-12-25", 12));
+    EXPECT_TRUE(store.addDailyScore("2026-12-25", 30));
+    EXPECT_TRUE(store.addDailyScore("2026-12-25", 7));  // a worse run leaves the day's best
+    EXPECT_TRUE(store.addDailyScore("2026-12-23", 5));
+    EXPECT_THAT(store.dailyScores(2), ElementsAre(std::pair<std::string, int64_t>("2026-12-25", 30),
+                                                  std::pair<std::string, int64_t>("2026-12-24", 40)));
+  }
+  ServiceStore again(log, path());
+  EXPECT_EQ(again.dailyScores(10).size(), 3u);
+  EXPECT_EQ(errorsOf(log), "");
+}
+
+TEST_F(ServiceStoreTest, StatisticsAddUpAndKeepTheirHighestAcrossSessions) {
+  {
+    ServiceStore store(log, path());
+    EXPECT_TRUE(store.changeStats({{"deaths", 1}, {"points", 30}, {"best", 30, true}}));
+    EXPECT_TRUE(store.changeStats({{"deaths", 1}, {"points", 12}, {"best", 12, true}}));
+  }
+  ServiceStore again(log, path());
+  EXPECT_TRUE(again.changeStats({{"deaths", 1}, {"best", 31, true}}));
+  EXPECT_EQ(again.stats(), (std::map<std::string, int64_t>{{"best", 31}, {"deaths", 3}, {"points", 42}}));
+  EXPECT_EQ(errorsOf(log), "");
+}
+
+// A change that cannot be written (another connection holds the write lock) is refused whole: none of its
+// statistics move, and the next change is written as usual.
+TEST_F(ServiceStoreTest, AStatisticsChangeIsWrittenWholeOrNotAtAll) {
+  ServiceStore store(log, path());
+  ASSERT_TRUE(store.changeStats({{"deaths", 1}, {"points", 5}}));
+  sql::Database other;
+  ASSERT_TRUE(sql::isDone(other.open(path())));
+  ASSERT_TRUE(sql::isDone(other.run("BEGIN IMMEDIATE")));
+  EXPECT_FALSE(store.changeStats({{"deaths", 1}, {"points", 5}}));
+  EXPECT_THAT(errorsOf(log), HasSubstr("could not save the lifetime statistics: database is locked"));
+  ASSERT_TRUE(sql::isDone(other.run("ROLLBACK")));
+  EXPECT_EQ(store.stats(), (std::map<std::string, int64_t>{{"deaths", 1}, {"points", 5}}));
+  EXPECT_TRUE(store.changeStats({{"deaths", 1}}));
+  EXPECT_EQ(store.stats()["deaths"], 2);
+}
+
 TEST_F(ServiceStoreTest, WritesReachTheFileAtOnceThroughAWriteAheadLogWithFullSync) {
   ServiceStore store(log, path());
   ASSERT_TRUE(store.addSteps("a", 2, 10));
@@ -95,6 +139,10 @@ TEST_F(ServiceStoreTest, ValuesAreBoundNeverSpliced) {
   EXPECT_EQ(store.steps(hostile), 3);
   EXPECT_EQ(store.allSteps().size(), 1u);
   EXPECT_THAT(store.topScores(hostile, 5), ElementsAre(1));
+  EXPECT_TRUE(store.addDailyScore(hostile, 2));
+  EXPECT_TRUE(store.changeStats({{hostile, 4}}));
+  EXPECT_EQ(store.dailyScores(5).front().first, hostile);
+  EXPECT_EQ(store.stats()[hostile], 4);
 }
 
 // A damaged file is set aside exactly as it was found and a new one is started; a second damage does not

@@ -1,0 +1,76 @@
+#include "services/LifetimeStats.h"
+
+#include <cmath>
+#include <fmt/core.h>
+
+#include "attributes/PointsSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceStore.h"
+#include "platform/services/ServicesSystem.h"
+#include "player/Player.h"
+#include "services/LocalStore.h"
+
+namespace bf {
+
+namespace {
+
+void save(Engine& engine, const std::vector<ServiceStore::StatChange>& changes) {
+  if (ServiceStore* store = localServiceStore(engine)) (void)store->changeStats(changes);
+}
+
+std::string duration(int64_t seconds) {
+  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+}  // namespace
+
+void LifetimeStats::recordDeath(Player& player) {
+  LifeTally& t = player.tally;
+  save(player.engine(), {{kDeaths, 1},
+                         {kDistance, std::llround(t.distance)},
+                         {kPoints, player.points->PointsEarnedBeforeDeath},
+                         {kBreakables, player.BrokenObjects - t.brokenBefore},
+                         {kGlitches, t.glitches},
+                         {kCheckpoints, t.checkpoints},
+                         {kLoops, t.loops},
+                         {kSeconds, std::llround(t.seconds)}});
+  t.restart(player.BrokenObjects);
+}
+
+void LifetimeStats::recordRunEnd(Player& player) {
+  save(player.engine(), {{kRuns, 1}, {kBestRun, player.points->PointsEarnedThisRun, true}});
+}
+
+std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::map<std::string, int64_t>& stats) {
+  auto at = [&](const char* name) {
+    auto it = stats.find(name);
+    return it == stats.end() ? int64_t(0) : it->second;
+  };
+  auto count = [&](const char* name) { return std::to_string(at(name)); };
+  return {{"Runs", count(kRuns)},
+          {"Deaths", count(kDeaths)},
+          {"Distance fallen", fmt::format("{} m", at(kDistance))},
+          {"Points earned", count(kPoints)},
+          {"Breakables broken", count(kBreakables)},
+          {"Glitches used", count(kGlitches)},
+          {"Checkpoints passed", count(kCheckpoints)},
+          {"Loops", count(kLoops)},
+          {"Best run", fmt::format("{} pts", at(kBestRun))},
+          {"Time played", duration(at(kSeconds))}};
+}
+
+void LifetimeStats::OpenStatistics() {
+  ServiceStore* store = localServiceStore(engine());
+  if (!store) return;
+  engine().system<ServicesSystem>().localGameServices().showTablePanel("StatisticsPanel", "Statistics",
+                                                                      rows(store->stats()), "");
+}
+
+void LifetimeStats::describe(Describe<LifetimeStats>& d) {
+  d.op("OpenStatistics", &LifetimeStats::OpenStatistics);
+}
+
+BF_COMPONENT(LifetimeStats)
+
+}  // namespace bf

@@ -1,0 +1,44 @@
+#pragma once
+// The player's lifetime statistics, kept by the local game services (ServiceStore, one transaction per
+// change, so a crash leaves all of a change or none of it). Each death adds what the life did (the Player's
+// LifeTally and its run counters), each run end counts the run and keeps the best run; the statistics panel
+// of the main menu shows them (OpenStatistics, on its "STATS" button).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace bf {
+
+class Player;
+
+class LifetimeStats : public Component {
+ public:
+  // The statistics' names in the store.
+  static constexpr const char* kRuns = "runs";
+  static constexpr const char* kDeaths = "deaths";
+  static constexpr const char* kDistance = "distance";  // world units fallen
+  static constexpr const char* kPoints = "points";
+  static constexpr const char* kBreakables = "breakables";
+  static constexpr const char* kGlitches = "glitches";
+  static constexpr const char* kCheckpoints = "checkpoints";
+  static constexpr const char* kLoops = "loops";
+  static constexpr const char* kBestRun = "best_run";  // the most points of one run
+  static constexpr const char* kSeconds = "seconds";   // of play
+
+  // At a death, before the life's points are cleared; the player's tally starts again.
+  static void recordDeath(Player& player);
+  // At the end of a run, after its last death was recorded.
+  static void recordRunEnd(Player& player);
+  // The panel's rows (label, value as shown), in the panel's order; a statistic never kept shows as 0.
+  static std::vector<std::pair<std::string, std::string>> rows(const std::map<std::string, int64_t>& stats);
+
+  void OpenStatistics();
+  static void describe(Describe<LifetimeStats>& d);
+};
+
+}  // namespace bf

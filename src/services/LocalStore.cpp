@@ -1,0 +1,14 @@
+#include "services/LocalStore.h"
+
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServicesSystem.h"
+
+namespace bf {
+
+ServiceStore* localServiceStore(Engine& engine) {
+  LocalGameServices& client = engine.system<ServicesSystem>().localGameServices();
+  if (!client.initialized()) client.initialize(GameServicesConfig{});
+  return client.store();
+}
+
+}  // namespace bf

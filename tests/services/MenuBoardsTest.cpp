@@ -1,0 +1,70 @@
+// The daily run's and the statistics' buttons on the game's own main menu: the keyboard reaches each of them
+// from its neighbours, and Enter on them opens their panels or starts the daily run.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/CharacterChoices.h"
+#include "services/DailyRun.h"
+#include "services/ServiceStatics.h"
+
+namespace bf::test {
+namespace {
+
+class MenuBoards : public EngineFixture {
+ protected:
+  MenuBoards() { reset(); }
+  ~MenuBoards() override { reset(); }
+  static void reset() {
+    CharacterChoices::reset();
+    resetServiceStatics();
+  }
+  void SetUp() override {
+    engine->log().setConsole(false);
+    Status s = engine->loadSceneNow("MainMenu");
+    ASSERT_TRUE(s.ok()) << s.error();
+    frames(2);
+  }
+  // Presses and lets go of a key; the path of the selected control after it.
+  std::string press(Key k) {
+    Input& in = engine->input();
+    in.beginFrame();
+    in.setKey(k, true);
+    engine->frame();
+    in.beginFrame();
+    in.setKey(k, false);
+    engine->frame();
+    Selectable* s = engine->system<UiSystem>().selected();
+    return s ? s->object().path() : "";
+  }
+};
+
+TEST_F(MenuBoards, TheKeyboardReachesTheNewButtonsAndEnterUsesThem) {
+  EXPECT_EQ(press(Key::Down), "Menu/Play");
+  EXPECT_EQ(press(Key::Right), "Menu/Daily");
+  EXPECT_EQ(press(Key::Left), "Menu/Play");
+  EXPECT_EQ(press(Key::Down), "Menu/HowToPlay");
+  for (int i = 0; i < 5; ++i) press(Key::Down);
+  press(Key::Right);
+  EXPECT_EQ(press(Key::Down), "Menu/DailyBoard");
+  EXPECT_EQ(press(Key::Up), "Menu/Leaderboard");
+  press(Key::Down);
+  EXPECT_EQ(press(Key::Left), "Menu/Statistics");
+
+  press(Key::Enter);
+  EXPECT_NE(engine->findByName("StatisticsPanel"), nullptr);
+}
+
+TEST_F(MenuBoards, TheDailyButtonStartsTodaysRunInThePlayScene) {
+  EXPECT_EQ(press(Key::Down), "Menu/Play");
+  EXPECT_EQ(press(Key::Right), "Menu/Daily");
+  press(Key::Enter);
+  frames(2);
+  EXPECT_TRUE(engine->isSceneLoaded("Play"));
+  EXPECT_TRUE(engine->system<DailyRun>().active());
+  EXPECT_EQ(engine->system<DailyRun>().dayKey(), DailyRun::keyFor(DailyRun::utcToday()));
+}
+
+}  // namespace
+}  // namespace bf::test

@@ -116,14 +116,39 @@ void AudioClip::makeSoon() const {
   if (data_ && !ready()) makeInBackground(data_, true);
 }
 
+namespace {
+
+// Every engine of the process (a test's, a benchmark's, a second window's) shares the clip made from one
+// recipe, so each is synthesised once; the samples never change once made.
+struct SharedClips {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::shared_ptr<const void>> byRecipe;
+  bool makeEvery = false;
+};
+
+SharedClips& sharedClips() {
+  static SharedClips s;
+  return s;
+}
+
+}  // namespace
+
+void AudioClip::makeEveryClip() {
+  SharedClips& s = sharedClips();
+  std::lock_guard lock(s.mutex);
+  if (s.makeEvery) return;
+  s.makeEvery = true;
+  for (auto& [key, clip] : s.byRecipe) {
+    auto data = std::static_pointer_cast<const Data>(clip);
+    if (data->fixedFrames > 0) makeInBackground(data, false);
+  }
+}
+
 Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string name, const json& recipe) {
-  // Every engine of the process (a test's, a benchmark's, a second window's) shares the clip made from one
-  // recipe, so each is synthesised once; the samples never change once made.
-  static std::mutex mutex;
-  static std::unordered_map<std::string, std::shared_ptr<const Data>> shared;
+  SharedClips& s = sharedClips();
   std::string key = name + '\n' + recipe.dump();
-  std::lock_guard lock(mutex);
-  if (auto it = shared.find(key); it != shared.end()) return it->second;
+  std::lock_guard lock(s.mutex);
+  if (auto it = s.byRecipe.find(key); it != s.byRecipe.end()) return std::static_pointer_cast<const Data>(it->second);
   auto parsed = synth::parseRecipe(recipe);
   if (!parsed) return Error{parsed.error()};
   auto d = std::make_shared<Data>();
@@ -131,8 +156,8 @@ Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string na
   d->recipe = std::move(parsed.value());
   d->fixedFrames = synth::fixedFrames(d->recipe);
   std::shared_ptr<const Data> data = std::move(d);
-  shared.emplace(std::move(key), data);
-  makeInBackground(data, false);
+  s.byRecipe.emplace(std::move(key), data);
+  if (data->fixedFrames == 0 || s.makeEvery) makeInBackground(data, false);
   return data;
 }
 

@@ -74,6 +74,9 @@ Rendered render(const Recipe& r) {
   const int chans = r.channels;
   std::vector<float> mix[2];
   for (int c = 0; c < chans; ++c) mix[c].assign(work, 0.0f);
+  // Music runs to a few megabytes a buffer: the layer's buffer goes as soon as the layers are mixed, and a
+  // mono mix becomes the result itself, so that making a mono clip never holds more than two float buffers of
+  // its length at once.
   std::vector<float> layerBuf(work);
   for (size_t li = 0; li < r.layers.size(); ++li) {
     const Layer& l = r.layers[li];
@@ -89,6 +92,7 @@ Rendered render(const Recipe& r) {
       if (chans == 2) mix[1][i] += layerBuf[i] * right;
     }
   }
+  layerBuf = {};
   for (int c = 0; c < chans; ++c) {
     for (const Effect& fx : r.effects) applyEffect(fx, mix[c].data(), work);
     for (float& s : mix[c]) s *= r.gain;
@@ -124,6 +128,11 @@ Rendered render(const Recipe& r) {
 
   Rendered out;
   out.channels = chans;
+  if (chans == 1) {
+    mix[0].resize(frames);
+    out.samples = std::move(mix[0]);
+    return out;
+  }
   out.samples.resize(frames * size_t(chans));
   for (size_t i = 0; i < frames; ++i)
     for (int c = 0; c < chans; ++c) out.samples[i * size_t(chans) + size_t(c)] = mix[c][i];

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/FrameLimiter.h"
+#include "platform/desktop/RestPacer.h"
 #include "platform/desktop/Screenshot.h"
 
 namespace bf {
@@ -47,11 +48,13 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
   bool vsync = session.window().setVsync(vsyncCount > 0) && vsyncCount > 0;
   FrameLimiter limiter(limiterRate(engine.app(), vsync));
   double last = seconds();
+  RestPacer rest(last);
   int frames = 0;
 
   while (!engine.app().quitRequested()) {
     if (!session.pollEvents()) break;
     double now = seconds();
+    if (session.heardInput()) rest.noteInput(now);
     float delta = screenshot ? 1.0f / float(fixedRate) : float(now - last);
     last = now;
     session.frame(delta);
@@ -71,10 +74,15 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
       vsyncCount = engine.app().vSyncCount();
       vsync = session.window().setVsync(vsyncCount > 0) && vsyncCount > 0;
     }
-    int rate = limiterRate(engine.app(), vsync);
+    bool resting = rest.resting(seconds(), session.still());
+    int rate = resting ? RestPacer::kRestRate : limiterRate(engine.app(), vsync);
     if (rate != limiter.rate()) limiter.setRate(rate);
     double wait = limiter.wait(seconds());
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    // At rest the wait ends with the player's first input, which is then answered by the very next frame.
+    if (resting)
+      session.waitForEvent(wait);
+    else if (wait > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/audio/AudioSystem.h"
@@ -169,7 +170,9 @@ bool DesktopSession::pollEvents() {
   if (engine_.app().optionsRevision() != optionsRevision_) applyOptions(true);
   SDL_Event e;
   bool open = true;
+  heardInput_ = false;
   while (SDL_PollEvent(&e)) {
+    heardInput_ = true;
     switch (e.type) {
       case SDL_QUIT:
         open = false;
@@ -192,6 +195,17 @@ bool DesktopSession::pollEvents() {
     }
   }
   return open;
+}
+
+bool DesktopSession::still() {
+  if (engine_.time().timeScale() == 0) return true;
+  if (engine_.system<ScreenEffects>().glitchStrength() > 0) return false;
+  const auto* physics = engine_.findSystem<PhysicsWorld>();
+  return !physics || physics->awakeBodyCount() == 0;
+}
+
+void DesktopSession::waitForEvent(double seconds) {
+  if (seconds > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(seconds * 1000)));
 }
 
 void DesktopSession::frame(float delta) {

@@ -23,6 +23,12 @@ class DesktopSession {
 
   // Reads the window's events into the engine's input. False once the player closed the window.
   bool pollEvents();
+  // Whether the last pollEvents() read any event.
+  bool heardInput() const { return heardInput_; }
+  // Whether nothing on screen moves by itself: the game paused, or no glitch running and no physics body awake.
+  bool still();
+  // Sleeps up to `seconds`, or until the window has an event (left in the queue for pollEvents()).
+  void waitForEvent(double seconds);
   // Runs one engine frame of `delta` seconds and draws it into the back buffer (not yet shown).
   void frame(float delta);
   // Draws the current state again without advancing it.
@@ -53,6 +59,7 @@ class DesktopSession {
   Gizmos gizmos_;
   bool showColliders_ = false;
   bool typing_ = false;
+  bool heardInput_ = false;
   uint64_t optionsRevision_ = 0;
 };
 

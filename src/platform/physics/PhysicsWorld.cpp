@@ -16,5 +16,6 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 void PhysicsWorld::debugDraw(Gizmos& g) const { impl_->debugDraw(g); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodyCount(); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
+size_t PhysicsWorld::awakeBodyCount() const { return impl_->awakeBodyCount(); }
 
 }  // namespace bf

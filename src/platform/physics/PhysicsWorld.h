@@ -57,6 +57,9 @@ public:
   // Bodies and colliders in the world (as of the last step, with changes since).
   size_t bodyCount() const;
   size_t colliderCount() const;
+  // Bodies that Bullet still moves: awake dynamic bodies and every kinematic one. None means nothing in the
+  // world moves by itself.
+  size_t awakeBodyCount() const;
 
   physics::WorldImpl& impl() { return *impl_; }
 

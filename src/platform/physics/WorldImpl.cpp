@@ -234,5 +234,8 @@ BodyRec* WorldImpl::ownerOf(const btCollisionObject* o) {
 
 size_t WorldImpl::bodyCount() const { return bodies_.size(); }
 size_t WorldImpl::colliderCount() const { return colliders_.size(); }
+size_t WorldImpl::awakeBodyCount() const {
+  return size_t(std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return b->inWorld && b->rb->isActive(); }));
+}
 
 }  // namespace bf::physics

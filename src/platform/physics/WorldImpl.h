@@ -129,6 +129,7 @@ public:
   void debugDraw(Gizmos& g) const;
   size_t bodyCount() const;
   size_t colliderCount() const;
+  size_t awakeBodyCount() const;
 
   // For the overlap filter and queries: the record behind a Bullet object and, for a body, its collider at a
   // child index.

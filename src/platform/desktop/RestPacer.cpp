@@ -1,0 +1,9 @@
+#include "platform/desktop/RestPacer.h"
+
+namespace bf {
+
+bool RestPacer::resting(double now, bool still) const {
+  return still && now - lastInput_ >= kQuietSeconds;
+}
+
+}  // namespace bf

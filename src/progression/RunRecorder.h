@@ -1,0 +1,31 @@
+#pragma once
+// One per play scene, first in it: starts each run from a seed of its own and records its input (InputReplay),
+// and keeps the recording when the run ends (the last death's menu, or leaving the scene) in the data folder's
+// "Replays": the last 20 runs as "run-NNNNNN.bfr" and the best one as "best.bfr". The recording holds the save
+// files the run started with ("prog.data", "char.data": the upgrade levels and the character), and at its end the
+// run's points and its fingerprint (RunFingerprint.h), which a replay must reach again. While a replay plays, it
+// takes the replay's seed and records nothing.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/InputRecording.h"
+#include "platform/core/Registry.h"
+
+namespace bf {
+
+class RunRecorder : public Component {
+public:
+  static constexpr int kKeptRuns = 20;
+
+  // Ends the recording and keeps it; nothing when no recording runs.
+  void EndRun();
+  static std::string folderPath(Engine& engine);
+  // Writes the save files a recording started with into `engine`'s data folder (a replay's own).
+  static Status restoreSaves(Engine& engine, const InputRecording& r);
+
+  void onCreate() override;
+  void onRemoved() override;
+  static void describe(Describe<RunRecorder>& d);
+};
+
+}  // namespace bf

@@ -67,10 +67,12 @@ Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
 
 void RunRecorder::onCreate() {
   auto& replay = engine().system<InputReplay>();
-  if (replay.playing()) {
+  if (replay.playing() && !replay.finished()) {
     engine().random().seed(replay.played().seed);
     return;
   }
+  // A run started after a watched replay is the player's own again.
+  replay.stopPlaying();
   uint64_t seed = engine().random().nextSeed();
   engine().random().seed(seed);
   std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""}};

@@ -22,6 +22,9 @@ int finishReplayHeadless(Engine& engine, const std::string& file, std::ostream& 
   auto& replay = engine.system<InputReplay>();
   const InputRecording& r = replay.played();
   while (!replay.finished()) engine.frame(replay.playNext(0));
+  // A run that ended between frames (a scenario loading another scene) ends here, after its last frame.
+  if (replay.reached().empty())
+    if (auto* recorder = engine.findFirst<RunRecorder>()) recorder->LeaveRun();
   auto reached = [&](const char* name) {
     auto it = replay.reached().find(name);
     return it == replay.reached().end() ? std::string() : it->second;

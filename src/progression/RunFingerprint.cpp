@@ -23,6 +23,17 @@ public:
 
 }  // namespace
 
+uint64_t playerFingerprint(Player& player) {
+  Fnv f;
+  Vec3 p = player.object().position(), v = player.velocity();
+  for (float x : {p.x, p.y, p.z, v.x, v.y, v.z}) f.rounded(x);
+  f.bytes(player.curState.data(), player.curState.size());
+  f.number(player.CheckPoint);
+  f.number(player.BrokenObjects);
+  if (player.points) f.number(player.points->PointsEarnedThisRun);
+  return f.h;
+}
+
 uint64_t runFingerprint(Engine& engine) {
   Fnv f;
   for (Body* b : engine.findAll<Body>()) {
@@ -30,12 +41,7 @@ uint64_t runFingerprint(Engine& engine) {
     for (float x : {p.x, p.y, p.z, v.x, v.y, v.z}) f.rounded(x);
   }
   f.number((long long)engine.objectCount());
-  if (Player* player = engine.findFirst<Player>()) {
-    f.bytes(player->curState.data(), player->curState.size());
-    f.number(player->CheckPoint);
-    f.number(player->BrokenObjects);
-    if (player->points) f.number(player->points->PointsEarnedThisRun);
-  }
+  if (Player* player = engine.findFirst<Player>()) f.number((long long)playerFingerprint(*player));
   return f.h;
 }
 

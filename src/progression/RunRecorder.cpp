@@ -84,19 +84,31 @@ void RunRecorder::onCreate() {
   replay.startRecording(seed, std::move(values));
 }
 
-void RunRecorder::EndRun() {
+std::map<std::string, std::string> RunRecorder::endNow() {
+  Player* player = player_.get();
+  if (!player) return {};
+  int score = player->points ? player->points->PointsEarnedThisRun : 0;
+  return {{"score", std::to_string(score)}, {"state", fingerprintText(playerFingerprint(*player))}};
+}
+
+void RunRecorder::onFrame() {
+  auto* replay = engine().findSystem<InputReplay>();
+  if (replay && (replay->recording() || replay->playing())) lastFrameEnd_ = endNow();
+}
+
+void RunRecorder::EndRun() { finish(endNow()); }
+
+void RunRecorder::LeaveRun() { finish(lastFrameEnd_); }
+
+void RunRecorder::finish(std::map<std::string, std::string> end) {
   auto* replay = engine().findSystem<InputReplay>();
   if (!replay || !(replay->recording() || replay->playing())) return;
-  // Leaving the scene mid-run, the player has gone already: such a run is kept without an end to check.
-  Player* player = engine().findFirst<Player>();
-  int score = player && player->points ? player->points->PointsEarnedThisRun : 0;
-  std::map<std::string, std::string> end;
-  if (player) end = {{"score", std::to_string(score)}, {"state", fingerprintText(runFingerprint(engine()))}};
   if (replay->playing()) {
     if (replay->reached().empty()) replay->noteEnd(end);
     return;
   }
   InputRecording rec = replay->stopRecording(end);
+  const std::string score = rec.value("score").empty() ? "0" : rec.value("score");
   namespace fs = std::filesystem;
   const std::string folder = folderPath(engine());
   Status s = ensureFolder(folder);
@@ -120,14 +132,16 @@ void RunRecorder::EndRun() {
   runs.push_back(name);
   for (size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(folder + "/" + runs[i], ec);
   auto best = readRecordingFile(folder + "/best.bfr");
-  if (!best || scoreOf(best.value()) < score) {
+  if (!best || scoreOf(best.value()) < scoreOf(rec)) {
     Status b = replaceFile(folder + "/best.bfr", bytes);
     if (!b) engine().log().error("[replays] could not keep the best run in " + folder + ": " + b.error());
   }
-  engine().log().info("[replays] run kept as " + folder + "/" + name + " (" + std::to_string(score) + " points)");
+  engine().log().info("[replays] run kept as " + folder + "/" + name + " (" + score + " points)");
 }
 
-void RunRecorder::onRemoved() { EndRun(); }
+void RunRecorder::onFirstActivation() { player_ = engine().findFirst<Player>(); }
+
+void RunRecorder::onRemoved() { LeaveRun(); }
 
 void RunRecorder::describe(Describe<RunRecorder>& d) { d.op("EndRun", &RunRecorder::EndRun); }
 

@@ -9,23 +9,40 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/InputRecording.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 
 namespace bf {
+
+class Player;
 
 class RunRecorder : public Component {
 public:
   static constexpr int kKeptRuns = 20;
 
-  // Ends the recording and keeps it; nothing when no recording runs.
+  // Ends the recording and keeps it, with the run's end as it stands now; nothing when no recording runs. While
+  // a replay plays, notes that end on the replay instead.
   void EndRun();
+  // The same with the end as the last frame left it: for a run that stops because its scene is left (then the
+  // player is being taken down) or, in a replay, after the last recorded frame.
+  void LeaveRun();
   static std::string folderPath(Engine& engine);
   // Writes the save files a recording started with into `engine`'s data folder (a replay's own).
   static Status restoreSaves(Engine& engine, const InputRecording& r);
 
   void onCreate() override;
+  void onFirstActivation() override;
+  void onFrame() override;
   void onRemoved() override;
   static void describe(Describe<RunRecorder>& d);
+
+private:
+  void finish(std::map<std::string, std::string> end);
+  std::map<std::string, std::string> endNow();
+  // The run's end as the latest frame left it.
+  std::map<std::string, std::string> lastFrameEnd_;
+  // Held from the run's start: leaving the scene, the player is no longer found but its end is still told.
+  Ref<Player> player_;
 };
 
 }  // namespace bf

@@ -78,6 +78,8 @@ TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {
 // Records a run of `seconds` on `data`'s saves and ends it as the death menu does; gives the kept file's path.
 std::string recordRun(const TempDir& data, uint64_t seed, int seconds) {
   auto engine = engineOn(data, seed);
+  // Some time before the run, as the menus take: the replay must not depend on where the clock stood.
+  for (int i = 0; i < 7; ++i) engine->frame(1.0f / 45);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
   for (int frame = 1; frame <= seconds * 60; ++frame) {
     scriptInput(engine->input(), frame);

@@ -28,6 +28,7 @@ public:
     for (size_t i = 0; i < sizeof(T); ++i) out.push_back(uint8_t(uint64_t(v) >> (8 * i)));
   }
   void putFloat(float f) { put(std::bit_cast<uint32_t>(f)); }
+  void putDouble(double d) { put(std::bit_cast<uint64_t>(d)); }
   void putText(const std::string& s) {
     put(uint16_t(s.size()));
     out.insert(out.end(), s.begin(), s.end());
@@ -50,6 +51,12 @@ public:
     uint32_t u;
     if (!get(u)) return false;
     f = std::bit_cast<float>(u);
+    return true;
+  }
+  bool getDouble(double& d) {
+    uint64_t u;
+    if (!get(u)) return false;
+    d = std::bit_cast<double>(u);
     return true;
   }
   bool getText(std::string& s) {
@@ -90,6 +97,13 @@ std::vector<uint8_t> encodeRecording(const InputRecording& r) {
   w.out.assign(std::begin(kMagic), std::end(kMagic));
   w.put(InputRecording::kVersion);
   w.put(r.seed);
+  w.putDouble(r.clock.time);
+  w.putDouble(r.clock.unscaledTime);
+  w.putDouble(r.clock.accumulator);
+  w.put(r.clock.frames);
+  w.put(r.clock.steps);
+  w.putFloat(r.clock.timeScale);
+  w.putFloat(r.clock.fixedStep);
   w.put(uint16_t(r.values.size()));
   for (const auto& [name, value] : r.values) {
     w.putText(name);
@@ -124,7 +138,12 @@ Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes) {
   Reader r(bytes.data() + 6, body - 6);
   InputRecording rec;
   uint16_t valueCount;
-  if (!r.get(rec.seed) || !r.get(valueCount)) return Error{"is cut short"};
+  Clock::State& c = rec.clock;
+  if (!r.get(rec.seed) || !r.getDouble(c.time) || !r.getDouble(c.unscaledTime) || !r.getDouble(c.accumulator) ||
+      !r.get(c.frames) || !r.get(c.steps) || !r.getFloat(c.timeScale) || !r.getFloat(c.fixedStep) ||
+      !r.get(valueCount))
+    return Error{"is cut short"};
+  if (!(c.fixedStep > 0 && c.timeScale >= 0 && c.accumulator >= 0)) return Error{"is damaged (its clock)"};
   for (uint16_t i = 0; i < valueCount; ++i) {
     std::string name, value;
     if (!r.getText(name) || !r.getText(value)) return Error{"is cut short in its values"};

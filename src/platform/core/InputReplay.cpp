@@ -5,6 +5,7 @@ namespace bf {
 void InputReplay::startRecording(uint64_t seed, std::map<std::string, std::string> values) {
   rec_ = {};
   rec_.seed = seed;
+  rec_.clock = engine_.time().state();
   rec_.values = std::move(values);
   recording_ = true;
 }
@@ -17,6 +18,7 @@ InputRecording InputReplay::stopRecording(const std::map<std::string, std::strin
 
 void InputReplay::play(InputRecording r) {
   played_ = std::move(r);
+  engine_.time().restore(played_.clock);
   next_ = 0;
   reached_.clear();
   playing_ = true;

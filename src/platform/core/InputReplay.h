@@ -1,5 +1,5 @@
 #pragma once
-// Records the input every frame receives, or plays a recording back in its place. Knows nothing of what is
+// Records the input every frame receives (and the clock's state when it starts), or plays a recording back in its place. Knows nothing of what is
 // played: whoever starts a recording says which seed it began from and names the values to keep with it. While
 // playing, whoever runs the frames calls `playNext` just before each one (the headless replay, the desktop loop):
 // it puts the recorded input in place of the frame's and gives the recorded delta, so the same steps see the
@@ -22,7 +22,7 @@ public:
   // The frames recorded so far (the last seconds of play, say).
   const InputRecording& current() const { return rec_; }
 
-  // Plays `r` from its first frame on; recording stops.
+  // Plays `r` from its first frame on, the clock set back to where the recording began; recording stops.
   void play(InputRecording r);
   bool playing() const { return playing_; }
   // The recording being played.

@@ -55,16 +55,16 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "9fd642389c23b979", "edd05059bbe9cca7", "c43589e14109ecd2", "6420f4a2576f6390",
-      "5d51f4e30fbc9d23", "534c0f1f17d85f85", "25f951def16541d2", "09598eda1c3b33cc",
-      "d195e03416d89b87", "b3935166b97031fc", "14026309a03ec57a", "009b3fe3c05b71bf",
-      "3467bee24b5023d4", "e5b65b778b7fe90b", "ebc824c2e3101187", "095bf749ad3debd0",
-      "54e470ab6343892a", "a2cc45141b6d432d", "ed18d0eb342b39d7", "9974a3ecb3311a68",
-      "e42761f4fcec79f5", "a666f97ed254f381", "adf71938aa3a80af", "e7058def51e9db6d",
-      "06b3a0477921a241", "a82f84e241164818", "3a836ff02467d961", "aa93ee033aee9ba7",
-      "2facbbbdd2924dfc", "149e86db312630b1", "4f071f3da45aefe5", "fe065f96226dd86a",
-      "426b52bb39cc55e3", "2518655b5f9c4b0a", "1d9fea3bfcbddad8", "6e0a590d850ab644",
-      "4784cd7fe19ed2f1", "9f65d1591172daee", "8ea69c3954c6cd06", "300851dea98352eb",
+      "0e31846f0a83127d", "7cd83550b9868c37", "557772aefb884738", "e859bfdfe587053e",
+      "04646235bd9f8c2d", "9ee0abbffdd4cff7", "eb97c68f70391c38", "0e90fc58be40e31a",
+      "d466b1394aaf77c1", "4e881aa60ea58020", "0dfbe7c2bc445aeb", "3739ba99a9df1859",
+      "9e5ab403d958e870", "2d70f95954a693fb", "ccb869ae13318ce7", "02ad68906db5fbae",
+      "32a7571e29b16627", "fe6116020c5f3ce5", "239547a7bc920fd6", "38764476f288c073",
+      "05d419281325ff9f", "8bcde69465e15f3d", "dbff7dbdc02f26f8", "9ec87aeaf14067ad",
+      "2903b3bf96cbd728", "3ddf0172fe98e85a", "26b359a0971d800b", "cce1a001e30bc441",
+      "76432dcb633e70b9", "01fd599f4def4658", "0a48123abddc7acc", "3fe52e9a270b5548",
+      "e62a1e128a47db38", "230f696aa250b8de", "2b105cca66446952", "96ce732dbd10aab6",
+      "cb3baf0910cf9dec", "4afa3665e173bcb1", "94420b704a62b3d7", "e7bcbd705b77d5dd",
   };
   std::string asCode;
   for (const std::string& h : first) asCode += "\"" + h + "\", ";
@@ -142,6 +142,9 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   TempDir data;
   InputRecording r;
   r.seed = 42;
+  r.clock.time = 12.5;
+  r.clock.accumulator = 0.013;
+  r.clock.frames = 750;
   r.values["score"] = "12";
   r.frames.assign(100, InputFrame{1.0f / 60, {}});
   r.frames[50].input.keysHeld = 1;
@@ -150,7 +153,8 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(back->frames, r.frames);
   EXPECT_EQ(back->seed, 42u);
-  EXPECT_LT(good.size(), 120u);  // three runs of equal frames, not a hundred frames
+  EXPECT_EQ(back->clock, r.clock);
+  EXPECT_LT(good.size(), 160u);  // three runs of equal frames, not a hundred frames
 
   auto flipped = good, oldVersion = good, cut = good;
   flipped[good.size() / 2] ^= 0x10;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/GameIcon.h"
 #include "platform/core/PlayerOptions.h"
@@ -13,6 +14,8 @@
 #include "platform/core/JsonFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/AdsSettings.h"
+#include "platform/core/InputRecording.h"
+#include "progression/ReplayCommand.h"
 #include "progression/SaveCommand.h"
 
 namespace {
@@ -26,6 +29,22 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   bf::ScenarioDriver driver(engine);
   return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
+
+// A folder under the system's temporary folder, removed with everything in it when this goes; its path is empty
+// when none could be made.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bitfall-replay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+};
 
 // Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
 // source tree's that the build was made from.
@@ -52,7 +71,7 @@ int main(int argc, char** argv) {
       "  bitfall save dump FILE                  print a save file as JSON\n"
       "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
       "                                          write a save file with these fields");
-  std::string dataDir, assetsDir = defaultAssetsDir(), script, screenshot, scene, adStoreId;
+  std::string dataDir, assetsDir = defaultAssetsDir(), script, screenshot, scene, adStoreId, replayFile;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
@@ -72,7 +91,31 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");
+  cli.add_option("--replay", replayFile, "Play a recorded run (a .bfr file of the data folder's Replays) in the window, or headless with --headless");
   CLI11_PARSE(cli, argc, argv);
+
+  // A replay runs on a data folder of its own (the run's saves put back), so watching never touches the player's.
+  std::optional<bf::InputRecording> replay;
+  std::optional<TempFolder> replayData;
+  if (!replayFile.empty()) {
+    auto rec = bf::readRecordingFile(replayFile);
+    if (!rec) {
+      std::cerr << "bitfall: " << rec.error() << "\n";
+      return 2;
+    }
+    if (!script.empty() || !scene.empty()) {
+      std::cerr << "bitfall: --replay plays a recorded run on its own; leave out --script and --scene\n";
+      return 2;
+    }
+    replayData.emplace();
+    if (replayData->path.empty()) {
+      std::cerr << "bitfall: no temporary folder can be made to play " << replayFile << " in\n";
+      return 1;
+    }
+    replay = std::move(rec.value());
+    dataDir = replayData->path;
+    seed = replay->seed;
+  }
 
   bf::EngineConfig config;
   config.dataDir = dataDir;
@@ -99,7 +142,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (headless || !script.empty()) {
+  if (replay) {
+    if (bf::Status s = bf::startReplay(engine, *replay); !s) {
+      std::cerr << "bitfall: replay " << replayFile << " cannot be played: " << s.error() << "\n";
+      return 2;
+    }
+    if (headless) return bf::finishReplayHeadless(engine, replayFile, std::cout);
+  } else if (headless || !script.empty()) {
     if (script.empty()) {
       std::cerr << "bitfall: --headless needs --script FILE\n";
       return 2;
@@ -132,7 +181,7 @@ int main(int argc, char** argv) {
   options.height = kept.options.windowHeight;
   options.fitLargerSize = true;
   options.pauseOnFocusLoss = !keepRunningUnfocused;
-  options.startScene = scene.empty() ? engine.buildList().front() : scene;
+  if (!replay) options.startScene = scene.empty() ? engine.buildList().front() : scene;
   if (!screenshot.empty()) {
     options.screenshotFile = screenshot;
     options.screenshotFrame = afterFrames;

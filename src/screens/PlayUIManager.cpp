@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
+#include "progression/RunRecorder.h"
 #include "screens/DeathMenu.h"
 
 namespace bf {
@@ -40,6 +41,7 @@ void PlayUIManager::Death() {
   if (m->DFPanel) m->DFPanel->setActive(false);
   Player* player = engine().findFirst<Player>();
   if (player && player->points && player->save) m->SetDeathMenu(*player->points, *player->save);
+  if (auto* recorder = engine().findFirst<RunRecorder>()) recorder->EndRun();
 }
 
 void PlayUIManager::describe(Describe<PlayUIManager>& d) {

@@ -41,4 +41,14 @@ void Clock::setTimeScale(float scale) {
   if (scale >= 0 && std::isfinite(scale)) timeScale_ = scale;
 }
 
+void Clock::restore(const State& s) {
+  time_ = s.time;
+  unscaledTime_ = s.unscaledTime;
+  accumulator_ = s.accumulator;
+  frameCount_ = s.frames;
+  stepCount_ = s.steps;
+  timeScale_ = s.timeScale;
+  fixedStep_ = s.fixedStep;
+}
+
 }  // namespace bf

@@ -7,6 +7,17 @@ namespace bf {
 
 class Clock {
 public:
+  // Everything the clock carries from frame to frame: a recording keeps it so that a replay's steps fall where
+  // the recorded ones did.
+  struct State {
+    double time = 0, unscaledTime = 0, accumulator = 0;
+    uint64_t frames = 0, steps = 0;
+    float timeScale = 1, fixedStep = kDefaultFixedStep;
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {time_, unscaledTime_, accumulator_, frameCount_, stepCount_, timeScale_, fixedStep_}; }
+  void restore(const State& s);
+
   static constexpr float kMaxFrameDelta = 1.0f / 3.0f;
   static constexpr float kDefaultFixedStep = 0.02f;
   // However much time a frame owes (a huge time scale, a tiny step), it runs at most this many physics steps and

@@ -38,4 +38,28 @@ void Input::setPointerButton(bool held) {
   pointerHeld_ = held;
 }
 
+InputSnapshot Input::snapshot() const {
+  InputSnapshot s;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    s.keysDown |= uint16_t(keys_[i].down) << i;
+    s.keysHeld |= uint16_t(keys_[i].held) << i;
+    s.keysUp |= uint16_t(keys_[i].up) << i;
+  }
+  s.pointer = uint8_t(pointerDown_) | uint8_t(pointerHeld_) << 1 | uint8_t(pointerUp_) << 2;
+  s.touches = uint8_t(touches_ > 255 ? 255 : touches_);
+  s.position = pointer_;
+  return s;
+}
+
+void Input::restore(const InputSnapshot& s) {
+  for (size_t i = 0; i < keys_.size(); ++i)
+    keys_[i] = {bool(s.keysDown >> i & 1), bool(s.keysHeld >> i & 1), bool(s.keysUp >> i & 1)};
+  pointerDown_ = s.pointer & 1;
+  pointerHeld_ = s.pointer >> 1 & 1;
+  pointerUp_ = s.pointer >> 2 & 1;
+  touches_ = s.touches;
+  pointer_ = s.position;
+  pressedKeyName_.clear();
+}
+
 }  // namespace bf

@@ -3,6 +3,7 @@
 // button, and the pointer on the portrait reference screen (1080 x 1920, origin top left, y down). A backend or a
 // script writes it before the frame; the game reads it during the frame.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,15 @@ enum class Key { Space, Escape, A, D, W, F1, Up, Down, Left, Right, Enter, Count
 const char* keyName(Key k);
 // "Space", "Escape", "A", "D", "W", "F1", "Up", "Down", "Left", "Right", "Enter"; false when the name is unknown.
 bool keyFromName(std::string_view name, Key& out);
+
+// Everything a frame's input holds that play reads, as plain bits: what a recording keeps of each frame.
+struct InputSnapshot {
+  uint16_t keysDown = 0, keysHeld = 0, keysUp = 0;  // bit i is Key(i)
+  uint8_t pointer = 0;                              // bit 0 went down, 1 held, 2 went up
+  uint8_t touches = 0;
+  Vec2 position{-1, -1};
+  bool operator==(const InputSnapshot&) const = default;
+};
 
 class Input {
 public:
@@ -42,6 +52,10 @@ public:
   void setPointer(Vec2 p) { pointer_ = p; }
   void setPointerButton(bool held);
   void setPressedKeyName(std::string name) { pressedKeyName_ = std::move(name); }
+
+  InputSnapshot snapshot() const;
+  // Puts the frame's state back exactly as `s` holds it (a replay); the pressed key name is cleared.
+  void restore(const InputSnapshot& s);
 
 private:
   struct KeyState {

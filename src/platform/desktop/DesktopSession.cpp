@@ -8,6 +8,7 @@
 #include "platform/audio/HeadlessAudioOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
+#include "platform/core/InputReplay.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
@@ -209,6 +210,8 @@ void DesktopSession::waitForEvent(double seconds) {
 }
 
 void DesktopSession::frame(float delta) {
+  // A replay being watched runs on its recorded input and frame times, not the window's.
+  if (auto* replay = engine_.findSystem<InputReplay>()) delta = replay->playNext(delta);
   engine_.frame(delta);
   redraw();
 }

@@ -1,0 +1,150 @@
+#include "progression/RunRecorder.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "attributes/PointsSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/InputReplay.h"
+#include "player/Player.h"
+#include "progression/RunFingerprint.h"
+#include "progression/SaveFile.h"
+#include "progression/SaveSystem.h"
+
+namespace bf {
+namespace {
+
+// The recording's value name for each save file a run starts from.
+struct SaveEntry {
+  const char* value;
+  std::string (*path)(Engine&);
+};
+const std::array<SaveEntry, 2> kSaves{{{"prog.data", &SaveSystem::progressionPath},
+                                       {"char.data", &SaveSystem::choicePath}}};
+
+std::string hexOf(const uint8_t* p, size_t n) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += {digits[p[i] >> 4], digits[p[i] & 15]};
+  return s;
+}
+
+bool bytesOfHex(const std::string& s, std::vector<uint8_t>& out) {
+  auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  if (s.size() % 2) return false;
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int hi = nibble(s[i]), lo = nibble(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out.push_back(uint8_t(hi << 4 | lo));
+  }
+  return true;
+}
+
+int scoreOf(const InputRecording& r) {
+  try {
+    return std::stoi(r.value("score"));
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+std::string RunRecorder::folderPath(Engine& engine) { return engine.app().persistentDataPath() + "/Replays"; }
+
+Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
+  for (const SaveEntry& e : kSaves) {
+    if (!r.values.count(e.value)) continue;
+    std::vector<uint8_t> bytes;
+    if (!bytesOfHex(r.value(e.value), bytes)) return Status::fail(std::string("its ") + e.value + " is damaged");
+    Status s = ensureFolder(SaveSystem::folderPath(engine));
+    if (s) s = replaceFile(e.path(engine), bytes);
+    if (!s) return s;
+  }
+  return {};
+}
+
+void RunRecorder::onCreate() {
+  auto& replay = engine().system<InputReplay>();
+  if (replay.playing() && !replay.finished()) {
+    engine().random().seed(replay.played().seed);
+    return;
+  }
+  // A run started after a watched replay is the player's own again.
+  replay.stopPlaying();
+  uint64_t seed = engine().random().nextSeed();
+  engine().random().seed(seed);
+  std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""}};
+  for (const SaveEntry& e : kSaves) {
+    std::array<uint8_t, 4096> buffer;
+    auto n = readSmallFile(e.path(engine()), buffer);
+    if (n) values[e.value] = hexOf(buffer.data(), n.value());
+  }
+  replay.startRecording(seed, std::move(values));
+}
+
+std::map<std::string, std::string> RunRecorder::endNow() {
+  Player* player = player_.get();
+  if (!player) return {};
+  int score = player->points ? player->points->PointsEarnedThisRun : 0;
+  return {{"score", std::to_string(score)}, {"state", fingerprintText(playerFingerprint(*player))}};
+}
+
+void RunRecorder::onFrame() {
+  auto* replay = engine().findSystem<InputReplay>();
+  if (replay && (replay->recording() || replay->playing())) lastFrameEnd_ = endNow();
+}
+
+void RunRecorder::EndRun() { finish(endNow()); }
+
+void RunRecorder::LeaveRun() { finish(lastFrameEnd_); }
+
+void RunRecorder::finish(std::map<std::string, std::string> end) {
+  auto* replay = engine().findSystem<InputReplay>();
+  if (!replay || !(replay->recording() || replay->playing())) return;
+  if (replay->playing()) {
+    if (replay->reached().empty()) replay->noteEnd(end);
+    return;
+  }
+  InputRecording rec = replay->stopRecording(end);
+  const std::string score = rec.value("score").empty() ? "0" : rec.value("score");
+  namespace fs = std::filesystem;
+  const std::string folder = folderPath(engine());
+  Status s = ensureFolder(folder);
+  std::vector<std::string> runs;
+  std::error_code ec;
+  if (s)
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with("run-") && name.ends_with(".bfr")) runs.push_back(name);
+    }
+  std::sort(runs.begin(), runs.end());
+  int next = runs.empty() ? 1 : std::atoi(runs.back().c_str() + 4) + 1;
+  char name[32];
+  std::snprintf(name, sizeof name, "run-%06d.bfr", next);
+  const std::vector<uint8_t> bytes = encodeRecording(rec);
+  if (s) s = replaceFile(folder + "/" + name, bytes);
+  if (!s) {
+    engine().log().error("[replays] could not keep the run in " + folder + ": " + s.error());
+    return;
+  }
+  runs.push_back(name);
+  for (size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(folder + "/" + runs[i], ec);
+  auto best = readRecordingFile(folder + "/best.bfr");
+  if (!best || scoreOf(best.value()) < scoreOf(rec)) {
+    Status b = replaceFile(folder + "/best.bfr", bytes);
+    if (!b) engine().log().error("[replays] could not keep the best run in " + folder + ": " + b.error());
+  }
+  engine().log().info("[replays] run kept as " + folder + "/" + name + " (" + score + " points)");
+}
+
+void RunRecorder::onFirstActivation() { player_ = engine().findFirst<Player>(); }
+
+void RunRecorder::onRemoved() { LeaveRun(); }
+
+void RunRecorder::describe(Describe<RunRecorder>& d) { d.op("EndRun", &RunRecorder::EndRun); }
+
+BF_COMPONENT(RunRecorder)
+
+}  // namespace bf

@@ -1,0 +1,48 @@
+#pragma once
+// One per play scene, first in it: starts each run from a seed of its own and records its input (InputReplay),
+// and keeps the recording when the run ends (the last death's menu, or leaving the scene) in the data folder's
+// "Replays": the last 20 runs as "run-NNNNNN.bfr" and the best one as "best.bfr". The recording holds the save
+// files the run started with ("prog.data", "char.data": the upgrade levels and the character), and at its end the
+// run's points and its fingerprint (RunFingerprint.h), which a replay must reach again. While a replay plays, it
+// takes the replay's seed and records nothing.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/InputRecording.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+namespace bf {
+
+class Player;
+
+class RunRecorder : public Component {
+public:
+  static constexpr int kKeptRuns = 20;
+
+  // Ends the recording and keeps it, with the run's end as it stands now; nothing when no recording runs. While
+  // a replay plays, notes that end on the replay instead.
+  void EndRun();
+  // The same with the end as the last frame left it: for a run that stops because its scene is left (then the
+  // player is being taken down) or, in a replay, after the last recorded frame.
+  void LeaveRun();
+  static std::string folderPath(Engine& engine);
+  // Writes the save files a recording started with into `engine`'s data folder (a replay's own).
+  static Status restoreSaves(Engine& engine, const InputRecording& r);
+
+  void onCreate() override;
+  void onFirstActivation() override;
+  void onFrame() override;
+  void onRemoved() override;
+  static void describe(Describe<RunRecorder>& d);
+
+private:
+  void finish(std::map<std::string, std::string> end);
+  std::map<std::string, std::string> endNow();
+  // The run's end as the latest frame left it.
+  std::map<std::string, std::string> lastFrameEnd_;
+  // Held from the run's start: leaving the scene, the player is no longer found but its end is still told.
+  Ref<Player> player_;
+};
+
+}  // namespace bf

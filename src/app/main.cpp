@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
   cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");
-  cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Do not hold the game when the window loses focus");
+  cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Keep playing when the window loses the focus (by default a run pauses)");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");

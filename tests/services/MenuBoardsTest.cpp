@@ -28,13 +28,7 @@ class MenuBoards : public EngineFixture {
   }
   // Presses and lets go of a key; the path of the selected control after it.
   std::string press(Key k) {
-    Input& in = engine->input();
-    in.beginFrame();
-    in.setKey(k, true);
-    engine->frame();
-    in.beginFrame();
-    in.setKey(k, false);
-    engine->frame();
+    keyDownUp(k);
     Selectable* s = engine->system<UiSystem>().selected();
     return s ? s->object().path() : "";
   }

@@ -71,6 +71,14 @@ void EngineFixture::stepOnce() {
   for (int guard = 0; guard < 100000 && engine->time().physicsStepCount() == before; ++guard) engine->frame();
 }
 
+void EngineFixture::keyDownUp(Key k) {
+  for (bool held : {true, false}) {
+    engine->input().beginFrame();
+    engine->input().setKey(k, held);
+    engine->frame();
+  }
+}
+
 Object& EngineFixture::obj(const std::string& path) {
   Object* o = engine->resolvePath(path);
   if (!o) throw std::runtime_error("no object at " + path);

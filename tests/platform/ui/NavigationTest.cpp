@@ -13,16 +13,7 @@ namespace {
 class Navigation : public UiFixture {
  protected:
   void SetUp() override { loadFixture("ui/nav.json"); }
-  // One frame in which `k` goes down (and is let go at once).
-  void press(Key k) {
-    Input& in = engine->input();
-    in.beginFrame();
-    in.setKey(k, true);
-    engine->frame();
-    in.beginFrame();
-    in.setKey(k, false);
-    engine->frame();
-  }
+  void press(Key k) { keyDownUp(k); }
   std::string selected() {
     Selectable* s = ui().selected();
     return s ? s->object().name() : "";

@@ -12,6 +12,7 @@
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/TempFolder.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/AdsSettings.h"
 #include "platform/core/InputRecording.h"
@@ -29,22 +30,6 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   bf::ScenarioDriver driver(engine);
   return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
-
-// A folder under the system's temporary folder, removed with everything in it when this goes; its path is empty
-// when none could be made.
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bitfall-replay-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
 
 // Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
 // source tree's that the build was made from.
@@ -96,7 +81,7 @@ int main(int argc, char** argv) {
 
   // A replay runs on a data folder of its own (the run's saves put back), so watching never touches the player's.
   std::optional<bf::InputRecording> replay;
-  std::optional<TempFolder> replayData;
+  std::optional<bf::TempFolder> replayData;
   if (!replayFile.empty()) {
     auto rec = bf::readRecordingFile(replayFile);
     if (!rec) {
@@ -107,13 +92,13 @@ int main(int argc, char** argv) {
       std::cerr << "bitfall: --replay plays a recorded run on its own; leave out --script and --scene\n";
       return 2;
     }
-    replayData.emplace();
-    if (replayData->path.empty()) {
+    replayData.emplace("bitfall-replay");
+    if (replayData->path().empty()) {
       std::cerr << "bitfall: no temporary folder can be made to play " << replayFile << " in\n";
       return 1;
     }
     replay = std::move(rec.value());
-    dataDir = replayData->path;
+    dataDir = replayData->path();
     seed = replay->seed;
   }
 

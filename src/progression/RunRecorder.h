@@ -5,6 +5,11 @@
 // files the run started with ("prog.data", "char.data": the upgrade levels and the character), and at its end the
 // run's points and its fingerprint (RunFingerprint.h), which a replay must reach again. While a replay plays, it
 // takes the replay's seed and records nothing.
+//
+// It also keeps what watching the end of the run again needs: the recording once the run is over, where the
+// final death came and where play stood a few seconds before it (frames played, game time).
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -30,6 +35,17 @@ public:
   // Writes the save files a recording started with into `engine`'s data folder (a replay's own).
   static Status restoreSaves(Engine& engine, const InputRecording& r);
 
+  // The finished run's recording, being kept or played; nullptr while the run goes on or when nothing records it.
+  const InputRecording* finishedRun() const;
+  // The stretch of the finished run ending in its final death: `fromFrame` frames of the recording are played
+  // before it, and it starts at game time `fromTime`, `seconds` before the death at `deathTime` (or where the
+  // run started, for a shorter run). Empty while the run goes on, when nothing records it, or with no death.
+  struct FinalStretch {
+    size_t fromFrame = 0;
+    double fromTime = 0, deathTime = 0;
+  };
+  std::optional<FinalStretch> finalStretch(double seconds) const;
+
   void onCreate() override;
   void onFirstActivation() override;
   void onFrame() override;
@@ -37,12 +53,22 @@ public:
   static void describe(Describe<RunRecorder>& d);
 
 private:
+  // Game time kept of where play stood: far more than any stretch watched again, plus the last death's wait.
+  static constexpr double kKeptSeconds = 12;
+
   void finish(std::map<std::string, std::string> end);
+  size_t framesSoFar() const;
+  void noteWhereItStands();
   std::map<std::string, std::string> endNow();
   // The run's end as the latest frame left it.
   std::map<std::string, std::string> lastFrameEnd_;
   // Held from the run's start: leaving the scene, the player is no longer found but its end is still told.
   Ref<Player> player_;
+  bool finished_ = false;
+  // Frames played and game time at each frame that moved the clock on, the last kKeptSeconds of them.
+  std::deque<std::pair<size_t, double>> times_;
+  std::string lastState_;  // the player's state, pauses left out
+  std::optional<std::pair<size_t, double>> death_;  // the last death's frame and game time
 };
 
 }  // namespace bf

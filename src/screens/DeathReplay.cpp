@@ -1,0 +1,109 @@
+#include "screens/DeathReplay.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Text.h"
+#include "progression/RunRecorder.h"
+#include "progression/RunRewind.h"
+#include "screens/DeathMenu.h"
+
+namespace bf {
+
+namespace {
+// Recorded frames played in one game frame at most while watching: a long pause in the recording (its clock
+// stood still) goes by in a few frames instead of freezing the picture or the window.
+constexpr int kMaxStepsPerFrame = 240;
+}  // namespace
+
+void DeathReplay::refuse(const std::string& why) {
+  engine().log().warning("[replays] the end of this run cannot be watched again: " + why);
+  if (WatchButton) WatchButton->setActive(false);
+}
+
+void DeathReplay::Watch() {
+  if (Playing) return;
+  RunRecorder* recorder = engine().findFirst<RunRecorder>(true);
+  const InputRecording* run = recorder ? recorder->finishedRun() : nullptr;
+  if (!run) return refuse("it was not recorded, or has not ended");
+  auto stretch = recorder->finalStretch(Seconds);
+  if (!stretch) return refuse("it has no death");
+  auto rewind = RunRewind::start(engine(), *run);
+  if (!rewind) return refuse(rewind.error());
+  rewind_ = std::move(*rewind);
+  fromFrame_ = stretch->fromFrame;
+  fromTime_ = stretch->fromTime;
+  endTime_ = stretch->deathTime + SecondsAfterDeath;
+  owed_ = 0;
+  Playing = Rewinding = true;
+  if (DeathCanvas) DeathCanvas->setActive(false);
+  if (ReplayCanvas) ReplayCanvas->setActive(true);
+  engine().system<RenderSystem>().showInstead({&rewind_->engine(), ReplayCanvas.get()});
+  engine().log().info(fmt::format("[replays] watching the last {:g} s before the final death again", Seconds));
+  showTimeLeft();
+}
+
+void DeathReplay::onFrame() {
+  if (!Playing) return;
+  if (Rewinding) {
+    Rewinding = !rewind_->catchUp(fromFrame_, kRewindFramesPerFrame);
+    showTimeLeft();
+    return;
+  }
+  owed_ += double(engine().time().unscaledDeltaTime()) * SlowMotion;
+  for (int i = 0; i < kMaxStepsPerFrame && owed_ > 0; ++i) {
+    if (rewind_->gameTime() >= endTime_ || !rewind_->step()) return finish("ended");
+    owed_ -= rewind_->lastDelta();
+  }
+  showTimeLeft();
+}
+
+void DeathReplay::showTimeLeft() {
+  const double from = Rewinding ? fromTime_ : rewind_->gameTime();
+  TimeLeft = float(std::max(0.0, endTime_ - from) / std::max(SlowMotion, 0.01f));
+  if (TimeLeftText)
+    TimeLeftText->SetText(Rewinding ? std::string("REWINDING...") : fmt::format("{:.1f} s", TimeLeft));
+}
+
+void DeathReplay::Skip() {
+  if (Playing) finish("skipped");
+}
+
+void DeathReplay::finish(const char* why) {
+  engine().system<RenderSystem>().showInstead({});
+  rewind_.reset();
+  Playing = Rewinding = false;
+  TimeLeft = 0;
+  if (ReplayCanvas) ReplayCanvas->setActive(false);
+  if (DeathCanvas) {
+    DeathCanvas->setActive(true);
+    if (auto* menu = DeathCanvas->getComponent<DeathMenu>()) menu->StartMainGlitches();
+  }
+  engine().log().info(std::string("[replays] death replay ") + why);
+}
+
+void DeathReplay::onRemoved() {
+  // The window must stop showing the replayed run before its engine goes.
+  if (auto* render = engine().findSystem<RenderSystem>()) render->showInstead({});
+  rewind_.reset();
+}
+
+void DeathReplay::describe(Describe<DeathReplay>& d) {
+  d.field("Seconds", &DeathReplay::Seconds)
+      .field("SecondsAfterDeath", &DeathReplay::SecondsAfterDeath)
+      .field("SlowMotion", &DeathReplay::SlowMotion)
+      .field("ReplayCanvas", &DeathReplay::ReplayCanvas)
+      .field("DeathCanvas", &DeathReplay::DeathCanvas)
+      .field("WatchButton", &DeathReplay::WatchButton)
+      .field("TimeLeftText", &DeathReplay::TimeLeftText)
+      .field("Playing", &DeathReplay::Playing)
+      .field("Rewinding", &DeathReplay::Rewinding)
+      .field("TimeLeft", &DeathReplay::TimeLeft);
+  d.op("Watch", &DeathReplay::Watch).op("Skip", &DeathReplay::Skip);
+}
+
+BF_COMPONENT(DeathReplay)
+
+}  // namespace bf

@@ -115,7 +115,7 @@ void RunRecorder::noteWhereItStands() {
   const size_t frames = framesSoFar();
   const double now = engine().time().time();
   if (now > times_.back().second) times_.emplace_back(frames, now);
-  while (times_.size() > 1 && times_[1].second < now - kKeptSeconds) times_.pop_front();
+  while (times_.size() > 1 && times_[1].second < now - KeptSeconds) times_.pop_front();
   Player* player = player_.get();
   if (!player || player->curState == kPauseName) return;
   // A pause during the death's wait comes back to the same death.
@@ -135,7 +135,7 @@ std::optional<RunRecorder::FinalStretch> RunRecorder::finalStretch(double second
   const auto [deathFrame, deathTime] = *death_;
   FinalStretch s{times_.front().first, times_.front().second, deathTime};
   for (const auto& [frames, time] : times_)
-    if (time >= deathTime - seconds) {
+    if (time >= deathTime - seconds - 1e-9) {  // the frame times' sums are not exact
       s.fromFrame = std::min(frames, deathFrame);
       s.fromTime = std::min(time, deathTime);
       break;
@@ -191,7 +191,10 @@ void RunRecorder::onFirstActivation() { player_ = engine().findFirst<Player>(); 
 
 void RunRecorder::onRemoved() { LeaveRun(); }
 
-void RunRecorder::describe(Describe<RunRecorder>& d) { d.op("EndRun", &RunRecorder::EndRun); }
+void RunRecorder::describe(Describe<RunRecorder>& d) {
+  d.field("KeptSeconds", &RunRecorder::KeptSeconds);
+  d.op("EndRun", &RunRecorder::EndRun);
+}
 
 BF_COMPONENT(RunRecorder)
 

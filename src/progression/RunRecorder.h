@@ -24,6 +24,8 @@ class Player;
 class RunRecorder : public Component {
 public:
   static constexpr int kKeptRuns = 20;
+  // Game time of where play stood kept for watching the end again: the stretch watched and the death's wait.
+  double KeptSeconds = 12;
 
   // Ends the recording and keeps it, with the run's end as it stands now; nothing when no recording runs. While
   // a replay plays, notes that end on the replay instead.
@@ -53,9 +55,6 @@ public:
   static void describe(Describe<RunRecorder>& d);
 
 private:
-  // Game time kept of where play stood: far more than any stretch watched again, plus the last death's wait.
-  static constexpr double kKeptSeconds = 12;
-
   void finish(std::map<std::string, std::string> end);
   size_t framesSoFar() const;
   void noteWhereItStands();
@@ -65,7 +64,7 @@ private:
   // Held from the run's start: leaving the scene, the player is no longer found but its end is still told.
   Ref<Player> player_;
   bool finished_ = false;
-  // Frames played and game time at each frame that moved the clock on, the last kKeptSeconds of them.
+  // Frames played and game time at each frame that moved the clock on, the last KeptSeconds of them.
   std::deque<std::pair<size_t, double>> times_;
   std::string lastState_;  // the player's state, pauses left out
   std::optional<std::pair<size_t, double>> death_;  // the last death's frame and game time

@@ -3,7 +3,9 @@
 // damaged or of another version are refused, naming the file.
 #include <fstream>
 
+#include "platform/core/GameStatics.h"
 #include "platform/core/InputReplay.h"
+#include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
 #include "progression/ReplayCommand.h"
@@ -11,6 +13,7 @@
 #include "progression/RunRecorder.h"
 #include "progression/SaveFile.h"
 #include "progression/SaveSystem.h"
+#include "services/DailyRun.h"
 #include "EngineFixture.h"
 
 namespace bf::test {
@@ -55,17 +58,18 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "0e31846f0a83127d", "7cd83550b9868c37", "557772aefb884738", "e859bfdfe587053e",
-      "04646235bd9f8c2d", "9ee0abbffdd4cff7", "eb97c68f70391c38", "0e90fc58be40e31a",
-      "d466b1394aaf77c1", "4e881aa60ea58020", "0dfbe7c2bc445aeb", "3739ba99a9df1859",
-      "9e5ab403d958e870", "2d70f95954a693fb", "ccb869ae13318ce7", "02ad68906db5fbae",
-      "32a7571e29b16627", "fe6116020c5f3ce5", "239547a7bc920fd6", "38764476f288c073",
-      "05d419281325ff9f", "8bcde69465e15f3d", "dbff7dbdc02f26f8", "9ec87aeaf14067ad",
-      "2903b3bf96cbd728", "3ddf0172fe98e85a", "26b359a0971d800b", "cce1a001e30bc441",
-      "76432dcb633e70b9", "01fd599f4def4658", "0a48123abddc7acc", "3fe52e9a270b5548",
-      "e62a1e128a47db38", "230f696aa250b8de", "2b105cca66446952", "96ce732dbd10aab6",
-      "cb3baf0910cf9dec", "4afa3665e173bcb1", "94420b704a62b3d7", "e7bcbd705b77d5dd",
+      "73c5077836694e92", "d63b83e218bf9230", "a985f6dca919eac4", "ec59a92b5c07abb6",
+      "edc0bf8a870deedd", "6d863134d8004d8b", "3fa64abd1dcabfc4", "ebfa974e4e32dc7a",
+      "7d035e03bfe58ba9", "440be85551275c38", "4f5f54b1ec64ca5f", "1c2291e3689bad25",
+      "c154a39a04f31ec8", "29f04d24dae615df", "63bc822f0e49f70b", "f3f30be6e3aa5bea",
+      "4c40cf4cb8de71bb", "038823084ea7492d", "f2ac9e282facbefa", "c99144d7225a2c53",
+      "e2a1cc1bc2027d37", "9e2e3284fb7e80ed", "90217734406610c4", "3777e48b068af205",
+      "f9fa81983de90fd8", "ed3ce8e0a571779a", "6bcd7d45509eb2b7", "9f10dcf5de77ef41",
+      "55f21bb3e9128af9", "4e5497503f412328", "3ab560aa28899064", "e0c1ac4a87b3882c",
+      "af9eee3b939d7fd9", "9b072e429573b45b", "2527f6a6cad4f0ff", "6836b38c0916cdc3",
+      "80210d63e65d24a5", "7399f0cd9d2d490c", "aae753f571c2be0a", "ac59e76c46155f50",
   };
+
   std::string asCode;
   for (const std::string& h : first) asCode += "\"" + h + "\", ";
   EXPECT_EQ(first, golden) << "this run's list: " << asCode;
@@ -104,9 +108,17 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   std::filesystem::create_directories(recorded.path() / "Saves");
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/char.data", encodeRecord(cube)).ok());
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/prog.data", encodeRecord(levels)).ok());
+  // The character as the menus chose it for this run, which its file need not say yet.
+  resetGameStatics();
+  CharacterChoices::FirstTime = true;
+  CharacterChoices::ShapeType = 2;
+  CharacterChoices::Lives = 2;
+  CharacterChoices::Bounciness = 4;
+  const json chosen = characterChoicesJson();
   auto rec = readRecordingFile(recordRun(recorded, 3, 30));
   ASSERT_TRUE(rec.ok()) << rec.error();
   EXPECT_FALSE(rec->value("state").empty());
+  resetGameStatics();  // as a new start of the game plays the file
   auto engine = engineOn(replayed, 99);  // the replay's seed wins over the engine's
   ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
   auto& replay = engine->system<InputReplay>();
@@ -116,6 +128,7 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
   EXPECT_EQ(replay.framesPlayed(), size_t(30 * 60));
   EXPECT_NE(rec->value("score"), "0");  // the run went somewhere
+  EXPECT_EQ(characterChoicesJson(), chosen);
   EXPECT_EQ(SaveSystem::LoadChoices(*engine), cube);
   auto replayedLevels = SaveSystem::LoadProgression(*engine);  // its points may have been banked since
   ASSERT_TRUE(replayedLevels.has_value());
@@ -123,6 +136,30 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replayedLevels->Bounciness, 2);
   // Watching records nothing of its own.
   EXPECT_FALSE(std::filesystem::exists(RunRecorder::folderPath(*engine)));
+  resetGameStatics();
+}
+
+// A daily run's course draws come from its day: the replay runs as a daily run of the recorded day, whatever
+// today is; a day that is not a date is refused.
+TEST(RunReplay, ADailyRunReplaysOnItsOwnDay) {
+  struct Case {
+    const char* day;
+    bool plays;
+  } cases[] = {{"2026-02-28", true}, {"2026-02-30", false}, {"yesterday", false}, {"2026-2-28", false}};
+  for (const Case& c : cases) {
+    TempDir data;
+    auto engine = engineOn(data, 1);
+    InputRecording r;
+    r.values = {{"scene", "Play"}, {"daily", c.day}};
+    r.frames.assign(3, InputFrame{1.0f / 60, {}});
+    Status s = startReplay(*engine, r);
+    EXPECT_EQ(s.ok(), c.plays) << c.day;
+    if (!c.plays) {
+      EXPECT_NE(s.error().find(std::string("\"") + c.day + "\""), std::string::npos) << s.error();
+      continue;
+    }
+    EXPECT_EQ(engine->system<DailyRun>().dayKey(), c.day);
+  }
 }
 
 TEST(RunReplay, TheLastRunsAndTheBestAreKept) {

@@ -20,7 +20,8 @@ constexpr int kMaxStepsPerFrame = 240;
 
 void DeathReplay::refuse(const std::string& why) {
   engine().log().warning("[replays] the end of this run cannot be watched again: " + why);
-  if (WatchButton) WatchButton->setActive(false);
+  if (DeathMenu* menu = DeathCanvas ? DeathCanvas->getComponent<DeathMenu>() : nullptr)
+    if (menu->WatchAgainButton) menu->WatchAgainButton->setActive(false);
 }
 
 void DeathReplay::Watch() {
@@ -96,7 +97,6 @@ void DeathReplay::describe(Describe<DeathReplay>& d) {
       .field("SlowMotion", &DeathReplay::SlowMotion)
       .field("ReplayCanvas", &DeathReplay::ReplayCanvas)
       .field("DeathCanvas", &DeathReplay::DeathCanvas)
-      .field("WatchButton", &DeathReplay::WatchButton)
       .field("TimeLeftText", &DeathReplay::TimeLeftText)
       .field("Playing", &DeathReplay::Playing)
       .field("Rewinding", &DeathReplay::Rewinding)

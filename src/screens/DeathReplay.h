@@ -8,8 +8,8 @@
 // the run-end screen comes back as it was left, its animation started again.
 //
 // A run shorter than `Seconds` is watched from its start. Without a recording, a death or an engine to play it
-// in, the WATCH AGAIN button is put away and the reason logged. The real run's state, saves, services and
-// statistics are never touched: the replayed run has a data folder and statics of its own.
+// in, the end-of-run menu's WATCH AGAIN button is put away and the reason logged. The real run's state, saves,
+// services and statistics are never touched: the replayed run has a data folder and statics of its own.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -28,7 +28,6 @@ class DeathReplay : public Component {
   float SlowMotion = 0.5f;       // game seconds shown per real second
   Ref<Object> ReplayCanvas;      // shown while watching
   Ref<Object> DeathCanvas;       // the run-end screen, put away while watching
-  Ref<Object> WatchButton;       // on the end-of-run menu; put away when there is nothing to watch
   Ref<Text> TimeLeftText;
 
   // Read by the scenario driver and the tests.

@@ -120,7 +120,7 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   AdManager* ads = AdManager::instance.get();
   ASSERT_NE(ads, nullptr);
 
-  replay().Watch();
+  runScenario(R"([{"click": "DeathCanvas/Panel/WatchAgain"}])");
   EXPECT_TRUE(replay().Playing);
   EXPECT_FALSE(obj("DeathCanvas").activeSelf());
   EXPECT_TRUE(obj("DeathReplay/ReplayCanvas").activeInTree());

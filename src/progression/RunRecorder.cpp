@@ -14,6 +14,7 @@
 #include "progression/SaveFile.h"
 #include "progression/SaveSystem.h"
 #include "services/DailyRun.h"
+#include "services/LifetimeStats.h"
 
 namespace bf {
 namespace {
@@ -189,7 +190,12 @@ void RunRecorder::finish(std::map<std::string, std::string> end) {
 
 void RunRecorder::onFirstActivation() { player_ = engine().findFirst<Player>(); }
 
-void RunRecorder::onRemoved() { LeaveRun(); }
+void RunRecorder::onRemoved() {
+  auto* replay = engine().findSystem<InputReplay>();
+  const bool leftMidway = replay && replay->recording() && !finished_;
+  LeaveRun();
+  if (Player* player = player_.get(); player && leftMidway) LifetimeStats::recordAbandonedRun(*player);
+}
 
 void RunRecorder::describe(Describe<RunRecorder>& d) {
   d.field("KeptSeconds", &RunRecorder::KeptSeconds);

@@ -4,7 +4,9 @@
 // "Replays": the last 20 runs as "run-NNNNNN.bfr" and the best one as "best.bfr". The recording holds the save
 // files the run started with ("prog.data", "char.data": the upgrade levels and the character), and at its end the
 // run's points and its fingerprint (RunFingerprint.h), which a replay must reach again. While a replay plays, it
-// takes the replay's seed and records nothing.
+// takes the replay's seed and records nothing. A run the player leaves before its end (the pause menu's main
+// menu, quitting) still counts in the lifetime statistics: being first in the scene, the recorder goes before
+// the player does.
 //
 // It also keeps what watching the end of the run again needs: the recording once the run is over, where the
 // final death came and where play stood a few seconds before it (frames played, game time).

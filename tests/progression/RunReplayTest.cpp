@@ -5,6 +5,10 @@
 
 #include "platform/core/GameStatics.h"
 #include "platform/core/InputReplay.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceStore.h"
+#include "platform/services/ServicesSystem.h"
+#include "player/Player.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
@@ -14,6 +18,7 @@
 #include "progression/SaveFile.h"
 #include "progression/SaveSystem.h"
 #include "services/DailyRun.h"
+#include "services/LifetimeStats.h"
 #include "EngineFixture.h"
 
 namespace bf::test {
@@ -137,6 +142,39 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   // Watching records nothing of its own.
   EXPECT_FALSE(std::filesystem::exists(RunRecorder::folderPath(*engine)));
   resetGameStatics();
+}
+
+// A run left before its end (here for the main menu, as the pause menu's button does) was a run: its life's
+// descent and time count, its unbanked points and no death do; a run that ended counts once when left.
+TEST(RunStatistics, ARunLeftBeforeItsEndCountsOnce) {
+  using S = LifetimeStats;
+  TempDir data;
+  auto engine = engineOn(data, 4);
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  for (int frame = 1; frame <= 14 * 60; ++frame) {
+    scriptInput(engine->input(), frame);
+    engine->frame();
+  }
+  Player* player = engine->findFirst<Player>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->curState, "PlayerFalling_State");
+  const double fallen = player->tally.distance, seconds = player->tally.seconds;
+  ASSERT_GT(fallen, 1.0);
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
+  ASSERT_NE(store, nullptr);
+  auto stats = store->stats();
+  EXPECT_EQ(stats[S::kRuns], 1);
+  EXPECT_EQ(stats[S::kDeaths], 0);
+  EXPECT_EQ(stats[S::kPoints], 0);
+  EXPECT_EQ(stats[S::kDistance], std::llround(fallen));
+  EXPECT_EQ(stats[S::kSeconds], std::llround(seconds));
+
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  engine->frame();
+  engine->findFirst<RunRecorder>()->EndRun();
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  EXPECT_EQ(store->stats()[S::kRuns], 1);  // the end of a run is counted at its last death, not here
 }
 
 // A daily run's course draws come from its day: the replay runs as a daily run of the recorded day, whatever

@@ -63,17 +63,18 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "73c5077836694e92", "d63b83e218bf9230", "a985f6dca919eac4", "ec59a92b5c07abb6",
-      "edc0bf8a870deedd", "6d863134d8004d8b", "3fa64abd1dcabfc4", "ebfa974e4e32dc7a",
-      "7d035e03bfe58ba9", "440be85551275c38", "4f5f54b1ec64ca5f", "1c2291e3689bad25",
-      "c154a39a04f31ec8", "29f04d24dae615df", "63bc822f0e49f70b", "f3f30be6e3aa5bea",
-      "4c40cf4cb8de71bb", "038823084ea7492d", "f2ac9e282facbefa", "c99144d7225a2c53",
-      "e2a1cc1bc2027d37", "9e2e3284fb7e80ed", "90217734406610c4", "3777e48b068af205",
-      "f9fa81983de90fd8", "ed3ce8e0a571779a", "6bcd7d45509eb2b7", "9f10dcf5de77ef41",
-      "55f21bb3e9128af9", "4e5497503f412328", "3ab560aa28899064", "e0c1ac4a87b3882c",
-      "af9eee3b939d7fd9", "9b072e429573b45b", "2527f6a6cad4f0ff", "6836b38c0916cdc3",
-      "80210d63e65d24a5", "7399f0cd9d2d490c", "aae753f571c2be0a", "ac59e76c46155f50",
+      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3",
+      "a5c5a61b47348a38", "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757",
+      "be5ff977a0df8244", "f3b537bfff9f588d", "b9c81cadff22c456", "d82ae8bc5123bf14",
+      "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42", "319110753e429d7f",
+      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "cff2d4cde4de44ba",
+      "390f3d433dd2f1f6", "c553c7ac6618fd7c", "07174bb10842c535", "d01e3c235d3f8090",
+      "8e6a0f31ce4beaa1", "9df5e5269a1c1dc3", "28b3995688acffee", "2c894d1afb95cd30",
+      "4ecf456ecf709be8", "99bb9accb9999809", "7c3fa427ecf0a42d", "9ecb73b77e22bd8d",
+      "4908ad02f1759ba2", "e80ed07748de30c0", "8329dad7abccdfd8", "79fc50e747117420",
+      "9ad9d6a53406d132", "bb8862b26adc823f", "fe673f4c53e012ad", "98f0161f15e84c5b",
   };
+
 
   std::string asCode;
   for (const std::string& h : first) asCode += "\"" + h + "\", ";

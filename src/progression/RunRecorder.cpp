@@ -9,7 +9,7 @@
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
 #include "progression/RunFingerprint.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
 
 namespace bf {

@@ -9,7 +9,7 @@
 #include "progression/ReplayCommand.h"
 #include "progression/RunFingerprint.h"
 #include "progression/RunRecorder.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
 #include "EngineFixture.h"
 

@@ -11,7 +11,7 @@
 #include "player/StateNames.h"
 #include "progression/CharacterChoices.h"
 #include "progression/RunFingerprint.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
 #include "services/DailyRun.h"
 #include "services/LifetimeStats.h"

@@ -15,7 +15,7 @@
 #include "progression/ReplayCommand.h"
 #include "progression/RunFingerprint.h"
 #include "progression/RunRecorder.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
 #include "services/DailyRun.h"
 #include "services/LifetimeStats.h"

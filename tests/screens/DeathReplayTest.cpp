@@ -52,6 +52,7 @@ class DeathReplayTest : public EngineFixture {
     CharacterChoices::FirstTime = true;
     CharacterChoices::Lives = 0;
     CharacterChoices::ShapeType = 2;
+    engine->app().setOffline(true);  // no video over the menu at the run's end
     ASSERT_TRUE(engine->loadSceneNow("Play").ok());
     engine->findFirst<RunRecorder>()->KeptSeconds = keptSeconds;
     engine->frame();  // the run-end screens are put away on their first activation
@@ -161,6 +162,10 @@ TEST_F(DeathReplayTest, SkipBringsTheMenuBackAtOnceAndTheVideoStillPaysOnce) {
   EXPECT_FALSE(replay().Playing);
   EXPECT_TRUE(obj("DeathCanvas/Panel").activeInTree());
   EXPECT_TRUE(logged("[replays] death replay skipped"));
+  // Escape skips too.
+  replay().Watch();
+  runScenario(R"([{"frames": 30}, {"press": "Escape"}, {"frames": 1}, {"release": "Escape"}])");
+  EXPECT_FALSE(replay().Playing);
   obj("DeathCanvas").getComponent<DeathMenu>()->WatchAd();
   EXPECT_EQ(save.UpgradePoints, bank + points);
   // Watched again after the video: the second payout is not undone nor paid again.

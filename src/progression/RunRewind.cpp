@@ -69,10 +69,16 @@ bool RunRewind::step() {
   return true;
 }
 
-size_t RunRewind::framesPlayed() const { return engine_->system<InputReplay>().framesPlayed(); }
+size_t RunRewind::framesPlayed() const {
+  return engine_->system<InputReplay>().framesPlayed();
+}
 
-double RunRewind::gameTime() const { return engine_->time().time(); }
+double RunRewind::gameTime() const {
+  return engine_->time().time();
+}
 
-float RunRewind::lastDelta() const { return engine_->time().deltaTime(); }
+float RunRewind::lastDelta() const {
+  return engine_->time().deltaTime();
+}
 
 }  // namespace bf

@@ -16,7 +16,7 @@ namespace bf {
 class Engine;
 
 class RunRewind {
-public:
+ public:
   // The run's scene loaded in a new engine, before its first recorded frame; an error says why it cannot be.
   static Result<std::unique_ptr<RunRewind>> start(Engine& host, const InputRecording& run);
   ~RunRewind();
@@ -35,7 +35,7 @@ public:
   // The engine the run plays in, whose picture is shown (never to be run but through this).
   Engine& engine() { return *engine_; }
 
-private:
+ private:
   RunRewind() : folder_("bitfall-rewind") {}
   // Runs `f` with this run's statics in place, the host's put back after.
   template <class F>

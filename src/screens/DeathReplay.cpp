@@ -1,7 +1,7 @@
 #include "screens/DeathReplay.h"
 
-#include <algorithm>
 #include <fmt/core.h>
+#include <algorithm>
 
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
@@ -42,7 +42,8 @@ void DeathReplay::Watch() {
   if (DeathCanvas) DeathCanvas->setActive(false);
   if (ReplayCanvas) ReplayCanvas->setActive(true);
   engine().system<RenderSystem>().showInstead({&rewind_->engine(), ReplayCanvas.get()});
-  engine().log().info(fmt::format("[replays] watching the last {:g} s before the final death again", Seconds));
+  engine().log().info(
+      fmt::format("[replays] watching the last {:g} s before the final death again", Seconds));
   showTimeLeft();
 }
 
@@ -65,7 +66,8 @@ void DeathReplay::showTimeLeft() {
   const double from = Rewinding ? fromTime_ : rewind_->gameTime();
   TimeLeft = float(std::max(0.0, endTime_ - from) / std::max(SlowMotion, 0.01f));
   if (TimeLeftText)
-    TimeLeftText->SetText(Rewinding ? std::string("REWINDING...") : fmt::format("{:.1f} s", TimeLeft));
+    TimeLeftText->SetText(Rewinding ? std::string("REWINDING...")
+                                    : fmt::format("x{:g}  {:.1f} s", SlowMotion, TimeLeft));
 }
 
 void DeathReplay::Skip() {

@@ -1,15 +1,16 @@
 #pragma once
 // One per play scene: watching the last seconds before the run's final death again, from the run's recording,
-// in slow motion. Watch (the end-of-run menu's WATCH AGAIN button) plays the recording quietly in an engine of
-// its own (RunRewind) up to `Seconds` of game time before the death, as fast as it goes a few hundred frames at
-// a time ("Rewinding"), then shows that engine's picture, the run's own HUD included, at `SlowMotion` speed
-// until `SecondsAfterDeath` past the death. Meanwhile the window shows the canvas `ReplayCanvas` (the SKIP
-// button, the time left) over it and the run-end screen is put away; when the stretch ends or Skip is pressed,
-// the run-end screen comes back as it was left, its animation started again.
+// in slow motion. Watch (the end-of-run menu's WATCH AGAIN button) plays the recording quietly in an engine
+// of its own (RunRewind) up to `Seconds` of game time before the death, as fast as it goes a few hundred
+// frames at a time ("Rewinding"), then shows that engine's picture, the run's own HUD included, at
+// `SlowMotion` speed until `SecondsAfterDeath` past the death. Meanwhile the window shows the canvas
+// `ReplayCanvas` (the SKIP button, the time left) over it and the run-end screen is put away; when the
+// stretch ends or Skip is pressed, the run-end screen comes back as it was left, its animation started again.
 //
-// A run shorter than `Seconds` is watched from its start. Without a recording, a death or an engine to play it
-// in, the end-of-run menu's WATCH AGAIN button is put away and the reason logged. The real run's state, saves,
-// services and statistics are never touched: the replayed run has a data folder and statics of its own.
+// A run shorter than `Seconds` is watched from its start. Without a recording, a death or an engine to play
+// it in, the end-of-run menu's WATCH AGAIN button is put away and the reason logged. The real run's state,
+// saves, services and statistics are never touched: the replayed run has a data folder and statics of its
+// own.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -23,11 +24,11 @@ class Text;
 
 class DeathReplay : public Component {
  public:
-  float Seconds = 5;             // of game time before the final death
-  float SecondsAfterDeath = 1;   // of game time after it, to see the crash
-  float SlowMotion = 0.5f;       // game seconds shown per real second
-  Ref<Object> ReplayCanvas;      // shown while watching
-  Ref<Object> DeathCanvas;       // the run-end screen, put away while watching
+  float Seconds = 5;            // of game time before the final death
+  float SecondsAfterDeath = 1;  // of game time after it, to see the crash
+  float SlowMotion = 0.5f;      // game seconds shown per real second
+  Ref<Object> ReplayCanvas;     // shown while watching
+  Ref<Object> DeathCanvas;      // the run-end screen, put away while watching
   Ref<Text> TimeLeftText;
 
   // Read by the scenario driver and the tests.

@@ -1,7 +1,7 @@
-// Watching the last seconds before a run's final death again, on the real play scene: the replayed run reaches
-// the same death, plays in slow motion and hands the run-end screen back as it was, whether it ends or is
-// skipped; nothing of the player's (saves, statistics, recordings, statics) changes; a run shorter than the
-// stretch is watched from its start; a run that cannot be replayed is not offered.
+// Watching the last seconds before a run's final death again, on the real play scene: the replayed run
+// reaches the same death, plays in slow motion and hands the run-end screen back as it was, whether it ends
+// or is skipped; nothing of the player's (saves, statistics, recordings, statics) changes; a run shorter than
+// the stretch is watched from its start; a run that cannot be replayed is not offered.
 #include <fmt/core.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "EngineFixture.h"
 #include "attributes/PointsSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameStatics.h"
@@ -25,7 +26,6 @@
 #include "screens/DeathMenu.h"
 #include "screens/DeathReplay.h"
 #include "services/AdManager.h"
-#include "EngineFixture.h"
 
 namespace bf::test {
 namespace {
@@ -113,8 +113,8 @@ TEST_F(DeathReplayTest, TheReplayedRunReachesTheSameDeath) {
 }
 
 TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
-  const auto shown = std::make_pair(label("DeathCanvas/Panel/PointsEarned"),
-                                    label("DeathCanvas/Panel/TotalPointsEarned"));
+  const auto shown =
+      std::make_pair(label("DeathCanvas/Panel/PointsEarned"), label("DeathCanvas/Panel/TotalPointsEarned"));
   const int points = engine->findFirst<Player>(true)->points->PointsEarnedThisRun;
   const auto files = filesIn(dataDir.path());
   const auto choices = characterChoicesJson();
@@ -130,7 +130,7 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   EXPECT_FALSE(replay().Rewinding);  // a 20-second run is caught up with in a few frames
   // Five seconds before the death and one after, at half speed.
   EXPECT_NEAR(replay().TimeLeft, 12.0f, 0.1f);
-  EXPECT_EQ(label("DeathReplay/ReplayCanvas/TimeLeft"), fmt::format("{:.1f} s", replay().TimeLeft));
+  EXPECT_EQ(label("DeathReplay/ReplayCanvas/TimeLeft"), fmt::format("x0.5  {:.1f} s", replay().TimeLeft));
   EXPECT_NEAR(watch(), 12 * 60, 3);
 
   EXPECT_FALSE(replay().Playing);
@@ -139,8 +139,9 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   EXPECT_TRUE(obj("DeathCanvas/Panel").activeInTree());
   EXPECT_FALSE(obj("DeathCanvas/DFPanel").activeSelf());
   EXPECT_TRUE(obj("DeathCanvas").getComponent<Animator>()->GetBool("DeathCanvas_Glitching"));
-  EXPECT_EQ(std::make_pair(label("DeathCanvas/Panel/PointsEarned"), label("DeathCanvas/Panel/TotalPointsEarned")),
-            shown);
+  EXPECT_EQ(
+      std::make_pair(label("DeathCanvas/Panel/PointsEarned"), label("DeathCanvas/Panel/TotalPointsEarned")),
+      shown);
   // Nothing of the player's changed: saves, statistics, kept runs, the run's points, the statics.
   EXPECT_EQ(filesIn(dataDir.path()), files);
   EXPECT_EQ(engine->findFirst<Player>(true)->points->PointsEarnedThisRun, points);
@@ -180,7 +181,7 @@ TEST_F(ShortRun, ARunShorterThanTheStretchIsWatchedFromItsStart) {
   replay().Watch();
   frames(1);
   EXPECT_FALSE(replay().Rewinding);
-  EXPECT_EQ(label("DeathReplay/ReplayCanvas/TimeLeft"), fmt::format("{:.1f} s", replay().TimeLeft));
+  EXPECT_EQ(label("DeathReplay/ReplayCanvas/TimeLeft"), fmt::format("x0.5  {:.1f} s", replay().TimeLeft));
   // From the run's start to a second after its death, at half speed.
   EXPECT_NEAR(replay().TimeLeft, 2.0f * (float(deathFrame) / 60 + 1), 0.1f);
 }
@@ -198,7 +199,8 @@ TEST_F(DeathReplayTest, ARunThatCannotBePlayedAgainIsNotOffered) {
   replay().Watch();
   EXPECT_FALSE(replay().Playing);
   EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAgain").activeSelf());
-  EXPECT_TRUE(logged("[replays] the end of this run cannot be watched again: it was not recorded, or has not ended"));
+  EXPECT_TRUE(
+      logged("[replays] the end of this run cannot be watched again: it was not recorded, or has not ended"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// The HUD's badge on the play scene says what kind of run is on screen: nothing for a plain run, DAILY for the
-// day's course, REPLAY for a recorded run being watched, both for a daily run's replay.
+// The HUD's badge on the play scene says what kind of run is on screen: nothing for a plain run, DAILY for
+// the day's course, REPLAY for a recorded run being watched, both for a daily run's replay.
+#include "EngineFixture.h"
 #include "platform/core/InputReplay.h"
 #include "platform/ui/Text.h"
 #include "progression/ReplayCommand.h"
 #include "services/DailyRun.h"
-#include "EngineFixture.h"
 
 namespace bf::test {
 namespace {
@@ -13,7 +13,8 @@ TEST(RunBadge, SaysWhatKindOfRunIsOnScreen) {
   struct Case {
     bool daily, replay;
     const char* badge;
-  } cases[] = {{false, false, ""}, {true, false, "DAILY"}, {false, true, "REPLAY"}, {true, true, "DAILY REPLAY"}};
+  } cases[] = {
+      {false, false, ""}, {true, false, "DAILY"}, {false, true, "REPLAY"}, {true, true, "DAILY REPLAY"}};
   for (const Case& c : cases) {
     TempDir data;
     EngineConfig config;

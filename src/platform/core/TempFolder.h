@@ -6,14 +6,14 @@
 namespace bf {
 
 class TempFolder {
-public:
+ public:
   explicit TempFolder(const std::string& prefix = "bitfall");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   const std::string& path() const { return path_; }
 
-private:
+ private:
   std::string path_;
 };
 

@@ -24,14 +24,27 @@ void DeathReplay::refuse(const std::string& why) {
     if (menu->WatchAgainButton) menu->WatchAgainButton->setActive(false);
 }
 
+RunRecorder* DeathReplay::watchable() {
+  RunRecorder* recorder = engine().findFirst<RunRecorder>(true);
+  if (!recorder || !recorder->finishedRun()) {
+    refuse("it was not recorded, or has not ended");
+    return nullptr;
+  }
+  if (!recorder->finalStretch(Seconds)) {
+    refuse("it has no death");
+    return nullptr;
+  }
+  return recorder;
+}
+
+void DeathReplay::Offer() { watchable(); }
+
 void DeathReplay::Watch() {
   if (Playing) return;
-  RunRecorder* recorder = engine().findFirst<RunRecorder>(true);
-  const InputRecording* run = recorder ? recorder->finishedRun() : nullptr;
-  if (!run) return refuse("it was not recorded, or has not ended");
-  auto stretch = recorder->finalStretch(Seconds);
-  if (!stretch) return refuse("it has no death");
-  auto rewind = RunRewind::start(engine(), *run);
+  RunRecorder* recorder = watchable();
+  if (!recorder) return;
+  const auto stretch = recorder->finalStretch(Seconds);
+  auto rewind = RunRewind::start(engine(), *recorder->finishedRun());
   if (!rewind) return refuse(rewind.error());
   rewind_ = std::move(*rewind);
   fromFrame_ = stretch->fromFrame;
@@ -103,7 +116,7 @@ void DeathReplay::describe(Describe<DeathReplay>& d) {
       .field("Playing", &DeathReplay::Playing)
       .field("Rewinding", &DeathReplay::Rewinding)
       .field("TimeLeft", &DeathReplay::TimeLeft);
-  d.op("Watch", &DeathReplay::Watch).op("Skip", &DeathReplay::Skip);
+  d.op("Offer", &DeathReplay::Offer).op("Watch", &DeathReplay::Watch).op("Skip", &DeathReplay::Skip);
 }
 
 BF_COMPONENT(DeathReplay)

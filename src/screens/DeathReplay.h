@@ -19,6 +19,7 @@
 
 namespace bf {
 
+class RunRecorder;
 class RunRewind;
 class Text;
 
@@ -36,6 +37,8 @@ class DeathReplay : public Component {
   bool Rewinding = false;  // still getting to the stretch's start
   float TimeLeft = 0;      // real seconds of watching left
 
+  // When the end-of-run menu opens: the menu's WATCH AGAIN is put away if the run's end cannot be watched.
+  void Offer();
   void Watch();
   void Skip();
 
@@ -48,6 +51,9 @@ class DeathReplay : public Component {
   static constexpr size_t kRewindFramesPerFrame = 400;
 
  private:
+  // The run's recorder when its end can be watched again; otherwise nullptr, the reason logged and the menu's
+  // button put away.
+  RunRecorder* watchable();
   // Back to the run-end screen; `why` goes to the log.
   void finish(const char* why);
   void refuse(const std::string& why);

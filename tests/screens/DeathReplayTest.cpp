@@ -121,6 +121,7 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   AdManager* ads = AdManager::instance.get();
   ASSERT_NE(ads, nullptr);
 
+  ASSERT_TRUE(obj("DeathCanvas/Panel/WatchAgain").activeInTree());  // offered
   runScenario(R"([{"click": "DeathCanvas/Panel/WatchAgain"}])");
   EXPECT_TRUE(replay().Playing);
   EXPECT_FALSE(obj("DeathCanvas").activeSelf());
@@ -192,6 +193,15 @@ TEST_F(DeathReplayTest, ARunThatCannotBePlayedAgainIsNotOffered) {
   auto rewind = RunRewind::start(*engine, elsewhere);
   ASSERT_FALSE(rewind.ok());
   EXPECT_NE(rewind.error().find("Nowhere"), std::string::npos) << rewind.error();
+
+  // A run that ends without its recording: the menu opens without WATCH AGAIN.
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  frames(4 * 60);  // the opening
+  (void)engine->system<InputReplay>().stopRecording();
+  engine->findFirst<Player>()->EnterNewState(kDead);
+  for (int i = 0; i < 4 * 60 && !obj("DeathCanvas/Panel").activeInTree(); ++i) frames(1);
+  ASSERT_TRUE(obj("DeathCanvas/Panel").activeInTree());
+  EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAgain").activeSelf());
 
   // The next run has not ended: there is nothing to watch yet.
   ASSERT_TRUE(engine->loadSceneNow("Play").ok());

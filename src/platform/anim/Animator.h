@@ -17,7 +17,7 @@
 // or a state whose clip is none, has nothing in it, or has played to its end without looping, while no
 // transition out of it could be taken without a parameter changing. A parameter set, Play, a new controller or
 // the object coming back wakes it; its state's time meanwhile runs on with the clock, as it would have frame by
-// frame.
+// frame. A clip played to its end has written its last values: asleep, it leaves them to whatever sets them next.
 //
 // Parameters live in the animator. Asking for one that the controller lacks, or with the wrong type, logs a
 // warning and changes nothing. A new controller starts at its entry state with default parameter values; one

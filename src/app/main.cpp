@@ -1,6 +1,8 @@
 // bitfall: the game window, or a headless scenario run, or the save-file tools.
 #include <CLI/CLI.hpp>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -41,6 +43,24 @@ std::string defaultAssetsDir() {
     if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
   }
   return BITFALL_ASSETS_DIR;
+}
+
+// The window lives in a module loaded only to open one (see the top CMakeLists.txt), so that a headless run never
+// loads SDL, OpenGL or the libraries behind them.
+int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  std::string why;
+  for (const std::filesystem::path& at : {dir, (dir / BITFALL_INSTALLED_MODULES).lexically_normal()}) {
+    std::string file = (at / "bitfall-desktop.so").string();
+    if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      using Run = int (*)(bf::Engine&, const bf::DesktopOptions&);
+      if (auto run = reinterpret_cast<Run>(dlsym(module, "bitfallRunDesktop"))) return run(engine, options);
+    }
+    why += "\n  " + std::string(dlerror());
+  }
+  std::cerr << "bitfall: the window module cannot be loaded:" << why << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -171,7 +191,7 @@ int main(int argc, char** argv) {
     options.screenshotFile = screenshot;
     options.screenshotFrame = afterFrames;
   }
-  int rc = bf::runDesktop(engine, options);
+  int rc = runWindow(engine, options);
   if (rc == 2 && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     std::cerr << "bitfall: to play without a display, run a scenario: bitfall --headless --script "
                  "tests/fixtures/scenarios/play.json\n";

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <fmt/core.h>
+
 #include "EngineFixture.h"
 #include "platform/core/DataFolder.h"
 
@@ -40,8 +42,8 @@ class AppFaults : public ::testing::Test {
 protected:
   Outcome run(const std::vector<std::string>& args) {
     std::string cmd = "timeout -k 5 60 " + quoted(BITFALL_TESTBIN);
-    for (const auto& a : args) cmd += " " + quoted(a);
-    cmd += " >" + quoted(dir.str() + "/out") + " 2>" + quoted(dir.str() + "/err") + " </dev/null";
+    for (const auto& a : args) cmd += fmt::format(" {}", quoted(a));
+    cmd += fmt::format(" >{} 2>{} </dev/null", quoted(dir.str() + "/out"), quoted(dir.str() + "/err"));
     int raw = std::system(cmd.c_str());
     Outcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         MultiplierCase{{100, 100, 50}, {kGreen, kYellow, kYellow}, {"2", "3", "3.5"}}),
     [](const auto& p) {
       std::string name;
-      for (int s : p.param.strengths) name += (name.empty() ? "" : "_") + std::to_string(s);
+      for (int s : p.param.strengths) name += fmt::format("{}{}", name.empty() ? "" : "_", s);
       return name;
     });
 

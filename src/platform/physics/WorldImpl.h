@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/physics/Body.h"
+#include "platform/physics/Broadphase.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Convert.h"
@@ -181,7 +182,7 @@ private:
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<Broadphase> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<BulletWorld> world_;

@@ -71,11 +71,13 @@ void WorldImpl::writeBack() {
   parentFrame_ = {};
   for (auto& b : bodies_) {
     if (!b->movedThisStep) continue;
-    // The solids in the body's shape move with it without changing their place in it, so the pose written here
-    // gives the next sync nothing to do for them, unless game code has moved them since the last one.
+    // The colliders moving with the body keep their place relative to it, so the pose written here gives the next
+    // sync nothing to do for them, unless game code has moved them since the last one: the solids in its shape
+    // move with it, and its triggers (objects of their own) are placed here from its pose.
     carried_.clear();
-    for (ColliderRec* m : b->solids)
-      if (!m->dead && m->placedAs == ColliderRec::Placed::Child && m->version == m->object->transformVersion())
+    for (ColliderRec* m : b->members)
+      if (!m->dead && m->placedAs != ColliderRec::Placed::None && m->version == m->object->transformVersion() &&
+          (m->placedAs == ColliderRec::Placed::Child ? m->placedIn == b.get() : m->isTrigger))
         carried_.push_back(m);
     const btTransform& t = b->rb->getWorldTransform();
     Object& o = *b->object;
@@ -91,7 +93,14 @@ void WorldImpl::writeBack() {
       if (!b->freezeRotation) o.setRotation(toQuat(t.getRotation()));
     }
     b->version = o.transformVersion();
-    for (ColliderRec* m : carried_) m->version = m->object->transformVersion();
+    for (ColliderRec* m : carried_) {
+      m->version = m->object->transformVersion();
+      if (m->placedAs != ColliderRec::Placed::Own) continue;
+      btTransform world = t * m->local;
+      m->own->setWorldTransform(world);
+      m->own->setInterpolationWorldTransform(world);
+      world_->refreshBounds(*m->own);
+    }
   }
 }
 

@@ -317,8 +317,12 @@ void WorldImpl::rebuildBody(BodyRec& b) {
   std::sort(b.solids.begin(), b.solids.end(), [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
 
   btCollisionShape* shape = nullptr;
-  b.compound = !(b.solids.size() == 1 && isIdentity(b.solids.front()->local));
-  if (b.compound) {
+  b.compound = b.solids.size() > 1 || (b.solids.size() == 1 && !isIdentity(b.solids.front()->local));
+  if (b.solids.empty()) {
+    // Touches nothing: a shape whose bounds cost nothing to work out each step.
+    b.compoundShape.reset();
+    shape = &noShape_;
+  } else if (b.compound) {
     b.compoundShape = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
     for (ColliderRec* s : b.solids) b.compoundShape->addChildShape(s->local, s->btShape.get());
     shape = b.compoundShape.get();

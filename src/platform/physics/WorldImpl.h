@@ -201,6 +201,7 @@ private:
     glm::mat4 toLocal{1};
     Quat toLocalRotation{1, 0, 0, 0};
   } parentFrame_;
+  btEmptyShape noShape_;  // the shape of every body with no solid collider
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  // replaced during a sync, freed at its end
   static constexpr float kNoTrigger = 1e30f;
   float thinnestTrigger_ = kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world

@@ -41,6 +41,7 @@ void WorldImpl::step(float dt) {
   ++stepCount_;
   sync();
   for (auto& b : bodies_) {
+    if (!b) continue;
     b->movedThisStep = b->inWorld && !b->kinematic && b->rb->isActive();
     b->preStepVelocity = b->movedThisStep ? toVec(b->rb->getLinearVelocity()) : Vec3(0);
     b->startPose = b->rb->getWorldTransform();
@@ -70,7 +71,7 @@ void WorldImpl::step(float dt) {
 void WorldImpl::writeBack() {
   parentFrame_ = {};
   for (auto& b : bodies_) {
-    if (!b->movedThisStep) continue;
+    if (!b || !b->movedThisStep) continue;
     // The colliders moving with the body keep their place relative to it, so the pose written here gives the next
     // sync nothing to do for them, unless game code has moved them since the last one: the solids in its shape
     // move with it, and its triggers (objects of their own) are placed here from its pose.
@@ -106,6 +107,7 @@ void WorldImpl::writeBack() {
 
 void WorldImpl::sleepStillBodies(float dt) {
   for (auto& b : bodies_) {
+    if (!b) continue;
     btRigidBody& rb = *b->rb;
     if (!b->movedThisStep || rb.getActivationState() != ACTIVE_TAG) {
       b->stillFor = 0;

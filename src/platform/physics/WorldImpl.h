@@ -78,6 +78,7 @@ struct BodyRec : Handle {
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
   bool dirty = true;  // shape, flags or mass to be rebuilt
+  size_t slot = 0;    // index in the world's live list
 
   // As last applied.
   float mass = 0, drag = -1;
@@ -145,6 +146,7 @@ private:
 
   // sync
   void flushDepartures();
+  void closeBodyGaps();
   void resolveOwner(ColliderRec& c);
   void setOwner(ColliderRec& c, BodyRec* b);
   void refreshCollider(ColliderRec& c);
@@ -188,7 +190,9 @@ private:
   std::unique_ptr<BulletWorld> world_;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // live
-  std::vector<std::unique_ptr<BodyRec>> bodies_;         // live, parents before children
+  // Live, parents before children; a body that leaves leaves a gap (null) until the next sync.
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  size_t bodyGaps_ = 0;
   std::vector<std::unique_ptr<ColliderRec>> departedColliders_;
   std::vector<std::unique_ptr<BodyRec>> departedBodies_;
   std::deque<ColliderRec*> unflushed_;  // departed colliders whose trigger pairs have not been ended yet

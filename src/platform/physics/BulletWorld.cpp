@@ -70,6 +70,7 @@ void BulletWorld::removeRigidBody(btRigidBody* body) {
 
 void BulletWorld::refreshBounds(btCollisionObject& o) {
   updateSingleAabb(&o);
+  if (!(o.getBroadphaseHandle()->m_collisionFilterGroup & (kStaticSolid | kKinematicSolid))) return;  // untracked
   auto it = immovableLeaves_.find(&o);
   if (it == immovableLeaves_.end()) return;
   btDbvtVolume bounds = boundsOf(o);

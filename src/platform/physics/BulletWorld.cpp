@@ -95,7 +95,15 @@ void BulletWorld::untrack(btCollisionObject& o) {
 
 void BulletWorld::createPredictiveContacts(btScalar timeStep) {
   pauseContinuousFarFromWalls(timeStep);
-  btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  // Bullet would work out every moving body's next pose to see whether it needs a sweep; only those with a
+  // continuous-collision threshold can, so only they are handed over, in Bullet's order.
+  releasePredictiveContacts();
+  sweepable_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getCcdSquareMotionThreshold() != 0) sweepable_.push_back(body);
+  }
+  if (sweepable_.size() > 0) createPredictiveContactsInternal(&sweepable_[0], sweepable_.size(), timeStep);
 }
 
 void BulletWorld::integrateTransforms(btScalar timeStep) {

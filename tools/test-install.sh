@@ -21,6 +21,13 @@ if grep -q '"error":' "$tmp/out"; then echo "a step failed:"; cat "$tmp/out"; ex
 head -1 "$tmp/data/bitfall.log" | grep -q "started; assets $prefix/share/bitfall/assets\$" ||
   { echo "the game did not take its assets from the prefix:"; head -1 "$tmp/data/bitfall.log"; exit 1; }
 
+# The window module, loaded from the prefix's library folder: one frame drawn where a display can be had.
+find "$prefix" -name bitfall-desktop.so | grep -q . || { echo "not installed: the window module"; exit 1; }
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 540x960x24" "$bin" --data-dir "$tmp/data" --screenshot "$tmp/shot.png" --after-frames 2 \
+    >"$tmp/out" 2>&1 && [ -s "$tmp/shot.png" ] || { echo "the installed game opened no window:"; cat "$tmp/out"; exit 1; }
+fi
+
 for f in share/applications/io.bitfall.Bitfall.desktop share/metainfo/io.bitfall.Bitfall.metainfo.xml \
          share/icons/hicolor/scalable/apps/bitfall.svg share/icons/hicolor/48x48/apps/bitfall.png \
          share/icons/hicolor/256x256/apps/bitfall.png share/man/man6/bitfall.6; do

@@ -1,6 +1,7 @@
 // Headless frames of the real play scene (every system but drawing): the player falling through the course after
-// launch, the same with two course sections loaded at once, and a whole lap flown by the test autopilot from the
-// scene load through nine checkpoints and the loop, reported as a multiple of real time.
+// launch, the same with two course sections loaded at once, a whole run (the opening, a launch and 20 s of play) and a
+// whole lap flown by the test autopilot from the scene load through nine checkpoints and the loop, both reported as
+// a multiple of real time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,32 +91,56 @@ void PlayFrameTwoSections(benchmark::State& state) {
 }
 BENCHMARK(PlayFrameTwoSections)->Unit(benchmark::kMicrosecond);
 
-// A lap as the whole-lap test flies it, from the scene load to the reset at the top (at most 300 s of game time).
-void PlayWholeRun(benchmark::State& state) {
-  std::string dir = std::filesystem::path(BF_BENCH_DIR) / "run";
+// Fresh play scenes, launched, each played on by `play` (false: it did not get where it should), timed after the
+// process's first load (which makes its sounds once for every engine after it) and reported as game seconds per
+// second of running.
+template <class Play>
+bool wholeRuns(benchmark::State& state, const char* folder, Play play) {
+  std::string dir = std::filesystem::path(BF_BENCH_DIR) / folder;
+  if (!playScene(dir)) {
+    state.SkipWithError("the play scene does not load");
+    return false;
+  }
   double gameSeconds = 0, wallSeconds = 0;
-  bool looped = true;
+  bool done = true;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     auto engine = playScene(dir);
-    if (!engine) return state.SkipWithError("the play scene does not load");
     launch(*engine);
-    bf::Player* p = player(*engine);
-    bf::Autopilot pilot(*engine, p->object());
-    while (!p->hasLooped && engine->time().time() < 300) {
-      pilot.beforeFrame();
-      engine->frame();
-    }
-    looped = looped && p->hasLooped;
+    done = play(*engine) && done;
     gameSeconds += engine->time().time();
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  if (!looped) state.SkipWithError("the autopilot did not finish the lap");
   state.counters["game_s"] = gameSeconds / double(state.iterations());
   state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   std::filesystem::remove_all(dir);
+  return done;
+}
+
+// The opening, a launch and 20 s of play.
+void PlayWholeRun(benchmark::State& state) {
+  wholeRuns(state, "run", [](bf::Engine& e) {
+    for (int i = 0; i < 1200; ++i) e.frame();
+    return true;
+  });
 }
 BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A lap as the whole-lap test flies it, from the scene load to the reset at the top (at most 300 s of game time).
+void PlayWholeLap(benchmark::State& state) {
+  bool looped = wholeRuns(state, "lap", [](bf::Engine& e) {
+    bf::Player* p = player(e);
+    if (p->stats) p->stats->Shields = 999;  // as the whole-lap test has it: the spikes never end the lap
+    bf::Autopilot pilot(e, p->object());
+    while (!p->hasLooped && e.time().time() < 300) {
+      pilot.beforeFrame();
+      e.frame();
+    }
+    return p->hasLooped;
+  });
+  if (!looped && !state.error_occurred()) state.SkipWithError("the autopilot did not finish the lap");
+}
+BENCHMARK(PlayWholeLap)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

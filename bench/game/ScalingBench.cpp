@@ -57,7 +57,8 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void timeFrame(benchmark::State& state, bf::Engine& e, std::vector<double>& us) {
+// Kept out of line so that a profile can collect exactly the timed frames (--toggle-collect='*timeFrame*').
+[[gnu::noinline]] void timeFrame(benchmark::State& state, bf::Engine& e, std::vector<double>& us) {
   auto t0 = Clock::now();
   e.input().beginFrame();
   e.frame();

@@ -1,6 +1,8 @@
 // bitfall: the game window, or a headless scenario run, or the save-file tools.
 #include <CLI/CLI.hpp>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/TempFolder.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/AdsSettings.h"
 #include "platform/core/InputRecording.h"
@@ -30,22 +33,6 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
 
-// A folder under the system's temporary folder, removed with everything in it when this goes; its path is empty
-// when none could be made.
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bitfall-replay-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
-
 // Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
 // source tree's that the build was made from.
 std::string defaultAssetsDir() {
@@ -56,6 +43,24 @@ std::string defaultAssetsDir() {
     if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
   }
   return BITFALL_ASSETS_DIR;
+}
+
+// The window lives in a module loaded only to open one (see the top CMakeLists.txt), so that a headless run never
+// loads SDL, OpenGL or the libraries behind them.
+int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  std::string why;
+  for (const std::filesystem::path& at : {dir, (dir / BITFALL_INSTALLED_MODULES).lexically_normal()}) {
+    std::string file = (at / "bitfall-desktop.so").string();
+    if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      using Run = int (*)(bf::Engine&, const bf::DesktopOptions&);
+      if (auto run = reinterpret_cast<Run>(dlsym(module, "bitfallRunDesktop"))) return run(engine, options);
+    }
+    why += "\n  " + std::string(dlerror());
+  }
+  std::cerr << "bitfall: the window module cannot be loaded:" << why << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
 
   // A replay runs on a data folder of its own (the run's saves put back), so watching never touches the player's.
   std::optional<bf::InputRecording> replay;
-  std::optional<TempFolder> replayData;
+  std::optional<bf::TempFolder> replayData;
   if (!replayFile.empty()) {
     auto rec = bf::readRecordingFile(replayFile);
     if (!rec) {
@@ -107,13 +112,13 @@ int main(int argc, char** argv) {
       std::cerr << "bitfall: --replay plays a recorded run on its own; leave out --script and --scene\n";
       return 2;
     }
-    replayData.emplace();
-    if (replayData->path.empty()) {
+    replayData.emplace("bitfall-replay");
+    if (replayData->path().empty()) {
       std::cerr << "bitfall: no temporary folder can be made to play " << replayFile << " in\n";
       return 1;
     }
     replay = std::move(rec.value());
-    dataDir = replayData->path;
+    dataDir = replayData->path();
     seed = replay->seed;
   }
 
@@ -186,7 +191,7 @@ int main(int argc, char** argv) {
     options.screenshotFile = screenshot;
     options.screenshotFrame = afterFrames;
   }
-  int rc = bf::runDesktop(engine, options);
+  int rc = runWindow(engine, options);
   if (rc == 2 && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     std::cerr << "bitfall: to play without a display, run a scenario: bitfall --headless --script "
                  "tests/fixtures/scenarios/play.json\n";

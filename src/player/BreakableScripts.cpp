@@ -53,6 +53,7 @@ void BreakableScripts::BreakableSurface() {
     if (timeManager) timeManager->slowmoAction(kBreakSlowmo);
     ForceBack();
   }
+  setFrameIdle(false);
   if (Collider* c = object().getComponent<Collider>()) c->setEnabled(false);
   if (own) own->setEnabled(false);
   if (Animator* a = object().getComponent<Animator>()) a->SetTrigger("Break");
@@ -82,7 +83,7 @@ void BreakableScripts::TurnOffCubePhysics(Object& piece) {
 }
 
 void BreakableScripts::onFrame() {
-  if (breakableHealth > 0) return;
+  if (breakableHealth > 0) return setFrameIdle(true);  // standing: nothing to do until it breaks
   timer += engine().time().deltaTime();
   Color fade{col.r, col.g, col.b, 255 - 300 * timer};
   for (const Piece& p : pieces())

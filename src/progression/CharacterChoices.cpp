@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/app/Scenario.h"
 #include "platform/core/GameStatics.h"
@@ -41,6 +42,19 @@ void CharacterChoices::reset() {
   for (const ChoiceField& f : choiceFields()) std::visit([](auto* p) { *p = {}; }, f.value);
 }
 BF_STATIC_RESET(&CharacterChoices::reset)
+
+namespace {
+StaticRestore copyCharacterChoices() {
+  std::vector<std::variant<float, int32_t, bool>> values;
+  for (const ChoiceField& f : choiceFields()) std::visit([&](auto* p) { values.emplace_back(*p); }, f.value);
+  return [values] {
+    for (size_t i = 0; i < values.size(); ++i)
+      std::visit([&](auto* p) { *p = std::get<std::remove_pointer_t<decltype(p)>>(values[i]); },
+                 choiceFields()[i].value);
+  };
+}
+}  // namespace
+BF_STATIC_COPY(&copyCharacterChoices)
 
 nlohmann::json characterChoicesJson() {
   nlohmann::json j = nlohmann::json::object();

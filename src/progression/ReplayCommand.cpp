@@ -2,18 +2,56 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
+
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
+#include "progression/CharacterChoices.h"
 #include "progression/RunRecorder.h"
+#include "services/DailyRun.h"
 
 namespace bf {
+
+namespace {
+
+// The chosen character the run was played with; a recording without one keeps the statics as they stand.
+Status restoreChoices(const InputRecording& r) {
+  if (r.value("choices").empty()) return {};
+  nlohmann::json choices = nlohmann::json::parse(r.value("choices"), nullptr, false);
+  if (!choices.is_object()) return Status::fail("its chosen character is damaged");
+  for (const auto& [field, value] : choices.items())
+    if (!setCharacterChoice(field, value)) return Status::fail("its chosen character's " + field + " is damaged");
+  return {};
+}
+
+// A daily run's course draws come from its day, which the replay takes in place of today.
+Status restoreDay(Engine& engine, const InputRecording& r) {
+  const std::string day = r.value("daily");
+  if (day.empty()) return {};
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char tail = 0;
+  std::chrono::year_month_day date{};
+  if (std::sscanf(day.c_str(), "%d-%u-%u%c", &y, &m, &d, &tail) == 3)
+    date = std::chrono::year_month_day{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+  if (!date.ok() || DailyRun::keyFor(date) != day) return Status::fail("its daily run's day \"" + day + "\" is damaged");
+  auto& daily = engine.system<DailyRun>();
+  daily.setToday([date] { return date; });
+  daily.start();
+  return {};
+}
+
+}  // namespace
 
 Status startReplay(Engine& engine, const InputRecording& r) {
   Status s = RunRecorder::restoreSaves(engine, r);
   if (!s) return Status::fail("its save files cannot be set up: " + s.error());
   const std::string scene = r.value("scene").empty() ? "Play" : r.value("scene");
   if (!engine.sceneExists(scene)) return Status::fail("it was played on \"" + scene + "\", which this game has not");
+  if (s = restoreChoices(r); !s) return s;
+  if (s = restoreDay(engine, r); !s) return s;
   engine.system<InputReplay>().play(r);
   return engine.loadSceneNow(scene);
 }

@@ -11,7 +11,8 @@ namespace bf {
 
 class Engine;
 
-// Puts the recording's save files in the engine's data folder, starts playing it and loads its scene now.
+// Puts the recording's save files in the engine's data folder, takes its chosen character and the day of a daily
+// run, starts playing it and loads its scene now.
 Status startReplay(Engine& engine, const InputRecording& r);
 // Plays the rest of the recording without a window and prints one JSON object: the file, the frames played, the
 // score and state reached beside the recorded ones, and "same". Gives 0 when the run ended as recorded, 1 when

@@ -8,9 +8,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
+#include "player/StateNames.h"
+#include "progression/CharacterChoices.h"
 #include "progression/RunFingerprint.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
+#include "services/DailyRun.h"
+#include "services/LifetimeStats.h"
 
 namespace bf {
 namespace {
@@ -67,6 +71,7 @@ Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
 
 void RunRecorder::onCreate() {
   auto& replay = engine().system<InputReplay>();
+  times_.assign(1, {0, engine().time().time()});
   if (replay.playing() && !replay.finished()) {
     engine().random().seed(replay.played().seed);
     return;
@@ -75,7 +80,11 @@ void RunRecorder::onCreate() {
   replay.stopPlaying();
   uint64_t seed = engine().random().nextSeed();
   engine().random().seed(seed);
-  std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""}};
+  // The chosen character as the run takes it (the menus may have changed it since its file was written), and the
+  // day of a daily run, whose course draws come from the day.
+  std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""},
+                                            {"choices", characterChoicesJson().dump()}};
+  if (DailyRun* daily = engine().findSystem<DailyRun>(); daily && daily->active()) values["daily"] = daily->dayKey();
   for (const SaveEntry& e : kSaves) {
     std::array<uint8_t, 4096> buffer;
     auto n = readSmallFile(e.path(engine()), buffer);
@@ -93,7 +102,46 @@ std::map<std::string, std::string> RunRecorder::endNow() {
 
 void RunRecorder::onFrame() {
   auto* replay = engine().findSystem<InputReplay>();
-  if (replay && (replay->recording() || replay->playing())) lastFrameEnd_ = endNow();
+  if (!replay || !(replay->recording() || replay->playing()) || finished_) return;
+  lastFrameEnd_ = endNow();
+  noteWhereItStands();
+}
+
+size_t RunRecorder::framesSoFar() const {
+  auto& replay = engine().system<InputReplay>();
+  return replay.playing() ? replay.framesPlayed() : replay.current().frames.size();
+}
+
+void RunRecorder::noteWhereItStands() {
+  const size_t frames = framesSoFar();
+  const double now = engine().time().time();
+  if (now > times_.back().second) times_.emplace_back(frames, now);
+  while (times_.size() > 1 && times_[1].second < now - KeptSeconds) times_.pop_front();
+  Player* player = player_.get();
+  if (!player || player->curState == kPauseName) return;
+  // A pause during the death's wait comes back to the same death.
+  if (player->curState == kDeadName && lastState_ != kDeadName) death_ = {frames, now};
+  lastState_ = player->curState;
+}
+
+const InputRecording* RunRecorder::finishedRun() const {
+  if (!finished_) return nullptr;
+  auto* replay = engine().findSystem<InputReplay>();
+  if (!replay) return nullptr;
+  return replay->playing() ? &replay->played() : &replay->current();
+}
+
+std::optional<RunRecorder::FinalStretch> RunRecorder::finalStretch(double seconds) const {
+  if (!finishedRun() || !death_) return std::nullopt;
+  const auto [deathFrame, deathTime] = *death_;
+  FinalStretch s{times_.front().first, times_.front().second, deathTime};
+  for (const auto& [frames, time] : times_)
+    if (time >= deathTime - seconds - 1e-9) {  // the frame times' sums are not exact
+      s.fromFrame = std::min(frames, deathFrame);
+      s.fromTime = std::min(time, deathTime);
+      break;
+    }
+  return s;
 }
 
 void RunRecorder::EndRun() { finish(endNow()); }
@@ -102,7 +150,8 @@ void RunRecorder::LeaveRun() { finish(lastFrameEnd_); }
 
 void RunRecorder::finish(std::map<std::string, std::string> end) {
   auto* replay = engine().findSystem<InputReplay>();
-  if (!replay || !(replay->recording() || replay->playing())) return;
+  if (!replay || !(replay->recording() || replay->playing()) || finished_) return;
+  finished_ = true;
   if (replay->playing()) {
     if (replay->reached().empty()) replay->noteEnd(end);
     return;
@@ -141,9 +190,17 @@ void RunRecorder::finish(std::map<std::string, std::string> end) {
 
 void RunRecorder::onFirstActivation() { player_ = engine().findFirst<Player>(); }
 
-void RunRecorder::onRemoved() { LeaveRun(); }
+void RunRecorder::onRemoved() {
+  auto* replay = engine().findSystem<InputReplay>();
+  const bool leftMidway = replay && replay->recording() && !finished_;
+  LeaveRun();
+  if (Player* player = player_.get(); player && leftMidway) LifetimeStats::recordAbandonedRun(*player);
+}
 
-void RunRecorder::describe(Describe<RunRecorder>& d) { d.op("EndRun", &RunRecorder::EndRun); }
+void RunRecorder::describe(Describe<RunRecorder>& d) {
+  d.field("KeptSeconds", &RunRecorder::KeptSeconds);
+  d.op("EndRun", &RunRecorder::EndRun);
+}
 
 BF_COMPONENT(RunRecorder)
 

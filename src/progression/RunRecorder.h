@@ -4,7 +4,14 @@
 // "Replays": the last 20 runs as "run-NNNNNN.bfr" and the best one as "best.bfr". The recording holds the save
 // files the run started with ("prog.data", "char.data": the upgrade levels and the character), and at its end the
 // run's points and its fingerprint (RunFingerprint.h), which a replay must reach again. While a replay plays, it
-// takes the replay's seed and records nothing.
+// takes the replay's seed and records nothing. A run the player leaves before its end (the pause menu's main
+// menu, quitting) still counts in the lifetime statistics: being first in the scene, the recorder goes before
+// the player does.
+//
+// It also keeps what watching the end of the run again needs: the recording once the run is over, where the
+// final death came and where play stood a few seconds before it (frames played, game time).
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -19,6 +26,8 @@ class Player;
 class RunRecorder : public Component {
 public:
   static constexpr int kKeptRuns = 20;
+  // Game time of where play stood kept for watching the end again: the stretch watched and the death's wait.
+  double KeptSeconds = 12;
 
   // Ends the recording and keeps it, with the run's end as it stands now; nothing when no recording runs. While
   // a replay plays, notes that end on the replay instead.
@@ -30,6 +39,17 @@ public:
   // Writes the save files a recording started with into `engine`'s data folder (a replay's own).
   static Status restoreSaves(Engine& engine, const InputRecording& r);
 
+  // The finished run's recording, being kept or played; nullptr while the run goes on or when nothing records it.
+  const InputRecording* finishedRun() const;
+  // The stretch of the finished run ending in its final death: `fromFrame` frames of the recording are played
+  // before it, and it starts at game time `fromTime`, `seconds` before the death at `deathTime` (or where the
+  // run started, for a shorter run). Empty while the run goes on, when nothing records it, or with no death.
+  struct FinalStretch {
+    size_t fromFrame = 0;
+    double fromTime = 0, deathTime = 0;
+  };
+  std::optional<FinalStretch> finalStretch(double seconds) const;
+
   void onCreate() override;
   void onFirstActivation() override;
   void onFrame() override;
@@ -38,11 +58,18 @@ public:
 
 private:
   void finish(std::map<std::string, std::string> end);
+  size_t framesSoFar() const;
+  void noteWhereItStands();
   std::map<std::string, std::string> endNow();
   // The run's end as the latest frame left it.
   std::map<std::string, std::string> lastFrameEnd_;
   // Held from the run's start: leaving the scene, the player is no longer found but its end is still told.
   Ref<Player> player_;
+  bool finished_ = false;
+  // Frames played and game time at each frame that moved the clock on, the last KeptSeconds of them.
+  std::deque<std::pair<size_t, double>> times_;
+  std::string lastState_;  // the player's state, pauses left out
+  std::optional<std::pair<size_t, double>> death_;  // the last death's frame and game time
 };
 
 }  // namespace bf

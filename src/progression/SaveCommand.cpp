@@ -9,7 +9,7 @@
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
 #include "progression/SaveClasses.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SettingsData.h"
 
 namespace bf {

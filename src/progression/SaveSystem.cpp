@@ -11,7 +11,7 @@
 #include "progression/GameSettings.h"
 #include "progression/ProgressionSave.h"
 #include "progression/SaveClasses.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 
 namespace bf {
 

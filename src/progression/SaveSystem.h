@@ -1,7 +1,7 @@
 #pragma once
 // The game's save files: "prog.data", "char.data" and "settings.data" in the folder "Saves" of the persistent
 // data folder, one record each. Free-standing operations on the main thread; each opens, writes or reads and
-// closes its file within the call. Writes are crash-safe (SaveFile.h): a failed or interrupted save leaves the
+// closes its file within the call. Writes are crash-safe (AtomicFile.h): a failed or interrupted save leaves the
 // previous file whole and logs an error line naming the file.
 #include <optional>
 #include <string>

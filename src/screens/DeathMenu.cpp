@@ -6,12 +6,14 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
+#include "screens/DeathReplay.h"
 #include "services/AdManager.h"
 
 namespace bf {
 
 void DeathMenu::onFirstActivation() {
   if (Panel) Panel->setActive(false);
+  if (WatchAgainButton && !engine().findFirst<DeathReplay>()) WatchAgainButton->setActive(false);
   MainDeathanim = object().getComponent<Animator>();
   StartMainGlitches();
 }
@@ -98,6 +100,10 @@ void DeathMenu::WatchAd() {
   save->SaveGame();
 }
 
+void DeathMenu::WatchAgain() {
+  if (DeathReplay* replay = engine().findFirst<DeathReplay>()) replay->Watch();
+}
+
 void DeathMenu::describe(Describe<DeathMenu>& d) {
   d.field("MainDeathanim", &DeathMenu::MainDeathanim)
       .field("AdPanelAnim", &DeathMenu::AdPanelAnim)
@@ -105,7 +111,8 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .field("PointsEarnedText", &DeathMenu::PointsEarnedText)
       .field("TotalPointsEarnedText", &DeathMenu::TotalPointsEarnedText)
       .field("Panel", &DeathMenu::Panel)
-      .field("DFPanel", &DeathMenu::DFPanel);
+      .field("DFPanel", &DeathMenu::DFPanel)
+      .field("WatchAgainButton", &DeathMenu::WatchAgainButton);
   d.op("StartMainGlitches", &DeathMenu::StartMainGlitches)
       .op("OffStartGlitches", &DeathMenu::OffStartGlitches)
       .op("StartAdGlitches", &DeathMenu::StartAdGlitches)
@@ -115,6 +122,7 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .op("Retry", &DeathMenu::Retry)
       .op("LoadMainMenu", &DeathMenu::LoadMainMenu)
       .op("WatchAd", &DeathMenu::WatchAd)
+      .op("WatchAgain", &DeathMenu::WatchAgain)
       .op("Quitgame", &DeathMenu::Quitgame)
       .op("UpdateUI", &DeathMenu::UpdateUI);
 }

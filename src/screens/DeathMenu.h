@@ -28,6 +28,7 @@ class DeathMenu : public Component {
   Ref<Text> TotalPointsEarnedText;  // twice the run's points
   Ref<Object> Panel;                // the end-of-run menu
   Ref<Object> DFPanel;              // the death panel, with its own animator
+  Ref<Object> WatchAgainButton;     // put away where the run's end cannot be watched again (DeathReplay)
 
   // Takes the run's points keeper and the progression store, and fills the points texts so that the menu
   // opens showing them.
@@ -43,6 +44,8 @@ class DeathMenu : public Component {
   void Retry();
   void LoadMainMenu();
   void WatchAd();
+  // The scene's DeathReplay watches the run's last seconds again.
+  void WatchAgain();
   void Quitgame();
   void UpdateUI();
 

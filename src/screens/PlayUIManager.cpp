@@ -7,6 +7,7 @@
 #include "progression/ProgressionSave.h"
 #include "progression/RunRecorder.h"
 #include "screens/DeathMenu.h"
+#include "screens/DeathReplay.h"
 
 namespace bf {
 
@@ -42,6 +43,7 @@ void PlayUIManager::Death() {
   Player* player = engine().findFirst<Player>();
   if (player && player->points && player->save) m->SetDeathMenu(*player->points, *player->save);
   if (auto* recorder = engine().findFirst<RunRecorder>()) recorder->EndRun();
+  if (auto* replay = engine().findFirst<DeathReplay>()) replay->Offer();
 }
 
 void PlayUIManager::describe(Describe<PlayUIManager>& d) {

@@ -2,7 +2,8 @@
 // One per play scene: shows the run-end screens on cue from the Dead state. The canvas "DeathCanvas" (which
 // carries the DeathMenu) is taken by name on creation, so it is active in the scene file, and hidden on first
 // activation. While the last death waits, DeathAnim shows the canvas and its death panel; when the wait is
-// over, Death swaps the death panel for the end-of-run menu and hands the menu the run's points.
+// over, Death swaps the death panel for the end-of-run menu, hands the menu the run's points, ends the run's
+// recording and offers the death replay.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

@@ -23,19 +23,30 @@ std::string duration(int64_t seconds) {
   return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
+// What the player's life has done since its tally started: the changes to keep, `first` leading them.
+std::vector<ServiceStore::StatChange> lifeChanges(const Player& player, ServiceStore::StatChange first) {
+  const LifeTally& t = player.tally;
+  return {first,
+          {LifetimeStats::kDistance, std::llround(t.distance)},
+          {LifetimeStats::kBreakables, player.BrokenObjects - t.brokenBefore},
+          {LifetimeStats::kGlitches, t.glitches},
+          {LifetimeStats::kCheckpoints, t.checkpoints},
+          {LifetimeStats::kLoops, t.loops},
+          {LifetimeStats::kSeconds, std::llround(t.seconds)}};
+}
+
 }  // namespace
 
 void LifetimeStats::recordDeath(Player& player) {
-  LifeTally& t = player.tally;
-  save(player.engine(), {{kDeaths, 1},
-                         {kDistance, std::llround(t.distance)},
-                         {kPoints, player.points->PointsEarnedBeforeDeath},
-                         {kBreakables, player.BrokenObjects - t.brokenBefore},
-                         {kGlitches, t.glitches},
-                         {kCheckpoints, t.checkpoints},
-                         {kLoops, t.loops},
-                         {kSeconds, std::llround(t.seconds)}});
-  t.restart(player.BrokenObjects);
+  auto changes = lifeChanges(player, {kDeaths, 1});
+  changes.push_back({kPoints, player.points->PointsEarnedBeforeDeath});
+  save(player.engine(), changes);
+  player.tally.restart(player.BrokenObjects);
+}
+
+void LifetimeStats::recordAbandonedRun(Player& player) {
+  save(player.engine(), lifeChanges(player, {kRuns, 1}));
+  player.tally.restart(player.BrokenObjects);
 }
 
 void LifetimeStats::recordRunEnd(Player& player) {

@@ -15,6 +15,16 @@ void resetServiceStatics() {
 BF_STATIC_RESET(&resetServiceStatics)
 
 namespace {
+StaticRestore copyServiceStatics() {
+  return [platform = GameServicesAuthenticator::platform, ads = AdManager::instance] {
+    GameServicesAuthenticator::platform = platform;
+    AdManager::instance = ads;
+  };
+}
+}  // namespace
+BF_STATIC_COPY(&copyServiceStatics)
+
+namespace {
 
 const bool kAuthenticatorStatic [[maybe_unused]] = registerScenarioStatic("GameServicesAuthenticator", [] {
   return json{{"platform", !GameServicesAuthenticator::platform.expired()}};

@@ -2,6 +2,8 @@
 // label's colours and numbers; the switch's lists; the pick-up zone; the boost's editor-view line.
 #include <gmock/gmock.h>
 
+#include <fmt/core.h>
+
 #include "ItemsFixture.h"
 #include "attributes/AnimManager.h"
 #include "attributes/PlayerStats.h"
@@ -184,7 +186,7 @@ TEST_P(Multipliers, ColourAndNumberTheLabelAfterEachPickUp) {
   const MultiplierCase& c = GetParam();
   Animator& pulse = *hud().MultiplierAnim;
   for (size_t i = 0; i < c.strengths.size(); ++i) {
-    const std::string name = "M" + std::to_string(i);
+    const std::string name = fmt::format("M{}", i);
     copy("ScoreMultiplierPU", {4, -60 - 3.0f * float(i), 0}, c.strengths[i]).setName(name);
     collect(name);
     EXPECT_EQ(labelColour(), c.colours[i]) << "after pick-up " << i + 1;

@@ -10,7 +10,7 @@
 
 #include "SaveTestUtil.h"
 #include "progression/SaveClasses.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SaveFormat.h"
 
 namespace bf::test {

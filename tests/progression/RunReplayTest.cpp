@@ -3,14 +3,22 @@
 // damaged or of another version are refused, naming the file.
 #include <fstream>
 
+#include "platform/core/GameStatics.h"
 #include "platform/core/InputReplay.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceStore.h"
+#include "platform/services/ServicesSystem.h"
+#include "player/Player.h"
+#include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
 #include "progression/ReplayCommand.h"
 #include "progression/RunFingerprint.h"
 #include "progression/RunRecorder.h"
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
+#include "services/DailyRun.h"
+#include "services/LifetimeStats.h"
 #include "EngineFixture.h"
 
 namespace bf::test {
@@ -55,17 +63,19 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "0e31846f0a83127d", "7cd83550b9868c37", "557772aefb884738", "e859bfdfe587053e",
-      "04646235bd9f8c2d", "9ee0abbffdd4cff7", "eb97c68f70391c38", "0e90fc58be40e31a",
-      "d466b1394aaf77c1", "4e881aa60ea58020", "0dfbe7c2bc445aeb", "3739ba99a9df1859",
-      "9e5ab403d958e870", "2d70f95954a693fb", "ccb869ae13318ce7", "02ad68906db5fbae",
-      "32a7571e29b16627", "fe6116020c5f3ce5", "239547a7bc920fd6", "38764476f288c073",
-      "05d419281325ff9f", "8bcde69465e15f3d", "dbff7dbdc02f26f8", "9ec87aeaf14067ad",
-      "2903b3bf96cbd728", "3ddf0172fe98e85a", "26b359a0971d800b", "cce1a001e30bc441",
-      "76432dcb633e70b9", "01fd599f4def4658", "0a48123abddc7acc", "3fe52e9a270b5548",
-      "e62a1e128a47db38", "230f696aa250b8de", "2b105cca66446952", "96ce732dbd10aab6",
-      "cb3baf0910cf9dec", "4afa3665e173bcb1", "94420b704a62b3d7", "e7bcbd705b77d5dd",
+      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3",
+      "a5c5a61b47348a38", "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757",
+      "be5ff977a0df8244", "f3b537bfff9f588d", "b9c81cadff22c456", "d82ae8bc5123bf14",
+      "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42", "319110753e429d7f",
+      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "cff2d4cde4de44ba",
+      "390f3d433dd2f1f6", "c553c7ac6618fd7c", "07174bb10842c535", "d01e3c235d3f8090",
+      "8e6a0f31ce4beaa1", "9df5e5269a1c1dc3", "28b3995688acffee", "2c894d1afb95cd30",
+      "4ecf456ecf709be8", "99bb9accb9999809", "7c3fa427ecf0a42d", "9ecb73b77e22bd8d",
+      "4908ad02f1759ba2", "e80ed07748de30c0", "8329dad7abccdfd8", "79fc50e747117420",
+      "9ad9d6a53406d132", "bb8862b26adc823f", "fe673f4c53e012ad", "98f0161f15e84c5b",
   };
+
+
   std::string asCode;
   for (const std::string& h : first) asCode += "\"" + h + "\", ";
   EXPECT_EQ(first, golden) << "this run's list: " << asCode;
@@ -104,9 +114,17 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   std::filesystem::create_directories(recorded.path() / "Saves");
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/char.data", encodeRecord(cube)).ok());
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/prog.data", encodeRecord(levels)).ok());
+  // The character as the menus chose it for this run, which its file need not say yet.
+  resetGameStatics();
+  CharacterChoices::FirstTime = true;
+  CharacterChoices::ShapeType = 2;
+  CharacterChoices::Lives = 2;
+  CharacterChoices::Bounciness = 4;
+  const json chosen = characterChoicesJson();
   auto rec = readRecordingFile(recordRun(recorded, 3, 30));
   ASSERT_TRUE(rec.ok()) << rec.error();
   EXPECT_FALSE(rec->value("state").empty());
+  resetGameStatics();  // as a new start of the game plays the file
   auto engine = engineOn(replayed, 99);  // the replay's seed wins over the engine's
   ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
   auto& replay = engine->system<InputReplay>();
@@ -116,6 +134,7 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
   EXPECT_EQ(replay.framesPlayed(), size_t(30 * 60));
   EXPECT_NE(rec->value("score"), "0");  // the run went somewhere
+  EXPECT_EQ(characterChoicesJson(), chosen);
   EXPECT_EQ(SaveSystem::LoadChoices(*engine), cube);
   auto replayedLevels = SaveSystem::LoadProgression(*engine);  // its points may have been banked since
   ASSERT_TRUE(replayedLevels.has_value());
@@ -123,6 +142,63 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replayedLevels->Bounciness, 2);
   // Watching records nothing of its own.
   EXPECT_FALSE(std::filesystem::exists(RunRecorder::folderPath(*engine)));
+  resetGameStatics();
+}
+
+// A run left before its end (here for the main menu, as the pause menu's button does) was a run: its life's
+// descent and time count, its unbanked points and no death do; a run that ended counts once when left.
+TEST(RunStatistics, ARunLeftBeforeItsEndCountsOnce) {
+  using S = LifetimeStats;
+  TempDir data;
+  auto engine = engineOn(data, 4);
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  for (int frame = 1; frame <= 14 * 60; ++frame) {
+    scriptInput(engine->input(), frame);
+    engine->frame();
+  }
+  Player* player = engine->findFirst<Player>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->curState, "PlayerFalling_State");
+  const double fallen = player->tally.distance, seconds = player->tally.seconds;
+  ASSERT_GT(fallen, 1.0);
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
+  ASSERT_NE(store, nullptr);
+  auto stats = store->stats();
+  EXPECT_EQ(stats[S::kRuns], 1);
+  EXPECT_EQ(stats[S::kDeaths], 0);
+  EXPECT_EQ(stats[S::kPoints], 0);
+  EXPECT_EQ(stats[S::kDistance], std::llround(fallen));
+  EXPECT_EQ(stats[S::kSeconds], std::llround(seconds));
+
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  engine->frame();
+  engine->findFirst<RunRecorder>()->EndRun();
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  EXPECT_EQ(store->stats()[S::kRuns], 1);  // the end of a run is counted at its last death, not here
+}
+
+// A daily run's course draws come from its day: the replay runs as a daily run of the recorded day, whatever
+// today is; a day that is not a date is refused.
+TEST(RunReplay, ADailyRunReplaysOnItsOwnDay) {
+  struct Case {
+    const char* day;
+    bool plays;
+  } cases[] = {{"2026-02-28", true}, {"2026-02-30", false}, {"yesterday", false}, {"2026-2-28", false}};
+  for (const Case& c : cases) {
+    TempDir data;
+    auto engine = engineOn(data, 1);
+    InputRecording r;
+    r.values = {{"scene", "Play"}, {"daily", c.day}};
+    r.frames.assign(3, InputFrame{1.0f / 60, {}});
+    Status s = startReplay(*engine, r);
+    EXPECT_EQ(s.ok(), c.plays) << c.day;
+    if (!c.plays) {
+      EXPECT_NE(s.error().find(std::string("\"") + c.day + "\""), std::string::npos) << s.error();
+      continue;
+    }
+    EXPECT_EQ(engine->system<DailyRun>().dayKey(), c.day);
+  }
 }
 
 TEST(RunReplay, TheLastRunsAndTheBestAreKept) {

@@ -11,23 +11,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "FileBytes.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
 #include "progression/SettingsData.h"
 
 namespace bf::test {
-
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 inline Bytes fixtureBytes(const std::string& name) { return readBytes(fixturePath("saves/" + name)); }
 
@@ -43,14 +32,6 @@ inline float f32At(const Bytes& b, size_t at) {
   float f;
   std::memcpy(&f, &i, 4);
   return f;
-}
-
-// The files in the folder, by name (to see that no temporary file is left behind).
-inline std::vector<std::string> filesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 inline ProgressionData fixtureProgression() {

@@ -59,8 +59,10 @@ void Animator::setController(const ControllerPtr& c) {
   isBound_ = false;
   state_ = c ? c->entry : -1;
   time_ = 0;
+  behind_ = false;
   fresh_ = true;
   ++entries_;
+  wake();
 }
 
 // Targets are found when the animator first runs a controller, and their values then are the rest values.
@@ -166,21 +168,34 @@ int Animator::param(const std::string& name, const char* asked, ParamType a, Par
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-  if (int i = param(name, "bool", ParamType::Bool, ParamType::Bool); i >= 0) params_[size_t(i)].b = value;
+  if (int i = param(name, "bool", ParamType::Bool, ParamType::Bool); i >= 0) {
+    params_[size_t(i)].b = value;
+    wake();
+  }
 }
 void Animator::SetInteger(const std::string& name, int value) {
-  if (int i = param(name, "int", ParamType::Int, ParamType::Int); i >= 0) params_[size_t(i)].i = value;
+  if (int i = param(name, "int", ParamType::Int, ParamType::Int); i >= 0) {
+    params_[size_t(i)].i = value;
+    wake();
+  }
 }
 void Animator::SetFloat(const std::string& name, float value) {
-  if (int i = param(name, "float", ParamType::Float, ParamType::Float); i >= 0) params_[size_t(i)].f = value;
+  if (int i = param(name, "float", ParamType::Float, ParamType::Float); i >= 0) {
+    params_[size_t(i)].f = value;
+    wake();
+  }
 }
 void Animator::SetTrigger(const std::string& name) {
-  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0)
+  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0) {
     params_[size_t(i)].b = true;
+    wake();
+  }
 }
 void Animator::ResetTrigger(const std::string& name) {
-  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0)
+  if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0) {
     params_[size_t(i)].b = false;
+    wake();
+  }
 }
 bool Animator::GetBool(const std::string& name) const {
   int i = param(name, "bool", ParamType::Bool, ParamType::Trigger);
@@ -240,8 +255,10 @@ float Animator::normalizedTime() const {
   if (!controller_ || state_ < 0) return 0;
   int clip = controller_->states[size_t(state_)].clip;
   if (clip < 0 || controller_->clips[size_t(clip)].length <= 0) return 1;
-  return time_ / controller_->clips[size_t(clip)].length;
+  return stateTime() / controller_->clips[size_t(clip)].length;
 }
+
+float Animator::stateTime() const { return behind_ ? time_ + lag(clockNow()) : time_; }
 
 void Animator::Play(const std::string& stateName) {
   int s = controller_ ? controller_->stateIndex(stateName) : -1;
@@ -256,8 +273,10 @@ void Animator::Play(const std::string& stateName) {
 void Animator::enterState(int index) {
   state_ = index;
   time_ = 0;
+  behind_ = false;
   fresh_ = true;
   ++entries_;
+  wake();
   if (!isBound_) bind();
   ControllerPtr keep = controller_;
   unsigned entry = entries_;
@@ -270,7 +289,10 @@ void Animator::enterState(int index) {
 }
 
 bool Animator::holds(const Transition& t) const {
-  if (t.hasExitTime && normalizedTime() < t.exitTime) return false;
+  return (!t.hasExitTime || normalizedTime() >= t.exitTime) && conditionsHold(t);
+}
+
+bool Animator::conditionsHold(const Transition& t) const {
   for (const Condition& c : t.conditions) {
     const Param& p = params_[size_t(c.parameter)];
     float num = controller_->parameters[size_t(c.parameter)].type == ParamType::Int ? float(p.i) : p.f;
@@ -325,7 +347,14 @@ void Animator::applyTracks(float stateTime) {
 // ---------------------------------------------------------------- the frame
 
 void Animator::onFrame() {
-  if (!controller_ || state_ < 0) return;
+  if (!controller_ || state_ < 0) return sleep();
+  const Clock& clock = engine().time();
+  const float delta = unscaledTime ? clock.unscaledDeltaTime() : clock.frameDeltaScaled();
+  if (behind_) {
+    // The frames slept through before this one, whose own delta is added below as every frame's is.
+    if (clock.frameCount() > sleptFrame_ + 1) time_ += lag(clockNow() - double(delta));
+    behind_ = false;
+  }
   if (!isBound_) bind();
   bool taken = false;
   for (const Transition& t : controller_->anyState)
@@ -341,8 +370,7 @@ void Animator::onFrame() {
         break;
       }
 
-  const Clock& clock = engine().time();
-  float dt = (unscaledTime ? clock.unscaledDeltaTime() : clock.frameDeltaScaled()) * std::max(speed, 0.0f);
+  float dt = delta * std::max(speed, 0.0f);
   float from = time_;
   bool fromStart = fresh_;
   if (fresh_)
@@ -351,6 +379,47 @@ void Animator::onFrame() {
     time_ += dt * controller_->states[size_t(state_)].speed;
   applyTracks(time_);
   fireEvents(from, time_, fromStart);
+  if (isLive() && hasNothingToDo()) sleep();
+}
+
+bool Animator::hasNothingToDo() const {
+  if (!controller_ || state_ < 0) return true;
+  if (fresh_) return false;
+  const AnimState& st = controller_->states[size_t(state_)];
+  if (st.clip >= 0) {
+    const AnimationClip& c = controller_->clips[size_t(st.clip)];
+    float end = c.length;
+    for (const ClipEvent& e : c.events) end = std::max(end, e.time);
+    bool empty = c.tracks.empty() && c.events.empty();
+    if (!empty && (c.loop || time_ < end)) return false;
+  }
+  for (const Transition& t : controller_->anyState)
+    if ((t.to != state_ || t.toSelf) && conditionsHold(t)) return false;
+  for (const Transition& t : st.transitions)
+    if (conditionsHold(t)) return false;
+  return true;
+}
+
+void Animator::sleep() {
+  const Clock& clock = engine().time();
+  sleptAt_ = clock.time();
+  sleptAtUnscaled_ = clock.unscaledTime();
+  sleptFrame_ = clock.frameCount();
+  behind_ = true;
+  setFrameIdle(true);
+}
+
+void Animator::wake() { setFrameIdle(false); }
+
+double Animator::clockNow() const {
+  const Clock& clock = engine().time();
+  return unscaledTime ? clock.unscaledTime() : clock.time();
+}
+
+float Animator::lag(double now) const {
+  if (!controller_ || state_ < 0) return 0;
+  double since = now - (unscaledTime ? sleptAtUnscaled_ : sleptAt_);
+  return float(since) * std::max(speed, 0.0f) * controller_->states[size_t(state_)].speed;
 }
 
 void Animator::fireEvents(float from, float to, bool fromStart) {

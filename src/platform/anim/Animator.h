@@ -13,6 +13,12 @@
 // another state of the controller drives but this one does not back to its value before animation (the value
 // it had when the animator first ran the controller). Tracks write a property only when its value changes.
 //
+// An animator with nothing to do leaves the frame walk until something may give it work: no controller or state;
+// or a state whose clip is none, has nothing in it, or has played to its end without looping, while no
+// transition out of it could be taken without a parameter changing. A parameter set, Play, a new controller or
+// the object coming back wakes it; its state's time meanwhile runs on with the clock, as it would have frame by
+// frame. A clip played to its end has written its last values: asleep, it leaves them to whatever sets them next.
+//
 // Parameters live in the animator. Asking for one that the controller lacks, or with the wrong type, logs a
 // warning and changes nothing. A new controller starts at its entry state with default parameter values; one
 // that cannot be loaded leaves the animator with none (a missing file: a warning line; a broken one: an
@@ -66,7 +72,7 @@ class Animator : public Component {
   // "" without a controller.
   std::string currentStateName() const;
   // Seconds the current state has played (its speed included), and the same in clip lengths.
-  float stateTime() const { return time_; }
+  float stateTime() const;
   float normalizedTime() const;
 
   ParameterValues parameterValues() const;
@@ -101,6 +107,13 @@ class Animator : public Component {
   void write(size_t binding, glm::vec4 v);
   void fireEvents(float from, float to, bool fromStart);
   void callEvent(const ClipEvent& e, const AnimationClip& clip);
+  bool conditionsHold(const Transition& t) const;
+  bool hasNothingToDo() const;
+  void sleep();
+  void wake();
+  // How far the state's time has moved on from time_ by the clock reading `now` while asleep.
+  float lag(double now) const;
+  double clockNow() const;
 
   ControllerPtr controller_;
   std::vector<Param> params_;
@@ -111,6 +124,11 @@ class Animator : public Component {
   bool fresh_ = false;    // entered since the last frame: stays at time 0 this frame
   unsigned entries_ = 0;  // counts state entries, so that an event can tell it has left its state
   bool enabledBefore_ = false;
+  // Asleep, or woken but not yet run: time_ is the state's time at the clock readings below (game time and real
+  // time), and the frames since have not been added to it.
+  bool behind_ = false;
+  double sleptAt_ = 0, sleptAtUnscaled_ = 0;
+  uint64_t sleptFrame_ = 0;
 };
 
 }  // namespace bf

@@ -143,8 +143,11 @@ size_t fixedFrames(const Recipe& r) { return r.seconds > 0 ? toFrames(r.seconds)
 
 std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
   std::vector<int16_t> out(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i)
-    out[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    // Rounded half away from zero, as lround does, but inline: a float plus a half is exact in a double.
+    double v = double(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
+    out[i] = int16_t(v < 0 ? v - 0.5 : v + 0.5);
+  }
   return out;
 }
 

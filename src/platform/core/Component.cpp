@@ -14,6 +14,12 @@ void Component::setEnabled(bool on) {
   if (live_) engine().componentEnabledChanged(*this);
 }
 
+void Component::setFrameIdle(bool idle) {
+  if (frameIdle_ == idle) return;
+  frameIdle_ = idle;
+  if (live_) engine().frameIdleChanged(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInTree(); }
 
 void Component::startSequence(Sequence s) { engine().startSequence(*this, std::move(s)); }

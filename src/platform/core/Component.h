@@ -62,6 +62,12 @@ public:
   bool hadFirstActivation() const { return started_; }
   bool isLive() const { return live_; }
 
+  // A component with every-frame work that has nothing to do leaves the frame walk with setFrameIdle(true) and
+  // comes back with setFrameIdle(false) when something gives it work again, so that a frame costs what is
+  // active rather than what exists. It stays enabled meanwhile; its other callbacks are unchanged.
+  void setFrameIdle(bool idle);
+  bool frameIdle() const { return frameIdle_; }
+
 private:
   friend class Engine;
   friend class Object;
@@ -74,6 +80,7 @@ private:
   bool started_ = false;
   bool live_ = false;     // registered with the engine and its object not removed
   bool running_ = false;  // onEnabled delivered and onDisabled not yet
+  bool frameIdle_ = false;  // left out of the frame walk while running
   uint64_t creation_ = 0;  // its place in the engine's creation order, from 1
 };
 

@@ -151,7 +151,7 @@ void Engine::setRunning(Component& c, bool on) {
 void Engine::listRunning(Component& c, bool on) {
   auto put = [&c, on](CallbackList& l) { on ? l.add(c) : l.remove(c); };
   if (!c.started_) put(awaitingFirst_);
-  if (c.type_->callbacks & kFrameCallback) put(onFrame_);
+  if ((c.type_->callbacks & kFrameCallback) && !(on && c.frameIdle_)) put(onFrame_);
   if (c.type_->callbacks & kPhysicsStepCallback) put(onPhysicsStep_);
 }
 
@@ -168,6 +168,11 @@ void Engine::activityChanged(Object& o) {
 
 void Engine::componentEnabledChanged(Component& c) {
   setRunning(c, c.live_ && c.created_ && c.enabled_ && c.object_->activeInTree_);
+}
+
+void Engine::frameIdleChanged(Component& c) {
+  if (!c.running_ || !(c.type_->callbacks & kFrameCallback)) return;
+  c.frameIdle_ ? onFrame_.remove(c) : onFrame_.add(c);
 }
 
 void Engine::remove(Object& o, float delay) {

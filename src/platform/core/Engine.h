@@ -201,6 +201,7 @@ public:
   // Called by Object and Component when activity changes.
   void activityChanged(Object& o);
   void componentEnabledChanged(Component& c);
+  void frameIdleChanged(Component& c);
   // A component added in code to an object that is already in a scene: created at once.
   void componentAdded(Component& c);
 

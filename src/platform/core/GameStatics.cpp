@@ -1,13 +1,15 @@
 #include "platform/core/GameStatics.h"
 
-#include <vector>
-
 namespace bf {
 
 namespace {
 std::vector<void (*)()>& resets() {
   static std::vector<void (*)()> r;
   return r;
+}
+std::vector<StaticRestore (*)()>& copies() {
+  static std::vector<StaticRestore (*)()> c;
+  return c;
 }
 }  // namespace
 
@@ -18,6 +20,21 @@ bool registerStaticReset(void (*reset)()) {
 
 void resetGameStatics() {
   for (auto* r : resets()) r();
+}
+
+bool registerStaticCopy(StaticRestore (*copy)()) {
+  copies().push_back(copy);
+  return true;
+}
+
+GameStaticsCopy GameStaticsCopy::take() {
+  GameStaticsCopy c;
+  for (auto* copy : copies()) c.restores_.push_back(copy());
+  return c;
+}
+
+void GameStaticsCopy::restore() const {
+  for (const StaticRestore& r : restores_) r();
 }
 
 }  // namespace bf

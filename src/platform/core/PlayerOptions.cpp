@@ -1,8 +1,5 @@
 #include "platform/core/PlayerOptions.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,6 +10,8 @@
 #include <sstream>
 
 #include <fmt/core.h>
+
+#include "platform/core/AtomicFile.h"
 
 namespace bf {
 
@@ -172,27 +171,9 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
   if (ec) return Status::fail(fmt::format("cannot create the folder {}: {}", target.parent_path().string(), ec.message()));
   if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec))
     return Status::fail(path + " is not a regular file: the options were not written");
-  // The temporary file is this process's own, so that two games never write into one.
-  const std::string temp = fmt::format("{}.{}.tmp", path, ::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Status::fail(fmt::format("cannot write {}: {}", temp, std::strerror(errno)));
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n == 0 ? ENOSPC : errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return Status::fail(fmt::format("cannot write {}: {}", temp, std::strerror(err)));
-    }
-    done += size_t(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    return Status::fail(fmt::format("cannot put the new options in place at {}: {}", path, std::strerror(err)));
-  }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  if (Status s = replaceFile(path, {bytes, text.size()}); !s)
+    return Status::fail(fmt::format("the options were not written to {}: {}", path, s.error()));
   return {};
 }
 

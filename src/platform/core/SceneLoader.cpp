@@ -32,14 +32,15 @@ std::string SceneLoader::templatePath(const std::string& name) const {
   return engine_.assetsDir() + "/templates/" + name + ".json";
 }
 
-Result<const json*> SceneLoader::templateJson(const std::string& name) {
+Result<const SceneLoader::Template*> SceneLoader::templateJson(const std::string& name) {
   if (!Assets::safeName(name)) return Error{"bad template name \"" + name + "\""};
   auto it = templates_.find(name);
   if (it == templates_.end()) {
-    auto r = readJsonFile(templatePath(name));
+    std::string file = templatePath(name);
+    auto r = readJsonFile(file);
     if (!r) return Error{r.error()};
-    if (!r.value().is_object()) return Error{templatePath(name) + ": a template holds one object"};
-    it = templates_.emplace(name, std::move(r.value())).first;
+    if (!r.value().is_object()) return Error{file + ": a template holds one object"};
+    it = templates_.emplace(name, Template{std::move(file), std::move(r.value())}).first;
   }
   return &it->second;
 }
@@ -94,7 +95,7 @@ Status SceneLoader::addComponent(const json& c, Object& o, const std::string& fi
     const FieldInfo* f = info->field(k);
     if (!f) return Status::fail(where(file, o) + ": unknown field \"" + type + "." + k + "\"");
     if (!f->inScenes) return Status::fail(where(file, o) + ": field \"" + type + "." + k + "\" is not set in scenes");
-    b.fields.push_back({&comp, f, v, "field \"" + type + "." + k + "\"", &o, templateRoot, file});
+    b.fields.push_back({&comp, f, &v, info->name, k, &o, templateRoot, &file});
   }
   return {};
 }
@@ -125,7 +126,8 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
       const FieldInfo* f = comp->typeInfo().field(field);
       if (!f) return Status::fail(where(file, *target) + ": unknown field \"" + k + "\"");
       if (!f->inScenes) return Status::fail(where(file, *target) + ": field \"" + k + "\" is not set in scenes");
-      b.fields.push_back({comp, f, v, "field \"" + k + "\"", target, nullptr, file});
+      std::string_view key = k;
+      b.fields.push_back({comp, f, &v, key.substr(0, dot), key.substr(dot + 1), target, nullptr, &file});
     }
     for (auto& [k, v] : objectKeys.items())
       if (k == "components" || k == "children" || k == "template" || k == "overrides")
@@ -158,16 +160,12 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
   if (j.contains("template")) {
     if (!j["template"].is_string()) return Status::fail(where(file, o) + ": \"template\" must be a name");
     if (depth >= kMaxTemplateDepth) return Status::fail(where(file, o) + ": templates nested too deep (a cycle?)");
-    std::string name = j["template"].get<std::string>();
-    auto t = templateJson(name);
+    auto t = templateJson(j["template"].get<std::string>());
     if (!t) return Status::fail(where(file, o) + ": " + t.error());
-    const json& tj = *t.value();
-    std::string tfile = templatePath(name);
+    const json& tj = t.value()->object;
+    const std::string& tfile = t.value()->file;
     // The template's own keys first, its components and children below this same object.
-    json own = tj;
-    own.erase("components");
-    own.erase("children");
-    if (Status s = applyObjectKeys(own, o, tfile, b, false); !s) return s;
+    if (Status s = applyObjectKeys(tj, o, tfile, b, false); !s) return s;
     if (tj.contains("components")) {
       if (!tj["components"].is_array()) return Status::fail(where(tfile, o) + ": \"components\" must be a list");
       for (const json& c : tj["components"])
@@ -178,12 +176,9 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
       for (const json& c : tj["children"])
         if (Status s = buildObject(c, &o, tfile, &o, b, depth + 1, nullptr); !s) return s;
     }
-    json inst = j;
-    inst.erase("template");
-    json overrides = inst.contains("overrides") ? inst["overrides"] : json::object();
-    inst.erase("overrides");
-    if (Status s = applyObjectKeys(inst, o, file, b, true); !s) return s;
-    return applyOverrides(overrides, o, file, b);
+    if (Status s = applyObjectKeys(j, o, file, b, true); !s) return s;
+    static const json none = json::object();
+    return applyOverrides(j.contains("overrides") ? j["overrides"] : none, o, file, b);
   }
 
   if (Status s = applyObjectKeys(j, o, file, b, false); !s) return s;
@@ -202,15 +197,20 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
 }
 
 Status SceneLoader::resolveFields(Build& b) {
+  LoadContext ctx{&engine_, "", nullptr, nullptr, &b.roots};
   for (auto& f : b.fields) {
-    LoadContext ctx{&engine_, f.file, f.self, f.templateRoot, &b.roots};
+    if (ctx.file != *f.file) ctx.file = *f.file;
+    ctx.self = f.self;
+    ctx.templateRoot = f.templateRoot;
     Status s;
     try {
-      s = f.field->set(*f.component, f.value, ctx);
+      s = f.field->set(*f.component, *f.value, ctx);
     } catch (const std::exception& e) {
       s = Status::fail(e.what());
     }
-    if (!s) return Status::fail(where(f.file, *f.self) + ": " + f.where + ": " + s.error());
+    if (!s)
+      return Status::fail(where(*f.file, *f.self) + ": field \"" + std::string(f.type) + "." + std::string(f.name) +
+                          "\": " + s.error());
   }
   return {};
 }
@@ -250,9 +250,10 @@ Result<Object*> SceneLoader::instantiate(const std::string& templateName, Scene&
                                          Quat rotation) {
   Build b;
   Object* root = nullptr;
-  json j = {{"template", templateName}};
+  const json j = {{"template", templateName}};
+  const std::string file = "(copy)";
   try {
-    if (Status s = buildObject(j, nullptr, "(copy)", nullptr, b, 0, &root); !s) return Error{s.error()};
+    if (Status s = buildObject(j, nullptr, file, nullptr, b, 0, &root); !s) return Error{s.error()};
   } catch (const std::exception& e) {
     return Error{templatePath(templateName) + ": " + e.what()};
   }

@@ -42,14 +42,20 @@ public:
   std::string templatePath(const std::string& name) const;
 
 private:
+  // A field read once every object of the file exists. Its value, names and file live in the scene's JSON, the
+  // template cache and the registry, which outlast the build.
   struct PendingField {
     Component* component;
     const FieldInfo* field;
-    json value;
-    std::string where;  // object path and field, for messages
+    const json* value;
+    std::string_view type, name;  // for messages: field "type.name"
     Object* self;
     Object* templateRoot;
+    const std::string* file;
+  };
+  struct Template {
     std::string file;
+    json object;
   };
   struct Build {
     std::vector<std::unique_ptr<Object>> objects;  // pre-order
@@ -57,7 +63,7 @@ private:
     std::vector<PendingField> fields;
   };
   Result<std::vector<std::unique_ptr<Object>>> prepareChecked(const std::string& file);
-  Result<const json*> templateJson(const std::string& name);
+  Result<const Template*> templateJson(const std::string& name);
   Status buildObject(const json& j, Object* parent, const std::string& file, Object* templateRoot, Build& b,
                      int depth, Object** out);
   Status applyOverrides(const json& overrides, Object& instance, const std::string& file, Build& b);
@@ -66,7 +72,7 @@ private:
   Status resolveFields(Build& b);
 
   Engine& engine_;
-  std::map<std::string, json> templates_;
+  std::map<std::string, Template> templates_;
 };
 
 }  // namespace bf

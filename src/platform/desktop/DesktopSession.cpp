@@ -199,6 +199,8 @@ bool DesktopSession::pollEvents() {
 }
 
 bool DesktopSession::still() {
+  // Another engine's picture moves of its own accord (a run being watched again).
+  if (engine_.system<RenderSystem>().standIn().engine) return false;
   if (engine_.time().timeScale() == 0) return true;
   if (engine_.system<ScreenEffects>().glitchStrength() > 0) return false;
   const auto* physics = engine_.findSystem<PhysicsWorld>();

@@ -23,8 +23,10 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(Log& log) {
   return r;
 }
 
-void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* gizmos) {
+void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmos) {
   const PixelRect& v = box.view();
+  const RenderSystem::StandIn standIn = host.system<RenderSystem>().standIn();
+  Engine& engine = standIn.engine ? *standIn.engine : host;
   auto& render = engine.system<RenderSystem>();
   BackgroundLook background = BackgroundLook::of(render.mainCamera(), v.w);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -65,19 +67,24 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   byCamera.clear();
   overlays.clear();
   for (Canvas* c : ui.canvasesInDrawOrder()) (c->drawingCamera() ? byCamera : overlays).push_back(c);
+  hostOverlays_.clear();
+  if (standIn.engine)
+    for (Canvas* c : host.system<UiSystem>().canvasesInDrawOrder())
+      if (&c->object() == standIn.overlay) hostOverlays_.push_back(c);
 
   glViewport(v.x, y, v.w, v.h);
   backdrop_->drawGrid(background, v.w, v.h);
   world_->draw(render, render.mainCamera(), v.w, v.h, gizmos);
   if (!byCamera.empty()) ui_->draw(ui, byCamera, false, ppu, now);
   ui_->draw(ui, overlays, true, ppu, now);
+  if (!hostOverlays_.empty()) ui_->draw(host.system<UiSystem>(), hostOverlays_, true, ppu, host.time().unscaledTime());
 
   GlitchLook look = glitchLook(effects.glitchStrength(), effects.glitchTime(), effects.reducedFlashing());
   if (look.visible()) {
     if (Status st = glitch_.ready(); st)
       glitch_.draw(v.x, y, v.w, v.h, look);
     else if (!warnedGlitch_) {
-      engine.log().error("[desktop] " + st.error() + "; the glitch is not shown");
+      host.log().error("[desktop] " + st.error() + "; the glitch is not shown");
       warnedGlitch_ = true;
     }
   }

@@ -21,7 +21,8 @@ class FrameRenderer {
  public:
   static Result<std::unique_ptr<FrameRenderer>> create(Log& log);
 
-  // Draws the engine's current state into the back buffer; `box` is the window in drawable pixels.
+  // Draws the engine's current state (or that of the engine it shows instead, RenderSystem::StandIn) into the back
+  // buffer; `box` is the window in drawable pixels.
   void draw(Engine& engine, const Letterbox& box, const Gizmos* gizmos);
 
   const WorldRenderer& world() const { return *world_; }
@@ -35,7 +36,7 @@ class FrameRenderer {
   GlitchPass glitch_;
   bool warnedGlitch_ = false;
   bool glitchWarmed_ = false;
-  std::vector<Canvas*> byCamera_, overlays_;  // kept from frame to frame, so that a frame allocates nothing
+  std::vector<Canvas*> byCamera_, overlays_, hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };
 
 }  // namespace bf

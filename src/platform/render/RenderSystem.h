@@ -40,6 +40,16 @@ class RenderSystem : public System {
   void add(Camera& c) { cameras_.push_back(&c); }
   void remove(Camera& c) { erase(cameras_, &c); }
 
+  // While `engine` is set, the window shows that engine's picture (background, world, widgets, glitch) in place
+  // of this one's, and of this engine's widgets only the canvas on `overlay`, on top: a run watched again inside
+  // the game. Whoever sets it clears it before that engine goes.
+  struct StandIn {
+    Engine* engine = nullptr;
+    const Object* overlay = nullptr;
+  };
+  void showInstead(StandIn s) { standIn_ = s; }
+  const StandIn& standIn() const { return standIn_; }
+
   void frameEnd() override;
 
  private:
@@ -57,6 +67,7 @@ class RenderSystem : public System {
   std::vector<TrailRenderer*> trails_;
   std::vector<Camera*> cameras_;
   mutable std::vector<std::pair<float, const PointLight*>> reaching_;  // kept between calls
+  StandIn standIn_;
 };
 
 }  // namespace bf

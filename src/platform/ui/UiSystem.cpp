@@ -102,7 +102,7 @@ UiSystem::Hit UiSystem::hitTest(Vec2 at) const {
   const Object* top = nullptr;
   for (Canvas* c : canvasesInDrawOrder())
     forEachInDrawOrder(*c, [&](Object& o, const LayoutNode& node) {
-      if (takesPresses(o) && node.screenRect().contains(at)) {
+      if (node.screenRect().contains(at) && takesPresses(o)) {
         hit.object = &o;
         top = &c->object();
       }

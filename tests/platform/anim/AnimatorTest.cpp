@@ -201,6 +201,86 @@ TEST_F(AnimatorTransitions, ReactivationReplaysTheEntryStateKeepingParameters) {
   EXPECT_EQ(anim().currentStateName(), "Lit");
 }
 
+// ---------------------------------------------------------------- idle animators
+
+class AnimatorIdle : public AnimFixture {};
+
+TEST_F(AnimatorIdle, LeavesTheFrameWalkWhenItsStateHasNothingLeft) {
+  struct Case {
+    const char* what;
+    const char* controller;
+    const char* state;
+    int frames;
+    bool idle;
+  } cases[] = {
+      {"no clip, its ways out waiting on parameters", "Test/Switch", "Idle", 2, true},
+      {"a way out on the clip's time alone", "Test/Switch", "Timed", 2, false},
+      {"an empty clip, its way out waiting on a trigger", "Test/Switch", "TimedGate", 2, true},
+      {"the state just entered", "Test/Switch", "Dead", 0, false},
+      {"a clip still playing", "Test/Tracks", "Show", 32, false},
+      {"a clip played to its end", "Test/Tracks", "Show", 70, true},
+      {"a looping clip", "Test/Tracks", "Calm", 70, false},
+      {"looping events", "Test/Events", "Loop", 70, false},
+  };
+  for (const auto& c : cases) {
+    loadRig(c.controller);
+    anim().Play(c.state);
+    frames(c.frames);
+    EXPECT_EQ(anim().frameIdle(), c.idle) << c.what;
+  }
+  loadRig("Test/Switch");
+  anim().setController("");
+  engine->frame();
+  EXPECT_TRUE(anim().frameIdle()) << "no controller";
+}
+
+TEST_F(AnimatorIdle, WokenByWhatCanGiveItWork) {
+  struct Case {
+    const char* what;
+    std::function<void(Animator&)> act;
+    const char* state;
+  } cases[] = {
+      {"a trigger", [](Animator& a) { a.SetTrigger("Go"); }, "Moving"},
+      {"a bool", [](Animator& a) { a.SetBool("On", true); }, "Lit"},
+      {"an int", [](Animator& a) { a.SetInteger("Level", 3); }, "High"},
+      {"a float", [](Animator& a) { a.SetFloat("Heat", 0.75f); }, "Hot"},
+      {"Play", [](Animator& a) { a.Play("Timed"); }, "Timed"},
+      {"a new controller", [](Animator& a) { a.setController("Test/Tracks"); }, "Show"},
+      {"switched off and on",
+       [](Animator& a) {
+         a.object().setActive(false);
+         a.object().setActive(true);
+       },
+       "Idle"},
+  };
+  for (const auto& c : cases) {
+    loadRig("Test/Switch");
+    frames(2);
+    ASSERT_TRUE(anim().frameIdle()) << c.what;
+    c.act(anim());
+    EXPECT_FALSE(anim().frameIdle()) << c.what;
+    engine->frame();
+    EXPECT_EQ(anim().currentStateName(), c.state) << c.what;
+  }
+}
+
+// Asleep, a state's time still runs on with the game's clock, so that an exit time counts it on waking.
+TEST_F(AnimatorIdle, TimeRunsOnWhileAsleep) {
+  loadRig("Test/Switch");
+  anim().Play("TimedGate");  // an empty clip of 1 s, out on Go after half of it
+  frames(17);                // the first frame plays time 0
+  ASSERT_TRUE(anim().frameIdle());
+  EXPECT_FLOAT_EQ(anim().stateTime(), 0.25f);
+  engine->time().setTimeScale(0.5f);
+  frames(31);
+  EXPECT_FLOAT_EQ(anim().normalizedTime(), 0.25f + 31 / 128.0f);
+  anim().SetTrigger("Go");
+  engine->frame();  // just short of half the clip at this frame's start: not yet out
+  EXPECT_EQ(anim().currentStateName(), "TimedGate");
+  engine->frame();
+  EXPECT_EQ(anim().currentStateName(), "Idle");
+}
+
 // ---------------------------------------------------------------- controllers by path
 
 class AnimatorControllers : public AnimFixture {};

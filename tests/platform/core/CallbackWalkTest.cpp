@@ -94,4 +94,46 @@ TEST_F(CoreCallbackWalk, AnEarlierOneSwitchedOnWaitsForTheNextFrame) {
   EXPECT_THAT(frame(), ElementsAre("A", "B"));
 }
 
+// A component that has nothing to do leaves the frame walk and comes back, in its place, when woken; its
+// being idle outlasts a switch off and on, which is not a reason to wake.
+TEST_F(CoreCallbackWalk, AnIdleOneIsLeftOutUntilWoken) {
+  struct Case {
+    const char* what;
+    std::function<void(Noting& a, Noting& b, Noting& c)> act;
+    std::vector<std::string> sameFrame, nextFrame;
+  };
+  const std::vector<Case> cases = {
+      {"left idle", [](Noting&, Noting&, Noting&) {}, {"A", "C"}, {"A", "C"}},
+      {"woken ahead of the walk", [](Noting&, Noting& b, Noting&) { b.setFrameIdle(false); },
+       {"A", "B", "C"}, {"A", "B", "C"}},
+      {"woken behind the walk", [](Noting&, Noting& b, Noting& c) { c.act = [&b] { b.setFrameIdle(false); }; },
+       {"A", "C"}, {"A", "B", "C"}},
+      {"switched off and on", [](Noting&, Noting& b, Noting&) {
+         b.setEnabled(false);
+         b.setEnabled(true);
+       },
+       {"A", "C"}, {"A", "C"}},
+      {"woken while switched off", [](Noting&, Noting& b, Noting&) {
+         b.setEnabled(false);
+         b.setFrameIdle(false);
+         b.setEnabled(true);
+       },
+       {"A", "B", "C"}, {"A", "B", "C"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_TRUE(engine->loadSceneNow("Main").ok());
+    Noting& a = add("A");
+    Noting& b = add("B");
+    Noting& c = add("C");
+    EXPECT_THAT(frame(), ElementsAre("A:first", "B:first", "C:first", "A", "B", "C"));
+    b.setFrameIdle(true);
+    EXPECT_TRUE(b.frameIdle());
+    EXPECT_THAT(frame(), ElementsAre("A", "C"));
+    a.act = [&] { k.act(a, b, c); };
+    EXPECT_THAT(frame(), ElementsAreArray(k.sameFrame));
+    EXPECT_THAT(frame(), ElementsAreArray(k.nextFrame));
+  }
+}
+
 }  // namespace bf::test

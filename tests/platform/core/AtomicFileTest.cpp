@@ -1,4 +1,4 @@
-// The crash-safe replace of a save file: a failure at any step, or the process stopping after any step, leaves
+// The crash-safe replace of a file the game keeps: a failure at any step, or the process stopping after any step, leaves
 // the old file whole or the new one whole, and never a temporary file after a save that returned.
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "SaveTestUtil.h"
-#include "progression/SaveFile.h"
+#include "EngineFixture.h"
+#include "FileBytes.h"
+#include "platform/core/AtomicFile.h"
 
 namespace bf::test {
 namespace {
@@ -57,14 +58,12 @@ private:
   }
 };
 
-class SaveFileTest : public ::testing::Test {
+class AtomicFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
     path = dir.str() + "/prog.data";
-    oldBytes = fixtureBytes("prog.data");
-    ProgressionData d = fixtureProgression();
-    d.TotalPoints = 5;
-    newBytes = encodeRecord(d);
+    for (int i = 0; i < 300; ++i) oldBytes.push_back(uint8_t(i * 7));
+    newBytes.assign(257, 0xA5);
     writeBytes(path, oldBytes);
   }
   TempDir dir;
@@ -72,7 +71,7 @@ protected:
   Bytes oldBytes, newBytes;
 };
 
-TEST_F(SaveFileTest, ReplacesTheFileAndLeavesNothingElse) {
+TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNothingElse) {
   ScriptedOps ops;
   Status s = replaceFile(path, newBytes, ops);
   ASSERT_TRUE(s) << s.error();
@@ -83,7 +82,7 @@ TEST_F(SaveFileTest, ReplacesTheFileAndLeavesNothingElse) {
   EXPECT_EQ(ops.calls, order);
 }
 
-TEST_F(SaveFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {
+TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {
   struct Case {
     const char* step;
     int err;
@@ -110,7 +109,7 @@ TEST_F(SaveFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) 
   }
 }
 
-TEST_F(SaveFileTest, ShortWritesAreCarriedOnAndAWriteThatTakesNothingIsAFullDisk) {
+TEST_F(AtomicFileTest, ShortWritesAreCarriedOnAndAWriteThatTakesNothingIsAFullDisk) {
   ScriptedOps drip;
   drip.chunk = 7;
   ASSERT_TRUE(replaceFile(path, newBytes, drip));
@@ -127,7 +126,7 @@ TEST_F(SaveFileTest, ShortWritesAreCarriedOnAndAWriteThatTakesNothingIsAFullDisk
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
 }
 
-TEST_F(SaveFileTest, AStaleTemporaryFileIsRemovedFirst) {
+TEST_F(AtomicFileTest, AStaleTemporaryFileIsRemovedFirst) {
   writeBytes(tempPathFor(path), Bytes(3000, 0xAB));
   ScriptedOps ops;
   ASSERT_TRUE(replaceFile(path, newBytes, ops));
@@ -147,7 +146,7 @@ TEST_F(SaveFileTest, AStaleTemporaryFileIsRemovedFirst) {
   EXPECT_EQ(readBytes(path), oldBytes);
 }
 
-TEST_F(SaveFileTest, AFolderThatCannotBeSyncedIsReportedAfterTheRename) {
+TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedIsReportedAfterTheRename) {
   ScriptedOps ops;
   ops.failing = "openFolder";
   Status s = replaceFile(path, newBytes, ops);
@@ -186,7 +185,7 @@ private:
   int calls_ = 0;
 };
 
-TEST_F(SaveFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
+TEST_F(AtomicFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
   // A stale temporary file from an earlier crash of an older version, so that its removal is one of the steps.
   writeBytes(path + ".tmp", Bytes(10, 0xCD));
   ScriptedOps dry;
@@ -227,7 +226,7 @@ TEST_F(SaveFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
   }
 }
 
-TEST(SaveFolder, IsCreatedOnceAndReusedAndMustBeAFolder) {
+TEST(AtomicFileFolder, IsCreatedOnceAndReusedAndMustBeAFolder) {
   TempDir dir;
   const std::string folder = dir.str() + "/Saves";
   ScriptedOps ops;
@@ -249,7 +248,7 @@ TEST(SaveFolder, IsCreatedOnceAndReusedAndMustBeAFolder) {
 }
 
 // A folder, a link, a FIFO or a device where a save file goes is never written over nor waited on.
-TEST_F(SaveFileTest, OnlyARegularFileIsReplacedOrReadAndNothingElseBlocks) {
+TEST_F(AtomicFileTest, OnlyARegularFileIsReplacedOrReadAndNothingElseBlocks) {
   struct Case {
     const char* what;
     std::function<void(const std::string&)> make;
@@ -286,7 +285,7 @@ TEST_F(SaveFileTest, OnlyARegularFileIsReplacedOrReadAndNothingElseBlocks) {
 
 // Which temporary files a save removes before it writes: its own process's, those of older versions and of
 // writers that are gone; never one a live writer holds, and never a new one of a live process.
-TEST_F(SaveFileTest, StaleTemporaryFilesGoButALiveWritersStay) {
+TEST_F(AtomicFileTest, StaleTemporaryFilesGoButALiveWritersStay) {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   ASSERT_GT(gone, 0);

@@ -1,6 +1,7 @@
 #pragma once
-// Save files on disk: a crash-safe replace (temporary file in the same folder, sync, rename, sync the folder) and
-// a bounded read. Every file-system call goes through FileOps so that tests can fail or stop any one of them.
+// The one way the game writes a file it keeps (the saves, the replays, the options): a crash-safe replace
+// (temporary file in the same folder, sync, rename, sync the folder), and a bounded read. Every file-system call
+// goes through FileOps so that tests can fail or stop any one of them.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,7 +12,7 @@
 
 namespace bf {
 
-// The file-system calls a save makes, with POSIX meaning: -1 and errno on failure.
+// The file-system calls a replace makes, with POSIX meaning: -1 and errno on failure.
 class FileOps {
 public:
   virtual ~FileOps() = default;
@@ -32,7 +33,7 @@ public:
 // system, and named after the process, so that two games saving into one folder never share one.
 std::string tempPathFor(const std::string& path);
 
-// Removes the temporary files of `path` that no live writer is using (see SaveFile.cpp for the rule).
+// Removes the temporary files of `path` that no live writer is using (see AtomicFile.cpp for the rule).
 Status removeStaleTemporaries(const std::string& path, FileOps& ops = FileOps::system());
 
 // Why `path` may not be replaced by a save ("... is a folder, not a save file"), or "" when it is a regular file

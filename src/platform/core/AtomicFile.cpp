@@ -1,4 +1,4 @@
-#include "progression/SaveFile.h"
+#include "platform/core/AtomicFile.h"
 
 #include <cerrno>
 #include <csignal>

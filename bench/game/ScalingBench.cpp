@@ -89,13 +89,15 @@ void IdleBreakables(benchmark::State& state) {
 }
 BENCHMARK(IdleBreakables)->Arg(1)->Arg(4)->Arg(16)->Arg(32)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+constexpr int kShatterFrames = 60;
+
 void Debris(benchmark::State& state) {
   const int times = int(state.range(0));
   std::unique_ptr<bf::Engine> engine;
   std::vector<double> us;
-  int frames = 60;
+  int frames = kShatterFrames;
   for (auto _ : state) {
-    if (frames == 60) {  // a second of falling, then a fresh scene and a fresh shatter
+    if (frames == kShatterFrames) {  // a second of falling, then a fresh scene and a fresh shatter
       engine = playScene();
       // Well to the side of the course: the pieces are triggers and fall through everything.
       auto pieces = addBreakables(*engine, kSceneBreakables * times, 60, 0);
@@ -112,7 +114,8 @@ void Debris(benchmark::State& state) {
   state.counters["p50_us"] = median(us);
   state.counters["pieces"] = double(kSceneBreakables * times * 128);
 }
-BENCHMARK(Debris)->Arg(1)->Arg(4)->Arg(16)->Arg(32)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Two shatters at every size, so that each times the same frames of the fall.
+BENCHMARK(Debris)->Arg(1)->Arg(4)->Arg(16)->Arg(32)->Iterations(2 * kShatterFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -86,11 +86,24 @@ void BreakableScripts::onFrame() {
   if (breakableHealth > 0) return setFrameIdle(true);  // standing: nothing to do until it breaks
   timer += engine().time().deltaTime();
   Color fade{col.r, col.g, col.b, 255 - 300 * timer};
-  for (auto& piece : Cubes)
-    if (piece)
-      if (MeshRenderer* r = piece->getComponent<MeshRenderer>()) r->material().color = fade;
+  for (const Piece& p : pieces())
+    if (MeshRenderer* r = p.renderer.get()) r->material().color = fade;
   releasePieces();
   if (timer >= 1) engine().remove(object());
+}
+
+const std::vector<BreakableScripts::Piece>& BreakableScripts::pieces() {
+  // Looked up again only if game code has changed the list since.
+  bool same = pieces_.size() == Cubes.size();
+  for (size_t i = 0; same && i < Cubes.size(); ++i) same = pieces_[i].object == Cubes[i].get();
+  if (same) return pieces_;
+  pieces_.assign(Cubes.size(), {});
+  for (size_t i = 0; i < Cubes.size(); ++i) {
+    Object* o = Cubes[i].get();
+    if (!o) continue;
+    pieces_[i] = {o, o->getComponent<MeshRenderer>(), o->getComponent<Collider>(), o->getComponent<Body>()};
+  }
+  return pieces_;
 }
 
 void BreakableScripts::releasePieces() {
@@ -99,13 +112,13 @@ void BreakableScripts::releasePieces() {
   // gravity, the ones before it drift on with the speed they have. A piece's collider is switched only when
   // that changes, so the physics world keeps it as it is from one frame to the next.
   const int released = timer >= 0.75f ? 4 : timer >= 0.5f ? 3 : timer >= 0.25f ? 2 : 1;
-  for (size_t i = 0; i < Cubes.size(); ++i) {
+  const std::vector<Piece>& all = pieces();
+  for (size_t i = 0; i < all.size(); ++i) {
     const int band = bandOf(i);
-    if (band >= released || !Cubes[i]) continue;
-    Object& piece = *Cubes[i];
+    if (band >= released || !all[i].object) continue;
     const bool newest = band == released - 1;
-    if (Collider* c = piece.getComponent<Collider>(); c && c->enabled() != newest) c->setEnabled(newest);
-    if (Body* b = piece.getComponent<Body>()) {
+    if (Collider* c = all[i].collider.get(); c && c->enabled() != newest) c->setEnabled(newest);
+    if (Body* b = all[i].body.get()) {
       b->useGravity = newest;
       for (int pass = band; pass < released; ++pass) b->addImpulse({0, -10, 0});
     }

@@ -17,6 +17,9 @@
 
 namespace bf {
 
+class Body;
+class Collider;
+class MeshRenderer;
 class Player;
 class TimeManager;
 
@@ -44,7 +47,16 @@ class BreakableScripts : public Component {
   static void describe(Describe<BreakableScripts>& d);
 
  private:
+  // A piece's parts, looked up once when the surface breaks rather than for every piece every frame.
+  struct Piece {
+    Object* object = nullptr;
+    Ref<MeshRenderer> renderer;
+    Ref<Collider> collider;
+    Ref<Body> body;
+  };
+  const std::vector<Piece>& pieces();
   void releasePieces();
+  std::vector<Piece> pieces_;
 };
 
 }  // namespace bf

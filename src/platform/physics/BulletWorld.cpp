@@ -42,6 +42,8 @@ void BulletWorld::addCollisionObject(btCollisionObject* o, int group, int mask) 
 
 void BulletWorld::addRigidBody(btRigidBody* body, int group, int mask) {
   btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  int last = m_nonStaticRigidBodies.size() - 1;
+  body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
   track(*body, group, mask);
 }
 
@@ -52,11 +54,23 @@ void BulletWorld::removeCollisionObject(btCollisionObject* o) {
 
 void BulletWorld::removeRigidBody(btRigidBody* body) {
   untrack(*body);
-  btDiscreteDynamicsWorld::removeRigidBody(body);
+  // Bullet finds the body in its list of moving bodies by a search through the list, which makes a crowd of
+  // bodies leaving at once cost the square of their number. The list is changed here as Bullet changes it (the
+  // last body takes the leaving one's place), so the order of the bodies, and with it the step, stays the same.
+  int i = body->getUserIndex3();
+  if (i < 0 || i >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[i] != body)
+    return btDiscreteDynamicsWorld::removeRigidBody(body);
+  int last = m_nonStaticRigidBodies.size() - 1;
+  m_nonStaticRigidBodies.swap(i, last);
+  m_nonStaticRigidBodies[i]->setUserIndex3(i);
+  m_nonStaticRigidBodies.pop_back();
+  body->setUserIndex3(-1);
+  btCollisionWorld::removeCollisionObject(body);
 }
 
 void BulletWorld::refreshBounds(btCollisionObject& o) {
   updateSingleAabb(&o);
+  if (!(o.getBroadphaseHandle()->m_collisionFilterGroup & (kStaticSolid | kKinematicSolid))) return;  // untracked
   auto it = immovableLeaves_.find(&o);
   if (it == immovableLeaves_.end()) return;
   btDbvtVolume bounds = boundsOf(o);
@@ -81,7 +95,15 @@ void BulletWorld::untrack(btCollisionObject& o) {
 
 void BulletWorld::createPredictiveContacts(btScalar timeStep) {
   pauseContinuousFarFromWalls(timeStep);
-  btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  // Bullet would work out every moving body's next pose to see whether it needs a sweep; only those with a
+  // continuous-collision threshold can, so only they are handed over, in Bullet's order.
+  releasePredictiveContacts();
+  sweepable_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getCcdSquareMotionThreshold() != 0) sweepable_.push_back(body);
+  }
+  if (sweepable_.size() > 0) createPredictiveContactsInternal(&sweepable_[0], sweepable_.size(), timeStep);
 }
 
 void BulletWorld::integrateTransforms(btScalar timeStep) {

@@ -43,6 +43,7 @@ private:
   void track(btCollisionObject& o, int group, int mask);
   void untrack(btCollisionObject& o);
   btAlignedObjectArray<Paused> paused_;
+  btAlignedObjectArray<btRigidBody*> sweepable_;
   // The solids nothing moves (static colliders and kinematic bodies) by their bounds, apart from the broadphase:
   // a crowd of moving bodies there would make every "is a wall within reach" question a long walk.
   btDbvt immovables_;

@@ -41,6 +41,7 @@ void WorldImpl::step(float dt) {
   ++stepCount_;
   sync();
   for (auto& b : bodies_) {
+    if (!b) continue;
     b->movedThisStep = b->inWorld && !b->kinematic && b->rb->isActive();
     b->preStepVelocity = b->movedThisStep ? toVec(b->rb->getLinearVelocity()) : Vec3(0);
     b->startPose = b->rb->getWorldTransform();
@@ -70,12 +71,14 @@ void WorldImpl::step(float dt) {
 void WorldImpl::writeBack() {
   parentFrame_ = {};
   for (auto& b : bodies_) {
-    if (!b->movedThisStep) continue;
-    // The solids in the body's shape move with it without changing their place in it, so the pose written here
-    // gives the next sync nothing to do for them, unless game code has moved them since the last one.
+    if (!b || !b->movedThisStep) continue;
+    // The colliders moving with the body keep their place relative to it, so the pose written here gives the next
+    // sync nothing to do for them, unless game code has moved them since the last one: the solids in its shape
+    // move with it, and its triggers (objects of their own) are placed here from its pose.
     carried_.clear();
-    for (ColliderRec* m : b->solids)
-      if (!m->dead && m->placedAs == ColliderRec::Placed::Child && m->version == m->object->transformVersion())
+    for (ColliderRec* m : b->members)
+      if (!m->dead && m->placedAs != ColliderRec::Placed::None && m->version == m->object->transformVersion() &&
+          (m->placedAs == ColliderRec::Placed::Child ? m->placedIn == b.get() : m->isTrigger))
         carried_.push_back(m);
     const btTransform& t = b->rb->getWorldTransform();
     Object& o = *b->object;
@@ -91,12 +94,20 @@ void WorldImpl::writeBack() {
       if (!b->freezeRotation) o.setRotation(toQuat(t.getRotation()));
     }
     b->version = o.transformVersion();
-    for (ColliderRec* m : carried_) m->version = m->object->transformVersion();
+    for (ColliderRec* m : carried_) {
+      m->version = m->object->transformVersion();
+      if (m->placedAs != ColliderRec::Placed::Own) continue;
+      btTransform world = t * m->local;
+      m->own->setWorldTransform(world);
+      m->own->setInterpolationWorldTransform(world);
+      world_->refreshBounds(*m->own);
+    }
   }
 }
 
 void WorldImpl::sleepStillBodies(float dt) {
   for (auto& b : bodies_) {
+    if (!b) continue;
     btRigidBody& rb = *b->rb;
     if (!b->movedThisStep || rb.getActivationState() != ACTIVE_TAG) {
       b->stillFor = 0;

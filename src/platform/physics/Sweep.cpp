@@ -57,8 +57,8 @@ void WorldImpl::sweepTriggers(const std::vector<TrackedPair>& now, std::vector<P
     return std::any_of(now.begin(), now.end(), [key](const TrackedPair& p) { return p.key == key; });
   };
   for (auto& bp : bodies_) {
+    if (!bp || !bp->movedThisStep) continue;
     BodyRec& b = *bp;
-    if (!b.movedThisStep) continue;
     const btTransform& end = b.rb->getWorldTransform();
     float distance = (end.getOrigin() - b.startPose.getOrigin()).length();
     for (ColliderRec* m : b.members) {

@@ -47,9 +47,11 @@ void WorldImpl::sync() {
   for (auto& c : departedColliders_) unplaceCollider(*c);
   for (auto& b : departedBodies_) removeFromBullet(*b);
 
+  closeBodyGaps();
   if (bodyOrderDirty_) {
     for (auto& b : bodies_) b->depth = depthOf(*b->object);
     std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& x, auto& y) { return x->depth < y->depth; });
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
     bodyOrderDirty_ = false;
   }
   if (ownershipDirty_) {
@@ -62,7 +64,8 @@ void WorldImpl::sync() {
     refreshCollider(c);
     if (c.isTrigger) thinnestTrigger_ = std::min(thinnestTrigger_, 2 * c.inscribed);
   }
-  for (auto& b : bodies_) refreshBody(*b);
+  for (auto& b : bodies_)
+    if (b) refreshBody(*b);
   retiredShapes_.clear();
 
   if (!pendingLeaves_.empty()) {
@@ -317,8 +320,12 @@ void WorldImpl::rebuildBody(BodyRec& b) {
   std::sort(b.solids.begin(), b.solids.end(), [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
 
   btCollisionShape* shape = nullptr;
-  b.compound = !(b.solids.size() == 1 && isIdentity(b.solids.front()->local));
-  if (b.compound) {
+  b.compound = b.solids.size() > 1 || (b.solids.size() == 1 && !isIdentity(b.solids.front()->local));
+  if (b.solids.empty()) {
+    // Touches nothing: a shape whose bounds cost nothing to work out each step.
+    b.compoundShape.reset();
+    shape = &noShape_;
+  } else if (b.compound) {
     b.compoundShape = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
     for (ColliderRec* s : b.solids) b.compoundShape->addChildShape(s->local, s->btShape.get());
     shape = b.compoundShape.get();

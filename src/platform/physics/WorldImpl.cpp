@@ -57,7 +57,7 @@ struct OverlapFilter : btOverlapFilterCallback {
 WorldImpl::WorldImpl(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<Broadphase>();
   filter_ = std::make_unique<OverlapFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -80,6 +80,7 @@ WorldImpl::~WorldImpl() {
   for (auto& c : departedColliders_)
     if (c->own && c->own->getBroadphaseHandle()) world_->removeCollisionObject(c->own.get());
   for (auto& b : bodies_) {
+    if (!b) continue;
     if (b->inWorld) world_->removeRigidBody(b->rb.get());
     if (b->body) b->body->rec_ = nullptr;
   }
@@ -121,8 +122,11 @@ void WorldImpl::remove(Collider& c) {
 }
 
 void WorldImpl::removeForGood(Collider& c) {
+  // Leaving now, it is the last one queued; one that left before (switched off) is looked for.
+  bool leavingNow = c.rec_ != nullptr;
   remove(c);
-  auto it = std::find_if(unflushed_.begin(), unflushed_.end(), [&](ColliderRec* r) { return r->collider == &c; });
+  auto it = leavingNow ? unflushed_.end() - 1
+                       : std::find_if(unflushed_.begin(), unflushed_.end(), [&](ColliderRec* r) { return r->collider == &c; });
   if (it == unflushed_.end()) return;
   ColliderRec* r = *it;
   unflushed_.erase(it);
@@ -138,6 +142,7 @@ void WorldImpl::add(Body& b) {
   rec->object = &b.object();
   rec->id = nextId();
   b.rec_ = rec.get();
+  rec->slot = bodies_.size();
   bodies_.push_back(std::move(rec));
   bodyOrderDirty_ = true;
   ownershipDirty_ = true;
@@ -156,9 +161,17 @@ void WorldImpl::remove(Body& b) {
   for (ColliderRec* m : r->members) m->owner = nullptr;
   r->members.clear();
   ownershipDirty_ = true;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == r; });
-  departedBodies_.push_back(std::move(*it));
-  bodies_.erase(it);
+  // Its place is left empty until the next sync closes the gaps, so that a breakable's hundred pieces leaving at
+  // once cost a pass over the list rather than a search and a shift each.
+  departedBodies_.push_back(std::move(bodies_[r->slot]));
+  ++bodyGaps_;
+}
+
+void WorldImpl::closeBodyGaps() {
+  if (bodyGaps_ == 0) return;
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), nullptr), bodies_.end());
+  bodyGaps_ = 0;
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot = i;
 }
 
 // ---------------------------------------------------------------- bodies' motion
@@ -232,10 +245,10 @@ BodyRec* WorldImpl::ownerOf(const btCollisionObject* o) {
   return static_cast<ColliderRec*>(h)->owner;
 }
 
-size_t WorldImpl::bodyCount() const { return bodies_.size(); }
+size_t WorldImpl::bodyCount() const { return bodies_.size() - bodyGaps_; }
 size_t WorldImpl::colliderCount() const { return colliders_.size(); }
 size_t WorldImpl::awakeBodyCount() const {
-  return size_t(std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return b->inWorld && b->rb->isActive(); }));
+  return size_t(std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return b && b->inWorld && b->rb->isActive(); }));
 }
 
 }  // namespace bf::physics

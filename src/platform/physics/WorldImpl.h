@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/physics/Body.h"
+#include "platform/physics/Broadphase.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Convert.h"
@@ -77,6 +78,7 @@ struct BodyRec : Handle {
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
   bool dirty = true;  // shape, flags or mass to be rebuilt
+  size_t slot = 0;    // index in the world's live list
 
   // As last applied.
   float mass = 0, drag = -1;
@@ -144,6 +146,7 @@ private:
 
   // sync
   void flushDepartures();
+  void closeBodyGaps();
   void resolveOwner(ColliderRec& c);
   void setOwner(ColliderRec& c, BodyRec* b);
   void refreshCollider(ColliderRec& c);
@@ -181,13 +184,15 @@ private:
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<Broadphase> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<BulletWorld> world_;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // live
-  std::vector<std::unique_ptr<BodyRec>> bodies_;         // live, parents before children
+  // Live, parents before children; a body that leaves leaves a gap (null) until the next sync.
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  size_t bodyGaps_ = 0;
   std::vector<std::unique_ptr<ColliderRec>> departedColliders_;
   std::vector<std::unique_ptr<BodyRec>> departedBodies_;
   std::deque<ColliderRec*> unflushed_;  // departed colliders whose trigger pairs have not been ended yet
@@ -200,6 +205,7 @@ private:
     glm::mat4 toLocal{1};
     Quat toLocalRotation{1, 0, 0, 0};
   } parentFrame_;
+  btEmptyShape noShape_;  // the shape of every body with no solid collider
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  // replaced during a sync, freed at its end
   static constexpr float kNoTrigger = 1e30f;
   float thinnestTrigger_ = kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world

@@ -265,5 +265,25 @@ TEST_F(BodyTest, SlowlyTippingPlankFallsOverInsteadOfSleeping) {
   EXPECT_LT(plank.position().y, 0.5f) << "still standing";
 }
 
+// A hundred bodies leaving in one frame (a breakable's pieces at its end) take nothing else with them.
+TEST_F(BodyTest, BodiesLeavingByTheHundredLeaveTheRestFalling) {
+  std::vector<Object*> balls;
+  for (int i = 0; i < 200; ++i) balls.push_back(&sphere("Ball", {float(i), 0, 0}, 0.25f, true));
+  activate();
+  step(5);
+  for (size_t i = 0; i < balls.size(); i += 2) engine->remove(*balls[i]);
+  Object& late = sphere("Late", {-5, 0, 0}, 0.25f, true);  // joining in the same frame
+  engine->frame(0);
+  EXPECT_EQ(world().bodyCount(), 101u);
+  float before = balls[1]->position().y;
+  step(10);
+  for (size_t i = 1; i < balls.size(); i += 2) {
+    ASSERT_FLOAT_EQ(balls[i]->position().y, balls[1]->position().y) << "ball " << i;
+    EXPECT_NEAR(balls[i]->getComponent<Body>()->velocity().y, -9.81f * 15 * dt(), 1e-3f) << "ball " << i;
+  }
+  EXPECT_LT(balls[1]->position().y, before);
+  EXPECT_LT(late.position().y, 0);
+}
+
 }  // namespace
 }  // namespace bf::test

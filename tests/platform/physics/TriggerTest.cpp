@@ -1,4 +1,6 @@
 // Triggers: enter, stay and leave, who is reported, fast crossings, and pairs ended by leaving the world.
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 namespace bf::test {
@@ -225,6 +227,42 @@ TEST_F(TriggerTest, RadiusGrownAtRunTimeTakesEffectAtTheNextStep) {
   s.radius += 3;
   step(2);
   EXPECT_EQ(count("Reach enter Far"), 1u);
+}
+
+// A breakable's pieces: bodies whose only collider is a trigger, on the body's object or on a child some way off.
+// They touch nothing, and their triggers still follow them step by step.
+TEST_F(TriggerTest, ABodyCarryingOnlyATriggerFallsAndItsTriggerFollows) {
+  Object& gate = box("Gate", {3, -2, 0}, {2, 0.2f, 4}, false);
+  gate.getComponent<BoxCollider>()->isTrigger = true;
+  record(gate);
+  box("Wall", {0, -3, 0}, {10, 0.2f, 4}, false);  // solid: a body with no solid collider falls through it
+
+  Object& piece = engine->createObject("Piece");
+  piece.addComponent<Body>();
+  Object& tip = engine->createObject("Tip");
+  tip.setParent(&piece, false);
+  tip.setLocalPosition({3, 0, 0});
+  auto& trigger = tip.addComponent<SphereCollider>();
+  trigger.isTrigger = true;
+  trigger.radius = 0.1f;
+  Object& bare = engine->createObject("Bare");
+  bare.setPosition({-3, 0, 0});
+  bare.addComponent<Body>();
+  activate();
+
+  // From 2 above the gate's middle, the tip's bottom reaches the gate's top after falling 1.8.
+  const int expected = int(std::ceil(std::sqrt(2 * 1.8f / 9.81f) / dt()));
+  int enteredAt = 0;
+  for (int n = 1; n <= 2 * expected && enteredAt == 0; ++n) {
+    step();
+    if (count("Gate enter Tip")) enteredAt = n;
+  }
+  EXPECT_NEAR(enteredAt, expected, 2);
+  stepFor(1.0f);
+  EXPECT_LT(piece.position().y, -3.5f);  // through the wall
+  EXPECT_FLOAT_EQ(bare.position().y, piece.position().y);
+  EXPECT_EQ(count("Gate leave Tip"), 1u);
+  EXPECT_NEAR(tip.position().x, 3, 1e-4f);
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ void RunRecorder::noteWhereItStands() {
   if (!player || player->curState == kPauseName) return;
   // A pause during the death's wait comes back to the same death.
   if (player->curState == kDeadName && lastState_ != kDeadName) death_ = {frames, now};
+  if (player->curState != kIdleName && player->curState != kCinematicName) launched_ = true;
   lastState_ = player->curState;
 }
 
@@ -157,6 +158,10 @@ void RunRecorder::finish(std::map<std::string, std::string> end) {
     return;
   }
   InputRecording rec = replay->stopRecording(end);
+  if (!launched_) {
+    engine().log().info("[replays] the run ended before its launch: it is not kept");
+    return;
+  }
   const std::string score = rec.value("score").empty() ? "0" : rec.value("score");
   namespace fs = std::filesystem;
   const std::string folder = folderPath(engine());

@@ -70,6 +70,9 @@ private:
   std::deque<std::pair<size_t, double>> times_;
   std::string lastState_;  // the player's state, pauses left out
   std::optional<std::pair<size_t, double>> death_;  // the last death's frame and game time
+  // Whether the player ever left the start (the opening and the hang before the launch). A run quit before that
+  // is not kept: it holds nothing worth watching and would push a real run out of the last ones kept.
+  bool launched_ = false;
 };
 
 }  // namespace bf

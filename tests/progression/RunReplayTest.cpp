@@ -204,7 +204,7 @@ TEST(RunReplay, ADailyRunReplaysOnItsOwnDay) {
 TEST(RunReplay, TheLastRunsAndTheBestAreKept) {
   TempDir data;
   std::string last;
-  for (int i = 0; i < RunRecorder::kKeptRuns + 2; ++i) last = recordRun(data, 5 + i, 1);
+  for (int i = 0; i < RunRecorder::kKeptRuns + 2; ++i) last = recordRun(data, 5 + i, 11);  // launched at 10 s
   std::string folder = data.str() + "/Replays";
   int runs = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder)) runs += e.path().filename() != "best.bfr";
@@ -212,6 +212,14 @@ TEST(RunReplay, TheLastRunsAndTheBestAreKept) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/run-000001.bfr"));
   EXPECT_TRUE(std::filesystem::exists(folder + "/run-000022.bfr"));
   EXPECT_TRUE(readRecordingFile(folder + "/best.bfr").ok());
+}
+
+// Quitting while still hanging at the start (here after the opening) keeps no replay.
+TEST(RunReplay, ARunEndedBeforeItsLaunchIsNotKept) {
+  TempDir data;
+  recordRun(data, 5, 9);
+  EXPECT_FALSE(std::filesystem::exists(data.str() + "/Replays/run-000001.bfr"));
+  EXPECT_FALSE(std::filesystem::exists(data.str() + "/Replays/best.bfr"));
 }
 
 TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {

@@ -28,9 +28,10 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   auto& render = engine.system<RenderSystem>();
   BackgroundLook background = BackgroundLook::of(render.mainCamera(), v.w);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!glitchWarmed_) {
+  if (!glitchWarmed_ && !render.meshRenderers().empty()) {
     // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver
-    // compiles it here, before play, and not in the middle of a run's first glitch.
+    // compiles it in the first frame of a scene with a world (a load), and not in the middle of a run's first
+    // glitch; screens of widgets alone never pay for it.
     glitchWarmed_ = true;
     if (glitch_.ready()) glitch_.draw(0, 0, 1, 1, glitchLook(1, 0, false));
   }

@@ -71,6 +71,8 @@ void FrameRenderer::draw(Engine& engine, const Letterbox& box, const Gizmos* giz
   backdrop_->drawGrid(background, v.w, v.h);
   world_->draw(render, render.mainCamera(), v.w, v.h, gizmos);
   if (!byCamera.empty()) ui_->draw(ui, byCamera, false, ppu, now);
+  // Not in the first frame, which is start-up's, but in the one after it.
+  if (framesDrawn_ < 2 && ++framesDrawn_ == 2) ui_->warmUp();
   ui_->draw(ui, overlays, true, ppu, now);
 
   GlitchLook look = glitchLook(effects.glitchStrength(), effects.glitchTime(), effects.reducedFlashing());

@@ -5,7 +5,7 @@
 // A mono clip plays from its own samples on both sides, so no copy is made. With no sound device it falls
 // back to SDL's dummy driver (voices still take their time, silently), saying so in one warning line. A clip
 // not made yet (a music loop is made when first played, so that only the loops heard take memory) does not
-// hold the frame up: its voice counts as playing and starts at the end of the first frame that finds it ready.
+// hold the frame up: its voice counts as playing and starts at the end of the first frame finding it ready.
 #include <SDL_audio.h>
 
 #include <array>
@@ -67,7 +67,7 @@ class SdlAudioOutput : public AudioOutput {
 
   SDL_AudioDeviceID device_ = 0;
   std::array<Channel, kChannels> channels_{};
-  std::array<AudioClip, kChannels> clips_{};  // keeps each channel's samples alive (touched on the main thread)
+  std::array<AudioClip, kChannels> clips_{};  // keeps each channel's samples alive (main thread)
   std::array<VoiceId, kChannels> voiceOn_{};  // the voice each channel was last given
   VoiceId next_ = 1;
 };

@@ -1,5 +1,5 @@
-// Sound through SDL's audio device, on SDL's dummy driver (no sound card needed): voices, their handles, the 32
-// channels and the fallback when the device cannot be opened.
+// Sound through SDL's audio device, on SDL's dummy driver (no sound card needed): voices, their handles, the
+// 32 channels and the fallback when the device cannot be opened.
 #include <gtest/gtest.h>
 
 #include <SDL_timer.h>

@@ -99,9 +99,10 @@ Result<Program> buildProgram(const std::string& name, const char* vertexSource, 
 }
 
 Status loadFunctions() {
-#define BF_GL_LOAD(name, type)                                 \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
-  if (!name) return Status::fail("the OpenGL driver does not offer version 3.3 (" #name " is missing)");
+#define BF_GL_LOAD(name, type)                                                                        \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                        \
+  if (!name)                                                                                          \
+    return Status::fail("the OpenGL driver does not offer version 3.3 (" #name " is missing)");
   BF_GL_FUNCTIONS(BF_GL_LOAD)
 #undef BF_GL_LOAD
   return {};

@@ -1,7 +1,5 @@
 #include "platform/desktop/Gl.h"
 
-#include <SDL_video.h>
-
 #include <vector>
 
 namespace bf::gl {
@@ -98,13 +96,16 @@ Result<Program> buildProgram(const std::string& name, const char* vertexSource, 
   return p;
 }
 
-Status loadFunctions() {
-#define BF_GL_LOAD(name, type)                                                                        \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                        \
-  if (!name)                                                                                          \
-    return Status::fail("the OpenGL driver does not offer version 3.3 (" #name " is missing)");
-  BF_GL_FUNCTIONS(BF_GL_LOAD)
-#undef BF_GL_LOAD
+Status initGlew() {
+  glewExperimental = GL_TRUE;
+  GLenum r = glewInit();
+  if (r != GLEW_OK && r != GLEW_ERROR_NO_GLX_DISPLAY)
+    return Status::fail(std::string("cannot load the OpenGL functions: ") +
+                        reinterpret_cast<const char*>(glewGetErrorString(r)));
+  // glewInit can leave an error behind on a core context; it says nothing about us.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (!GLEW_VERSION_3_3) return Status::fail("the OpenGL driver does not offer version 3.3");
   return {};
 }
 

@@ -1,88 +1,12 @@
 #pragma once
-// OpenGL 3.3 core, the functions the game draws with loaded from the window's context, and small owners for
-// GL objects so that nothing leaks when a pass is rebuilt. Only the desktop backend includes this.
-#include <GL/glcorearb.h>
+// OpenGL 3.3 core through GLEW, and small owners for GL objects so that nothing leaks when a pass is rebuilt.
+// Only the desktop backend includes this.
+#include <GL/glew.h>
 
 #include <string>
 #include <utility>
 
 #include "platform/core/Result.h"
-
-// Every GL function the game calls, with its pointer type. Add a function here before calling it.
-#define BF_GL_FUNCTIONS(X) \
-  X(glActiveTexture, PFNGLACTIVETEXTUREPROC) \
-  X(glAttachShader, PFNGLATTACHSHADERPROC) \
-  X(glBindBuffer, PFNGLBINDBUFFERPROC) \
-  X(glBindFramebuffer, PFNGLBINDFRAMEBUFFERPROC) \
-  X(glBindTexture, PFNGLBINDTEXTUREPROC) \
-  X(glBindVertexArray, PFNGLBINDVERTEXARRAYPROC) \
-  X(glBlendFunc, PFNGLBLENDFUNCPROC) \
-  X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC) \
-  X(glBufferData, PFNGLBUFFERDATAPROC) \
-  X(glClear, PFNGLCLEARPROC) \
-  X(glClearColor, PFNGLCLEARCOLORPROC) \
-  X(glClearDepth, PFNGLCLEARDEPTHPROC) \
-  X(glCompileShader, PFNGLCOMPILESHADERPROC) \
-  X(glCopyTexSubImage2D, PFNGLCOPYTEXSUBIMAGE2DPROC) \
-  X(glCreateProgram, PFNGLCREATEPROGRAMPROC) \
-  X(glCreateShader, PFNGLCREATESHADERPROC) \
-  X(glCullFace, PFNGLCULLFACEPROC) \
-  X(glDeleteBuffers, PFNGLDELETEBUFFERSPROC) \
-  X(glDeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC) \
-  X(glDeleteProgram, PFNGLDELETEPROGRAMPROC) \
-  X(glDeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC) \
-  X(glDeleteShader, PFNGLDELETESHADERPROC) \
-  X(glDeleteTextures, PFNGLDELETETEXTURESPROC) \
-  X(glDeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC) \
-  X(glDepthFunc, PFNGLDEPTHFUNCPROC) \
-  X(glDepthMask, PFNGLDEPTHMASKPROC) \
-  X(glDisable, PFNGLDISABLEPROC) \
-  X(glDrawArrays, PFNGLDRAWARRAYSPROC) \
-  X(glDrawElements, PFNGLDRAWELEMENTSPROC) \
-  X(glDrawElementsInstanced, PFNGLDRAWELEMENTSINSTANCEDPROC) \
-  X(glEnable, PFNGLENABLEPROC) \
-  X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC) \
-  X(glFinish, PFNGLFINISHPROC) \
-  X(glGenBuffers, PFNGLGENBUFFERSPROC) \
-  X(glGenTextures, PFNGLGENTEXTURESPROC) \
-  X(glGenVertexArrays, PFNGLGENVERTEXARRAYSPROC) \
-  X(glGetError, PFNGLGETERRORPROC) \
-  X(glGetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC) \
-  X(glGetProgramiv, PFNGLGETPROGRAMIVPROC) \
-  X(glGetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC) \
-  X(glGetShaderiv, PFNGLGETSHADERIVPROC) \
-  X(glGetString, PFNGLGETSTRINGPROC) \
-  X(glGetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC) \
-  X(glLinkProgram, PFNGLLINKPROGRAMPROC) \
-  X(glPixelStorei, PFNGLPIXELSTOREIPROC) \
-  X(glReadBuffer, PFNGLREADBUFFERPROC) \
-  X(glReadPixels, PFNGLREADPIXELSPROC) \
-  X(glScissor, PFNGLSCISSORPROC) \
-  X(glShaderSource, PFNGLSHADERSOURCEPROC) \
-  X(glTexImage2D, PFNGLTEXIMAGE2DPROC) \
-  X(glTexParameteri, PFNGLTEXPARAMETERIPROC) \
-  X(glTexSubImage2D, PFNGLTEXSUBIMAGE2DPROC) \
-  X(glUniform1f, PFNGLUNIFORM1FPROC) \
-  X(glUniform1i, PFNGLUNIFORM1IPROC) \
-  X(glUniform2f, PFNGLUNIFORM2FPROC) \
-  X(glUniform3f, PFNGLUNIFORM3FPROC) \
-  X(glUniform3fv, PFNGLUNIFORM3FVPROC) \
-  X(glUniform4fv, PFNGLUNIFORM4FVPROC) \
-  X(glUniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC) \
-  X(glUseProgram, PFNGLUSEPROGRAMPROC) \
-  X(glVertexAttribDivisor, PFNGLVERTEXATTRIBDIVISORPROC) \
-  X(glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC) \
-  X(glViewport, PFNGLVIEWPORTPROC)
-
-namespace bf {
-
-// The functions, in the game's namespace so that they never meet the C library's own symbols of the same
-// names; null until gl::loadFunctions() has run on a context.
-#define BF_GL_DECLARE(name, type) inline type name = nullptr;
-BF_GL_FUNCTIONS(BF_GL_DECLARE)
-#undef BF_GL_DECLARE
-
-}  // namespace bf
 
 namespace bf::gl {
 
@@ -137,9 +61,8 @@ Texture makeTexture();
 Result<Program> buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
                              const std::string& defines = "");
 
-// Loads every function of BF_GL_FUNCTIONS from the current context (SDL's, made current); fails naming the
-// first the driver does not offer. Only these are loaded, not every extension the driver knows, which keeps
-// start-up short.
-Status loadFunctions();
+// Sets up GLEW on the current context (glewExperimental, and GLEW's harmless complaint about a missing GLX
+// display under EGL is ignored).
+Status initGlew();
 
 }  // namespace bf::gl

@@ -75,7 +75,7 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return Error{std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError()};
-  if (Status s = gl::loadFunctions(); !s) return Error{s.error()};
+  if (Status s = gl::initGlew(); !s) return Error{s.error()};
   return w;
 }
 

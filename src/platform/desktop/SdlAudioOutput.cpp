@@ -13,32 +13,14 @@ namespace bf {
 
 namespace {
 
-// Holds the device locked for a scope: the audio thread reads the channels between two locks only.
-class DeviceLock {
- public:
-  explicit DeviceLock(SDL_AudioDeviceID d) : d_(d) { SDL_LockAudioDevice(d_); }
-  ~DeviceLock() { SDL_UnlockAudioDevice(d_); }
-  DeviceLock(const DeviceLock&) = delete;
-  DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  SDL_AudioDeviceID d_;
-};
-
-SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* user) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  SDL_AudioSpec want{};
-  want.freq = AudioClip::kSampleRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = callback;
-  want.userdata = user;
-  // No format changes allowed: SDL converts to the device, and the mix stays in this one format.
-  SDL_AudioSpec have{};
-  SDL_AudioDeviceID d = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (d == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return d;
+bool openDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // No format changes allowed: SDL converts to the device, and our chunks stay in this one format.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
 }
 
 // Whether a sound server or card could be there. Without either, SDL's attempts would only fill the console
@@ -54,32 +36,33 @@ bool mayHaveDevice(std::string& why) {
   return false;
 }
 
+int volumeOf(float gain) {
+  if (!(gain > 0)) return 0;
+  return std::clamp(int(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Log& log) {
-  // The device opens paused, so the mix starts only once the output knows its device.
-  std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput());
   std::string why;
-  SDL_AudioDeviceID d = mayHaveDevice(why) ? openDevice(&SdlAudioOutput::mixInto, out.get()) : 0;
-  if (d == 0) {
+  if (!mayHaveDevice(why) || !openDevice()) {
     if (why.empty()) why = SDL_GetError();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    d = openDevice(&SdlAudioOutput::mixInto, out.get());
-    if (d == 0) {
+    if (!openDevice()) {
       log.warning("[desktop] no sound device (" + why + "), and SDL's dummy driver did not open either (" +
                   SDL_GetError() + "): the game runs silent");
       return nullptr;
     }
     log.warning("[desktop] no sound device (" + why + "): sound goes to SDL's dummy driver, silently");
   }
-  out->device_ = d;
-  SDL_PauseAudioDevice(d, 0);
-  return out;
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput());
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  Mix_HaltChannel(-1);
+  for (auto& [key, l] : loaded_) Mix_FreeChunk(l.chunk);
+  Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -88,36 +71,25 @@ const char* SdlAudioOutput::driver() const {
   return d ? d : "none";
 }
 
-void SdlAudioOutput::mixInto(void* self, Uint8* stream, int bytes) {
-  static_cast<SdlAudioOutput*>(self)->mix(reinterpret_cast<int16_t*>(stream), size_t(bytes) / 4);
-}
-
-void SdlAudioOutput::mix(int16_t* out, size_t frames) {
-  std::fill(out, out + frames * 2, int16_t(0));
-  for (Channel& c : channels_) {
-    if (!c.active) continue;
-    for (size_t i = 0; i < frames; ++i) {
-      if (c.at == c.frames) {
-        if (!c.loop) {
-          c.active = false;
-          break;
-        }
-        c.at = 0;
-      }
-      const int16_t* s = c.samples + c.at * size_t(c.clipChannels);
-      int left = s[0], right = c.clipChannels == 2 ? s[1] : s[0];
-      ++c.at;
-      int l = out[2 * i] + left * c.volume / kFullVolume;
-      int r = out[2 * i + 1] + right * c.volume / kFullVolume;
-      out[2 * i] = int16_t(std::clamp(l, -32768, 32767));
-      out[2 * i + 1] = int16_t(std::clamp(r, -32768, 32767));
-    }
+Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
+  if (auto it = loaded_.find(clip.samples()); it != loaded_.end()) return it->second.chunk;
+  Loaded l;
+  l.clip = clip;
+  const int16_t* data = clip.samples();
+  size_t count = clip.sampleCount();
+  if (clip.channels() == 1) {
+    l.stereo.resize(count * 2);
+    for (size_t i = 0; i < count; ++i) l.stereo[2 * i] = l.stereo[2 * i + 1] = data[i];
+    data = l.stereo.data();
+    count = l.stereo.size();
   }
-}
-
-int SdlAudioOutput::volumeOf(float gain) {
-  if (!(gain > 0)) return 0;
-  return std::clamp(int(std::lround(gain * kFullVolume)), 0, kFullVolume);
+  // The chunk only points at the samples (SDL_mixer never writes them); they live as long as `l` does.
+  l.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(data)),
+                              Uint32(count * sizeof(int16_t)));
+  if (!l.chunk) return nullptr;
+  Mix_Chunk* c = l.chunk;
+  loaded_.emplace(clip.samples(), std::move(l));
+  return c;
 }
 
 VoiceId SdlAudioOutput::play(const AudioClip& clip, bool loop, float gain) {
@@ -132,31 +104,30 @@ VoiceId SdlAudioOutput::play(const AudioClip& clip, bool loop, float gain) {
 }
 
 bool SdlAudioOutput::start(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
-  if (clip.sampleCount() == 0 || clip.channels() < 1 || clip.channels() > 2) return false;
-  DeviceLock lock(device_);
+  if (clip.sampleCount() == 0) return false;
+  Mix_Chunk* chunk = chunkFor(clip);
+  if (!chunk) return false;
   for (int ch = 0; ch < kChannels; ++ch) {
-    Channel& c = channels_[size_t(ch)];
-    if (c.active) continue;
-    clips_[size_t(ch)] = clip;
-    c.samples = clip.samples();
-    c.clipChannels = clip.channels();
-    c.frames = clip.sampleCount() / size_t(c.clipChannels);
-    c.at = 0;
-    c.volume = volumeOf(gain);
-    c.loop = loop;
-    c.active = c.frames > 0;
+    if (Mix_Playing(ch)) continue;
+    // The volume is set before the channel starts, so not one buffer plays at the last voice's volume.
+    Mix_Volume(ch, volumeOf(gain));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) return false;
     voiceOn_[size_t(ch)] = voice;
-    return c.active;
+    return true;
   }
   return false;
 }
 
 void SdlAudioOutput::update() {
-  {
-    // A clip that ended lets its samples go here, on the main thread, rather than on the audio thread.
-    DeviceLock lock(device_);
-    for (int ch = 0; ch < kChannels; ++ch)
-      if (!channels_[size_t(ch)].active) clips_[size_t(ch)] = AudioClip();
+  // A mono clip's stereo copy lasts while it plays: the next play widens it again, which costs less than
+  // keeping a copy of every effect heard.
+  for (auto it = loaded_.begin(); it != loaded_.end();) {
+    if (!it->second.stereo.empty() && !playing(it->second.chunk)) {
+      Mix_FreeChunk(it->second.chunk);
+      it = loaded_.erase(it);
+    } else {
+      ++it;
+    }
   }
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (!it->clip.ready()) {
@@ -168,34 +139,39 @@ void SdlAudioOutput::update() {
   }
 }
 
+bool SdlAudioOutput::playing(Mix_Chunk* chunk) {
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+  return false;
+}
+
 int SdlAudioOutput::channelOf(VoiceId voice) const {
   if (voice == 0) return -1;
   for (int ch = 0; ch < kChannels; ++ch)
-    if (voiceOn_[size_t(ch)] == voice && channels_[size_t(ch)].active) return ch;
+    if (voiceOn_[size_t(ch)] == voice) return ch;
   return -1;
 }
 
 void SdlAudioOutput::setGain(VoiceId voice, float gain) {
   for (Pending& p : pending_)
     if (p.voice == voice) p.gain = gain;
-  DeviceLock lock(device_);
-  if (int ch = channelOf(voice); ch >= 0) channels_[size_t(ch)].volume = volumeOf(gain);
+  int ch = channelOf(voice);
+  if (ch >= 0 && Mix_Playing(ch)) Mix_Volume(ch, volumeOf(gain));
 }
 
 void SdlAudioOutput::stop(VoiceId voice) {
   std::erase_if(pending_, [voice](const Pending& p) { return p.voice == voice; });
-  DeviceLock lock(device_);
-  if (int ch = channelOf(voice); ch >= 0) {
-    channels_[size_t(ch)].active = false;
-    voiceOn_[size_t(ch)] = 0;
-  }
+  int ch = channelOf(voice);
+  if (ch < 0) return;
+  if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+  voiceOn_[size_t(ch)] = 0;
 }
 
 bool SdlAudioOutput::isPlaying(VoiceId voice) const {
   for (const Pending& p : pending_)
     if (p.voice == voice) return true;
-  DeviceLock lock(device_);
-  return channelOf(voice) >= 0;
+  int ch = channelOf(voice);
+  return ch >= 0 && Mix_Playing(ch);
 }
 
 }  // namespace bf

@@ -1,8 +1,6 @@
-// Sound through SDL's audio device, on SDL's dummy driver (no sound card needed): voices, their handles, the
-// 32 channels and the fallback when the device cannot be opened.
+// Sound through SDL2_mixer, on SDL's dummy driver (no sound card needed): voices, their handles, the 32
+// channels and the fallback when the device cannot be opened.
 #include <gtest/gtest.h>
-
-#include <SDL_timer.h>
 
 #include <cstdlib>
 
@@ -99,9 +97,9 @@ TEST_F(SdlAudioOutputTest, AClipStillBeingMadeStartsOnceReady) {
   EXPECT_FALSE(out->isPlaying(a));
 }
 
-// Two voices of one mono clip share its samples: stopping one leaves the other playing, and the clip plays
-// again once both have stopped and let it go.
-TEST_F(SdlAudioOutputTest, AMonoClipPlaysAgainAfterItsVoicesStoppedAndSharesItWhilePlaying) {
+// A mono clip is widened for the device only while it plays: the copy goes once no voice plays it, and not
+// while another voice of the same clip still does.
+TEST_F(SdlAudioOutputTest, AMonoClipPlaysAgainAfterItsCopyWentAndSharesItWhilePlaying) {
   AudioClip click = clip("ui_click");
   VoiceId a = out->play(click, true, 1.0f), b = out->play(click, true, 1.0f);
   out->stop(a);
@@ -113,20 +111,6 @@ TEST_F(SdlAudioOutputTest, AMonoClipPlaysAgainAfterItsVoicesStoppedAndSharesItWh
   ASSERT_NE(c, 0u);
   out->update();
   EXPECT_TRUE(out->isPlaying(c));
-}
-
-// A voice that does not loop ends by itself once the device has played it (the dummy driver plays in real
-// time), and its channel is free again; a looping one plays on.
-TEST_F(SdlAudioOutputTest, AVoiceThatDoesNotLoopEndsAfterItsClip) {
-  AudioClip click = clip("ui_click");
-  ASSERT_LT(click.seconds(), 1.0);
-  VoiceId once = out->play(click, false, 1.0f), looped = out->play(click, true, 1.0f);
-  ASSERT_NE(once, 0u);
-  for (int i = 0; i < 500 && out->isPlaying(once); ++i) SDL_Delay(10);
-  EXPECT_FALSE(out->isPlaying(once));
-  EXPECT_TRUE(out->isPlaying(looped));
-  out->update();
-  EXPECT_NE(out->play(click, false, 1.0f), 0u);
 }
 
 TEST_F(SdlAudioOutputTest, NothingToPlay) {

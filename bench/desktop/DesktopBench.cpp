@@ -213,7 +213,7 @@ void PlayRun(benchmark::State& state) {
   auto& s = **session;
   constexpr int kLaunch = 240, kGlitch = kLaunch + 240;
   std::vector<double> ms;
-  double glitchWorst = 0;
+  double glitchWorst = 0, openingWorst = 0;
   int frame = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -226,6 +226,7 @@ void PlayRun(benchmark::State& state) {
     double d = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(d);
     ms.push_back(d * 1000.0);
+    if (frame > 0 && frame < kLaunch) openingWorst = std::max(openingWorst, d * 1000.0);
     if (frame >= kGlitch && frame < kGlitch + 30) glitchWorst = std::max(glitchWorst, d * 1000.0);
     ++frame;
   }
@@ -233,6 +234,8 @@ void PlayRun(benchmark::State& state) {
   // rest is play.
   if (ms.empty()) return;
   state.counters["first_frame_ms"] = ms.front();
+  // The opening is where the HUD first shows.
+  state.counters["opening_worst_ms"] = openingWorst;
   ms.erase(ms.begin());
   state.counters["p50_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);

@@ -123,7 +123,6 @@ namespace {
 struct SharedClips {
   std::mutex mutex;
   std::unordered_map<std::string, std::shared_ptr<const void>> byRecipe;
-  bool makeEvery = false;
 };
 
 SharedClips& sharedClips() {
@@ -132,17 +131,6 @@ SharedClips& sharedClips() {
 }
 
 }  // namespace
-
-void AudioClip::makeEveryClip() {
-  SharedClips& s = sharedClips();
-  std::lock_guard lock(s.mutex);
-  if (s.makeEvery) return;
-  s.makeEvery = true;
-  for (auto& [key, clip] : s.byRecipe) {
-    auto data = std::static_pointer_cast<const Data>(clip);
-    if (data->fixedFrames > 0) makeInBackground(data, false);
-  }
-}
 
 Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string name, const json& recipe) {
   SharedClips& s = sharedClips();
@@ -157,7 +145,7 @@ Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string na
   d->fixedFrames = synth::fixedFrames(d->recipe);
   std::shared_ptr<const Data> data = std::move(d);
   s.byRecipe.emplace(std::move(key), data);
-  if (data->fixedFrames == 0 || s.makeEvery) makeInBackground(data, false);
+  if (data->fixedFrames == 0) makeInBackground(data, false);
   return data;
 }
 

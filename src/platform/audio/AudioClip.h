@@ -35,13 +35,11 @@ class AudioClip {
   bool empty() const { return !data_; }
   // True once the samples are made (and for no clip): until then asking for them waits. Never waits itself.
   bool ready() const;
-  // Asks the background to make this clip next (an output that must not wait is about to need it).
+  // Asks the background to make this clip next (an output that must not wait is about to need it). Clips
+  // are made in the background as soon as they load, except those whose recipe sets their length (music):
+  // the silent output only needs their length, and an output that plays samples asks for a loop when it
+  // first plays it, so that only the loops heard take memory.
   void makeSoon() const;
-  // Clips are made in the background as soon as they load, except those whose recipe sets their length
-  // (music): the silent output only needs their length, so they are made when first asked for. An output
-  // that plays samples calls this once: from then on every clip is made in the background, those already
-  // loaded included.
-  static void makeEveryClip();
   explicit operator bool() const { return !empty(); }
   // The recipe's name; "" for no clip.
   const std::string& name() const;

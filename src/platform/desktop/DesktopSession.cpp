@@ -62,9 +62,6 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   if (!renderer) return Error{renderer.error()};
   s->renderer_ = std::move(*renderer);
 
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    engine.log().info(std::string("[desktop] no gamepads: ") + SDL_GetError());
-
   // The systems the frame draws from exist from the start, so that what the game sets on them holds.
   engine.system<RenderSystem>();
   engine.system<UiSystem>();
@@ -105,7 +102,7 @@ DesktopSession::~DesktopSession() {
   renderer_.reset();
   window_.reset();
   mapper_.closePads();
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void DesktopSession::setFocus(bool focused) {
@@ -227,6 +224,16 @@ void DesktopSession::redraw() {
       if (c->isActiveAndEnabled()) engine_.guarded(*c, "onEditorDraw", [&] { c->onEditorDraw(gizmos_); });
   }
   renderer_->draw(engine_, window_->drawableBox(), showColliders_ ? &gizmos_ : nullptr);
+}
+
+void DesktopSession::present() {
+  window_->swap();
+  if (padsStarted_) return;
+  // Gamepads start once the first frame is on screen: the pads already plugged in arrive as events, in time
+  // for the next frame, and the window does not wait for the joystick scan.
+  padsStarted_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    engine_.log().info(std::string("[desktop] no gamepads: ") + SDL_GetError());
 }
 
 void DesktopSession::finish() {

@@ -33,7 +33,8 @@ class DesktopSession {
   void frame(float delta);
   // Draws the current state again without advancing it.
   void redraw();
-  void present() { window_->swap(); }
+  // Shows the frame drawn; the first one also starts the gamepads.
+  void present();
   // Waits until the GL driver has finished every command (benchmarks).
   void finish();
 
@@ -60,6 +61,7 @@ class DesktopSession {
   bool showColliders_ = false;
   bool typing_ = false;
   bool heardInput_ = false;
+  bool padsStarted_ = false;
   uint64_t optionsRevision_ = 0;
 };
 

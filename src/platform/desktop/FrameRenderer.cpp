@@ -30,9 +30,10 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   auto& render = engine.system<RenderSystem>();
   BackgroundLook background = BackgroundLook::of(render.mainCamera(), v.w);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!glitchWarmed_) {
+  if (!glitchWarmed_ && !render.meshRenderers().empty()) {
     // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver
-    // compiles it here, before play, and not in the middle of a run's first glitch.
+    // compiles it in the first frame of a scene with a world (a load), and not in the middle of a run's first
+    // glitch; screens of widgets alone never pay for it.
     glitchWarmed_ = true;
     if (glitch_.ready()) glitch_.draw(0, 0, 1, 1, glitchLook(1, 0, false));
   }
@@ -76,6 +77,8 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   backdrop_->drawGrid(background, v.w, v.h);
   world_->draw(render, render.mainCamera(), v.w, v.h, gizmos);
   if (!byCamera.empty()) ui_->draw(ui, byCamera, false, ppu, now);
+  // Not in the first frame, which is start-up's, but in the one after it.
+  if (framesDrawn_ < 2 && ++framesDrawn_ == 2) ui_->warmUp();
   ui_->draw(ui, overlays, true, ppu, now);
   if (!hostOverlays_.empty()) ui_->draw(host.system<UiSystem>(), hostOverlays_, true, ppu, host.time().unscaledTime());
 

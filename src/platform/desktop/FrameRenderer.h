@@ -36,6 +36,7 @@ class FrameRenderer {
   GlitchPass glitch_;
   bool warnedGlitch_ = false;
   bool glitchWarmed_ = false;
+  int framesDrawn_ = 0;
   std::vector<Canvas*> byCamera_, overlays_, hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };
 

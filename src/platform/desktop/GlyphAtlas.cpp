@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 #include "platform/desktop/IconShapes.h"
 
@@ -21,8 +22,6 @@ uint64_t iconKeyOf(ImageShape shape, int pixels) {
 
 // Side of the solid block; its middle is always covered, whatever the filtering.
 constexpr int kSolid = 4;
-
-constexpr int kPad = 1;  // empty texels around each glyph, so that filtering never bleeds a neighbour in
 
 }  // namespace
 
@@ -44,12 +43,13 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::open(const std::string& regular, const s
       a->currentPt_[f] = 100;
     }
   }
-  a->pixels_.assign(size_t(kSize) * kSize, 0);
+  a->pixels_.reset(static_cast<uint8_t*>(std::calloc(size_t(kSize) * kSize, 1)));
+  if (!a->pixels_) throw std::bad_alloc();
   a->clear();
   a->texture_ = gl::makeTexture();
   glBindTexture(GL_TEXTURE_2D, a->texture_.id());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, a->pixels_.data());
+  // Left undefined: only rows that upload() has sent are ever sampled.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   // Glyphs and icons are rendered at the size they are shown and placed on whole pixels, so the nearest
   // texel is the right one (and far cheaper for the software renderer than a filtered one). Only lines
   // taller than kMaxLinePixels are drawn scaled up, a little blocky.
@@ -57,8 +57,6 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::open(const std::string& regular, const s
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  a->dirtyTop_ = kSize;  // all of it is on the texture already
-  a->dirtyBottom_ = 0;
   return a;
 }
 
@@ -185,7 +183,7 @@ Glyph GlyphAtlas::icon(ImageShape shape, int pixels) {
     full_ = true;
     return {};
   }
-  rasterIcon(shape, pixels, pixels_.data() + size_t(y) * kSize + size_t(x), kSize);
+  rasterIcon(shape, pixels, pixels_.get() + size_t(y) * kSize + size_t(x), kSize);
   return glyphs_[key] = placed(x, y, pixels, pixels);
 }
 
@@ -248,16 +246,15 @@ Glyph GlyphAtlas::glyph(FontFace face, int linePixels, char32_t c) {
 void GlyphAtlas::clear() {
   glyphs_.clear();
   lines_.clear();
-  std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+  std::fill_n(pixels_.get(), size_t(usedRows()) * kSize, uint8_t(0));
   penX_ = penY_ = kPad;
   shelf_ = 0;
   dirtyTop_ = 0;
-  dirtyBottom_ = kSize;
   full_ = false;
   int x = 0, y = 0;
   place(kSolid, kSolid, x, y);
   for (int row = 0; row < kSolid; ++row)
-    std::fill_n(pixels_.begin() + std::ptrdiff_t(size_t(y + row) * kSize + size_t(x)), kSolid, uint8_t(255));
+    std::fill_n(pixels_.get() + size_t(y + row) * kSize + size_t(x), kSolid, uint8_t(255));
   solid_ = Vec2((float(x) + kSolid * 0.5f) / kSize, (float(y) + kSolid * 0.5f) / kSize);
 }
 
@@ -267,10 +264,12 @@ void GlyphAtlas::beginFrame() {
 
 void GlyphAtlas::upload() {
   if (dirtyBottom_ <= dirtyTop_) return;
+  // The empty row under the band goes too: a texel just past an entry's edge is sampled as empty.
+  int bottom = std::min(kSize, dirtyBottom_ + kPad);
   glBindTexture(GL_TEXTURE_2D, texture_.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, kSize, dirtyBottom_ - dirtyTop_, GL_RED, GL_UNSIGNED_BYTE,
-                  pixels_.data() + size_t(dirtyTop_) * kSize);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, kSize, bottom - dirtyTop_, GL_RED, GL_UNSIGNED_BYTE,
+                  pixels_.get() + size_t(dirtyTop_) * kSize);
   dirtyTop_ = kSize;
   dirtyBottom_ = 0;
 }

@@ -7,12 +7,13 @@
 // the next frame.
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/desktop/Gl.h"
 #include "platform/ui/Image.h"
@@ -73,6 +74,9 @@ class GlyphAtlas {
   // Marks `w` x `h` texels at `x`, `y` for upload and describes them as a glyph.
   Glyph placed(int x, int y, int w, int h);
   void clear();
+  // Rows below the last shelf: all that has ever been written since the atlas was last emptied.
+  int usedRows() const { return std::min(kSize, penY_ + shelf_ + kPad); }
+  static constexpr int kPad = 1;  // empty texels around each entry, so that sampling never takes a neighbour in
 
   TTF_Font* fonts_[2] = {nullptr, nullptr};
   float lineRatio_[2] = {1, 1};  // line skip per point of size
@@ -84,7 +88,12 @@ class GlyphAtlas {
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::unordered_map<std::u32string, Glyph> lines_;  // keyed by face, size and text
   std::u32string lineKey_;
-  std::vector<uint8_t> pixels_;
+  // The atlas's coverage as drawn here, kSize x kSize. It starts as pages the system zeroes on first touch,
+  // so that only the rows in use take memory, here and in the texture.
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> pixels_;
   int penX_ = 1, penY_ = 1, shelf_ = 0;
   int dirtyTop_ = kSize, dirtyBottom_ = 0;
   bool full_ = false;

@@ -56,7 +56,6 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Log& log) {
     log.warning("[desktop] no sound device (" + why + "): sound goes to SDL's dummy driver, silently");
   }
   Mix_AllocateChannels(kChannels);
-  AudioClip::makeEveryClip();
   return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput());
 }
 
@@ -120,6 +119,16 @@ bool SdlAudioOutput::start(VoiceId voice, const AudioClip& clip, bool loop, floa
 }
 
 void SdlAudioOutput::update() {
+  // A mono clip's stereo copy lasts while it plays: the next play widens it again, which costs less than
+  // keeping a copy of every effect heard.
+  for (auto it = loaded_.begin(); it != loaded_.end();) {
+    if (!it->second.stereo.empty() && !playing(it->second.chunk)) {
+      Mix_FreeChunk(it->second.chunk);
+      it = loaded_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (!it->clip.ready()) {
       ++it;
@@ -128,6 +137,12 @@ void SdlAudioOutput::update() {
     start(it->voice, it->clip, it->loop, it->gain);
     it = pending_.erase(it);
   }
+}
+
+bool SdlAudioOutput::playing(Mix_Chunk* chunk) {
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
+  return false;
 }
 
 int SdlAudioOutput::channelOf(VoiceId voice) const {

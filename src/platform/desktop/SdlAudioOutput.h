@@ -3,9 +3,9 @@
 // gives (source volume times its mixer groups' gains) set as the channel's volume. Music is a looping voice
 // like any other; its group's gain reaches it the same way. Gains above 1 play as 1 (the mixer cannot
 // amplify). With no sound device it falls back to SDL's dummy driver (voices still take their time,
-// silently), saying so in one warning line. A clip still being made (in the first moments of a run) does not
-// hold the frame up: its voice counts as playing and starts at the end of the first frame that finds it
-// ready.
+// silently), saying so in one warning line. A clip not made yet (a music loop is made when first played, so
+// that only the loops heard take memory) does not hold the frame up: its voice counts as playing and starts
+// at the end of the first frame that finds it ready.
 #include <SDL_mixer.h>
 
 #include <array>
@@ -41,7 +41,7 @@ class SdlAudioOutput : public AudioOutput {
   SdlAudioOutput() = default;
   struct Loaded {
     AudioClip clip;               // keeps the samples alive
-    std::vector<int16_t> stereo;  // a mono clip widened to the device's two channels
+    std::vector<int16_t> stereo;  // a mono clip widened to the device's two channels, while it plays
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* chunkFor(const AudioClip& clip);
@@ -55,6 +55,7 @@ class SdlAudioOutput : public AudioOutput {
   };
   std::vector<Pending> pending_;  // voices waiting for their clip to be made
   int channelOf(VoiceId voice) const;
+  static bool playing(Mix_Chunk* chunk);
 
   std::map<const int16_t*, Loaded> loaded_;   // by the clip's shared samples
   std::array<VoiceId, kChannels> voiceOn_{};  // the voice each channel was last given

@@ -112,6 +112,14 @@ void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
     vertices_.push_back({corners[i], uvs[i], c, {shape[0], shape[1], shape[2], shape[3]}});
 }
 
+void UiRenderer::transparentQuad(int pass) {
+  float kind = float(pass == kShapePass ? kRounded : kGlyph);
+  Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const Vec2& c : corners)
+    vertices_.push_back({c, atlas_->solid(), Color{0, 0, 0, 0}, {kind, 0.5f, 0.5f, 0}});
+  passes_.push_back(pass);
+}
+
 void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align,
                        bool wrap, bool caret) {
   if (!atlas_->fontError().empty() || refSize <= 0 || (c.a <= 0 && !caret)) return;
@@ -215,6 +223,11 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
       }
     }
 
+  if (warmUp_)
+    for (int pass : {kAtlasPass, kShapePass})
+      if (!passUsed_[pass]) transparentQuad(pass);
+  warmUp_ = false;
+  for (int pass : passes_) passUsed_[pass] = true;
   if (vertices_.empty()) return;
   atlas_->upload();
   size_t quads = vertices_.size() / 4;

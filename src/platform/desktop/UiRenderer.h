@@ -32,6 +32,11 @@ class UiRenderer {
   void draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList, float pixelsPerUnit,
             double seconds);
 
+  // The driver builds a pass's shader on its first draw, which takes it several milliseconds: after this,
+  // the next draw also draws each pass not used yet, fully transparent, so that the screen that first needs
+  // it does not pay for it in the middle of play.
+  void warmUp() { warmUp_ = true; }
+
   // Quads drawn by the last draw().
   size_t quads() const { return vertices_.size() / 4; }
 
@@ -47,6 +52,8 @@ class UiRenderer {
   void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
              bool caret);
 
+  // A quad of `pass` that changes no pixel, for warming the pass up.
+  void transparentQuad(int pass);
   // A quad showing `uv0` to `uv1` of the atlas.
   void atlasQuad(const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c);
 
@@ -62,6 +69,8 @@ class UiRenderer {
   std::vector<Vertex> vertices_;
   float ppu_ = 1;
   bool caretOn_ = false;
+  bool passUsed_[2] = {false, false};
+  bool warmUp_ = false;
 };
 
 }  // namespace bf

@@ -81,14 +81,6 @@ void premultipliedOver() {
 
 Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
   std::unique_ptr<WorldRenderer> w(new WorldRenderer(log));
-  auto glow = gl::buildProgram("glow", shaders::kGlowVertex, shaders::kGlowFragment);
-  if (!glow) return Error{glow.error()};
-  // The variant every scene uses most is built now, so that a broken driver is found at start.
-  if (!w->meshProgram(Shading::Lit, MeshKind::Cube, 1))
-    return Error{"shader \"mesh\" does not build (see the log)"};
-
-  w->glow_.program = std::move(*glow);
-  w->glow_.viewProj = glGetUniformLocation(w->glow_.program.id(), "uViewProj");
   w->glowVao_ = gl::makeVertexArray();
   w->glowBuffer_ = gl::makeBuffer();
   glBindVertexArray(w->glowVao_.id());
@@ -296,6 +288,17 @@ void WorldRenderer::addGlow(const Draw& d, Vec3 right, Vec3 up) {
 
 void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
   if (glowVertices_.empty()) return;
+  if (!glow_.program) {
+    if (glow_.failed) return;
+    auto glow = gl::buildProgram("glow", shaders::kGlowVertex, shaders::kGlowFragment);
+    if (!glow) {
+      glow_.failed = true;
+      log_.error("[desktop] " + glow.error() + "; glows and trails are left out");
+      return;
+    }
+    glow_.program = std::move(*glow);
+    glow_.viewProj = glGetUniformLocation(glow_.program.id(), "uViewProj");
+  }
   glBindBuffer(GL_ARRAY_BUFFER, glowBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(glowVertices_.size() * sizeof(GlowVertex)), glowVertices_.data(),
                GL_STREAM_DRAW);

@@ -24,7 +24,7 @@ class WorldRenderer {
  public:
   static constexpr int kMaxLights = 8;
 
-  // A mesh shader that the driver refuses is logged once, and what it would draw is left out.
+  // A shader that the driver refuses is logged once, and what it would draw is left out.
   static Result<std::unique_ptr<WorldRenderer>> create(Log& log);
 
   // `width` x `height` pixels of target; nothing is drawn without a camera.
@@ -53,11 +53,13 @@ class WorldRenderer {
     bool failed = false;
   };
   MeshProgram meshPrograms_[3][3][kMaxLights + 1];  // by shading, edges (none, box, quad), lights
+  // Programs are built when first needed (a screen of widgets alone builds none): the lines only while the
+  // collider overlay is on.
   struct {
     gl::Program program;
-    GLint viewProj;
+    GLint viewProj = -1;
+    bool failed = false;
   } glow_;
-  // Gizmo lines are drawn only while the collider overlay is on: their program is built when first needed.
   struct {
     gl::Program program;
     GLint viewProj = -1;

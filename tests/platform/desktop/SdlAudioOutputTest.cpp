@@ -97,6 +97,22 @@ TEST_F(SdlAudioOutputTest, AClipStillBeingMadeStartsOnceReady) {
   EXPECT_FALSE(out->isPlaying(a));
 }
 
+// A mono clip is widened for the device only while it plays: the copy goes once no voice plays it, and not
+// while another voice of the same clip still does.
+TEST_F(SdlAudioOutputTest, AMonoClipPlaysAgainAfterItsCopyWentAndSharesItWhilePlaying) {
+  AudioClip click = clip("ui_click");
+  VoiceId a = out->play(click, true, 1.0f), b = out->play(click, true, 1.0f);
+  out->stop(a);
+  out->update();
+  EXPECT_TRUE(out->isPlaying(b)) << "the voice still playing keeps its samples";
+  out->stop(b);
+  out->update();
+  VoiceId c = out->play(click, true, 1.0f);
+  ASSERT_NE(c, 0u);
+  out->update();
+  EXPECT_TRUE(out->isPlaying(c));
+}
+
 TEST_F(SdlAudioOutputTest, NothingToPlay) {
   EXPECT_EQ(out->play(AudioClip(), false, 1.0f), 0u);
   EXPECT_FALSE(out->isPlaying(0));

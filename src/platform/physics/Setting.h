@@ -1,14 +1,15 @@
 #pragma once
 // A collider's or body's setting: read and written like the plain value it holds, but a write that changes it
-// tells its owner, so that the physics world looks at that one component again at its next step and passes over
-// every component whose settings and object stayed as they were. Registered under its own name like any field.
+// tells its owner, so that the physics world looks at that one component again at its next step and passes
+// over every component whose settings and object stayed as they were. Registered under its own name like any
+// field.
 #include "platform/core/FieldCodec.h"
 
 namespace bf {
 
 template <class T, class Owner>
 class Setting {
-public:
+ public:
   Setting(Owner* owner, T value) : owner_(owner), value_(value) {}
   Setting(const Setting&) = delete;
   Setting& operator=(const Setting& other) { return *this = other.value_; }
@@ -30,7 +31,7 @@ public:
   operator const T&() const { return value_; }
   const T& get() const { return value_; }
 
-private:
+ private:
   Owner* owner_;
   T value_;
 };

@@ -1,7 +1,7 @@
 // A collider's or body's setting written after it is in the world reaches the simulation whichever way it is
-// written: by game code, by the scenario driver's `set`, or through the registry as a scene file or a template
-// copy writes it. The world passes over components whose settings and objects stayed as they were, so a write
-// that went unheard would leave the old value acting.
+// written: by game code, by the scenario driver's `set`, or through the registry as a scene file or a
+// template copy writes it. The world passes over components whose settings and objects stayed as they were,
+// so a write that went unheard would leave the old value acting.
 #include "PhysicsFixture.h"
 #include "platform/app/Scenario.h"
 
@@ -16,7 +16,7 @@ struct WriteCase {
 };
 
 class SettingWrites : public PhysicsFixture, public ::testing::WithParamInterface<WriteCase> {
-protected:
+ protected:
   // Writes `value` to the component's field as the case's path does.
   template <class C>
   void write(C& component, const std::string& field, const json& value, void (*direct)(C&)) {
@@ -81,7 +81,8 @@ TEST_P(SettingWrites, ABallWhoseGravityIsSwitchedOffKeepsItsSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SettingWrites,
-                         ::testing::Values(WriteCase{"GameCode", Path::GameCode}, WriteCase{"Driver", Path::Driver},
+                         ::testing::Values(WriteCase{"GameCode", Path::GameCode},
+                                           WriteCase{"Driver", Path::Driver},
                                            WriteCase{"Registry", Path::Registry}),
                          [](const auto& p) { return std::string(p.param.name); });
 

@@ -8,6 +8,10 @@ Body::~Body() {
   if (rec_ && world_) world_->impl().remove(*this);
 }
 
+void Body::settingChanged() {
+  if (rec_) rec_->changed = true;
+}
+
 void Body::onEnabled() {
   world_ = &engine().system<PhysicsWorld>();
   world_->impl().add(*this);

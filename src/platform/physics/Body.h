@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Setting.h"
 
 namespace bf {
 
@@ -21,17 +22,17 @@ class Body : public Component {
 public:
   ~Body() override;
 
-  float mass = 1;              // above 0
-  float drag = 0;              // per second: with no other force the speed decays as e^(-drag × t)
-  bool useGravity = true;      // off: the world's gravity does not act on this body
+  Setting<float, Body> mass{this, 1};             // above 0
+  Setting<float, Body> drag{this, 0};             // per second: with no other force the speed decays as e^(-drag × t)
+  Setting<bool, Body> useGravity{this, true};     // off: the world's gravity does not act on this body
   // A kinematic body is moved only by its transform (game code); gravity, forces, impulses and contacts do not
   // move it, and dynamic bodies bounce off it. The velocity set meanwhile is kept and resumed when it turns back.
-  bool isKinematic = false;
-  bool lockToPlane = false;     // stays in its x–y plane: no motion along z, rotation about z only
-  bool freezeRotation = false;  // never rotates
+  Setting<bool, Body> isKinematic{this, false};
+  Setting<bool, Body> lockToPlane{this, false};    // stays in its x–y plane: no motion along z, rotation about z only
+  Setting<bool, Body> freezeRotation{this, false}; // never rotates
   // Bodies sharing a group other than 0 pass through each other and still meet everything else: the pieces of one
   // breakable, which would otherwise spend the step pushing each other apart. 0 is in no group.
-  int collisionGroup = 0;
+  Setting<int, Body> collisionGroup{this, 0};
 
   Vec3 velocity() const;
   void setVelocity(Vec3 v);
@@ -51,6 +52,9 @@ public:
 
 private:
   friend class physics::WorldImpl;
+  template <class, class>
+  friend class Setting;
+  void settingChanged();
   physics::BodyRec* rec_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   // The body's motion while it is out of the world, or kinematic; the world's copy is used otherwise.

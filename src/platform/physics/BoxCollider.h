@@ -6,7 +6,7 @@ namespace bf {
 
 class BoxCollider : public Collider {
 public:
-  Vec3 size{1, 1, 1};
+  Setting<Vec3, Collider> size{this, Vec3(1)};
 
   ColliderShape shape() const override;
   static void describe(Describe<BoxCollider>& d);

@@ -6,8 +6,8 @@ namespace bf {
 
 class CapsuleCollider : public Collider {
 public:
-  float radius = 0.5f;
-  float height = 2.0f;
+  Setting<float, Collider> radius{this, 0.5f};
+  Setting<float, Collider> height{this, 2.0f};
 
   ColliderShape shape() const override;
   static void describe(Describe<CapsuleCollider>& d);

@@ -11,6 +11,10 @@ Collider::~Collider() {
 
 Body* Collider::attachedBody() const { return rec_ && rec_->owner ? rec_->owner->body : nullptr; }
 
+void Collider::settingChanged() {
+  if (rec_) rec_->changed = true;
+}
+
 void Collider::onEnabled() {
   world_ = &engine().system<PhysicsWorld>();
   world_->impl().add(*this);

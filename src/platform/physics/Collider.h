@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
+#include "platform/physics/Setting.h"
 
 namespace bf {
 
@@ -30,13 +31,13 @@ public:
 
   // A trigger reports enter, stay and leave and is passed through; a solid collider is touched and bounced off.
   // Changing the flag ends the collider's current pairs (leave events for triggers) and starts afresh.
-  bool isTrigger = false;
+  Setting<bool, Collider> isTrigger{this, false};
   // 0 keeps nothing of the speed into a surface, 1 keeps all of it; a contact uses the average of both sides.
-  float bounciness = 0;
+  Setting<float, Collider> bounciness{this, 0};
   // Sliding friction, also averaged over both sides; 0 is ice.
-  float friction = 0.3f;
+  Setting<float, Collider> friction{this, 0.3f};
   // Offset of the volume from the object's origin, in the object's (scaled) frame.
-  Vec3 center{0};
+  Setting<Vec3, Collider> center{this, Vec3(0)};
 
   virtual ColliderShape shape() const = 0;
   // The body this collider moves with, or nullptr while it is static or out of the world.
@@ -50,6 +51,9 @@ public:
 
 private:
   friend class physics::WorldImpl;
+  template <class, class>
+  friend class Setting;
+  void settingChanged();
   physics::ColliderRec* rec_ = nullptr;
   PhysicsWorld* world_ = nullptr;
 };

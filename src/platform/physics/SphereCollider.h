@@ -6,7 +6,7 @@ namespace bf {
 
 class SphereCollider : public Collider {
 public:
-  float radius = 0.5f;  // world units before scale; changes take effect at the next physics step
+  Setting<float, Collider> radius{this, 0.5f};  // world units before scale; changes take effect at the next physics step
 
   ColliderShape shape() const override;
   static void describe(Describe<SphereCollider>& d);

@@ -61,11 +61,13 @@ void WorldImpl::sync() {
   thinnestTrigger_ = kNoTrigger;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     ColliderRec& c = *colliders_[i];
-    refreshCollider(c);
+    // One whose settings were not written and whose object did not move has nothing to bring over.
+    if (c.changed || !c.btShape || c.object->transformVersion() != c.version) refreshCollider(c);
     if (c.isTrigger) thinnestTrigger_ = std::min(thinnestTrigger_, 2 * c.inscribed);
   }
   for (auto& b : bodies_)
-    if (b) refreshBody(*b);
+    if (b && (b->changed || b->dirty || b->body->force_ != Vec3(0) || b->object->transformVersion() != b->version))
+      refreshBody(*b);
   retiredShapes_.clear();
 
   if (!pendingLeaves_.empty()) {
@@ -112,6 +114,7 @@ btTransform WorldImpl::colliderPose(const ColliderRec& c) const {
 
 void WorldImpl::refreshCollider(ColliderRec& c) {
   Collider& k = *c.collider;
+  c.changed = false;
   bool fresh = !c.btShape;
   if (fresh) resolveOwner(c);
 
@@ -148,7 +151,7 @@ void WorldImpl::refreshCollider(ColliderRec& c) {
     replace = true;
     moved = true;
   }
-  if (k.center != c.center) {
+  if (k.center.get() != c.center) {
     c.center = k.center;
     moved = true;
   }
@@ -269,6 +272,7 @@ void WorldImpl::removeFromBullet(BodyRec& b) {
 
 void WorldImpl::refreshBody(BodyRec& b) {
   Body& k = *b.body;
+  b.changed = false;
   bool placed = b.rb && b.inWorld;
   if (k.isKinematic != b.kinematic || !b.rb) b.dirty = true;
   if (k.collisionGroup != b.collisionGroup) {

@@ -43,6 +43,7 @@ struct ColliderRec : Handle {
   size_t slot = 0;       // index in the world's live list
   BodyRec* owner = nullptr;
   std::string reported;  // the last shape problem logged for it
+  bool changed = true;   // a setting of its collider was written since the last sync
 
   // As last applied to Bullet.
   bool isTrigger = false;
@@ -78,6 +79,7 @@ struct BodyRec : Handle {
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
   bool dirty = true;  // shape, flags or mass to be rebuilt
+  bool changed = true;  // a setting of its body was written since the last sync
   size_t slot = 0;    // index in the world's live list
 
   // As last applied.

@@ -10,6 +10,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/SharedFromFile.h"
 
 namespace bf {
 
@@ -166,12 +167,14 @@ Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
     return Error{"\"" + name + "\" is not a sound name (letters, digits, '_', '-' and '/' between folders)"};
   auto data =
       assets.get<Data>("sound", name, [&assets](const std::string& n) -> Result<std::shared_ptr<const Data>> {
+        // An unchanged recipe file is neither parsed nor checked again by the next engine.
+        static SharedFromFile<Data> shared;
         std::string file = assets.pathOf("sounds/" + n + ".json");
-        auto j = readJsonFile(file, "no such sound recipe");
-        if (!j) return Error{j.error()};
-        auto d = prepare(n, j.value());
-        if (!d) return Error{file + ": " + d.error()};
-        return d;
+        return shared.get(file, "no such sound recipe", [&](const json& j) -> Result<std::shared_ptr<const Data>> {
+          auto d = prepare(n, j);
+          if (!d) return Error{file + ": " + d.error()};
+          return d;
+        });
       });
   if (!data) return Error{data.error()};
   return AudioClip(data.value());

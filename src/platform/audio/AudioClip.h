@@ -4,7 +4,8 @@
 // (a bad one fails the load) and leaves the synthesis to a background thread, so that a scene naming forty
 // sounds opens without waiting for them; the first use of a clip's samples waits for that clip only (making
 // it there if the background has not got to it yet), and so does its length unless the recipe sets it (as a
-// music loop does), so that the headless backend's voices start without waiting for their music. A clip is a cheap value handle: copies
+// music loop does, and every shipped effect that dies away by then), so that the headless backend's voices start
+// without waiting for a clip, and a run with no sound output makes none. A clip is a cheap value handle: copies
 // share the same samples, which never change once made, and every engine of the process that loads the same
 // recipe gets the same clip: each recipe is synthesised once per process. Scene files name clips by their recipe's name
 // ("sfx_bounce"), or null for none.
@@ -38,7 +39,7 @@ class AudioClip {
   // Asks the background to make this clip next (an output that must not wait is about to need it).
   void makeSoon() const;
   // Clips are made in the background as soon as they load, except those whose recipe sets their length
-  // (music): the silent output only needs their length, so they are made when first asked for. An output
+  // (music, most effects): the silent output only needs their length, so they are made when first asked for. An output
   // that plays samples calls this once: from then on every clip is made in the background, those already
   // loaded included.
   static void makeEveryClip();

@@ -6,6 +6,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/SharedFromFile.h"
 
 namespace bf {
 
@@ -269,12 +270,12 @@ std::string controllerFile(const Assets& assets, const std::string& path) {
 Result<ControllerPtr> loadController(Assets& assets, const std::string& path) {
   std::string file = controllerFile(assets, path);
   if (file.empty()) return Error{"bad resource path \"" + path + "\""};
-  auto r =
-      assets.get<AnimatorController>("controller", path, [&](const std::string&) -> Result<ControllerPtr> {
-        auto j = readJsonFile(file, "no such animation controller");
-        if (!j) return Error{j.error()};
-        return parseController(j.value(), path, file);
-      });
+  // Every engine of the process shares the controller made from one unchanged file.
+  static SharedFromFile<AnimatorController> shared;
+  auto r = assets.get<AnimatorController>("controller", path, [&](const std::string&) {
+    return shared.get(file, "no such animation controller",
+                      [&](const json& j) { return parseController(j, path, file); });
+  });
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/audio/Synth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/SharedFromFile.h"
 
 namespace bf {
 
@@ -123,6 +124,7 @@ namespace {
 struct SharedClips {
   std::mutex mutex;
   std::unordered_map<std::string, std::shared_ptr<const void>> byRecipe;
+  bool makeEffects = false;  // an output that plays samples is open
 };
 
 SharedClips& sharedClips() {
@@ -131,6 +133,17 @@ SharedClips& sharedClips() {
 }
 
 }  // namespace
+
+void AudioClip::makeEveryEffect() {
+  SharedClips& s = sharedClips();
+  std::lock_guard lock(s.mutex);
+  if (s.makeEffects) return;
+  s.makeEffects = true;
+  for (auto& [key, clip] : s.byRecipe) {
+    auto data = std::static_pointer_cast<const Data>(clip);
+    if (data->fixedFrames > 0 && !data->recipe.loop) makeInBackground(data, false);
+  }
+}
 
 Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string name, const json& recipe) {
   SharedClips& s = sharedClips();
@@ -145,7 +158,9 @@ Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string na
   d->fixedFrames = synth::fixedFrames(d->recipe);
   std::shared_ptr<const Data> data = std::move(d);
   s.byRecipe.emplace(std::move(key), data);
-  if (data->fixedFrames == 0) makeInBackground(data, false);
+  // Made at once: a clip whose length only its rendering tells, and, once an output plays samples, every clip
+  // but a loop.
+  if (data->fixedFrames == 0 || (s.makeEffects && !data->recipe.loop)) makeInBackground(data, false);
   return data;
 }
 
@@ -154,12 +169,14 @@ Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
     return Error{"\"" + name + "\" is not a sound name (letters, digits, '_', '-' and '/' between folders)"};
   auto data =
       assets.get<Data>("sound", name, [&assets](const std::string& n) -> Result<std::shared_ptr<const Data>> {
+        // An unchanged recipe file is neither parsed nor checked again by the next engine.
+        static SharedFromFile<Data> shared;
         std::string file = assets.pathOf("sounds/" + n + ".json");
-        auto j = readJsonFile(file, "no such sound recipe");
-        if (!j) return Error{j.error()};
-        auto d = prepare(n, j.value());
-        if (!d) return Error{file + ": " + d.error()};
-        return d;
+        return shared.get(file, "no such sound recipe", [&](const json& j) -> Result<std::shared_ptr<const Data>> {
+          auto d = prepare(n, j);
+          if (!d) return Error{file + ": " + d.error()};
+          return d;
+        });
       });
   if (!data) return Error{data.error()};
   return AudioClip(data.value());

@@ -4,7 +4,8 @@
 // (a bad one fails the load) and leaves the synthesis to a background thread, so that a scene naming forty
 // sounds opens without waiting for them; the first use of a clip's samples waits for that clip only (making
 // it there if the background has not got to it yet), and so does its length unless the recipe sets it (as a
-// music loop does), so that the headless backend's voices start without waiting for their music. A clip is a cheap value handle: copies
+// music loop does, and every shipped effect that dies away by then), so that the headless backend's voices start
+// without waiting for a clip, and a run with no sound output makes none. A clip is a cheap value handle: copies
 // share the same samples, which never change once made, and every engine of the process that loads the same
 // recipe gets the same clip: each recipe is synthesised once per process. Scene files name clips by their recipe's name
 // ("sfx_bounce"), or null for none.
@@ -35,11 +36,14 @@ class AudioClip {
   bool empty() const { return !data_; }
   // True once the samples are made (and for no clip): until then asking for them waits. Never waits itself.
   bool ready() const;
-  // Asks the background to make this clip next (an output that must not wait is about to need it). Clips
-  // are made in the background as soon as they load, except those whose recipe sets their length (music):
-  // the silent output only needs their length, and an output that plays samples asks for a loop when it
-  // first plays it, so that only the loops heard take memory.
+  // Asks the background to make this clip next (an output that must not wait is about to need it).
   void makeSoon() const;
+  // Clips are made in the background as soon as they load, except those whose recipe sets their length (the
+  // music loops, and the effects that give where they die away): the silent output only needs their length. An
+  // output that plays samples calls this once it is open: from then on every clip but the loops is made in the
+  // background, those already loaded included, so that an effect sounds the first time it is played; a loop is
+  // still made when first played (makeSoon), so that only the loops heard take memory.
+  static void makeEveryEffect();
   explicit operator bool() const { return !empty(); }
   // The recipe's name; "" for no clip.
   const std::string& name() const;

@@ -22,19 +22,23 @@ public:
   std::string pathOf(const std::string& sub) const { return root_ + "/" + sub; }
 
   template <class A>
-  Result<std::shared_ptr<const A>> get(const std::string& kind, const std::string& path,
+  Result<std::shared_ptr<const A>> get(std::string_view kind, const std::string& path,
                                        const std::function<Result<std::shared_ptr<const A>>(const std::string&)>& load) {
-    std::string key = kind + ":" + path;
-    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const A>(it->second);
+    // Found without building a key: a scene asks for the same few materials thousands of times.
+    auto k = cache_.find(kind);
+    if (k == cache_.end()) k = cache_.emplace(std::string(kind), Cache{}).first;
+    auto& ofKind = k->second;
+    if (auto it = ofKind.find(path); it != ofKind.end()) return std::static_pointer_cast<const A>(it->second);
     auto r = load(path);
-    if (r.ok()) cache_[key] = r.value();
+    if (r.ok()) ofKind[path] = r.value();
     return r;
   }
   void clear() { cache_.clear(); }
 
 private:
   std::string root_;
-  std::map<std::string, std::shared_ptr<const void>> cache_;
+  using Cache = std::map<std::string, std::shared_ptr<const void>>;
+  std::map<std::string, Cache, std::less<>> cache_;  // by kind, then by path
 };
 
 }  // namespace bf

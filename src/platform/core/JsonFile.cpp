@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +65,10 @@ Result<json> parseJsonText(std::string_view text) {
   }
 }
 
-Result<json> readJsonFile(const std::string& file, const char* missing) {
+namespace {
+
+// The file's whole text; errors as readJsonFile gives them.
+Result<std::string> readText(const std::string& file, const char* missing) {
   // Opened without blocking and checked on the open descriptor, so a FIFO swapped in after a check cannot hang us.
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return Error{file + ": " + missing};
@@ -75,6 +80,7 @@ Result<json> readJsonFile(const std::string& file, const char* missing) {
     return Error{file + ": cannot read it: " + why};
   }
   std::string text;
+  text.reserve(size_t(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -88,9 +94,49 @@ Result<json> readJsonFile(const std::string& file, const char* missing) {
     text.append(buf, size_t(n));
   }
   ::close(fd);
-  auto j = parseJsonText(text);
+  return text;
+}
+
+// The last text read from each path and its parsed value. Keyed by the text itself, not by a modification
+// time: a file rewritten within the file system's clock tick, at the same size, is still parsed again.
+struct ParsedFiles {
+  struct Entry {
+    std::string text;
+    std::shared_ptr<const json> value;
+  };
+  std::mutex mutex;
+  std::unordered_map<std::string, Entry> byPath;
+};
+
+ParsedFiles& parsedFiles() {
+  static ParsedFiles p;
+  return p;
+}
+
+}  // namespace
+
+Result<json> readJsonFile(const std::string& file, const char* missing) {
+  auto text = readText(file, missing);
+  if (!text) return Error{text.error()};
+  auto j = parseJsonText(text.value());
   if (!j) return Error{file + ": " + j.error()};
   return j;
+}
+
+Result<std::shared_ptr<const json>> readSharedJsonFile(const std::string& file, const char* missing) {
+  auto text = readText(file, missing);
+  if (!text) return Error{text.error()};
+  ParsedFiles& p = parsedFiles();
+  {
+    std::lock_guard lock(p.mutex);
+    if (auto it = p.byPath.find(file); it != p.byPath.end() && it->second.text == text.value()) return it->second.value;
+  }
+  auto j = parseJsonText(text.value());
+  if (!j) return Error{file + ": " + j.error()};
+  auto value = std::make_shared<const json>(std::move(j.value()));
+  std::lock_guard lock(p.mutex);
+  p.byPath[file] = ParsedFiles::Entry{std::move(text.value()), value};
+  return value;
 }
 
 }  // namespace bf

@@ -3,6 +3,7 @@
 // without ever throwing or recursing without bound: only a regular file is opened (a FIFO or a device would block
 // or never end), it holds exactly one JSON value with nothing after it (not even a NUL and junk), nested no deeper
 // than kMaxJsonDepth, and every number in it fits a double. Errors name the file.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -22,5 +23,10 @@ Result<json> parseJsonText(std::string_view text);
 // The file's text as one JSON value; errors start with the file's path, and a file that is not there is
 // "<path>: <missing>".
 Result<json> readJsonFile(const std::string& file, const char* missing = "cannot open the file");
+// The same, read every time but parsed only when the text differs from the last read of that path in this
+// process: every engine loading the same unchanged scene or template shares one parsed value, which never
+// changes once made.
+Result<std::shared_ptr<const json>> readSharedJsonFile(const std::string& file,
+                                                       const char* missing = "cannot open the file");
 
 }  // namespace bf

@@ -37,9 +37,9 @@ Result<const SceneLoader::Template*> SceneLoader::templateJson(const std::string
   auto it = templates_.find(name);
   if (it == templates_.end()) {
     std::string file = templatePath(name);
-    auto r = readJsonFile(file);
+    auto r = readSharedJsonFile(file);
     if (!r) return Error{r.error()};
-    if (!r.value().is_object()) return Error{file + ": a template holds one object"};
+    if (!r.value()->is_object()) return Error{file + ": a template holds one object"};
     it = templates_.emplace(name, Template{std::move(file), std::move(r.value())}).first;
   }
   return &it->second;
@@ -162,7 +162,7 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
     if (depth >= kMaxTemplateDepth) return Status::fail(where(file, o) + ": templates nested too deep (a cycle?)");
     auto t = templateJson(j["template"].get<std::string>());
     if (!t) return Status::fail(where(file, o) + ": " + t.error());
-    const json& tj = t.value()->object;
+    const json& tj = *t.value()->object;
     const std::string& tfile = t.value()->file;
     // The template's own keys first, its components and children below this same object.
     if (Status s = applyObjectKeys(tj, o, tfile, b, false); !s) return s;
@@ -225,9 +225,9 @@ Result<std::vector<std::unique_ptr<Object>>> SceneLoader::prepare(const std::str
 }
 
 Result<std::vector<std::unique_ptr<Object>>> SceneLoader::prepareChecked(const std::string& file) {
-  auto r = readJsonFile(file);
+  auto r = readSharedJsonFile(file);
   if (!r) return Error{r.error()};
-  const json& j = r.value();
+  const json& j = *r.value();
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
     return Error{file + ": a scene is {\"objects\": [...]}"};
   for (auto& [k, v] : j.items())

@@ -55,7 +55,7 @@ private:
   };
   struct Template {
     std::string file;
-    json object;
+    std::shared_ptr<const json> object;
   };
   struct Build {
     std::vector<std::unique_ptr<Object>> objects;  // pre-order

@@ -56,6 +56,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Log& log) {
     log.warning("[desktop] no sound device (" + why + "): sound goes to SDL's dummy driver, silently");
   }
   Mix_AllocateChannels(kChannels);
+  AudioClip::makeEveryEffect();
   return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput());
 }
 

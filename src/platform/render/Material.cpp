@@ -65,10 +65,10 @@ const char* shadingName(Shading s) {
 
 Result<MaterialPtr> loadMaterial(Assets& assets, const std::string& name) {
   if (!Assets::safeName(name)) return Error{"bad material name \"" + name + "\""};
-  std::string file = assets.pathOf("materials/" + name + ".json");
   // The cache holds a fixed handle to the one shared, changeable material of this name.
-  auto r =
-      assets.get<MaterialPtr>("material", name, [&](const std::string&) { return readMaterial(file, name); });
+  auto r = assets.get<MaterialPtr>("material", name, [&](const std::string&) {
+    return readMaterial(assets.pathOf("materials/" + name + ".json"), name);
+  });
   if (!r) return Error{r.error()};
   return *r.value();
 }

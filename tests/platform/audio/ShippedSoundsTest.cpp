@@ -5,6 +5,8 @@
 #include <map>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/JsonFile.h"
 
 namespace bf {
 namespace {
@@ -73,6 +75,26 @@ TEST(AudioShippedSounds, EveryRecipeMakesAUsableClip) {
                              "title_laugh",
                              "title_twinkle"})
     EXPECT_TRUE(clips.count(needed)) << needed;
+}
+
+// An effect that gives its length gives the one it dies away at: made without it, the sound is just as long, so
+// the length neither cuts it short nor pads it with silence.
+TEST(AudioShippedSounds, AnEffectsLengthIsWhereItDiesAway) {
+  Assets assets(BITFALL_ASSETS_DIR);
+  for (const auto& e : std::filesystem::directory_iterator(assets.pathOf("sounds"))) {
+    if (e.path().extension() != ".json") continue;
+    SCOPED_TRACE(e.path().filename().string());
+    auto j = readJsonFile(e.path().string());
+    ASSERT_TRUE(j.ok()) << j.error();
+    json recipe = j.value();
+    if (!recipe.contains("seconds") || recipe.value("loop", false)) continue;
+    auto given = synth::parseRecipe(recipe);
+    ASSERT_TRUE(given.ok()) << given.error();
+    recipe.erase("seconds");
+    auto free = synth::parseRecipe(recipe);
+    ASSERT_TRUE(free.ok()) << free.error();
+    EXPECT_EQ(synth::render(free.value()).frames(), synth::fixedFrames(given.value()));
+  }
 }
 
 }  // namespace

@@ -166,6 +166,27 @@ TEST_F(CoreLoader, AFaultInATemplateNamesTheTemplateFile) {
   EXPECT_EQ(rec("A").count, 3);
 }
 
+// A parsed scene is shared only while its file's text is unchanged: rewritten at once at the same size (the same
+// modification time on a coarse clock), it is read anew, and an unchanged file gives the same scene again.
+TEST_F(CoreLoader, ASceneRewrittenBetweenTwoLoadsIsReadAgain) {
+  TempDir d;
+  std::string file = d.str() + "/again.json";
+  auto write = [&](int count) {
+    std::ofstream(file) << R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "count": )" << count
+                        << "}]}]}";
+  };
+  for (int count : {3, 4, 4, 3}) {
+    write(count);
+    ASSERT_TRUE(engine->loadSceneFileNow(file).ok());
+    EXPECT_EQ(rec("R").count, count);
+  }
+  write(5);
+  std::ofstream(file, std::ios::app) << "junk";
+  Status s = engine->loadSceneFileNow(file);
+  ASSERT_FALSE(s.ok());
+  EXPECT_THAT(s.error(), HasSubstr(file + ": not valid JSON"));
+}
+
 // Only a regular file is read as a scene: a folder is an error, and a FIFO is refused at once instead of waiting
 // for a writer that never comes.
 TEST_F(CoreLoader, OnlyARegularFileIsReadAsAScene) {

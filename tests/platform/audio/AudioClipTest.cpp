@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "AudioFixture.h"
 
@@ -75,6 +77,32 @@ TEST_F(AudioClipFiles, NamesStayInsideTheSoundsFolder) {
 }
 
 // Clips are made once and shared; a failed load is not remembered, so a mended file loads on the next try.
+// A clip whose recipe gives its length waits to be made while no output plays samples (the silent output needs
+// only the length); once one opens, every effect is made in the background, loaded before or after, and a loop
+// still waits until it is first played.
+TEST_F(AudioClipFiles, AnOutputThatPlaysSamplesHasEveryEffectMadeButNotTheLoops) {
+  write("early_fx", R"({"seconds": 0.1, "layers": [{"wave": "sine", "freq": 440, "length": 0.1}]})");
+  write("late_fx", R"({"seconds": 0.1, "layers": [{"wave": "square", "freq": 220, "length": 0.1}]})");
+  write("loop", R"({"bars": 1, "tempo": 120, "loop": true, "layers": [{"wave": "sine", "freq": 110, "length": 2}]})");
+  auto early = AudioClip::load(assets, "early_fx");
+  auto loop = AudioClip::load(assets, "loop");
+  ASSERT_TRUE(early.ok() && loop.ok());
+  EXPECT_EQ(early->frames(), 4410u);  // known without making it
+  EXPECT_FALSE(early->ready());
+  AudioClip::makeEveryEffect();
+  auto late = AudioClip::load(assets, "late_fx");
+  ASSERT_TRUE(late.ok());
+  auto madeSoon = [](const AudioClip& c) {
+    for (int i = 0; i < 1000 && !c.ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return c.ready();
+  };
+  EXPECT_TRUE(madeSoon(early.value()));
+  EXPECT_TRUE(madeSoon(late.value()));
+  EXPECT_FALSE(loop->ready());
+  loop->makeSoon();
+  EXPECT_TRUE(madeSoon(loop.value()));
+}
+
 TEST_F(AudioClipFiles, TheCacheSharesClipsButNotFailures) {
   write("beep", R"({"layers": [{"wave": "sine", "freq": 440, "length": 0.1}]})");
   auto a = AudioClip::load(assets, "beep");

@@ -286,19 +286,25 @@ void WorldRenderer::addGlow(const Draw& d, Vec3 right, Vec3 up) {
   for (int k : {0, 1, 2, 0, 2, 3}) glowVertices_.push_back(q[k]);
 }
 
+bool WorldRenderer::LazyProgram::ready(Log& log, const char* name, const char* vertex, const char* fragment,
+                                       const char* leftOut) {
+  if (program) return true;
+  if (failed) return false;
+  auto built = gl::buildProgram(name, vertex, fragment);
+  if (!built) {
+    failed = true;
+    log.error("[desktop] " + built.error() + "; " + leftOut);
+    return false;
+  }
+  program = std::move(*built);
+  viewProj = glGetUniformLocation(program.id(), "uViewProj");
+  return true;
+}
+
 void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
   if (glowVertices_.empty()) return;
-  if (!glow_.program) {
-    if (glow_.failed) return;
-    auto glow = gl::buildProgram("glow", shaders::kGlowVertex, shaders::kGlowFragment);
-    if (!glow) {
-      glow_.failed = true;
-      log_.error("[desktop] " + glow.error() + "; glows and trails are left out");
-      return;
-    }
-    glow_.program = std::move(*glow);
-    glow_.viewProj = glGetUniformLocation(glow_.program.id(), "uViewProj");
-  }
+  if (!glow_.ready(log_, "glow", shaders::kGlowVertex, shaders::kGlowFragment, "glows and trails are left out"))
+    return;
   glBindBuffer(GL_ARRAY_BUFFER, glowBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(glowVertices_.size() * sizeof(GlowVertex)), glowVertices_.data(),
                GL_STREAM_DRAW);
@@ -325,17 +331,9 @@ void WorldRenderer::addTrails(const RenderSystem& render, Vec3 cameraPos) {
 }
 
 void WorldRenderer::drawLines(const Gizmos& gizmos, const glm::mat4& viewProj) {
-  if (!line_.program) {
-    if (line_.failed) return;
-    auto line = gl::buildProgram("line", shaders::kColouredVertex, shaders::kLineFragment);
-    if (!line) {
-      line_.failed = true;
-      log_.error("[desktop] " + line.error() + "; the collider overlay is left out");
-      return;
-    }
-    line_.program = std::move(*line);
-    line_.viewProj = glGetUniformLocation(line_.program.id(), "uViewProj");
-  }
+  if (!line_.ready(log_, "line", shaders::kColouredVertex, shaders::kLineFragment,
+                   "the collider overlay is left out"))
+    return;
   strip_.clear();
   for (const auto& l : gizmos.lines()) {
     strip_.push_back({l.a, l.color});

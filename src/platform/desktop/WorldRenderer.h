@@ -53,18 +53,16 @@ class WorldRenderer {
     bool failed = false;
   };
   MeshProgram meshPrograms_[3][3][kMaxLights + 1];  // by shading, edges (none, box, quad), lights
-  // Programs are built when first needed (a screen of widgets alone builds none): the lines only while the
-  // collider overlay is on.
-  struct {
+  // A program built when first needed (a screen of widgets alone builds none); one the driver refuses is
+  // logged once with `leftOut`, what goes without it.
+  struct LazyProgram {
     gl::Program program;
     GLint viewProj = -1;
     bool failed = false;
-  } glow_;
-  struct {
-    gl::Program program;
-    GLint viewProj = -1;
-    bool failed = false;
-  } line_;
+    // Whether the program can be used, building it now if it is not yet.
+    bool ready(Log& log, const char* name, const char* vertex, const char* fragment, const char* leftOut);
+  };
+  LazyProgram glow_, line_;  // the lines only while the collider overlay is on
   struct GlowVertex {
     Vec3 position;
     Vec2 plane;  // where it lies in the shape's plane, and the shape's half size there, in glow reaches

@@ -2,8 +2,9 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <string>
+
+#include "platform/core/Bytes.h"
 
 namespace bf {
 
@@ -21,31 +22,17 @@ constexpr int32_t kMajorVersion = 1;
 constexpr int32_t kMinorVersion = 0;
 constexpr int32_t kLibraryId = 2;
 
-class Writer {
-public:
-  void u8(uint8_t v) { out.push_back(v); }
-  void i32(int32_t v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(u >> (8 * i)));
+// A length-prefixed string: the length in bytes in 7-bit groups, low group first, then the text.
+void putString(ByteWriter& w, std::string_view s) {
+  assert(s.size() <= 0x7fffffffu);
+  auto n = uint32_t(s.size());
+  while (n >= 0x80) {
+    w.put(uint8_t(n | 0x80));
+    n >>= 7;
   }
-  void f32(float v) {
-    int32_t i;
-    std::memcpy(&i, &v, 4);
-    i32(i);
-  }
-  void string(std::string_view s) {
-    assert(s.size() <= 0x7fffffffu);
-    auto n = uint32_t(s.size());
-    while (n >= 0x80) {
-      out.push_back(uint8_t(n | 0x80));
-      n >>= 7;
-    }
-    out.push_back(uint8_t(n));
-    out.insert(out.end(), s.begin(), s.end());
-  }
-  std::vector<uint8_t> out;
-};
+  w.put(uint8_t(n));
+  w.putBytes(s);
+}
 
 }  // namespace
 
@@ -68,43 +55,17 @@ std::string shownText(std::string_view s) {
 
 namespace {
 
-// A bounds-checked cursor over the file; the first failure is kept and every later read fails too.
-class Reader {
-public:
-  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+// The file's cursor, with the format's strings and the checks of values the layout fixes.
+class Reader : public ByteReader {
+ public:
+  using ByteReader::ByteReader;
 
-  bool failed() const { return !error_.empty(); }
-  const std::string& error() const { return error_; }
-  size_t pos() const { return pos_; }
-  size_t remaining() const { return bytes_.size() - pos_; }
-
-  bool fail(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
-    return false;
-  }
-
-  bool u8(const char* piece, uint8_t& v) {
-    if (!need(1, piece)) return false;
-    v = bytes_[pos_++];
-    return true;
-  }
-  bool i32(const char* piece, int32_t& v) {
-    if (!need(4, piece)) return false;
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= uint32_t(bytes_[pos_ + size_t(i)]) << (8 * i);
-    std::memcpy(&v, &u, 4);
-    pos_ += 4;
-    return true;
-  }
-  bool f32(const char* piece, float& v) {
-    int32_t i;
-    if (!i32(piece, i)) return false;
-    std::memcpy(&v, &i, 4);
-    return true;
-  }
+  bool u8(const char* piece, uint8_t& v) { return get(v, piece); }
+  bool i32(const char* piece, int32_t& v) { return get(v, piece); }
+  bool f32(const char* piece, float& v) { return get(v, piece); }
   // A length-prefixed string; the text is a view into the file.
   bool string(const char* piece, std::string_view& s) {
-    size_t start = pos_;
+    size_t start = pos();
     uint32_t length = 0;
     for (int group = 0;; ++group) {
       uint8_t b;
@@ -118,21 +79,11 @@ public:
     }
     if (length > remaining())
       return failAt(start, std::string("the ") + piece + " is " + std::to_string(length) + " bytes long, past the end of the file");
-    s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
-    pos_ += length;
-    return true;
+    return getBytes(length, s, piece);
   }
-
-  bool skip(const char* piece, size_t n) {
-    if (!need(n, piece)) return false;
-    pos_ += n;
-    return true;
-  }
-  // A byte already read.
-  uint8_t byteAt(size_t at) const { return bytes_[at]; }
 
   bool expectU8(const char* piece, uint8_t want) {
-    size_t at = pos_;
+    size_t at = pos();
     uint8_t v;
     if (!u8(piece, v)) return false;
     if (v != want)
@@ -140,7 +91,7 @@ public:
     return true;
   }
   bool expectI32(const char* piece, int32_t want) {
-    size_t at = pos_;
+    size_t at = pos();
     int32_t v;
     if (!i32(piece, v)) return false;
     if (v != want)
@@ -148,26 +99,12 @@ public:
     return true;
   }
   bool expectString(const char* piece, std::string_view want) {
-    size_t at = pos_;
+    size_t at = pos();
     std::string_view s;
     if (!string(piece, s)) return false;
     if (s != want) return failAt(at, std::string("the ") + piece + " is \"" + shownText(s) + "\", expected \"" + std::string(want) + "\"");
     return true;
   }
-
-  bool failAt(size_t at, const std::string& what) { return fail("byte " + std::to_string(at) + ": " + what); }
-
-private:
-  bool need(size_t n, const char* piece) {
-    if (failed()) return false;
-    if (remaining() < n)
-      return fail("cut short at byte " + std::to_string(bytes_.size()) + ", in the " + piece);
-    return true;
-  }
-
-  std::span<const uint8_t> bytes_;
-  size_t pos_ = 0;
-  std::string error_;
 };
 
 // Primitive type codes of the format that the game's own classes do not use.
@@ -225,7 +162,7 @@ void skipValue(Reader& r, uint8_t t) {
     if (r.u8("values", v) && v > 1) r.failAt(at, "a bool value is " + std::to_string(v) + ", not 0 or 1");
     return;
   }
-  r.skip("values", fixedSizeOf(t));
+  r.skip(fixedSizeOf(t), "values");
 }
 
 // The rest of a class record whose class is none the reader was given: the game takes nothing from it, but it
@@ -271,33 +208,39 @@ Status expectEnd(Reader& r) {
 
 std::vector<uint8_t> encodeSaveRecord(const SaveClass& cls, std::span<const SaveValue> values) {
   assert(values.size() == cls.members.size() && values.size() <= kMaxSaveMembers);
-  Writer w;
-  w.u8(kHeaderRecord);
-  w.i32(kRootId);
-  w.i32(kHeaderId);
-  w.i32(kMajorVersion);
-  w.i32(kMinorVersion);
+  ByteWriter w;
+  w.put(kHeaderRecord);
+  w.put(kRootId);
+  w.put(kHeaderId);
+  w.put(kMajorVersion);
+  w.put(kMinorVersion);
 
-  w.u8(kBinaryLibrary);
-  w.i32(kLibraryId);
-  w.string(kSaveLibraryName);
+  w.put(kBinaryLibrary);
+  w.put(kLibraryId);
+  putString(w, kSaveLibraryName);
 
-  w.u8(kClassWithMembersAndTypes);
-  w.i32(kRootId);
-  w.string(cls.name);
-  w.i32(int32_t(cls.members.size()));
-  for (const SaveMember& m : cls.members) w.string(m.name);
-  for (size_t i = 0; i < cls.members.size(); ++i) w.u8(kBinaryTypePrimitive);
-  for (const SaveMember& m : cls.members) w.u8(uint8_t(m.type));
-  w.i32(kLibraryId);
+  w.put(kClassWithMembersAndTypes);
+  w.put(kRootId);
+  putString(w, cls.name);
+  w.put(int32_t(cls.members.size()));
+  for (const SaveMember& m : cls.members) putString(w, m.name);
+  for (size_t i = 0; i < cls.members.size(); ++i) w.put(kBinaryTypePrimitive);
+  for (const SaveMember& m : cls.members) w.put(uint8_t(m.type));
+  w.put(kLibraryId);
   for (size_t i = 0; i < values.size(); ++i) {
     switch (cls.members[i].type) {
-      case SaveType::Int32: w.i32(std::get<int32_t>(values[i])); break;
-      case SaveType::Single: w.f32(std::get<float>(values[i])); break;
-      case SaveType::Boolean: w.u8(std::get<bool>(values[i]) ? 1 : 0); break;
+      case SaveType::Int32:
+        w.put(std::get<int32_t>(values[i]));
+        break;
+      case SaveType::Single:
+        w.put(std::get<float>(values[i]));
+        break;
+      case SaveType::Boolean:
+        w.put(uint8_t(std::get<bool>(values[i]) ? 1 : 0));
+        break;
     }
   }
-  w.u8(kMessageEnd);
+  w.put(kMessageEnd);
   return std::move(w.out);
 }
 

@@ -1,6 +1,5 @@
 #include "course/PowerUpManager.h"
 
-#include "course/CourseObjects.h"
 #include "platform/core/Engine.h"
 #include "player/Player.h"
 
@@ -24,28 +23,8 @@ void PowerUpManager::InvulnerabilityTimer() {
   }
 }
 
-void PowerUpManager::FindAll() {
-  appendActiveTagged(engine(), "PowerUp", AllPowerUps);
-}
-
 void PowerUpManager::RemoveAll() {
   AllPowerUps.clear();
-}
-
-void PowerUpManager::Add(Object& PU) {
-  AllPowerUps.emplace_back(&PU);
-}
-
-void PowerUpManager::Remove(Object& PU) {
-  removeFirst(AllPowerUps, PU);
-}
-
-void PowerUpManager::addAt(const std::string& path) {
-  if (Object* o = objectForOp(*this, path, "Add")) Add(*o);
-}
-
-void PowerUpManager::removeAt(const std::string& path) {
-  if (Object* o = objectForOp(*this, path, "Remove")) Remove(*o);
 }
 
 void PowerUpManager::describe(Describe<PowerUpManager>& d) {
@@ -53,10 +32,8 @@ void PowerUpManager::describe(Describe<PowerUpManager>& d) {
       .field("player", &PowerUpManager::player)
       .field("InvTimer", &PowerUpManager::InvTimer)
       .field("InvDuration", &PowerUpManager::InvDuration);
-  d.op("FindAll", &PowerUpManager::FindAll)
-      .op("RemoveAll", &PowerUpManager::RemoveAll)
-      .op("Add", &PowerUpManager::addAt)
-      .op("Remove", &PowerUpManager::removeAt)
+  describeRegistry(d);
+  d.op("RemoveAll", &PowerUpManager::RemoveAll)
       .op("InvulnerabilityTimer", &PowerUpManager::InvulnerabilityTimer);
 }
 

@@ -1,4 +1,4 @@
-#include "progression/RunFingerprint.h"
+#include "run/RunFingerprint.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 
 #include <fmt/core.h>
 

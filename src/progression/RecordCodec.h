@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A save record as JSON, walking its layout: an object of its fields by name. A store's `data` field is such
 // an object, or null when the store holds no record.

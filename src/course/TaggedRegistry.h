@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What ObstacleManager and PowerUpManager share: a list of the scene's objects of one tag, filled on first
 // activation and kept by hand with Add and Remove, which scenes and the driver call with the object's path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian binary files, written and read a value at a time: the save files and the replays are both
 // made of these. The reader checks every length against what is left, keeps the first failure (every later

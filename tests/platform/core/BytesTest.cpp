@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The little-endian writer and reader the save files and the replays are made of.
 #include <gtest/gtest.h>
 

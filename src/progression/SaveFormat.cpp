@@ -61,16 +61,13 @@ class Reader : public ByteReader {
  public:
   using ByteReader::ByteReader;
 
-  bool u8(const char* piece, uint8_t& v) { return get(v, piece); }
-  bool i32(const char* piece, int32_t& v) { return get(v, piece); }
-  bool f32(const char* piece, float& v) { return get(v, piece); }
   // A length-prefixed string; the text is a view into the file.
   bool string(const char* piece, std::string_view& s) {
     size_t start = pos();
     uint32_t length = 0;
     for (int group = 0;; ++group) {
       uint8_t b;
-      if (!u8(piece, b)) return false;
+      if (!get(b, piece)) return false;
       if (group == 4 && b > 0x07) return failAt(start, std::string("the length of the ") + piece + " is not a valid length");
       length |= uint32_t(b & 0x7f) << (7 * group);
       if (!(b & 0x80)) {
@@ -86,7 +83,7 @@ class Reader : public ByteReader {
   bool expectU8(const char* piece, uint8_t want) {
     size_t at = pos();
     uint8_t v;
-    if (!u8(piece, v)) return false;
+    if (!get(v, piece)) return false;
     if (v != want)
       return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
     return true;
@@ -94,7 +91,7 @@ class Reader : public ByteReader {
   bool expectI32(const char* piece, int32_t want) {
     size_t at = pos();
     int32_t v;
-    if (!i32(piece, v)) return false;
+    if (!get(v, piece)) return false;
     if (v != want)
       return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
     return true;
@@ -142,7 +139,7 @@ void skipValue(Reader& r, uint8_t t) {
   }
   if (t == uint8_t(OtherType::Char)) {
     uint8_t lead = 0;
-    if (!r.u8("values", lead)) return;
+    if (!r.get(lead, "values")) return;
     size_t more = 0;
     if ((lead & 0xe0) == 0xc0) {
       more = 1;
@@ -154,13 +151,13 @@ void skipValue(Reader& r, uint8_t t) {
     }
     for (size_t i = 0; i < more; ++i) {
       uint8_t next = 0;
-      if (r.u8("values", next) && (next & 0xc0) != 0x80) r.failAt(at, "a char value is not whole UTF-8");
+      if (r.get(next, "values") && (next & 0xc0) != 0x80) r.failAt(at, "a char value is not whole UTF-8");
     }
     return;
   }
   if (t == uint8_t(SaveType::Boolean)) {
     uint8_t v = 0;
-    if (r.u8("values", v) && v > 1) r.failAt(at, "a bool value is " + std::to_string(v) + ", not 0 or 1");
+    if (r.get(v, "values") && v > 1) r.failAt(at, "a bool value is " + std::to_string(v) + ", not 0 or 1");
     return;
   }
   r.skip(fixedSizeOf(t), "values");
@@ -172,7 +169,7 @@ void skipValue(Reader& r, uint8_t t) {
 void skipOtherClassMembers(Reader& r) {
   const size_t countAt = r.pos();
   int32_t count = 0;
-  if (!r.i32("member count", count)) return;
+  if (!r.get(count, "member count")) return;
   // Every member takes at least a name's length byte, its two type bytes and a byte of value.
   if (count < 0 || size_t(count) > r.remaining() / 4) {
     r.failAt(countAt, "the member count " + std::to_string(count) + " does not fit in the file");
@@ -188,7 +185,7 @@ void skipOtherClassMembers(Reader& r) {
   for (size_t i = 0; i < n; ++i) {
     const size_t at = r.pos();
     uint8_t t = 0;
-    if (r.u8("primitive type", t) && !isValueType(t))
+    if (r.get(t, "primitive type") && !isValueType(t))
       r.failAt(at, "the primitive type is " + std::to_string(t) + ", which is no type of value");
   }
   r.expectI32("library id of the class", kLibraryId);
@@ -290,7 +287,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
     switch (members[i].type) {
       case SaveType::Int32: {
         int32_t v = 0;
-        r.i32("values", v);
+        r.get(v, "values");
         rec.values[i] = v;
         break;
       }
@@ -299,7 +296,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
         float v = 0;
         // The format can hold NaN and infinities, but no value of the game means one, and the arithmetic that
         // reads them would carry them into positions and volumes.
-        if (r.f32("values", v) && !std::isfinite(v))
+        if (r.get(v, "values") && !std::isfinite(v))
           r.failAt(at, "the value of " + std::string(members[i].name) + " is not a finite number");
         rec.values[i] = v;
         break;
@@ -307,7 +304,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
       case SaveType::Boolean: {
         size_t at = r.pos();
         uint8_t v = 0;
-        if (r.u8("values", v) && v > 1)
+        if (r.get(v, "values") && v > 1)
           r.failAt(at, "the value of " + std::string(members[i].name) + " is " + std::to_string(v) + ", not 0 or 1");
         rec.values[i] = v == 1;
         break;

@@ -35,8 +35,8 @@ Status setRecordField(R& r, std::string_view name, const json& value, const Load
         f.member);
     return s ? s : Status::fail(std::string(name) + ": " + s.error());
   }
-  return Status::fail("\"" + std::string(name) + "\" is not a field of " +
-                      std::string(SaveLayout<R>::className));
+  const std::string field(name);
+  return Status::fail("\"" + field + "\" is not a field of " + std::string(SaveLayout<R>::className));
 }
 
 template <class R>

@@ -22,6 +22,7 @@ bool keyFromName(std::string_view name, Key& out) {
 void Input::beginFrame() {
   for (auto& k : keys_) k.down = k.up = false;
   pointerDown_ = pointerUp_ = false;
+  gamepadUnplugged_ = false;
   pressedKeyName_.clear();
 }
 
@@ -48,6 +49,7 @@ InputSnapshot Input::snapshot() const {
   s.pointer = uint8_t(pointerDown_) | uint8_t(pointerHeld_) << 1 | uint8_t(pointerUp_) << 2;
   s.touches = uint8_t(touches_ > 255 ? 255 : touches_);
   s.position = pointer_;
+  s.window = uint8_t(!focused_) | uint8_t(!visible_) << 1 | uint8_t(gamepadUnplugged_) << 2;
   return s;
 }
 
@@ -59,6 +61,9 @@ void Input::restore(const InputSnapshot& s) {
   pointerUp_ = s.pointer >> 2 & 1;
   touches_ = s.touches;
   pointer_ = s.position;
+  focused_ = !(s.window & 1);
+  visible_ = !(s.window >> 1 & 1);
+  gamepadUnplugged_ = s.window >> 2 & 1;
   pressedKeyName_.clear();
 }
 

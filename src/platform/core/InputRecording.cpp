@@ -82,12 +82,13 @@ void putFrame(Writer& w, const InputFrame& f) {
   w.put(f.input.touches);
   w.putFloat(f.input.position.x);
   w.putFloat(f.input.position.y);
+  w.put(f.input.window);
 }
 
 bool getFrame(Reader& r, InputFrame& f) {
   return r.getFloat(f.delta) && r.get(f.input.keysDown) && r.get(f.input.keysHeld) && r.get(f.input.keysUp) &&
          r.get(f.input.pointer) && r.get(f.input.touches) && r.getFloat(f.input.position.x) &&
-         r.getFloat(f.input.position.y);
+         r.getFloat(f.input.position.y) && r.get(f.input.window);
 }
 
 }  // namespace

@@ -83,11 +83,11 @@ TEST_F(SessionTest, LosingTheFocusLetsGoAndTellsTheGameWhichKeepsRunning) {
   frameWith({window(SDL_WINDOWEVENT_FOCUS_LOST)});
   EXPECT_TRUE(engine->input().getKeyUp(Key::A));
   EXPECT_FALSE(engine->input().getKey(Key::A));
-  EXPECT_FALSE(engine->app().hasFocus());
+  EXPECT_FALSE(engine->input().focused());
   frameWith({});
   EXPECT_EQ(engine->time().frameCount(), before + 2) << "the game goes on, to show its pause menu";
   frameWith({window(SDL_WINDOWEVENT_FOCUS_GAINED)});
-  EXPECT_TRUE(engine->app().hasFocus());
+  EXPECT_TRUE(engine->input().focused());
 }
 
 TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {

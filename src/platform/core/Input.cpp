@@ -20,7 +20,7 @@ bool keyFromName(std::string_view name, Key& out) {
 }
 
 void Input::beginFrame() {
-  for (auto& k : keys_) k.down = k.up = false;
+  for (auto& k : keys_) k.down = k.up = k.taken = false;
   pointerDown_ = pointerUp_ = false;
   gamepadUnplugged_ = false;
   pressedKeyName_.clear();
@@ -55,7 +55,7 @@ InputSnapshot Input::snapshot() const {
 
 void Input::restore(const InputSnapshot& s) {
   for (size_t i = 0; i < keys_.size(); ++i)
-    keys_[i] = {bool(s.keysDown >> i & 1), bool(s.keysHeld >> i & 1), bool(s.keysUp >> i & 1)};
+    keys_[i] = {bool(s.keysDown >> i & 1), bool(s.keysHeld >> i & 1), bool(s.keysUp >> i & 1), false};
   pointerDown_ = s.pointer & 1;
   pointerHeld_ = s.pointer >> 1 & 1;
   pointerUp_ = s.pointer >> 2 & 1;

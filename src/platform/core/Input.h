@@ -33,7 +33,7 @@ class Input {
 public:
   static constexpr float kRefWidth = 1080, kRefHeight = 1920;
 
-  bool getKeyDown(Key k) const { return keys_[idx(k)].down; }
+  bool getKeyDown(Key k) const { return keys_[idx(k)].down && !keys_[idx(k)].taken; }
   bool getKey(Key k) const { return keys_[idx(k)].held; }
   bool getKeyUp(Key k) const { return keys_[idx(k)].up; }
   int touchCount() const { return touches_; }
@@ -62,9 +62,10 @@ public:
   void setFocused(bool on) { focused_ = on; }
   void setVisible(bool on) { visible_ = on; }
   void unplugGamepad() { gamepadUnplugged_ = true; }
-  // A control took this frame's press of `k` for itself (Escape closing a panel): the game does not see it go
-  // down.
-  void takeKeyDown(Key k) { keys_[idx(k)].down = false; }
+  // A control took this frame's press of `k` for itself (Escape closing a panel): from now on in this frame the
+  // key does not read as gone down. The frame's recorded input still holds the press, for the control to take
+  // again when it is replayed.
+  void takeKeyDown(Key k) { keys_[idx(k)].taken = true; }
 
   InputSnapshot snapshot() const;
   // Puts the frame's state back exactly as `s` holds it (a replay); the pressed key name is cleared.
@@ -72,7 +73,7 @@ public:
 
 private:
   struct KeyState {
-    bool down = false, held = false, up = false;
+    bool down = false, held = false, up = false, taken = false;
   };
   static size_t idx(Key k) { return size_t(k); }
   std::array<KeyState, size_t(Key::Count)> keys_{};

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Widgets.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
 namespace bf {
@@ -27,6 +28,8 @@ constexpr int kTableRows = 15;  // what fits between the title and the close but
 Object& frame(Engine& engine, const std::string& name, const std::string& title) {
   Object& root = widgets::screen(engine, name, kPanelSortingOrder);
   root.addComponent<ServicesPanel>();
+  // Escape (a gamepad's Back) puts the panel away as its Close button does.
+  root.getComponent<Canvas>()->onCancel.calls.push_back(EventCall{Ref<Object>(&root), "ServicesPanel", "Close"});
   // The backdrop takes every press, so nothing under the panel reacts while it is open.
   widgets::fill(widgets::child(root, "Backdrop", Box::fill()), kBackdrop);
   Object& window = widgets::child(root, "Window", Box::fill(40));

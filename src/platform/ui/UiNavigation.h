@@ -14,7 +14,11 @@
 //     value); otherwise the selection moves to the nearest control whose centre lies that way, favouring
 //     those in line with it; with none that way it stays;
 //   - Enter submits the selected control (a button runs its press then its release bindings);
-//   - Escape runs the navigation canvas's `onCancel` (Canvas.h), if it has any.
+//   - Escape runs the `onCancel` (Canvas.h) of the innermost canvas around the controls in reach that has one
+//     (a panel nested in the navigation's canvas), else the navigation canvas's own, and takes the key: the game
+//     does not see that Escape go down;
+//   - before all that, a selected control that went away gives the selection back (UiSystem::selectionGone):
+//     to the first control of its canvas while that is still the one navigated, else to where it came from.
 #include "platform/core/Math.h"
 
 namespace bf {

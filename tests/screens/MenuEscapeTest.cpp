@@ -1,0 +1,141 @@
+// Escape (a gamepad's Back) on the game's own menus: every panel and pager closes on it, and the keyboard's
+// selection goes back to the button that opened it; in the pause menu it closes the open panel and the run
+// stays paused.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiSystem.h"
+#include "player/Player.h"
+#include "progression/CharacterChoices.h"
+#include "services/ServiceStatics.h"
+
+namespace bf::test {
+namespace {
+
+class MenuEscape : public EngineFixture {
+ protected:
+  MenuEscape() { reset(); }
+  ~MenuEscape() override { reset(); }
+  static void reset() {
+    CharacterChoices::reset();
+    resetServiceStatics();
+  }
+  UiSystem& ui() { return engine->system<UiSystem>(); }
+  std::string selected() {
+    Selectable* s = ui().selected();
+    return s ? s->object().path() : "";
+  }
+  // Whether a press at the centre of the control at `path` would reach it: nothing covers it.
+  bool reachable(const std::string& path) {
+    Object& o = obj(path);
+    bool found = false;
+    for (Canvas* c : ui().canvasesInDrawOrder())
+      ui().forEachInDrawOrder(*c, [&](Object& w, const LayoutNode& node) {
+        if (&w == &o) found = ui().hitTest(node.screenRect().center()).object == &o ||
+                              ui().hitTest(node.screenRect().center()).control == o.getComponent<Selectable>();
+      });
+    return found;
+  }
+  // Selects the button at `path` and presses it with Enter, then lets its panel come in; a first arrow press
+  // takes the selection into the panel.
+  void openWithKeys(const std::string& path) {
+    ui().setSelected(obj(path).getComponent<Selectable>());
+    keyDownUp(Key::Enter);
+    simulate(1.5f);
+    if (selected() == path) keyDownUp(Key::Down);
+  }
+};
+
+struct PanelCase {
+  const char* name;
+  std::vector<const char*> openers;  // the buttons pressed, in order; Escape closes the last one's panel
+};
+
+class MainMenuPanels : public MenuEscape, public ::testing::WithParamInterface<PanelCase> {
+ protected:
+  void SetUp() override {
+    engine->log().setConsole(false);
+    Status s = engine->loadSceneNow("MainMenu");
+    ASSERT_TRUE(s.ok()) << s.error();
+    simulate(0.5f);
+  }
+};
+
+TEST_P(MainMenuPanels, EscapeClosesThePanelAndTheSelectionGoesBackToItsButton) {
+  const auto& openers = GetParam().openers;
+  for (const char* opener : openers) openWithKeys(opener);
+  const std::string last = openers.back();
+  ASSERT_NE(selected(), last) << "the selection went into the panel";
+  ASSERT_FALSE(reachable(last)) << "the panel is over its button";
+  keyDownUp(Key::Escape);
+  simulate(1.5f);
+  EXPECT_EQ(selected(), last);
+  EXPECT_TRUE(reachable(last)) << "the panel is put away";
+  if (openers.size() > 1) {
+    keyDownUp(Key::Escape);
+    simulate(1.5f);
+    EXPECT_EQ(selected(), openers.front());
+    EXPECT_TRUE(reachable(openers.front()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, MainMenuPanels,
+    ::testing::Values(PanelCase{"Shop", {"Menu/Shop"}}, PanelCase{"Character", {"Menu/Character"}},
+                      PanelCase{"Options", {"Menu/Options"}}, PanelCase{"HowToPlay", {"Menu/HowToPlay"}},
+                      PanelCase{"Achievements", {"Menu/Achievements"}},
+                      PanelCase{"Leaderboard", {"Menu/Leaderboard"}}, PanelCase{"Statistics", {"Menu/Statistics"}},
+                      PanelCase{"DailyBoard", {"Menu/DailyBoard"}},
+                      PanelCase{"Highlight", {"Menu/Character", "CharacterPanel/Frame/Box/Content/Highlight"}},
+                      PanelCase{"Sound", {"Menu/Options", "OptionsPanel/Frame/Box/Content/Sound"}},
+                      PanelCase{"Credits", {"Menu/Options", "OptionsPanel/Frame/Box/Content/Credits"}}),
+    [](const ::testing::TestParamInfo<PanelCase>& c) { return std::string(c.param.name); });
+
+// The how-to pager, paged with Enter on NEXT to its last page: the selection stays on a button of the pager
+// (NEXT is hidden there), and Escape closes the pager back onto HOW TO PLAY.
+TEST_F(MainMenuPanels, ThePagersSelectionOutlivesItsLastPageAndReturnsToItsButton) {
+  openWithKeys("Menu/HowToPlay");
+  ui().setSelected(obj("HowToPanel/Frame/Box/Next").getComponent<Selectable>());
+  for (int page = 1; page < 7; ++page) {
+    keyDownUp(Key::Enter);
+    simulate(0.6f);
+  }
+  EXPECT_TRUE(obj("HowToPanel/Frame/Box/Pages/Page6").activeInTree());
+  ASSERT_NE(ui().selected(), nullptr) << "the selection is lost on the last page";
+  EXPECT_TRUE(ui().selected()->canInteract());
+  EXPECT_EQ(ui().selected()->object().parent(), &obj("HowToPanel/Frame/Box"));
+  keyDownUp(Key::Escape);
+  simulate(1.5f);
+  EXPECT_EQ(selected(), "Menu/HowToPlay");
+}
+
+// The pause menu's own panels: Escape closes the open one and the run stays paused; Escape on the pause menu
+// itself resumes.
+TEST_F(MenuEscape, ThePauseMenusPanelsCloseOnEscapeAndTheRunStaysPaused) {
+  engine->log().setConsole(false);
+  ASSERT_TRUE(engine->loadSceneNow("Practice").ok());
+  Player* player = engine->findFirst<Player>();
+  ASSERT_NE(player, nullptr);
+  for (int i = 0; i < 60 * 8 && player->curState != "PlayerIdle_State"; ++i) frames(1);
+  keyDownUp(Key::Escape);
+  simulate(1.0f);
+  ASSERT_EQ(player->curState, "PlayerPause_State");
+  for (const char* opener : {"PauseCanvas/Frame/Box/Options", "PauseCanvas/OptionsPanel/Frame/Box/Content/Sound"}) {
+    openWithKeys(opener);
+    ASSERT_FALSE(reachable(opener)) << opener;
+  }
+  for (const char* opener : {"PauseCanvas/OptionsPanel/Frame/Box/Content/Sound", "PauseCanvas/Frame/Box/Options"}) {
+    keyDownUp(Key::Escape);
+    simulate(1.5f);
+    EXPECT_EQ(player->curState, "PlayerPause_State") << opener;
+    EXPECT_EQ(selected(), opener);
+    EXPECT_TRUE(reachable(opener)) << opener;
+  }
+  keyDownUp(Key::Escape);
+  simulate(0.5f);
+  EXPECT_EQ(player->curState, "PlayerIdle_State");
+}
+
+}  // namespace
+}  // namespace bf::test

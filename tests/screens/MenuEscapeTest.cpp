@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escape (a gamepad's Back) on the game's own menus: every panel and pager closes on it, and the keyboard's
 // selection goes back to the button that opened it; in the pause menu it closes the open panel and the run
 // stays paused.

@@ -13,6 +13,7 @@
 
 namespace bf {
 
+class Achievements;
 class CharacterManager;
 class ChoiceSave;
 class Text;
@@ -50,6 +51,7 @@ class CharacterSelection : public Component {
  private:
   Ref<ChoiceSave> save;
   Ref<CharacterManager> CharMan;
+  Ref<Achievements> achievements;  // a colour picked makes the shape the player's own (Brand Yourself)
   int32_t Lives = kLives;
 };
 

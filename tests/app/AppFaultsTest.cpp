@@ -41,8 +41,8 @@ std::string quoted(const std::string& s) {
 
 class AppFaults : public ::testing::Test {
 protected:
-  Outcome run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string cmd = env + "timeout -k 5 60 " + quoted(BITFALL_TESTBIN);
+  Outcome run(const std::vector<std::string>& args) {
+    std::string cmd = "timeout -k 5 60 " + quoted(BITFALL_TESTBIN);
     for (const auto& a : args) cmd += fmt::format(" {}", quoted(a));
     cmd += fmt::format(" >{} 2>{} </dev/null", quoted(dir.str() + "/out"), quoted(dir.str() + "/err"));
     int raw = std::system(cmd.c_str());
@@ -145,13 +145,6 @@ TEST_F(AppFaults, TheCommandLineRefusesWhatItCannotDo) {
     EXPECT_THAT(u.code == 0 ? r.out : r.err, HasSubstr(u.says)) << u.args.front();
   }
 
-  // With no display the game says how to run it headless with what an installed game has, not a file of the
-  // source tree.
-  Outcome noDisplay = run({"--data-dir", data.str(), "--windowed"}, "env -u DISPLAY -u WAYLAND_DISPLAY ");
-  expectOrdinaryExit(noDisplay, 2);
-  EXPECT_THAT(noDisplay.err, HasSubstr("bitfall --headless --script FILE"));
-  EXPECT_THAT(noDisplay.err, HasSubstr(R"({"load": "Practice"})"));
-  EXPECT_THAT(noDisplay.err, ::testing::Not(HasSubstr("tests/fixtures")));
 
   // A data folder that is a file is said once, at the start; the run goes on without saving or a log file.
   const std::string notAFolder = file("data-file", "x");

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Event.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
 #include "progression/CharacterChoices.h"
+#include "progression/ProgressionData.h"
+#include "progression/SaveLayout.h"
 #include "services/ServiceStatics.h"
 
 namespace bf::test {
@@ -136,6 +141,45 @@ TEST_F(MenuEscape, ThePauseMenusPanelsCloseOnEscapeAndTheRunStaysPaused) {
   keyDownUp(Key::Escape);
   simulate(0.5f);
   EXPECT_EQ(player->curState, "PlayerIdle_State");
+}
+
+
+// A player on the keys (the title skipped with Enter) finds the main menu's first button selected at once; a
+// press of the pointer elsewhere takes the selection away again.
+TEST_F(MenuEscape, AKeyboardPlayerFindsTheMenusFirstButtonSelected) {
+  engine->log().setConsole(false);
+  ASSERT_TRUE(engine->loadSceneNow("Title").ok());
+  for (int i = 0; i < 40 && !engine->isSceneLoaded("MainMenu"); ++i) {
+    keyDownUp(Key::Enter);
+    simulate(0.5f);
+  }
+  ASSERT_TRUE(engine->isSceneLoaded("MainMenu"));
+  simulate(0.2f);
+  EXPECT_EQ(selected(), "Menu/Play");
+  runScenario(R"([{"tap": true, "at": [5, 5]}, {"frames": 3}])");
+  EXPECT_EQ(selected(), "");
+}
+
+// The shop's "+" can be pressed (and looks it) only while the balance pays for the line's next level.
+TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
+  engine->log().setConsole(false);
+  ProgressionData bank;
+  bank.UpgradePoints = 10;
+  std::filesystem::create_directories(dataDir.path() / "Saves");
+  ASSERT_TRUE(replaceFile(dataDir.str() + "/Saves/prog.data", encodeRecord(bank)).ok());
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  ASSERT_EQ(callOperation(obj("Menu"), "MainMenu", "ShopOn", nullptr), "");
+  simulate(1.0f);
+  auto mark = [&](const char* line) {
+    return obj(std::string("ShopPanel/Frame/Box/Content/ShopContent/Lines/") + line + "/Mark").getComponent<Button>();
+  };
+  EXPECT_TRUE(mark("Speed")->interactable) << "10 pays SPEED's first level";
+  EXPECT_FALSE(mark("Lives")->interactable) << "LIVES' first level costs 40";
+  mark("Speed")->click();
+  EXPECT_FALSE(mark("Speed")->interactable) << "the balance is spent";
+  EXPECT_FALSE(mark("Control")->interactable);
+  obj("ShopPanel/Frame/Box/Content/ShopContent/Lines/Speed/TakeBack").getComponent<Button>()->click();
+  EXPECT_TRUE(mark("Control")->interactable) << "taken back, the balance pays again";
 }
 
 }  // namespace

@@ -102,16 +102,16 @@ Object& openTablePanel(Engine& engine, const std::string& name, const std::strin
   return *window.parent();
 }
 
-Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const std::string& player,
-                             const std::vector<int64_t>& scores) {
+Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board,
+                             const std::vector<std::pair<std::string, int64_t>>& best) {
   Object& window = frame(engine, "LeaderboardPanel", board.name);
-  if (scores.empty())
+  if (best.empty())
     widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), "No scores yet", 40,
                    kDim);
-  for (size_t i = 0; i < scores.size() && i < size_t(kLeaderboardRows); ++i) {
+  for (size_t i = 0; i < best.size() && i < size_t(kLeaderboardRows); ++i) {
     Object& r = row(window, fmt::format("Rank{}", i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
-    cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, player), 36, kBright);
-    cell(r, "Score", true, false, std::to_string(scores[i]), 40, kBright);
+    cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, best[i].first), 36, kBright);
+    cell(r, "Score", true, false, std::to_string(best[i].second), 40, kBright);
   }
   return *window.parent();
 }

@@ -107,7 +107,13 @@ void UiNavigation::step(Engine& engine, UiSystem& ui) {
   Input& in = engine.input();
   Vec2 dir = direction(in);
   bool submit = in.getKeyDown(Key::Enter), cancel = in.getKeyDown(Key::Escape);
-  if (dir == Vec2(0) && !submit && !cancel) return;
+  if (dir == Vec2(0) && !submit && !cancel) {
+    // A player on the keys sees where they are in a menu from its first frame.
+    if (ui.keysInUse() && !ui.selected())
+      if (Targets shown = targets(ui); !shown.controls.empty()) ui.setSelected(shown.controls.front().control);
+    return;
+  }
+  ui.setKeysInUse(true);
   Targets found = targets(ui);
   const std::vector<Target>& all = found.controls;
   if (all.empty()) return;

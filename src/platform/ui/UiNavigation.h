@@ -10,7 +10,8 @@
 // until it is put away. The navigation's canvas is the topmost one holding such a control. Each frame, after
 // the pointer:
 //   - a direction or Enter while no control of that canvas is selected selects its first control (hierarchy
-//     order) and does nothing more, so the first press shows where the player is;
+//     order) and does nothing more, so the first press shows where the player is; once the player uses the
+//     keys (until the pointer presses again), a menu with nothing selected selects its first control by itself;
 //   - a direction goes first to the selected control (a slider along its own axis takes it as a step of its
 //     value); otherwise the selection moves to the nearest control whose centre lies that way, favouring
 //     those in line with it; with none that way it stays;

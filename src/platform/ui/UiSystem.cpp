@@ -198,6 +198,7 @@ void UiSystem::press(Vec2 at, const Hit& hit) {
     if (option >= 0) engine_.guarded(*open, "setValue", [&] { open->setValue(option); });
     return;
   }
+  keysInUse_ = false;
   Selectable* c = hit.control && hit.control->canInteract() ? hit.control : nullptr;
   setSelected(c);
   if (!c) return;

@@ -45,6 +45,10 @@ class UiSystem : public System {
   Selectable* takeWayBack();
   // Selects `s` in place of a control that went away, keeping nothing on the way back.
   void replaceGoneSelection(Selectable* s);
+  // Whether the player is using the keyboard or a gamepad in the menus (a navigation key, Enter or Escape went
+  // down since the pointer last pressed): then a menu always shows a selected control.
+  bool keysInUse() const { return keysInUse_; }
+  void setKeysInUse(bool on) { keysInUse_ = on; }
   // The control whose pointer press is being held, and the control under the pointer.
   Selectable* pressed() const { return pressed_.get(); }
   Selectable* hovered() const { return hovered_.get(); }
@@ -86,6 +90,7 @@ class UiSystem : public System {
   bool hasSelection_ = false;  // something was selected and not deselected since (it may have been removed)
   bool selectionUsable_ = false;  // and it could be used at some time since
   std::vector<Ref<Selectable>> wayBack_;
+  bool keysInUse_ = false;
   Ref<Dropdown> expanded_;
   bool wasHeld_ = false;
   std::vector<ScriptedPointer> scripted_;

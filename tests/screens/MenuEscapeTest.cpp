@@ -8,6 +8,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
@@ -180,6 +181,35 @@ TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
   EXPECT_FALSE(mark("Control")->interactable);
   obj("ShopPanel/Frame/Box/Content/ShopContent/Lines/Speed/TakeBack").getComponent<Button>()->click();
   EXPECT_TRUE(mark("Control")->interactable) << "taken back, the balance pays again";
+}
+
+
+// The colour picker's markers frame the chosen swatch: drawn under it, a rounded square holding the whole
+// swatch, so that no corner of the swatch pokes through (a ring round a square swatch cuts its corners).
+TEST_F(MenuEscape, ThePickersMarkersFrameTheirSwatches) {
+  engine->log().setConsole(false);
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  ASSERT_EQ(callOperation(obj("Menu"), "MainMenu", "HighlightOn", nullptr), "");
+  simulate(1.0f);
+  const std::string content = "HighlightPanel/Frame/Box/Content/HighlightContent/";
+  for (auto [marker, swatch] : {std::pair<const char*, const char*>{"Picker/ShapeMarker", "Shapes/Shape0"},
+                                {"Picker/HighlightMarker", "Highlights/Highlight0"}}) {
+    SCOPED_TRACE(marker);
+    Object &m = obj(content + marker), &w = obj(content + swatch);
+    int order = 0, markerAt = -1, swatchAt = -1;
+    Rect mr, wr;
+    for (Canvas* c : ui().canvasesInDrawOrder())
+      ui().forEachInDrawOrder(*c, [&](Object& o, const LayoutNode& node) {
+        if (&o == &m) markerAt = order, mr = node.screenRect();
+        if (&o == &w) swatchAt = order, wr = node.screenRect();
+        ++order;
+      });
+    ASSERT_GE(markerAt, 0);
+    ASSERT_GE(swatchAt, 0);
+    EXPECT_LT(markerAt, swatchAt) << "drawn under the swatch";
+    EXPECT_NE(m.getComponent<Image>()->shape, ImageShape::Ring);
+    EXPECT_TRUE(mr.min.x < wr.min.x && mr.min.y < wr.min.y && mr.max.x > wr.max.x && mr.max.y > wr.max.y);
+  }
 }
 
 }  // namespace

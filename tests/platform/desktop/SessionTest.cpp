@@ -91,6 +91,20 @@ TEST_F(SessionTest, LosingTheFocusLetsGoAndTellsTheGameWhichKeepsRunning) {
   EXPECT_TRUE(engine->input().focused());
 }
 
+// Minimised or hidden, the window tells the game it is out of sight (a run pauses on it); shown or restored, it
+// is back.
+TEST_F(SessionTest, HidingTheWindowTellsTheGame) {
+  for (auto [away, back] : {std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                            std::pair{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+    frameWith({window(away)});
+    EXPECT_FALSE(engine->input().visible());
+    frameWith({});
+    EXPECT_FALSE(engine->input().visible()) << "until it comes back";
+    frameWith({window(back)});
+    EXPECT_TRUE(engine->input().visible());
+  }
+}
+
 TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {
   auto* field = engine->resolvePath("Ui/Field")->getComponent<InputField>();
   ASSERT_NE(field, nullptr);

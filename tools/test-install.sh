@@ -12,6 +12,12 @@ mv "$tmp/prefix" "$tmp/moved"
 prefix="$tmp/moved"
 bin="$prefix/bin/bitfall"
 
+# Nothing of the machine it was built on: the program finds its data relative to itself.
+source_dir=$(sed -n 's/^Bitfall_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+for f in "$bin" "$(find "$prefix" -name bitfall-desktop.so)"; do
+  if grep -qaF "$source_dir" "$f"; then echo "$f holds the build machine's path $source_dir"; exit 1; fi
+done
+
 "$bin" --version | grep -Eqx 'bitfall [0-9]+(\.[0-9]+)*' || { echo "--version does not print the version"; exit 1; }
 "$bin" --help | grep -q 'bitfall save dump FILE' || { echo "--help does not list the save commands"; exit 1; }
 

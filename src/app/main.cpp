@@ -14,6 +14,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InstallLayout.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/TempFolder.h"
 #include "platform/desktop/Desktop.h"
@@ -34,23 +35,10 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
 
-// Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
-// source tree's that the build was made from.
-std::string defaultAssetsDir() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path installed = (exe.parent_path() / BITFALL_INSTALLED_ASSETS).lexically_normal();
-    if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
-  }
-  return BITFALL_ASSETS_DIR;
-}
-
 // The window lives in a module loaded only to open one (see the top CMakeLists.txt), so that a headless run never
 // loads SDL, OpenGL or the libraries behind them.
 int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  const std::filesystem::path dir = bf::programDir();
   std::string why;
   for (const std::filesystem::path& at : {dir, (dir / BITFALL_INSTALLED_MODULES).lexically_normal()}) {
     std::string file = (at / "bitfall-desktop.so").string();
@@ -77,7 +65,7 @@ int main(int argc, char** argv) {
       "  bitfall save dump FILE                  print a save file as JSON\n"
       "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
       "                                          write a save file with these fields");
-  std::string dataDir, assetsDir = defaultAssetsDir(), script, screenshot, scene, adStoreId, replayFile;
+  std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId, replayFile;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,

@@ -35,16 +35,18 @@ if command -v xvfb-run >/dev/null; then
     >"$tmp/out" 2>&1 && [ -s "$tmp/shot.png" ] || { echo "the installed game opened no window:"; cat "$tmp/out"; exit 1; }
 fi
 
-for f in share/applications/io.bitfall.Bitfall.desktop share/metainfo/io.bitfall.Bitfall.metainfo.xml \
+for f in share/applications/io.bitfall.bitfall.desktop share/metainfo/io.bitfall.bitfall.metainfo.xml \
          share/icons/hicolor/scalable/apps/bitfall.svg share/icons/hicolor/48x48/apps/bitfall.png \
          share/icons/hicolor/256x256/apps/bitfall.png share/man/man6/bitfall.6; do
   [ -s "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/io.bitfall.Bitfall.desktop"
+  desktop-file-validate "$prefix/share/applications/io.bitfall.bitfall.desktop"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$prefix/share/metainfo/io.bitfall.Bitfall.metainfo.xml" >/dev/null
+  # Not a single remark, pedantic ones included.
+  said=$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/io.bitfall.bitfall.metainfo.xml" 2>&1) &&
+    ! grep -qE '^[EWIP]: ' <<<"$said" || { echo "the AppStream description does not validate cleanly:"; echo "$said"; exit 1; }
 fi
 if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$prefix/share/man/man6/bitfall.6" 2>&1 | grep -q 'bitfall save dump' ||

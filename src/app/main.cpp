@@ -15,6 +15,7 @@
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InstallLayout.h"
+#include "platform/core/Translation.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/TempFolder.h"
 #include "platform/desktop/Desktop.h"
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
       "  bitfall save dump FILE                  print a save file as JSON\n"
       "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
       "                                          write a save file with these fields");
-  std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId, replayFile;
+  std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId, replayFile,
+      language;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");
+  cli.add_option("--language", language, "Language of the texts shown, as fr or de (default: the options file's, else the locale's; headless: English)");
   cli.add_option("--replay", replayFile, "Play a recorded run (a .bfr file of the data folder's Replays) in the window, or headless with --headless");
   CLI11_PARSE(cli, argc, argv);
 
@@ -143,6 +146,8 @@ int main(int argc, char** argv) {
     }
     if (headless) return bf::finishReplayHeadless(engine, replayFile, std::cout);
   } else if (headless || !script.empty()) {
+    // A scripted run is English unless told otherwise, whatever the machine's locale: what it prints is compared.
+    if (!language.empty()) bf::useLanguage(language, bf::defaultLocaleDir());
     if (script.empty()) {
       std::cerr << "bitfall: --headless needs --script FILE\n";
       return 2;
@@ -167,6 +172,8 @@ int main(int argc, char** argv) {
   bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
+  const std::string shown = bf::useLanguage(language.empty() ? kept.options.language : language, bf::defaultLocaleDir());
+  engine.log().info("[language] " + (shown.empty() ? std::string("English") : shown));
   bf::DesktopOptions options;
   options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
   options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "attributes/PointsSystem.h"
+#include "platform/core/Translation.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
@@ -60,22 +61,22 @@ std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::
     return it == stats.end() ? int64_t(0) : it->second;
   };
   auto count = [&](const char* name) { return std::to_string(at(name)); };
-  return {{"Runs", count(kRuns)},
-          {"Deaths", count(kDeaths)},
-          {"Distance fallen", fmt::format("{} m", at(kDistance))},
-          {"Points earned", count(kPoints)},
-          {"Breakables broken", count(kBreakables)},
-          {"Glitches used", count(kGlitches)},
-          {"Checkpoints passed", count(kCheckpoints)},
-          {"Loops", count(kLoops)},
-          {"Best run", fmt::format("{} pts", at(kBestRun))},
-          {"Time played", duration(at(kSeconds))}};
+  return {{tr("Runs"), count(kRuns)},
+          {tr("Deaths"), count(kDeaths)},
+          {tr("Distance fallen"), fmt::format(fmt::runtime(tr("{} m")), at(kDistance))},
+          {tr("Points earned"), count(kPoints)},
+          {tr("Breakables broken"), count(kBreakables)},
+          {tr("Glitches used"), count(kGlitches)},
+          {tr("Checkpoints passed"), count(kCheckpoints)},
+          {tr("Loops"), count(kLoops)},
+          {tr("Best run"), fmt::format(fmt::runtime(tr("{} pts")), at(kBestRun))},
+          {tr("Time played"), duration(at(kSeconds))}};
 }
 
 void LifetimeStats::OpenStatistics() {
   ServiceStore* store = localServiceStore(engine());
   if (!store) return;
-  engine().system<ServicesSystem>().localGameServices().showTablePanel("StatisticsPanel", "Statistics",
+  engine().system<ServicesSystem>().localGameServices().showTablePanel("StatisticsPanel", tr("Statistics"),
                                                                       rows(store->stats()), "");
 }
 

@@ -4,7 +4,8 @@
 #   deps.sh                 the game alone (what `make play` builds)
 #   deps.sh --test          and the tests: GoogleTest, a virtual display, the desktop's validators
 #   deps.sh --bench         and Google Benchmark
-#   deps.sh --fuzz          and clang with its sanitizer runtime, for the fuzz targets that CI runs
+#   deps.sh --fuzz          and clang with its sanitizer runtime, for the fuzz targets that CI runs, and
+#                           ccache, which CI's builds go through
 #   deps.sh --deb           and the Debian packaging tools (`make deb`)
 # The options combine.
 set -euo pipefail
@@ -18,7 +19,7 @@ for option in "$@"; do
   case "$option" in
     --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db) ;;
     --bench) packages+=(libbenchmark-dev) ;;
-    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
     --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;
     *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb)" >&2; exit 2 ;;
   esac

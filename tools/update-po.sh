@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mapfile -t sources < <(grep -rl --include='*.cpp' 'tr("' src | sort)
-xgettext --from-code=UTF-8 -L C++ -k -ktr -kcomposed --add-comments=TRANSLATORS: --package-name=bitfall \
+xgettext --from-code=UTF-8 -L C++ -k -ktr -ktrFormat --add-comments=TRANSLATORS: --package-name=bitfall \
   --package-version="$(dpkg-parsechangelog -S Version)" --copyright-holder="The Bitfall developers" \
   --msgid-bugs-address=maintainers@bitfall.io -o "$tmp/code.pot" "${sources[@]}"
 python3 tools/scene-texts.py assets >"$tmp/scenes.pot"

@@ -31,12 +31,6 @@ std::string actionLabel(Action a) {
   }
 }
 
-// The panel's texts are composed here, so they are translated here; a catalog's text keeps the {} of the English.
-template <typename... Args>
-std::string composed(const char* english, Args&&... args) {
-  return fmt::format(fmt::runtime(tr(english)), std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 void OptionsMenu::onEnabled() {
@@ -46,21 +40,21 @@ void OptionsMenu::onEnabled() {
 
 void OptionsMenu::Refresh() {
   const PlayerOptions& o = engine().app().options();
-  if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(composed("FULL SCREEN: {}", onOff(o.fullscreen))));
-  if (flashLabel) flashLabel->SetText(std::string_view(composed("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
-  if (gamepadLabel) gamepadLabel->SetText(std::string_view(composed("GAMEPAD: {}", onOff(o.gamepad))));
+  if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(trFormat("FULL SCREEN: {}", onOff(o.fullscreen))));
+  if (flashLabel) flashLabel->SetText(std::string_view(trFormat("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
+  if (gamepadLabel) gamepadLabel->SetText(std::string_view(trFormat("GAMEPAD: {}", onOff(o.gamepad))));
   for (size_t i = 0; i < keyLabels.size() && i < size_t(Action::Count); ++i)
     if (keyLabels[i]) {
       const auto& keys = o.keys[i];
       std::string key = int(i) == waitingFor_ ? "..." : keys.empty() ? "-" : upper(keys.front());
-      keyLabels[i]->SetText(std::string_view(fmt::format("{}: {}", actionLabel(Action(i)), key)));
+      keyLabels[i]->SetText(std::string_view(trFormat("{}: {}", actionLabel(Action(i)), key)));
     }
 }
 
 void OptionsMenu::change(const PlayerOptions& o, const std::string& said) {
   if (Status st = engine().app().setOptions(o); !st) {
     engine().log().warning("[options] " + st.error());
-    say(composed("> could not save the options: {}", st.error()));
+    say(trFormat("> could not save the options: {}", st.error()));
   } else {
     say(said);
   }
@@ -96,7 +90,7 @@ void OptionsMenu::Rebind(int action) {
   }
   waitingFor_ = action;
   askedAt_ = engine().time().frameCount();
-  say(composed("> press a key for {} (escape: keep it)", actionLabel(Action(action))));
+  say(trFormat("> press a key for {} (escape: keep it)", actionLabel(Action(action))));
   Refresh();
 }
 
@@ -113,11 +107,11 @@ void OptionsMenu::onFrame() {
   }
   PlayerOptions o = engine().app().options();
   if (Status st = rebind(o, action, key); !st) {
-    say(composed("> {}: choose another", st.error()));
+    say(trFormat("> {}: choose another", st.error()));
     Refresh();
     return;
   }
-  change(o, composed("> {} is now {}", actionLabel(action), upper(key)));
+  change(o, trFormat("> {} is now {}", actionLabel(action), upper(key)));
 }
 
 void OptionsMenu::describe(Describe<OptionsMenu>& d) {

@@ -63,13 +63,13 @@ std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::
   auto count = [&](const char* name) { return std::to_string(at(name)); };
   return {{tr("Runs"), count(kRuns)},
           {tr("Deaths"), count(kDeaths)},
-          {tr("Distance fallen"), fmt::format(fmt::runtime(tr("{} m")), at(kDistance))},
+          {tr("Distance fallen"), trFormat("{} m", at(kDistance))},
           {tr("Points earned"), count(kPoints)},
           {tr("Breakables broken"), count(kBreakables)},
           {tr("Glitches used"), count(kGlitches)},
           {tr("Checkpoints passed"), count(kCheckpoints)},
           {tr("Loops"), count(kLoops)},
-          {tr("Best run"), fmt::format(fmt::runtime(tr("{} pts")), at(kBestRun))},
+          {tr("Best run"), trFormat("{} pts", at(kBestRun))},
           {tr("Time played"), duration(at(kSeconds))}};
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 namespace bf {
 
 // The language to show: `chosen` (the command line's or the options file's) when it is not empty, else the
@@ -17,7 +19,17 @@ std::string useLanguage(const std::string& chosen, const std::filesystem::path& 
 
 // The translation of an English text (UTF-8), or the text itself when the catalog has none.
 std::string tr(std::string_view english);
-// The same for a label's text, kept once looked up: the renderer asks for every label every frame.
+// A text composed from a translated pattern with fmt's {} fields. A catalog's pattern that fmt cannot use (a
+// field lost or misspelt) gives the English one rather than a broken label.
+template <typename... Args>
+std::string trFormat(const char* english, const Args&... args) {
+  try {
+    return fmt::format(fmt::runtime(tr(english)), args...);
+  } catch (const fmt::format_error&) {
+    return fmt::format(fmt::runtime(english), args...);
+  }
+}
+// The translation of a label's text, kept once looked up: the renderer asks for every label every frame.
 const std::u16string& trLabel(const std::u16string& english);
 
 }  // namespace bf

@@ -43,6 +43,15 @@ TEST_F(TranslationTest, AChosenLanguageShowsItsCatalogAndEnglishWhereItHasNone) 
   EXPECT_EQ(tr("PLAY"), "PLAY");
 }
 
+TEST_F(TranslationTest, ComposedTextsTakeTheCatalogsPatternAndTheEnglishOneWhereItIsBroken) {
+  useLanguage("fr", defaultLocaleDir());
+  EXPECT_EQ(trFormat("FULL SCREEN: {}", tr("OFF")), "PLEIN ÉCRAN : NON");
+  EXPECT_EQ(trFormat("> {} is now {}", tr("LEFT"), "Q"), "> GAUCHE est maintenant Q");
+  // A pattern fmt cannot use, as a catalog could hold one: the English pattern, never an exception.
+  useLanguage("broken", BROKEN_LOCALE_DIR);
+  EXPECT_EQ(trFormat("FULL SCREEN: {}", tr("OFF")), "FULL SCREEN: NON");
+}
+
 TEST_F(TranslationTest, EnglishAndCAreTheGamesOwnTexts) {
   for (const char* english : {"C", "POSIX", "C.UTF-8", "en", "en_GB.UTF-8"}) {
     EXPECT_EQ(useLanguage(english, defaultLocaleDir()), "") << english;

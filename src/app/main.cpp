@@ -173,7 +173,11 @@ int main(int argc, char** argv) {
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
   const std::string shown = bf::useLanguage(language.empty() ? kept.options.language : language, bf::defaultLocaleDir());
-  engine.log().info("[language] " + (shown.empty() ? std::string("English") : shown));
+  if (!shown.empty() && !bf::hasCatalog(shown, bf::defaultLocaleDir()))
+    engine.log().warning("[language] no translation into " + shown + " is installed (in " +
+                         bf::defaultLocaleDir().string() + "): the texts are shown in English");
+  else
+    engine.log().info("[language] " + (shown.empty() ? std::string("English") : shown));
   bf::DesktopOptions options;
   options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
   options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;

@@ -4,6 +4,7 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -61,6 +62,23 @@ std::string useLanguage(const std::string& chosen, const std::filesystem::path& 
   bind_textdomain_codeset(kDomain, "UTF-8");
   active = true;
   return language;
+}
+
+bool hasCatalog(const std::string& language, const std::filesystem::path& localeDir) {
+  std::error_code ec;
+  size_t start = 0;
+  while (start <= language.size()) {
+    size_t end = std::min(language.find(':', start), language.size());
+    std::string name = language.substr(start, end - start);
+    while (!name.empty()) {
+      if (std::filesystem::is_regular_file(localeDir / name / "LC_MESSAGES" / (std::string(kDomain) + ".mo"), ec))
+        return true;
+      size_t cut = name.find_last_of("@._");
+      name = cut == std::string::npos ? std::string() : name.substr(0, cut);
+    }
+    start = end + 1;
+  }
+  return false;
 }
 
 std::string tr(std::string_view english) {

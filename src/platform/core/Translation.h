@@ -17,6 +17,10 @@ namespace bf {
 // chooses the English of the game itself. Returns the language used, empty for English.
 std::string useLanguage(const std::string& chosen, const std::filesystem::path& localeDir);
 
+// Whether the game has a catalog for `language` under `localeDir`: a list such as LANGUAGE's ("fr_CA:de") is tried
+// entry by entry, each widened as gettext widens it (fr_CA.UTF-8, fr_CA, fr).
+bool hasCatalog(const std::string& language, const std::filesystem::path& localeDir);
+
 // The translation of an English text (UTF-8), or the text itself when the catalog has none.
 std::string tr(std::string_view english);
 // A text composed from a translated pattern with fmt's {} fields. A catalog's pattern that fmt cannot use (a

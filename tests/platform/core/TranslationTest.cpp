@@ -52,6 +52,13 @@ TEST_F(TranslationTest, ComposedTextsTakeTheCatalogsPatternAndTheEnglishOneWhere
   EXPECT_EQ(trFormat("FULL SCREEN: {}", tr("OFF")), "FULL SCREEN: NON");
 }
 
+TEST_F(TranslationTest, ACatalogIsFoundAsGettextWidensTheLanguage) {
+  for (const char* there : {"fr", "fr_CA.UTF-8", "de_AT@euro", "it:es", "es_MX"})
+    EXPECT_TRUE(hasCatalog(there, defaultLocaleDir())) << there;
+  for (const char* missing : {"it", "pt_BR:ja", "", "f"})
+    EXPECT_FALSE(hasCatalog(missing, defaultLocaleDir())) << missing;
+}
+
 TEST_F(TranslationTest, EnglishAndCAreTheGamesOwnTexts) {
   for (const char* english : {"C", "POSIX", "C.UTF-8", "en", "en_GB.UTF-8"}) {
     EXPECT_EQ(useLanguage(english, defaultLocaleDir()), "") << english;

@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
     if (headless) return bf::finishReplayHeadless(engine, replayFile, std::cout);
   } else if (headless || !script.empty()) {
     // A scripted run is English unless told otherwise, whatever the machine's locale: what it prints is compared.
-    if (!language.empty()) bf::useLanguage(language, bf::defaultLocaleDir());
+    if (!language.empty())
+      for (const std::string& problem : bf::useLanguage(language, bf::defaultLocaleDir()).problems)
+        std::cerr << "bitfall: " << problem << "\n";
     if (script.empty()) {
       std::cerr << "bitfall: --headless needs --script FILE\n";
       return 2;
@@ -172,12 +174,16 @@ int main(int argc, char** argv) {
   bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
-  const std::string shown = bf::useLanguage(language.empty() ? kept.options.language : language, bf::defaultLocaleDir());
-  if (!shown.empty() && !bf::hasCatalog(shown, bf::defaultLocaleDir()))
-    engine.log().warning("[language] no translation into " + shown + " is installed (in " +
+  const bf::LanguageChoice shown =
+      bf::useLanguage(language.empty() ? kept.options.language : language, bf::defaultLocaleDir());
+  for (const std::string& problem : shown.problems) engine.log().warning("[language] " + problem);
+  if (shown.language.empty())
+    engine.log().info("[language] English");
+  else if (shown.catalogs.empty())
+    engine.log().warning("[language] no translation into " + shown.language + " is installed (in " +
                          bf::defaultLocaleDir().string() + "): the texts are shown in English");
   else
-    engine.log().info("[language] " + (shown.empty() ? std::string("English") : shown));
+    engine.log().info("[language] " + shown.language + " from " + shown.catalogs.front());
   bf::DesktopOptions options;
   options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
   options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;

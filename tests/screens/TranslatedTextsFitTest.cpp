@@ -76,7 +76,7 @@ class TranslatedTexts : public EngineFixture, public ::testing::WithParamInterfa
 TEST_P(TranslatedTexts, EveryLabelOfEveryScreenFitsItsBoxAtAReadableSize) {
   const std::string language = GetParam();
   if (language != "C") {
-    ASSERT_EQ(useLanguage(language, defaultLocaleDir()), language) << "no catalogs built";
+    ASSERT_EQ(useLanguage(language, defaultLocaleDir()).catalogs.size(), 1u) << "no catalogs built";
   }
   Faces faces;
   ASSERT_TRUE(faces.open()) << "the game's font is not installed";

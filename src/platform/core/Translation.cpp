@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/Translation.h"
 
-#include <libintl.h>
-
-#include <clocale>
-#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/core/Format.h"
+#include "platform/core/Result.h"
 
 namespace bf {
 namespace {
 
 constexpr const char* kDomain = "bitfall";
-bool active = false;
-std::unordered_map<std::u16string, std::u16string> shown;  // labels already looked up, in the language in use
+std::unordered_map<std::string, std::string> texts;        // English to translation, for the language in use
+std::unordered_map<std::u16string, std::u16string> shown;  // labels already looked up
 
 std::string env(const char* name) {
   const char* v = std::getenv(name);
@@ -27,7 +28,6 @@ bool isEnglish(const std::string& language) {
          language == "en" || language.rfind("en_", 0) == 0 || language.rfind("en.", 0) == 0;
 }
 
-// What gettext itself would take from the environment, whether or not that locale is installed here.
 std::string environmentLanguage() {
   std::string locale = env("LC_ALL");
   if (locale.empty()) locale = env("LC_MESSAGES");
@@ -37,58 +37,79 @@ std::string environmentLanguage() {
   return list.empty() ? locale : list;
 }
 
-}  // namespace
-}  // namespace bf
-
-// GNU gettext's count of catalog changes: raised, it looks for its catalogs again at the next call.
-extern "C" int _nl_msg_cat_cntr;
-
-namespace bf {
-
-std::string useLanguage(const std::string& chosen, const std::filesystem::path& localeDir) {
-  shown.clear();
-  ++_nl_msg_cat_cntr;
-  std::string language = chosen.empty() ? environmentLanguage() : chosen;
-  if (isEnglish(language) || localeDir.empty()) {
-    active = false;
-    return {};
+// A compiled catalog (GNU's .mo layout: a header, then tables of lengths and offsets of the originals and of
+// their translations), its texts added to `into` where it has none yet; a damaged one adds nothing.
+Status readCatalog(const std::filesystem::path& file, std::unordered_map<std::string, std::string>& into) {
+  std::unordered_map<std::string, std::string> read;
+  std::ifstream in(file, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) return Status::fail(file.string() + ": cannot be read");
+  auto word = [&](size_t at, bool swap, uint32_t& out) {
+    if (at + 4 > data.size()) return false;
+    std::memcpy(&out, data.data() + at, 4);
+    if (swap) out = __builtin_bswap32(out);
+    return true;
+  };
+  uint32_t magic = 0, count = 0, originals = 0, translations = 0;
+  if (!word(0, false, magic) || (magic != 0x950412de && magic != 0xde120495))
+    return Status::fail(file.string() + ": not a gettext catalog");
+  const bool swap = magic == 0xde120495;
+  if (!word(8, swap, count) || !word(12, swap, originals) || !word(16, swap, translations))
+    return Status::fail(file.string() + ": its header is cut short");
+  auto text = [&](uint32_t table, uint32_t i, std::string& out) {
+    uint32_t length = 0, offset = 0;
+    if (!word(size_t(table) + size_t(i) * 8, swap, length) || !word(size_t(table) + size_t(i) * 8 + 4, swap, offset) ||
+        size_t(offset) + size_t(length) > data.size())
+      return false;
+    // A plural form's strings follow the first after a NUL: the game has none, the first is the text.
+    out.assign(data.data() + offset, strnlen(data.data() + offset, length));
+    return true;
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string english, translated;
+    if (!text(originals, i, english) || !text(translations, i, translated))
+      return Status::fail(file.string() + ": text " + std::to_string(i + 1) + " lies outside the file");
+    if (!english.empty() && !translated.empty()) read.emplace(std::move(english), std::move(translated));
   }
-  // gettext follows LANGUAGE (a list, each tried with its fallbacks: fr_CA.UTF-8, fr_CA, fr) under any locale but
-  // C. C.UTF-8 is always there, so the language does not depend on which locales this system has generated; only
-  // the messages category changes, never how numbers are written.
-  setenv("LANGUAGE", language.c_str(), 1);
-  std::setlocale(LC_MESSAGES, "C.UTF-8");
-  bindtextdomain(kDomain, localeDir.c_str());
-  bind_textdomain_codeset(kDomain, "UTF-8");
-  active = true;
-  return language;
+  into.merge(read);
+  return {};
 }
 
-bool hasCatalog(const std::string& language, const std::filesystem::path& localeDir) {
+}  // namespace
+
+LanguageChoice useLanguage(const std::string& chosen, const std::filesystem::path& localeDir) {
+  texts.clear();
+  shown.clear();
+  LanguageChoice choice;
+  const std::string language = chosen.empty() ? environmentLanguage() : chosen;
+  if (isEnglish(language)) return choice;
+  choice.language = language;
   std::error_code ec;
-  size_t start = 0;
-  while (start <= language.size()) {
-    size_t end = std::min(language.find(':', start), language.size());
-    std::string name = language.substr(start, end - start);
-    while (!name.empty()) {
-      if (std::filesystem::is_regular_file(localeDir / name / "LC_MESSAGES" / (std::string(kDomain) + ".mo"), ec))
-        return true;
-      size_t cut = name.find_last_of("@._");
+  for (size_t start = 0; start <= language.size();) {
+    const size_t end = std::min(language.find(':', start), language.size());
+    for (std::string name = language.substr(start, end - start); !name.empty();) {
+      const std::filesystem::path file = localeDir / name / "LC_MESSAGES" / (std::string(kDomain) + ".mo");
+      if (!localeDir.empty() && std::filesystem::is_regular_file(file, ec)) {
+        if (Status s = readCatalog(file, texts); s) choice.catalogs.push_back(file.string());
+        else choice.problems.push_back(s.error());
+        break;
+      }
+      const size_t cut = name.find_last_of("@._");
       name = cut == std::string::npos ? std::string() : name.substr(0, cut);
     }
     start = end + 1;
   }
-  return false;
+  return choice;
 }
 
 std::string tr(std::string_view english) {
-  if (!active || english.empty()) return std::string(english);
-  std::string key(english);
-  return dgettext(kDomain, key.c_str());
+  if (texts.empty()) return std::string(english);
+  auto it = texts.find(std::string(english));
+  return it == texts.end() ? std::string(english) : it->second;
 }
 
 const std::u16string& trLabel(const std::u16string& english) {
-  if (!active) return english;
+  if (texts.empty()) return english;
   // Counters and typed text make new labels all the time; the ones on screen are found again within a frame.
   if (shown.size() > 4096) shown.clear();
   auto it = shown.find(english);

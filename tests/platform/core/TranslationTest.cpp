@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The language shown: chosen, or the environment's as gettext reads it; English for C and for English itself;
-// the build's catalogs looked up, and English for what a catalog lacks.
+// the build's catalogs read, English for what they lack, and a damaged catalog refused by name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 
 #include "platform/core/InstallLayout.h"
+#include "platform/core/TempFolder.h"
 #include "platform/core/Translation.h"
 
 namespace bf {
@@ -32,15 +35,54 @@ class TranslationTest : public ::testing::Test {
 };
 
 TEST_F(TranslationTest, AChosenLanguageShowsItsCatalogAndEnglishWhereItHasNone) {
-  EXPECT_EQ(useLanguage("fr", defaultLocaleDir()), "fr");
+  LanguageChoice fr = useLanguage("fr", defaultLocaleDir());
+  EXPECT_EQ(fr.language, "fr");
+  ASSERT_EQ(fr.catalogs.size(), 1u);
+  EXPECT_EQ(fr.catalogs[0], (defaultLocaleDir() / "fr/LC_MESSAGES/bitfall.mo").string());
   EXPECT_EQ(tr("PLAY"), "JOUER");
   EXPECT_EQ(trLabel(u"MAIN MENU"), u"MENU PRINCIPAL");
   EXPECT_EQ(tr("not a text of the game"), "not a text of the game");
-  EXPECT_EQ(useLanguage("de", defaultLocaleDir()), "de");
+  EXPECT_EQ(useLanguage("de", defaultLocaleDir()).language, "de");
   EXPECT_EQ(trLabel(u"MAIN MENU"), u"HAUPTMENÜ") << "the labels looked up before are forgotten";
   // A language without a catalog reads as English.
-  EXPECT_EQ(useLanguage("it", defaultLocaleDir()), "it");
+  LanguageChoice it = useLanguage("it", defaultLocaleDir());
+  EXPECT_EQ(it.language, "it");
+  EXPECT_TRUE(it.catalogs.empty());
   EXPECT_EQ(tr("PLAY"), "PLAY");
+}
+
+TEST_F(TranslationTest, ALanguageIsWidenedAsGettextWidensItAndAListFillsInFromItsNextEntries) {
+  for (const char* there : {"fr_CA.UTF-8", "de_AT@euro", "es_MX"})
+    EXPECT_EQ(useLanguage(there, defaultLocaleDir()).catalogs.size(), 1u) << there;
+  // The first entry with a catalog gives its texts; the next ones give what it lacks.
+  LanguageChoice list = useLanguage("it:broken:other", FIXTURE_LOCALE_DIR);
+  EXPECT_EQ(list.catalogs.size(), 2u);
+  EXPECT_EQ(tr("OFF"), "NON");
+  EXPECT_EQ(tr("ON"), "EIN");
+}
+
+TEST_F(TranslationTest, ADamagedCatalogIsRefusedByNameAndTheTextsStayEnglish) {
+  TempFolder dir("bitfall-locale");
+  const std::filesystem::path root = dir.path();
+  std::ifstream good(std::string(FIXTURE_LOCALE_DIR) + "/broken/LC_MESSAGES/bitfall.mo", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 60u);
+  const std::pair<const char*, std::string> damaged[] = {
+      {"cut", bytes.substr(0, 60)}, {"short", bytes.substr(0, 10)}, {"text", "msgid \"OFF\"\n"}};
+  for (const auto& [name, content] : damaged) {
+    std::filesystem::create_directories(root / name / "LC_MESSAGES");
+    std::ofstream(root / name / "LC_MESSAGES/bitfall.mo", std::ios::binary) << content;
+  }
+  const std::pair<const char*, const char*> expected[] = {
+      {"cut", "lies outside the file"}, {"short", "its header is cut short"}, {"text", "not a gettext catalog"}};
+  for (const auto& [name, why] : expected) {
+    LanguageChoice c = useLanguage(name, root);
+    EXPECT_TRUE(c.catalogs.empty()) << name;
+    ASSERT_EQ(c.problems.size(), 1u) << name;
+    EXPECT_NE(c.problems[0].find((root / name / "LC_MESSAGES/bitfall.mo").string()), std::string::npos) << c.problems[0];
+    EXPECT_NE(c.problems[0].find(why), std::string::npos) << c.problems[0];
+    EXPECT_EQ(tr("OFF"), "OFF") << name;
+  }
 }
 
 TEST_F(TranslationTest, ComposedTextsTakeTheCatalogsPatternAndTheEnglishOneWhereItIsBroken) {
@@ -48,20 +90,13 @@ TEST_F(TranslationTest, ComposedTextsTakeTheCatalogsPatternAndTheEnglishOneWhere
   EXPECT_EQ(trFormat("FULL SCREEN: {}", tr("OFF")), "PLEIN ÉCRAN : NON");
   EXPECT_EQ(trFormat("> {} is now {}", tr("LEFT"), "Q"), "> GAUCHE est maintenant Q");
   // A pattern fmt cannot use, as a catalog could hold one: the English pattern, never an exception.
-  useLanguage("broken", BROKEN_LOCALE_DIR);
+  useLanguage("broken", FIXTURE_LOCALE_DIR);
   EXPECT_EQ(trFormat("FULL SCREEN: {}", tr("OFF")), "FULL SCREEN: NON");
-}
-
-TEST_F(TranslationTest, ACatalogIsFoundAsGettextWidensTheLanguage) {
-  for (const char* there : {"fr", "fr_CA.UTF-8", "de_AT@euro", "it:es", "es_MX"})
-    EXPECT_TRUE(hasCatalog(there, defaultLocaleDir())) << there;
-  for (const char* missing : {"it", "pt_BR:ja", "", "f"})
-    EXPECT_FALSE(hasCatalog(missing, defaultLocaleDir())) << missing;
 }
 
 TEST_F(TranslationTest, EnglishAndCAreTheGamesOwnTexts) {
   for (const char* english : {"C", "POSIX", "C.UTF-8", "en", "en_GB.UTF-8"}) {
-    EXPECT_EQ(useLanguage(english, defaultLocaleDir()), "") << english;
+    EXPECT_EQ(useLanguage(english, defaultLocaleDir()).language, "") << english;
     EXPECT_EQ(tr("PLAY"), "PLAY") << english;
   }
 }
@@ -85,11 +120,11 @@ TEST_F(TranslationTest, TheEnvironmentIsReadAsGettextReadsIt) {
     for (const auto& [name, value] : vars)
       if (value) setenv(name, value, 1);
       else unsetenv(name);
-    EXPECT_EQ(useLanguage("", defaultLocaleDir()), c.expected) << c.expected;
+    EXPECT_EQ(useLanguage("", defaultLocaleDir()).language, c.expected) << c.expected;
     EXPECT_EQ(tr("PLAY"), c.play) << c.expected;
   }
   // The player's choice comes before the environment.
-  EXPECT_EQ(useLanguage("fr", defaultLocaleDir()), "fr");
+  EXPECT_EQ(useLanguage("fr", defaultLocaleDir()).language, "fr");
   EXPECT_EQ(tr("PLAY"), "JOUER");
 }
 

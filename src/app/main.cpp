@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   cli.add_option("--script", script, "Scenario file to run headless (JSON list of steps)");
   cli.add_flag("--offline", offline, "Behave as with no network: sign-in fails, no ads");
   cli.add_flag("--debug", debug, "Let the debug panel open with F1 or the backquote key");
-  cli.add_option("--ad-store-id", adStoreId, "The game's identifier at the advertising service (default: assets/services/ads.json)");
+  cli.add_option("--ad-store-id", adStoreId, "Show ads, from the advertising service that knows the game as ID (default: the options file's ad-store-id, else no ads)");
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
   cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");

@@ -24,9 +24,19 @@ void AdManager::onCreate() {
 }
 
 void AdManager::onFirstActivation() {
+  if (store_id.empty()) {
+    // A desktop build or an install asks for ads by naming a service; without one the client stays asleep and
+    // every ad takes the path of one that is not ready.
+    engine().log().info("[ads] no advertising service is configured: no ads are shown");
+    return;
+  }
   ads().addListener(*this);
   listening_ = true;
   ads().initialize(store_id, testbool);
+}
+
+bool AdManager::ready(const std::string& placement) const {
+  return listening_ && ads().isReady(placement);
 }
 
 void AdManager::onRemoved() {
@@ -41,11 +51,11 @@ void AdManager::CallVideo() {
 }
 
 void AdManager::ShowVideoAd() {
-  if (ads().isReady(Video_ad)) ads().show(Video_ad);
+  if (ready(Video_ad)) ads().show(Video_ad);
 }
 
 void AdManager::ShowRewardedVideoAd() {
-  if (ads().isReady(rewardVideo_ad)) ads().show(rewardVideo_ad);
+  if (ready(rewardVideo_ad)) ads().show(rewardVideo_ad);
 }
 
 void AdManager::ShowBanner() {
@@ -53,7 +63,7 @@ void AdManager::ShowBanner() {
 }
 
 void AdManager::ShowBannerWhenReady() {
-  if (ads().isReady(banner_ad)) {
+  if (ready(banner_ad)) {
     ads().setBannerPosition(BannerPosition::BottomCenter);
     ads().showBanner(banner_ad);
   } else {

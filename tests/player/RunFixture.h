@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "platform/services/AdsSettings.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
 #include "player/Player.h"
@@ -23,6 +24,8 @@ class RunFixture : public PlayFixture {
     engine->log().setConsole(false);
     // Offline unless a test says otherwise, so that no video at the end of a run depends on the machine.
     engine->app().overrideReachability(Reachability::NotReachable);
+    // A build that asks for ads, so that the run end's videos can show.
+    setAdStoreIdOverride(*engine, "4218613");
     loadFixture("screens/run.json");
     social().takeReports();
   }

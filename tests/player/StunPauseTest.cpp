@@ -6,6 +6,7 @@
 #include "attributes/PlayerStats.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Body.h"
+#include "platform/services/AdsSettings.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,11 @@ using ::testing::ElementsAre;
 
 class StunAndPause : public PlayFixture {
  protected:
+  // With a service configured, as the banner while paused needs.
+  void SetUp() override {
+    setAdStoreIdOverride(*engine, "4218613");
+    load();
+  }
   void stun() {
     launch();
     player().EnterNewState(kStunned);

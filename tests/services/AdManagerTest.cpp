@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "GameServicesFixture.h"
+#include "platform/services/AdsSettings.h"
 #include "platform/ui/Button.h"
 #include "services/AdManager.h"
 
@@ -12,8 +13,17 @@ namespace bf::test {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// A build that asks for ads: a service named, as the options file or the command line would.
 class AdManagerTest : public GameServicesFixture {
  protected:
+  void SetUp() override {
+    GameServicesFixture::SetUp();
+    setAdStoreIdOverride(*engine, "4218613");
+  }
+  void restartAll() {
+    GameServicesFixture::restartAll();
+    setAdStoreIdOverride(*engine, "4218613");
+  }
   AdManager& manager() { return *AdManager::instance; }
   Button& button() { return *obj("Ads").getComponent<Button>(); }
   std::vector<std::string> events() {
@@ -30,7 +40,7 @@ TEST_F(AdManagerTest, ASecondAdManagerRemovesItselfAndTheFirstStays) {
   AdManager* first = obj("Ads").getComponent<AdManager>();
   ASSERT_EQ(AdManager::instance.get(), first);
   EXPECT_TRUE(ads().initialized());
-  EXPECT_EQ(ads().gameId(), "4218613");  // the setting in assets/services/ads.json
+  EXPECT_EQ(ads().gameId(), "4218613");
   EXPECT_TRUE(ads().testMode());
 
   loadFixture("services/ads.json");  // the same scene again brings a second manager
@@ -41,11 +51,41 @@ TEST_F(AdManagerTest, ASecondAdManagerRemovesItselfAndTheFirstStays) {
   EXPECT_FALSE(loggedAt(LogLevel::Warning, "already initialized"));
 }
 
-TEST_F(AdManagerTest, TheGameIdentifierCanBeOverriddenFromTheCommandLine) {
+TEST_F(AdManagerTest, TheCommandLineNamesTheServiceOverTheOptionsFile) {
+  PlayerOptions options;
+  options.adStoreId = "7770001";
+  setAdStoreIdOverride(*engine, "");
+  engine->app().useOptionsFile("", options);
+  loadFixture("services/ads_plain.json");
+  EXPECT_EQ(ads().gameId(), "7770001");
+  EXPECT_FALSE(ads().testMode());
+
+  restartAll();
+  engine->app().useOptionsFile("", options);
   setAdStoreIdOverride(*engine, "9990001");
   loadFixture("services/ads_plain.json");
   EXPECT_EQ(ads().gameId(), "9990001");
-  EXPECT_FALSE(ads().testMode());
+}
+
+// No service named (the desktop build and an install as shipped): the client is never woken, and even with an
+// ad it would call ready, every request takes the path of one that is not: nothing shows, the banner stays
+// hidden.
+TEST_F(AdManagerTest, WithNoServiceNamedNoAdEverShows) {
+  setAdStoreIdOverride(*engine, "");
+  loadFixture("services/ads.json");
+  EXPECT_FALSE(ads().initialized());
+  EXPECT_TRUE(logged("[ads] no advertising service is configured: no ads are shown"));
+  for (const char* placement : {"video", "rewardedVideo", "BannerAD"}) ads().scriptReady(placement, true);
+  simulate(ads().settings().loadSeconds + 0.1f);
+  manager().CallVideo();
+  manager().ShowRewardedVideoAd();
+  manager().ShowBanner();
+  engine->frame();
+  EXPECT_EQ(ads().showing(), nullptr);
+  EXPECT_FALSE(ads().bannerVisible());
+  EXPECT_EQ(engine->findByName("AdScreen"), nullptr);
+  EXPECT_THAT(events(), IsEmpty());
+  EXPECT_TRUE(button().interactable);
 }
 
 // Each way an ad can end, shown through the manager as the run-end screens do, with the game in slow motion.

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     click(panel == "achievements" ? "AchievementsPanel/Window/Close" : "LeaderboardPanel/Window/Close");
   if (!ad.empty()) {
     bf::LocalAds& ads = engine.system<bf::ServicesSystem>().localAds();
-    ads.initialize(ads.settings().storeId, true);
+    ads.initialize("panel-shot", true);
     ads.scriptReady(ad, true);
     const bf::AdPlacement* p = ads.settings().placement(ad);
     if (p && p->kind == bf::AdPlacement::Kind::Banner)

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "GameServicesFixture.h"
+#include "platform/services/AdsSettings.h"
 #include "platform/app/Scenario.h"
 
 namespace bf::test {
@@ -36,6 +37,7 @@ TEST_F(ScenarioStepsTest, ServicesPrintsTheReportsSinceTheLastSuchStepAndScripts
 }
 
 TEST_F(ScenarioStepsTest, AdsScriptsReadinessAndResultsAndPrintsTheCallbacks) {
+  setAdStoreIdOverride(*engine, "4218613");
   loadFixture("services/ads.json");
   json state = step(R"({"ads": {"ready": {"video": true}, "result": "skipped"}})");
   EXPECT_EQ(state["ready"], json::parse(R"({"video": true, "rewardedVideo": false, "BannerAD": false})"));

@@ -122,6 +122,10 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
       ok = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '@' || c == '.' || c == '-'; });
       expected = "a language code such as fr or de, or nothing for the system's";
       o.language = ok ? value : defaults.language;
+    } else if (name == "ad-store-id") {
+      ok = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == '.'; });
+      expected = "an advertising service's game identifier (letters, digits, - _ .)";
+      o.adStoreId = ok ? value : defaults.adStoreId;
     } else if (name == "window") {
       ok = parseSize(value, o.windowWidth, o.windowHeight);
       expected = "WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen";
@@ -170,6 +174,7 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
   for (int i = 0; i < int(Action::Count); ++i)
     text += fmt::format("key.{} = {}\n", actionName(Action(i)), joinKeys(o.keys[size_t(i)]));
   if (!o.language.empty()) text += fmt::format("language = {}\n", o.language);
+  if (!o.adStoreId.empty()) text += fmt::format("ad-store-id = {}\n", o.adStoreId);
 
   std::filesystem::path target(path);
   std::error_code ec;

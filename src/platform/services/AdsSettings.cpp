@@ -28,11 +28,8 @@ const AdPlacement* AdsSettings::placement(std::string_view id) const {
 }
 
 Result<AdsSettings> parseAdsSettings(const json& j, const std::string& file) {
-  if (!j.is_object()) return Error{file + ": expected an object with \"store_id\" and \"placements\""};
+  if (!j.is_object()) return Error{file + ": expected an object with \"placements\""};
   AdsSettings s;
-  if (!j.contains("store_id") || !j["store_id"].is_string() || j["store_id"].get<std::string>().empty())
-    return Error{file + ": \"store_id\" must be a non-empty string"};
-  s.storeId = j["store_id"].get<std::string>();
   if (auto load = seconds(j, "loadSeconds")) {
     if (*load < 0) return Error{file + ": \"loadSeconds\" must be a number of seconds, 0 or more"};
     s.loadSeconds = *load;

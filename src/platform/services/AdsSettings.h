@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The advertising settings, read from assets/services/ads.json: the game's identifier at the advertising
-// service
-// ("store_id", which the command line can override) and the placements as the local client plays them.
+// The advertising settings, read from assets/services/ads.json: the placements as the local client plays them.
+// Which advertising service the game reports to is not a setting of the game's own: a build or a player names
+// one (the options file's `ad-store-id`, or --ad-store-id), and with none there are no ads (ServicesSystem).
 //
-//   {"store_id": "...", "loadSeconds": 1.5,
+//   {"loadSeconds": 1.5,
 //    "placements": [{"id": "video", "kind": "video", "seconds": 8, "skippableAfter": 3, "title": "...",
 //    "text": "..."},
 //                   {"id": "BannerAD", "kind": "banner", "text": "..."}]}
@@ -33,7 +33,6 @@ struct AdPlacement {
 };
 
 struct AdsSettings {
-  std::string storeId;
   float loadSeconds = 1.5f;  // until a placement is ready, after initializing or after it was shown
   std::vector<AdPlacement> placements;
 
@@ -44,8 +43,8 @@ struct AdsSettings {
 Result<AdsSettings> parseAdsSettings(const nlohmann::json& j, const std::string& file);
 Result<AdsSettings> loadAdsSettings(const std::string& file);
 
-// The game's identifier at the advertising service from now on in this engine, in place of the one in
-// ads.json (the command line's choice). An empty identifier removes the override.
+// The game's identifier at the advertising service from now on in this engine, in place of the options file's
+// (the command line's choice). An empty identifier removes the override.
 void setAdStoreIdOverride(Engine& engine, std::string storeId);
 
 }  // namespace bf

@@ -36,7 +36,7 @@ AdsClient& ServicesSystem::adsClient() {
 }
 
 std::string ServicesSystem::adStoreId() const {
-  return storeIdOverride_.empty() ? ads_->settings().storeId : storeIdOverride_;
+  return storeIdOverride_.empty() ? engine_.app().options().adStoreId : storeIdOverride_;
 }
 
 void ServicesSystem::frameStart() {

@@ -48,7 +48,8 @@ class ServicesSystem : public System {
   LocalGameServices& localGameServices() { return *games_; }
   LocalAds& localAds() { return *ads_; }
 
-  // The game's identifier at the advertising service: the override when one is set, else the setting.
+  // The game's identifier at the advertising service: the command line's when one is set, else the options
+  // file's; empty when neither names one, and then the game shows no ads.
   std::string adStoreId() const;
   void setAdStoreIdOverride(std::string id) { storeIdOverride_ = std::move(id); }
 

@@ -48,6 +48,7 @@ TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
   o.reducedFlashing = true;
   o.gamepad = false;
   o.language = "pt_BR";
+  o.adStoreId = "4218613";
   ASSERT_TRUE(rebind(o, Action::Pause, "P").ok());
   ASSERT_TRUE(savePlayerOptions(path, o).ok());
   LoadedOptions l = loadPlayerOptions(path);
@@ -69,7 +70,8 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
         "just words\n"
         "key.left = Q, A\n"
         "key.right = Q\n"
-        "language = fr; rm -rf\n");
+        "language = fr; rm -rf\n"
+        "ad-store-id = 42 18\n");
   LoadedOptions l = loadPlayerOptions(path);
   const std::vector<std::string> expected = {
       path + " line 2: fullscreen = \"maybe\" is not true or false; the default is used",
@@ -81,6 +83,8 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
       path + " line 9: \"just words\" is not of the form name = value; it is ignored",
       path + " line 12: language = \"fr; rm -rf\" is not a language code such as fr or de, or nothing for the "
              "system's; the default is used",
+      path + " line 13: ad-store-id = \"42 18\" is not an advertising service's game identifier (letters, digits, "
+             "- _ .); the default is used",
       path + ": the key Q is bound to both left and right; it stays with left",
       path + ": right has no key left; its default keys are used"};
   EXPECT_EQ(l.problems, expected);
@@ -89,6 +93,7 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
   EXPECT_TRUE(l.options.reducedFlashing);
   EXPECT_FALSE(l.options.gamepad);
   EXPECT_EQ(l.options.language, "");
+  EXPECT_EQ(l.options.adStoreId, "");
   EXPECT_EQ(l.options.keys[size_t(Action::Left)], (std::vector<std::string>{"Q", "A"}));
   EXPECT_EQ(l.options.keys[size_t(Action::Right)], PlayerOptions{}.keys[size_t(Action::Right)]);
   EXPECT_EQ(l.options.keys[size_t(Action::Glitch)], PlayerOptions{}.keys[size_t(Action::Glitch)]);

@@ -19,7 +19,6 @@ TEST(ServicesSettings, TheShippedFilesLoad) {
 
   auto ads = loadAdsSettings(std::string(BITFALL_ASSETS_DIR) + "/services/ads.json");
   ASSERT_TRUE(ads.ok()) << ads.error();
-  EXPECT_FALSE(ads->storeId.empty());
   ASSERT_NE(ads->placement("video"), nullptr);
   ASSERT_NE(ads->placement("rewardedVideo"), nullptr);
   ASSERT_NE(ads->placement("BannerAD"), nullptr);
@@ -59,15 +58,15 @@ TEST(ServicesSettings, BadAdSettingsAreRefusedWithWhereAndWhat) {
     const char* text;
     const char* message;
   } cases[] = {
-      {R"({"placements": []})", "a.json: \"store_id\" must be a non-empty string"},
-      {R"({"store_id": "1", "loadSeconds": -1, "placements": []})",
+      {R"({"loadSeconds": 1})", "a.json: \"placements\" must be a list"},
+      {R"({"loadSeconds": -1, "placements": []})",
        "\"loadSeconds\" must be a number of seconds"},
-      {R"({"store_id": "1", "placements": [{"id": "v"}]})", "placement 0 (\"v\"): a video needs \"seconds\""},
-      {R"({"store_id": "1", "placements": [{"id": "v", "seconds": 5, "skippableAfter": 6}]})",
+      {R"({"placements": [{"id": "v"}]})", "placement 0 (\"v\"): a video needs \"seconds\""},
+      {R"({"placements": [{"id": "v", "seconds": 5, "skippableAfter": 6}]})",
        "placement 0 (\"v\"): \"skippableAfter\" must be between 0 and the video's \"seconds\""},
-      {R"({"store_id": "1", "placements": [{"id": "b", "kind": "popup"}]})",
+      {R"({"placements": [{"id": "b", "kind": "popup"}]})",
        "\"kind\" must be \"video\" or \"banner\""},
-      {R"({"store_id": "1", "placements": [{"id": "b", "kind": "banner"}, {"id": "b", "kind": "banner"}]})",
+      {R"({"placements": [{"id": "b", "kind": "banner"}, {"id": "b", "kind": "banner"}]})",
        "placement 1 (\"b\"): used twice"},
   };
   for (const auto& c : cases) {

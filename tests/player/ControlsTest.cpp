@@ -20,6 +20,13 @@ using ::testing::ElementsAre;
 
 class Controls : public PlayFixture {
  protected:
+  // The touch buttons forced on, so that a pointer press reaches them (TouchControlsTest.cpp has when they show).
+  void SetUp() override {
+    PlayerOptions options;
+    options.touchControls = TouchControlsMode::On;
+    engine->app().useOptionsFile("", options);
+    load();
+  }
   MobileControls& touch() { return *obj("Controls").getComponent<MobileControls>(); }
   // Runs frames until the touch glitch timer passes `seconds`.
   void untilTouchTimer(float seconds) {

@@ -18,6 +18,8 @@ namespace bf {
 
 namespace {
 
+constexpr const char* kTouchModes[] = {"auto", "on", "off"};  // in the order of TouchControlsMode
+
 std::string trim(std::string s) {
   auto notSpace = [](unsigned char c) { return !std::isspace(c); };
   s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
@@ -122,6 +124,12 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
       ok = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '@' || c == '.' || c == '-'; });
       expected = "a language code such as fr or de, or nothing for the system's";
       o.language = ok ? value : defaults.language;
+    } else if (name == "touch-controls") {
+      ok = false;
+      for (int i = 0; i < 3; ++i)
+        if (value == kTouchModes[i]) o.touchControls = TouchControlsMode(i), ok = true;
+      expected = "auto, on or off";
+      if (!ok) o.touchControls = defaults.touchControls;
     } else if (name == "ad-store-id") {
       ok = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == '.'; });
       expected = "an advertising service's game identifier (letters, digits, - _ .)";
@@ -174,6 +182,7 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
   for (int i = 0; i < int(Action::Count); ++i)
     text += fmt::format("key.{} = {}\n", actionName(Action(i)), joinKeys(o.keys[size_t(i)]));
   if (!o.language.empty()) text += fmt::format("language = {}\n", o.language);
+  text += fmt::format("touch-controls = {}\n", kTouchModes[int(o.touchControls)]);
   if (!o.adStoreId.empty()) text += fmt::format("ad-store-id = {}\n", o.adStoreId);
 
   std::filesystem::path target(path);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
-// the keys of the five actions, whether gamepads are used, the language and the advertising service, if any. Kept in $XDG_CONFIG_HOME/bitfall/bitfall.conf,
+// the keys of the five actions, whether gamepads are used, the language, the advertising service if any, and the touch buttons. Kept in $XDG_CONFIG_HOME/bitfall/bitfall.conf,
 // apart from the save files: plain `name = value` lines that a player may edit by hand ('#' starts a comment).
 // A bad value is named in a problem line and its default used; the rest of the file still counts. The command
 // line overrides what the file says for one run.
@@ -20,6 +20,9 @@ const char* actionName(Action a);
 // The engine key an action drives.
 Key actionKey(Action a);
 
+// The on-screen touch buttons: shown while the player plays by touch (auto), always, or never.
+enum class TouchControlsMode { Auto, On, Off };
+
 struct PlayerOptions {
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // 0 by 0: fit the screen
@@ -29,6 +32,7 @@ struct PlayerOptions {
   std::string language;
   // The game's identifier at an advertising service; empty (the default): no ads at all.
   std::string adStoreId;
+  TouchControlsMode touchControls = TouchControlsMode::Auto;
   // Key names (as the desktop backend names keys: "Space", "A", "Left"...) for each action, the first one being
   // the one the options panel shows and rebinds.
   std::array<std::vector<std::string>, size_t(Action::Count)> keys{{

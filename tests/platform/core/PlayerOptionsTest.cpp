@@ -49,6 +49,7 @@ TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
   o.gamepad = false;
   o.language = "pt_BR";
   o.adStoreId = "4218613";
+  o.touchControls = TouchControlsMode::Off;
   ASSERT_TRUE(rebind(o, Action::Pause, "P").ok());
   ASSERT_TRUE(savePlayerOptions(path, o).ok());
   LoadedOptions l = loadPlayerOptions(path);
@@ -71,7 +72,8 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
         "key.left = Q, A\n"
         "key.right = Q\n"
         "language = fr; rm -rf\n"
-        "ad-store-id = 42 18\n");
+        "ad-store-id = 42 18\n"
+        "touch-controls = sometimes\n");
   LoadedOptions l = loadPlayerOptions(path);
   const std::vector<std::string> expected = {
       path + " line 2: fullscreen = \"maybe\" is not true or false; the default is used",
@@ -85,6 +87,7 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
              "system's; the default is used",
       path + " line 13: ad-store-id = \"42 18\" is not an advertising service's game identifier (letters, digits, "
              "- _ .); the default is used",
+      path + " line 14: touch-controls = \"sometimes\" is not auto, on or off; the default is used",
       path + ": the key Q is bound to both left and right; it stays with left",
       path + ": right has no key left; its default keys are used"};
   EXPECT_EQ(l.problems, expected);

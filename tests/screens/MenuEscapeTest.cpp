@@ -165,7 +165,7 @@ TEST_F(MenuEscape, AKeyboardPlayerFindsTheMenusFirstButtonSelected) {
 TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
   engine->log().setConsole(false);
   ProgressionData bank;
-  bank.UpgradePoints = 10;
+  bank.UpgradePoints = 5;
   std::filesystem::create_directories(dataDir.path() / "Saves");
   ASSERT_TRUE(replaceFile(dataDir.str() + "/Saves/prog.data", encodeRecord(bank)).ok());
   ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
@@ -174,8 +174,8 @@ TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
   auto mark = [&](const char* line) {
     return obj(std::string("ShopPanel/Frame/Box/Content/ShopContent/Lines/") + line + "/Mark").getComponent<Button>();
   };
-  EXPECT_TRUE(mark("Speed")->interactable) << "10 pays SPEED's first level";
-  EXPECT_FALSE(mark("Lives")->interactable) << "LIVES' first level costs 40";
+  EXPECT_TRUE(mark("Speed")->interactable) << "5 pays SPEED's first level";
+  EXPECT_FALSE(mark("Lives")->interactable) << "LIVES' first level costs 6";
   mark("Speed")->click();
   EXPECT_FALSE(mark("Speed")->interactable) << "the balance is spent";
   EXPECT_FALSE(mark("Control")->interactable);

@@ -1,6 +1,9 @@
 // bench_server_load: the services server's load generator, loopback only, bounded in count and time.
 //   fill DB PLAYERS              a board of PLAYERS verified entries, written through the store
-//   boards PORT CLIENTS SECONDS  CLIENTS keep-alive clients reading /v1/boards/all for SECONDS: requests/s, p50, p99
+//   boards PORT CLIENTS SECONDS [RATE]
+//                                CLIENTS keep-alive clients reading /v1/boards/all for SECONDS, as fast as they are
+//                                answered or, given a RATE, at RATE requests a second in all: requests/s, p50, p99
+//                                (a request's time counts from when it was due, so a late answer delays none)
 //   submit PORT SUBMITTERS REPLAY [WAIT_SECONDS]
 //                                SUBMITTERS new players each submit REPLAY (its claimed score read from it) at once,
 //                                then every run is polled until verified: lost, refused and the time taken
@@ -55,7 +58,7 @@ int fill(const std::string& db, int players) {
   return 0;
 }
 
-int boards(int port, int clients, double seconds) {
+int boards(int port, int clients, double seconds, double rate) {
   std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
   std::atomic<int64_t> failures{0};
   const auto end = Steady::now() + std::chrono::duration<double>(seconds);
@@ -64,9 +67,15 @@ int boards(int port, int clients, double seconds) {
     threads.emplace_back([&, c] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       const std::string path = "/v1/boards/all?offset=" + std::to_string((c * 37) % 500) + "&limit=20";
+      const auto period = std::chrono::duration<double>(rate > 0 ? clients / rate : 0);
+      // Clients start spread over one period, so that a paced load comes evenly.
+      auto due = Steady::now() + std::chrono::duration_cast<Steady::duration>(period * c / clients);
       while (Steady::now() < end) {
-        const auto t = Steady::now();
+        if (rate > 0) std::this_thread::sleep_until(due);
+        const auto t = rate > 0 ? due : Steady::now();
+        due += std::chrono::duration_cast<Steady::duration>(period);
         auto res = client.Get(path.c_str());
         if (!res || res->status != 200) ++failures;
         latencies[size_t(c)].push_back(std::chrono::duration<double>(Steady::now() - t).count());
@@ -77,8 +86,8 @@ int boards(int port, int clients, double seconds) {
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
   std::sort(all.begin(), all.end());
   auto at = [&](double q) { return all.empty() ? 0 : all[size_t(q * double(all.size() - 1))] * 1000; };
-  std::printf("boards: %d clients, %.0f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, failures %lld\n",
-              clients, seconds, all.size(), double(all.size()) / seconds, at(0.5), at(0.99),
+  std::printf("boards: %d clients%s, %.0f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, failures %lld\n",
+              clients, rate > 0 ? (" paced at " + std::to_string(int(rate)) + "/s").c_str() : "", seconds, all.size(), double(all.size()) / seconds, at(0.5), at(0.99),
               static_cast<long long>(failures.load()));
   return failures == 0 ? 0 : 1;
 }
@@ -178,8 +187,9 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   try {
     if (mode == "fill" && argc == 4) return fill(argv[2], std::min(100000, std::stoi(argv[3])));
-    if (mode == "boards" && argc == 5)
-      return boards(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), std::min(60.0, std::stod(argv[4])));
+    if (mode == "boards" && (argc == 5 || argc == 6))
+      return boards(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), std::min(60.0, std::stod(argv[4])),
+                    argc == 6 ? std::stod(argv[5]) : 0);
     if (mode == "submit" && argc >= 5)
       return submit(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), argv[4],
                     argc > 5 ? std::min(600.0, std::stod(argv[5])) : 120);

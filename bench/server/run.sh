@@ -2,7 +2,8 @@
 # The services server's benchmark, on loopback only and bounded in count and time (about a minute): a throwaway
 # PostgreSQL (tools/pg-test.sh), a board of 1,000 entries, the server pinned to two cores (taskset) with four
 # verifier workers, and the load generator (bench_server_load) on the other cores:
-#   board reads by 100 keep-alive clients for 10 s; the resident memory of the server and its workers;
+#   board reads by 100 keep-alive clients for 10 s, as fast as they are answered and paced at 5,000 a second;
+#   the resident memory of the server and its workers;
 #   100 submitters of a real replay at once, every run polled until verified (none lost, each verified once);
 #   verification speed of a 3-minute run the game plays headless, in one process.
 # Usage: bench/server/run.sh [BUILD_DIR]   (default build/release, else build/dev)
@@ -40,6 +41,7 @@ port=$(cat "$work/port")
 sleep 0.5
 others=$(seq -s, 2 $(($(nproc) - 1)))
 taskset -c "$others" "$load" boards "$port" 100 10
+taskset -c "$others" "$load" boards "$port" 100 10 5000
 # shellcheck disable=SC2046
 "$load" rss "$server" $(pgrep -P "$server")
 taskset -c "$others" "$load" submit "$port" 100 "$work/short/Replays/run-000001.bfr" 120

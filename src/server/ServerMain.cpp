@@ -6,6 +6,8 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +191,10 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
   int listening = -1;
   server->set_socket_options([&listening](socket_t sock) {
     httplib::default_socket_options(sock);
+    // An answer goes out in two writes (head, body): without this, Nagle's algorithm holds the body until the
+    // client's delayed acknowledgement, some 40 ms. Accepted connections take it from the listening socket.
+    int on = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     listening = sock;
   });
   const int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);

@@ -7,6 +7,9 @@
 //   submit PORT SUBMITTERS REPLAY [WAIT_SECONDS]
 //                                SUBMITTERS new players each submit REPLAY (its claimed score read from it) at once,
 //                                then every run is polled until verified: lost, refused and the time taken
+//   record DATA SECONDS          a run of active play recorded into DATA/Replays: the launch, then the tests'
+//                                autopilot steering (and launching again after a lost life) for SECONDS of game
+//                                time or until the run's last death
 //   verify REPLAY [TIMES]        the replay verified in this process TIMES times: seconds each, and × real time
 //   rss PID...                   resident memory of these processes, summed (MB)
 #include <httplib.h>
@@ -20,7 +23,13 @@
 #include <iostream>
 #include <thread>
 
+#include "Autopilot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/InputRecording.h"
+#include "player/Player.h"
+#include "player/StateNames.h"
+#include "progression/RunRecorder.h"
 #include "server/Store.h"
 #include "server/Verifier.h"
 
@@ -144,6 +153,36 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
   return verified == submitters ? 0 : 1;
 }
 
+int record(const std::string& dataDir, double seconds) {
+  bf::EngineConfig cfg;
+  cfg.dataDir = dataDir;
+  bf::Engine e(cfg);
+  e.log().setConsole(false);
+  if (!e.loadSceneNow("Play").ok()) throw std::runtime_error("the play scene does not load");
+  for (int i = 0; i < 240; ++i) e.frame();  // the opening
+  for (bool held : {true, true, false}) {
+    e.input().beginFrame();
+    e.input().setKey(bf::Key::Space, held);
+    e.frame();
+  }
+  bf::Player* p = e.findFirst<bf::Player>(true);
+  bf::Autopilot pilot(e, p->object());
+  bf::RunRecorder* recorder = e.findFirst<bf::RunRecorder>();
+  const double start = e.time().time();
+  bool relaunch = false;
+  while (e.time().time() - start < seconds && !recorder->finishedRun()) {
+    pilot.beforeFrame();
+    // After a lost life the player hangs at its checkpoint until launched again, as a player would at once.
+    relaunch = p->curState == bf::kIdleName && !relaunch;
+    e.input().setKey(bf::Key::Space, relaunch);
+    e.frame();
+  }
+  if (!recorder->finishedRun()) recorder->EndRun();
+  std::printf("record: %.1f s of play, ending %s, in %s/run-000001.bfr\n", e.time().time() - start,
+              p->curState.c_str(), bf::RunRecorder::folderPath(e).c_str());
+  return 0;
+}
+
 int verify(const std::string& replayFile, int times) {
   const std::string replay = readAll(replayFile);
   const bf::InputRecording rec = decoded(replay);
@@ -193,6 +232,7 @@ int main(int argc, char** argv) {
     if (mode == "submit" && argc >= 5)
       return submit(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), argv[4],
                     argc > 5 ? std::min(600.0, std::stod(argv[5])) : 120);
+    if (mode == "record" && argc == 4) return record(argv[2], std::min(600.0, std::stod(argv[3])));
     if (mode == "verify" && argc >= 3) return verify(argv[2], argc > 3 ? std::clamp(std::stoi(argv[3]), 1, 100) : 3);
     if (mode == "rss" && argc >= 3) return rss(argc - 2, argv + 2);
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "server/Verifier.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <ctime>
@@ -109,8 +110,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
   double gameSeconds = 0;
   for (const InputFrame& f : rec.frames) gameSeconds += f.delta;
   if (gameSeconds > limits_.maxGameSeconds)
-    return refused("refused: the run is longer than " + std::to_string(int(limits_.maxGameSeconds)) +
-                   " s, the most this server verifies");
+    return refused(fmt::format("refused: the run is longer than {:g} s, the most this server verifies",
+                               limits_.maxGameSeconds));
 
   resetGameStatics();
   TempFolder data("bitfall-verify");
@@ -146,8 +147,7 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     if (n % 64 != 0) continue;
     if (abandon && *abandon) return std::nullopt;
     if (threadCpuSeconds() - cpuStart > limits_.maxCpuSeconds)
-      return refused("refused: the replay took more than " + std::to_string(int(limits_.maxCpuSeconds)) +
-                     " s to verify");
+      return refused(fmt::format("refused: the replay took more than {:g} s to verify", limits_.maxCpuSeconds));
   }
   if (player.reached().empty())
     if (auto* recorder = engine.findFirst<RunRecorder>()) recorder->LeaveRun();

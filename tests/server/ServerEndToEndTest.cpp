@@ -280,6 +280,22 @@ TEST_F(ServerOnSqlite, TamperedReplaysAreRefusedWithTheirReason) {
   EXPECT_EQ(server.outcome(server.submit(token, run, score))["status"], "verified");
 }
 
+// A hostile replay cannot hold a worker: a run longer than the server verifies is refused before it is played,
+// and one that takes more CPU time than allowed is stopped mid-way.
+TEST_F(ServerOnSqlite, VerificationIsCappedInGameTimeAndCpuTime) {
+  const std::string& run = playedRuns().other;
+  for (auto [option, value, reason] : {std::tuple{"--max-game-seconds", "20", "refused: the run is longer than 20 s"},
+                                       {"--max-cpu-seconds", "0.001", "refused: the replay took more than 0.001 s"}}) {
+    bf::test::TempDir here;
+    Server server(here.str() + "/s.db", here, {"--workers", "1", option, value});
+    auto [id, token] = server.registerPlayer("Ana");
+    json j = server.outcome(server.submit(token, run, scoreOf(run)));
+    EXPECT_EQ(j["status"], "refused");
+    EXPECT_EQ(j["reason"].get<std::string>().rfind(reason, 0), 0u) << j.dump();
+    EXPECT_EQ(server.get("/healthz")["status"], "ok");
+  }
+}
+
 TEST_F(ServerOnSqlite, BadRequestsGetAClearAnswerAndTheServerGoesOn) {
   Server server(dir.str() + "/s.db", dir, {"--workers", "0", "--max-replay-bytes", "4096"});
   auto [id, token] = server.registerPlayer("Ana");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_server_load: the services server's load generator, loopback only, bounded in count and time.
 //   fill DB PLAYERS              a board of PLAYERS verified entries, written through the store
 //   boards PORT CLIENTS SECONDS [RATE]
@@ -29,7 +30,7 @@
 #include "platform/core/InputRecording.h"
 #include "player/Player.h"
 #include "player/StateNames.h"
-#include "progression/RunRecorder.h"
+#include "run/RunRecorder.h"
 #include "server/Store.h"
 #include "server/Verifier.h"
 

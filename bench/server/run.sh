@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The services server's benchmark, on loopback only and bounded in count and time (about a minute): a throwaway
 # PostgreSQL (tools/pg-test.sh), a board of 1,000 entries, the server pinned to two cores (taskset) with four
 # verifier workers, and the load generator (bench_server_load) on the other cores:

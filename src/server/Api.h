@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The HTTP API under /v1/ (docs/server-api.md lists every route), /healthz and /metrics. The handlers are thin:
 // they read the request with Requests.h, ask the store, and answer JSON. Every answer carries X-Request-Id; every

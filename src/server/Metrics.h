@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The server's own figures in the Prometheus text format: requests by route and answer, and their latency as a
 // histogram by route. Routes are the API's patterns ("/v1/runs/:id"), never raw paths, so the series stay few.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Token buckets by key (an address, a player): `perSecond` on average, bursts of `burst`. Buckets that have
 // filled up again are forgotten, so that many one-off callers cannot grow it without end.

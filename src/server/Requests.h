@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the API reads from a request, each parser on its own so that it can be tested and fuzzed without a
 // server: every one gives the value or a message for the 400 answer, and none throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What bitfall-server is run with: from its command line and config file (ServerMain.cpp), defaults here.
 #include <cstdint>

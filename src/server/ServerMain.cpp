@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bitfall-server: the online services of Bitfall, where every score on a board is a run this server replayed
 // with the game's own code. One process answers HTTP and starts its verifier worker processes (copies of itself
 // started with --worker), which it starts again should one die.

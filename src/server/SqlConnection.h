@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One connection to the store's database, SQLite or PostgreSQL, behind the same small surface: a statement is
 // constant SQL text written in our own code with numbered parameters ($1, $2, ...), and every value reaches the

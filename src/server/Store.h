@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The server's store: players, runs and their replays, the boards, achievements and the verification queue,
 // written once in SQL that SQLite and PostgreSQL both run, over a small pool of connections. The schema is

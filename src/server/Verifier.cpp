@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/Verifier.h"
 
 #include <fmt/format.h>
@@ -14,9 +15,9 @@
 #include "platform/core/TempFolder.h"
 #include "platform/services/ServicesSystem.h"
 #include "progression/ProgressionSave.h"
-#include "progression/ReplayCommand.h"
-#include "progression/RunRecorder.h"
 #include "progression/SaveSystem.h"
+#include "run/ReplayCommand.h"
+#include "run/RunRecorder.h"
 
 namespace bf::server {
 namespace {

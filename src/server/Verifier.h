@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Verification of a submitted run: the replay is played again by the game's own engine and game code (headless,
 // the silent audio output) on the assets this server serves, and must reach the score the game claims and the

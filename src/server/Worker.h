@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A verifier worker: claims jobs from the store's queue, verifies each and records the verdict, until told to
 // stop; a job in hand is finished first (its CPU cap bounds how long that takes) or, told to stop at once,

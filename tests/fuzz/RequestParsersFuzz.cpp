@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes what the services server reads from requests: the first byte picks the parser, the rest is the text.
 // Besides not crashing, whatever a parser accepts must keep its promise (a name of the safe set and length, a
 // board the store can be asked for, a secret of 64 hex digits, paging within its bounds).

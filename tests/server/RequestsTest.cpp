@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the API reads from requests (each case: the text and the value, or the start of the 400's message), the
 // tokens and the rate limits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole server, end to end, on loopback: the real game binary plays scripted runs headless, and a
 // bitfall-server that the test starts verifies them with its worker processes. Verified runs reach the boards;
 // tampered replays are refused with their reason; bad requests get a clear 4xx and the server goes on; a job

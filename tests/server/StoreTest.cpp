@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store on both databases, the same SQL: migrations, players, the queue under leases (a worker that dies
 // mid-job, workers racing for the same jobs, a player's runs in order), the boards and achievements.
 #include <gtest/gtest.h>

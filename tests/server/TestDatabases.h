@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The databases a server test runs on: a SQLite file in a temporary folder, or a fresh database of the throwaway
 // PostgreSQL cluster that CTest starts (tools/pg-test.sh, the fixture "postgres"). Without PostgreSQL installed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a recorded run was played with, so that whoever replays it (the game, the services server) can tell a
 // recording of another build or other assets: the game build's identifier and a hash of the assets' contents.

@@ -1,4 +1,5 @@
-#include "progression/ReplayCommand.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/ReplayCommand.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,8 +10,8 @@
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
 #include "progression/CharacterChoices.h"
-#include "progression/RunRecorder.h"
-#include "services/DailyRun.h"
+#include "run/RunRecorder.h"
+#include "run/DailyRun.h"
 
 namespace bf {
 

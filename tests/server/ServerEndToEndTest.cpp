@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -96,6 +97,7 @@ class Server {
 public:
   Server(const std::string& db, const bf::test::TempDir& dir, std::vector<std::string> extra = {}) : log_(dir.str() + "/server.log") {
     const std::string portFile = dir.str() + "/port";
+    std::filesystem::remove(portFile);  // an earlier server's, in the same folder
     std::vector<std::string> args{BITFALL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--port-file", portFile, "--db", db};
     args.insert(args.end(), extra.begin(), extra.end());
     pid_ = spawn(args, log_);
@@ -344,6 +346,15 @@ TEST_F(ServerOnSqlite, BadRequestsGetAClearAnswerAndTheServerGoesOn) {
     EXPECT_FALSE(res->get_header_value("X-Request-Id").empty());
   }
   EXPECT_EQ(server.get("/healthz")["status"], "ok");
+  // Renaming: to a free name, then back under another case of it.
+  auto bob = server.registerPlayer("Bob");
+  auto renamed = server.http().Patch("/v1/players/me", server.auth(token), R"({"name": "Ada_L"})", "application/json");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->status, 200) << renamed->body;
+  EXPECT_EQ(server.get("/v1/players/me", server.auth(token))["name"], "Ada_L");
+  auto taken = server.http().Patch("/v1/players/me", server.auth(bob.second), R"({"name": "ada_l"})", "application/json");
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->status, 409);
   // The token is never written to the log.
   EXPECT_EQ(server.log().find(token.substr(token.find('.') + 1)), std::string::npos);
   auto metrics = server.http().Get("/metrics");

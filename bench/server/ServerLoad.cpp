@@ -2,17 +2,19 @@
 // bench_server_load: the services server's load generator, loopback only, bounded in count and time.
 //   fill DB PLAYERS              a board of PLAYERS verified entries, written through the store
 //   boards PORT CLIENTS SECONDS [RATE]
-//                                CLIENTS keep-alive clients reading /v1/boards/all for SECONDS, as fast as they are
-//                                answered or, given a RATE, at RATE requests a second in all: requests/s, p50, p99
-//                                (a request's time counts from when it was due, so a late answer delays none)
+//                                CLIENTS keep-alive clients reading /v1/boards/all for SECONDS, as fast as
+//                                they are answered or, given a RATE, at RATE requests a second in all:
+//                                requests/s, p50, p99 (a request's time counts from when it was due, so a
+//                                late answer delays none)
 //   submit PORT SUBMITTERS REPLAY [WAIT_SECONDS]
-//                                SUBMITTERS new players each submit REPLAY (its claimed score read from it) at once,
-//                                then every run is polled until verified: lost, refused and the time taken
+//                                SUBMITTERS new players each submit REPLAY (its claimed score read from it)
+//                                at once, then every run is polled until verified: lost, refused and the time
+//                                taken
 //   record DATA SECONDS          a run of active play recorded into DATA/Replays: the launch, then the tests'
-//                                autopilot steering (and launching again after a lost life) for SECONDS of game
-//                                time or until the run's last death
-//   verify REPLAY [TIMES]        the replay verified in this process TIMES times: seconds each, and × real time
-//   rss PID...                   resident memory of these processes, summed (MB)
+//                                autopilot steering (and launching again after a lost life) for SECONDS of
+//                                game time or until the run's last death
+//   verify REPLAY [TIMES]        the replay verified in this process TIMES times: seconds each, and × real
+//   time rss PID...                   resident memory of these processes, summed (MB)
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -96,9 +98,11 @@ int boards(int port, int clients, double seconds, double rate) {
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
   std::sort(all.begin(), all.end());
   auto at = [&](double q) { return all.empty() ? 0 : all[size_t(q * double(all.size() - 1))] * 1000; };
-  std::printf("boards: %d clients%s, %.0f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, failures %lld\n",
-              clients, rate > 0 ? (" paced at " + std::to_string(int(rate)) + "/s").c_str() : "", seconds, all.size(), double(all.size()) / seconds, at(0.5), at(0.99),
-              static_cast<long long>(failures.load()));
+  std::printf(
+      "boards: %d clients%s, %.0f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, failures "
+      "%lld\n",
+      clients, rate > 0 ? (" paced at " + std::to_string(int(rate)) + "/s").c_str() : "", seconds, all.size(),
+      double(all.size()) / seconds, at(0.5), at(0.99), static_cast<long long>(failures.load()));
   return failures == 0 ? 0 : 1;
 }
 
@@ -112,7 +116,8 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
   for (int s = 0; s < submitters; ++s)
     threads.emplace_back([&, s] {
       httplib::Client client("127.0.0.1", port);
-      auto reg = client.Post("/v1/players", json{{"name", "s" + std::to_string(tag) + "_" + std::to_string(s)}}.dump(),
+      auto reg = client.Post("/v1/players",
+                             json{{"name", "s" + std::to_string(tag) + "_" + std::to_string(s)}}.dump(),
                              "application/json");
       if (!reg || reg->status != 201) {
         std::fprintf(stderr, "submit: registering failed: %s\n",
@@ -120,8 +125,8 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
         return;
       }
       const std::string token = json::parse(reg->body)["token"];
-      auto res = client.Post("/v1/runs", {{"Authorization", "Bearer " + token}, {"X-Bitfall-Score", claimed}}, replay,
-                             "application/octet-stream");
+      auto res = client.Post("/v1/runs", {{"Authorization", "Bearer " + token}, {"X-Bitfall-Score", claimed}},
+                             replay, "application/octet-stream");
       if (res && res->status == 202)
         runs[size_t(s)] = json::parse(res->body)["id"];
       else
@@ -136,7 +141,8 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
     if (!run) continue;
     for (;;) {
       auto res = client.Get(("/v1/runs/" + std::to_string(run)).c_str());
-      std::string status = res && res->status == 200 ? json::parse(res->body)["status"].get<std::string>() : "";
+      std::string status =
+          res && res->status == 200 ? json::parse(res->body)["status"].get<std::string>() : "";
       if (status == "verified" || status == "refused") {
         (status == "verified" ? verified : refused)++;
         break;
@@ -149,8 +155,9 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
     }
   }
   const double all = std::chrono::duration<double>(Steady::now() - start).count();
-  std::printf("submit: %d submitters: accepted in %.2f s, all done in %.2f s: %d verified, %d refused, %d lost\n",
-              submitters, submitted, all, verified, refused, lost);
+  std::printf(
+      "submit: %d submitters: accepted in %.2f s, all done in %.2f s: %d verified, %d refused, %d lost\n",
+      submitters, submitted, all, verified, refused, lost);
   return verified == submitters ? 0 : 1;
 }
 
@@ -201,8 +208,9 @@ int verify(const std::string& replayFile, int times) {
     }
     best = std::min(best, s);
   }
-  std::printf("verify: a %.1f s run (%zu frames) verified in %.3f s at best of %d: %.0f x real time on one core\n",
-              gameSeconds, rec.frames.size(), best, times, gameSeconds / best);
+  std::printf(
+      "verify: a %.1f s run (%zu frames) verified in %.3f s at best of %d: %.0f x real time on one core\n",
+      gameSeconds, rec.frames.size(), best, times, gameSeconds / best);
   return 0;
 }
 
@@ -228,13 +236,14 @@ int main(int argc, char** argv) {
   try {
     if (mode == "fill" && argc == 4) return fill(argv[2], std::min(100000, std::stoi(argv[3])));
     if (mode == "boards" && (argc == 5 || argc == 6))
-      return boards(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), std::min(60.0, std::stod(argv[4])),
-                    argc == 6 ? std::stod(argv[5]) : 0);
+      return boards(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000),
+                    std::min(60.0, std::stod(argv[4])), argc == 6 ? std::stod(argv[5]) : 0);
     if (mode == "submit" && argc >= 5)
       return submit(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), argv[4],
                     argc > 5 ? std::min(600.0, std::stod(argv[5])) : 120);
     if (mode == "record" && argc == 4) return record(argv[2], std::min(600.0, std::stod(argv[3])));
-    if (mode == "verify" && argc >= 3) return verify(argv[2], argc > 3 ? std::clamp(std::stoi(argv[3]), 1, 100) : 3);
+    if (mode == "verify" && argc >= 3)
+      return verify(argv[2], argc > 3 ? std::clamp(std::stoi(argv[3]), 1, 100) : 3);
     if (mode == "rss" && argc >= 3) return rss(argc - 2, argv + 2);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_server_load: %s\n", e.what());

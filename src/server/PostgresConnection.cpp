@@ -11,7 +11,7 @@ namespace {
 constexpr Oid kByteaOid = 17;
 
 class PostgresConnection : public SqlConnection {
-public:
+ public:
   explicit PostgresConnection(const std::string& target) : conn_(PQconnectdb(target.c_str())) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
       std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
@@ -19,7 +19,8 @@ public:
       // The target may hold a password: it is never repeated in a message.
       throw SqlError("PostgreSQL cannot be reached: " + trim(why));
     }
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
   }
   ~PostgresConnection() override { PQfinish(conn_); }
 
@@ -42,8 +43,8 @@ public:
       lengths[i] = int(text[i].size());
     }
     std::unique_ptr<PGresult, void (*)(PGresult*)> res(
-        PQexecParams(conn_, sql.c_str(), int(params.size()), nullptr, values.data(), lengths.data(), formats.data(),
-                     0),
+        PQexecParams(conn_, sql.c_str(), int(params.size()), nullptr, values.data(), lengths.data(),
+                     formats.data(), 0),
         PQclear);
     check(res.get());
     std::vector<SqlRow> rows;
@@ -77,7 +78,7 @@ public:
     check(res.get());
   }
 
-private:
+ private:
   static std::string trim(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;

@@ -10,7 +10,7 @@
 namespace bf::server {
 
 class RateLimiter {
-public:
+ public:
   using Clock = std::chrono::steady_clock;
   RateLimiter(double perSecond, double burst) : rate_(perSecond), burst_(burst) {}
   // Takes one token of `key`'s bucket: false when it is empty (the caller answers 429).
@@ -18,7 +18,7 @@ public:
   // Seconds until `key` has a token again.
   double retryAfter(const std::string& key, Clock::time_point now = Clock::now());
 
-private:
+ private:
   struct Bucket {
     double tokens;
     Clock::time_point at;

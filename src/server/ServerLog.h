@@ -8,10 +8,10 @@
 namespace bf::server {
 
 class ServerLog {
-public:
+ public:
   void line(const std::string& text);
 
-private:
+ private:
   std::mutex mutex_;
 };
 

@@ -124,7 +124,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
   Engine engine(config);
   // Nothing of a replayed run is worth a line: a hostile one could fill the server's log.
   engine.log().setConsole(false);
-  if (Status s = startReplay(engine, rec); !s) return refused("unverifiable: the replay cannot be played: " + s.error());
+  if (Status s = startReplay(engine, rec); !s)
+    return refused("unverifiable: the replay cannot be played: " + s.error());
 
   // Its starting upgrades and unspent points must have been banked by the player's earlier verified runs.
   const ProgressionData start = SaveSystem::LoadProgression(engine).value_or(ProgressionData{});
@@ -148,7 +149,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     if (n % 64 != 0) continue;
     if (abandon && *abandon) return std::nullopt;
     if (threadCpuSeconds() - cpuStart > limits_.maxCpuSeconds)
-      return refused(fmt::format("refused: the replay took more than {:g} s to verify", limits_.maxCpuSeconds));
+      return refused(
+          fmt::format("refused: the replay took more than {:g} s to verify", limits_.maxCpuSeconds));
   }
   if (player.reached().empty())
     if (auto* recorder = engine.findFirst<RunRecorder>()) recorder->LeaveRun();
@@ -158,8 +160,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
   };
   const std::string score = reached("score");
   if (score != std::to_string(claimedScore))
-    return refused("refused: the claimed score " + std::to_string(claimedScore) + " is not the replayed score " +
-                   (score.empty() ? "(none)" : score));
+    return refused("refused: the claimed score " + std::to_string(claimedScore) +
+                   " is not the replayed score " + (score.empty() ? "(none)" : score));
   if (reached("state") != rec.value("state") || score != rec.value("score"))
     return refused("refused: the replay does not reach the run's recorded end");
 
@@ -180,7 +182,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     if (!achievementSteps_.count(r.id)) continue;
     if (r.kind == ServiceReport::Kind::Progress && r.value.is_number() && r.value.get<double>() >= 100)
       v.achievements.emplace_back(r.id, 0);
-    else if (r.kind == ServiceReport::Kind::Increment && r.value.is_number_integer() && r.value.get<int64_t>() > 0)
+    else if (r.kind == ServiceReport::Kind::Increment && r.value.is_number_integer() &&
+             r.value.get<int64_t>() > 0)
       v.achievements.emplace_back(r.id, r.value.get<int64_t>());
   }
   return v;

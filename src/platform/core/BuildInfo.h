@@ -8,8 +8,8 @@ namespace bf {
 
 // The version and the source revision the build was configured from, e.g. "0.1+c99466e".
 const std::string& buildId();
-// 16 hex digits hashing every file under `assetsDir` (its path in the folder and its bytes); computed once per
-// folder and process. "" when the folder cannot be read.
+// 16 hex digits hashing every file under `assetsDir` (its path in the folder and its bytes); computed once
+// per folder and process. "" when the folder cannot be read.
 std::string assetsContentHash(const std::string& assetsDir);
 
 }  // namespace bf

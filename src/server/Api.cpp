@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -47,6 +48,18 @@ bool take(const Parsed<T>& p, T& out, httplib::Response& res) {
   }
   out = p.value();
   return true;
+}
+
+// The caller's address: the connection's, or, from a proxy the configuration trusts, the last address that
+// proxy put in X-Forwarded-For (the one it saw; earlier entries are the caller's own word).
+std::string callerOf(const httplib::Request& req, const std::vector<std::string>& trusted) {
+  if (std::find(trusted.begin(), trusted.end(), req.remote_addr) == trusted.end()) return req.remote_addr;
+  const std::string forwarded = req.get_header_value("X-Forwarded-For");
+  const size_t comma = forwarded.rfind(',');
+  std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+  last.erase(0, last.find_first_not_of(' '));
+  last.erase(last.find_last_not_of(' ') + 1);
+  return last.empty() || last.size() > 64 ? req.remote_addr : last;
 }
 
 json entryJson(const BoardEntry& e) {
@@ -125,9 +138,10 @@ void Api::mount(httplib::Server& server) {
       }
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (req.path != "/healthz" && req.path != "/metrics" && !perAddress_.allow(req.remote_addr)) {
+    const std::string caller = callerOf(req, config_.trustedProxies);
+    if (req.path != "/healthz" && req.path != "/metrics" && !perAddress_.allow(caller)) {
       tRoute = "limited";
-      res.set_header("Retry-After", std::to_string(int(perAddress_.retryAfter(req.remote_addr)) + 1));
+      res.set_header("Retry-After", std::to_string(int(perAddress_.retryAfter(caller)) + 1));
       fail(res, 429, "too many requests from this address; try again shortly");
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -137,7 +151,8 @@ void Api::mount(httplib::Server& server) {
     const double seconds = std::chrono::duration<double>(Steady::now() - tStart).count();
     metrics_.observe(tRoute, res.status, seconds);
     serverLog().line(fmt::format("[{}] {} {} {} {} {:.1f} ms", res.get_header_value("X-Request-Id"),
-                                 req.remote_addr, req.method, req.path, res.status, seconds * 1000));
+                                 callerOf(req, config_.trustedProxies), req.method, req.path, res.status,
+                                 seconds * 1000));
   });
   server.set_error_handler([](const Request&, Response& res) {
     // The answers httplib makes itself (no such route, a body over the cap) get a message of ours.
@@ -184,7 +199,7 @@ void Api::mount(httplib::Server& server) {
   server.Post("/v1/players", route("/v1/players", [this](const Request& req, Response& res) {
                 std::string name;
                 if (!take(parseNameBody(req.body), name, res)) return;
-                if (!registrations_.allow(req.remote_addr))
+                if (!registrations_.allow(callerOf(req, config_.trustedProxies)))
                   return fail(res, 429, "too many players registered from this address; try again later");
                 NewToken t = makeToken();
                 auto id = store_.createPlayer(name, nameKey(name), t.hash, nowMs());

@@ -16,9 +16,10 @@ struct ServerConfig {
   std::string tlsCert, tlsKey;  // both or neither
   std::string portFile;         // where the bound port is written (for --listen ADDRESS:0)
   std::vector<std::string> corsOrigins;
-  int workers = 2;       // verifier processes this server starts
-  int httpThreads = 32;  // requests answered at once
-  int connections = 8;   // database connections of the HTTP side
+  std::vector<std::string> trustedProxies;  // whose X-Forwarded-For names the caller
+  int workers = 2;                          // verifier processes this server starts
+  int httpThreads = 32;                     // requests answered at once
+  int connections = 8;                      // database connections of the HTTP side
   bool verifyOnly = false;
   int64_t maxReplayBytes = 1 << 20;
   double requestsPerSecond = 50;     // per address, bursts of twice that

@@ -253,6 +253,9 @@ int main(int argc, char** argv) {
   cli.add_option("--tls-key", c.tlsKey, "PEM private key of --tls-cert");
   cli.add_option("--cors-origin", c.corsOrigins,
                  "An origin whose web pages may call the API (repeat for more)");
+  cli.add_option("--trusted-proxy", c.trustedProxies,
+                 "Address of a reverse proxy whose X-Forwarded-For names the caller, for the rate limits "
+                 "(repeat for more)");
   cli.add_option("--max-replay-bytes", c.maxReplayBytes, "Largest request body taken (default 1048576)")
       ->check(CLI::Range(1024, 1 << 28));
   cli.add_option("--requests-per-second", c.requestsPerSecond,

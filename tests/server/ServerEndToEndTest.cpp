@@ -419,6 +419,9 @@ TEST_F(ServerOnSqlite, BrowsersOfConfiguredOriginsOnlyAndCallersWithinTheirRate)
   Server server(
       dir.str() + "/s.db", dir,
       {"--workers", "0", "--cors-origin", "https://play.bitfall.example", "--requests-per-second", "5"});
+  bf::test::TempDir proxied;
+  Server behindProxy(proxied.str() + "/s.db", proxied,
+                     {"--workers", "0", "--requests-per-second", "5", "--trusted-proxy", "127.0.0.1"});
   auto res = server.http().Get("/healthz", {{"Origin", "https://play.bitfall.example"}});
   EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "https://play.bitfall.example");
   res = server.http().Get("/healthz", {{"Origin", "https://evil.example"}});
@@ -432,7 +435,15 @@ TEST_F(ServerOnSqlite, BrowsersOfConfiguredOriginsOnlyAndCallersWithinTheirRate)
   int limited = 0;
   for (int i = 0; i < 11; ++i) limited += server.http().Get("/v1/boards/all")->status == 429;
   EXPECT_GE(limited, 1);
+  // The caller's own word for its address counts for nothing unless it comes through a trusted proxy.
+  EXPECT_EQ(server.http().Get("/v1/boards/all", {{"X-Forwarded-For", "198.51.100.7"}})->status, 429);
   EXPECT_EQ(server.http().Get("/healthz")->status, 200) << "the health check is never limited";
+  // Behind a trusted proxy, each caller it names has a bucket of its own.
+  for (int i = 0; i < 10; ++i)
+    behindProxy.http().Get("/v1/boards/all", {{"X-Forwarded-For", "198.51.100.7"}});
+  EXPECT_EQ(behindProxy.http().Get("/v1/boards/all", {{"X-Forwarded-For", "198.51.100.7"}})->status, 429);
+  EXPECT_EQ(behindProxy.http().Get("/v1/boards/all", {{"X-Forwarded-For", "10.1.1.1, 203.0.113.9"}})->status,
+            200);
 }
 
 // A worker that died mid-job: here the test is that worker (it claims the job through the store and never

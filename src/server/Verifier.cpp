@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <ctime>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "platform/core/InputReplay.h"
 #include "platform/core/TempFolder.h"
 #include "platform/services/ServicesSystem.h"
+#include "progression/CharacterSelection.h"
 #include "progression/ProgressionSave.h"
 #include "progression/SaveSystem.h"
 #include "run/ReplayCommand.h"
@@ -43,6 +45,22 @@ void collectPrices(const json& j, std::map<std::string, std::vector<int64_t>>& o
     for (const auto& [k, v] : j.items()) collectPrices(v, out);
   } else if (j.is_array()) {
     for (const json& v : j) collectPrices(v, out);
+  }
+}
+
+// Every character the panel offers, in its order (its index is the shape a choice names): the six attributes.
+void collectCharacters(const json& j, std::vector<std::array<double, 6>>& out) {
+  if (j.is_object()) {
+    if (j.value("type", "") == "CharacterSelection") {
+      std::array<double, 6> a{};
+      size_t i = 0;
+      for (const char* f : {"Speed", "Control", "ItemDraw", "Bounciness", "Breakability", "Glitches"})
+        a[i++] = j.contains(f) && j[f].is_number() ? j[f].get<double>() : 0;
+      out.push_back(a);
+    }
+    for (const auto& [k, v] : j.items()) collectCharacters(v, out);
+  } else if (j.is_array()) {
+    for (const json& v : j) collectCharacters(v, out);
   }
 }
 
@@ -81,6 +99,14 @@ Verifier::Verifier(std::string assetsDir, VerifierLimits limits)
     for (const json& a : services["achievements"])
       if (a.is_object() && a.value("id", "") != "") achievementSteps_[a["id"]] = a.value("steps", int64_t(0));
   collectPrices(readJson(assetsDir_ + "/templates/ShopContent.json"), prices_);
+  collectCharacters(readJson(assetsDir_ + "/templates/CharacterContent.json"), characters_);
+}
+
+bool Verifier::offered(int shape, const std::array<double, 6>& attributes, int lives) const {
+  if (shape < 0 || size_t(shape) >= characters_.size() || lives != CharacterSelection::kLives) return false;
+  for (size_t i = 0; i < attributes.size(); ++i)
+    if (!(std::abs(attributes[i] - characters_[size_t(shape)][i]) < 1e-4)) return false;
+  return true;
 }
 
 std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claimedScore, int64_t bankedBefore,
@@ -141,6 +167,24 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     return refused("refused: upgrades not earned (the run starts with " + std::to_string(cost) +
                    " points of upgrades and savings; the player's verified runs banked " +
                    std::to_string(bankedBefore) + ")");
+
+  // A chosen character (its choice flag set) must be one the character panel offers, as the statics the run
+  // takes and as its choice file.
+  const json chosen = json::parse(rec.value("choices"), nullptr, false);
+  if (chosen.is_object() && chosen.value("FirstTime", false)) {
+    std::array<double, 6> a{};
+    size_t i = 0;
+    for (const char* f : {"Speed", "Control", "ItemDraw", "Bounciness", "Breakability", "Glitches"})
+      a[i++] = chosen.contains(f) && chosen[f].is_number() ? chosen[f].get<double>() : -1;
+    if (!offered(chosen.value("ShapeType", -1), a, chosen.value("Lives", -1)))
+      return refused("refused: the run is played with a character the game does not offer");
+  }
+  if (auto file = SaveSystem::LoadChoices(engine); file && file->FirstTime)
+    if (!offered(file->ShapeType,
+                 {file->Speed, file->Control, file->ItemDraw, double(file->Bounciness),
+                  double(file->Breakability), double(file->Glitches)},
+                 file->Lives))
+      return refused("refused: the run's character file holds a character the game does not offer");
 
   auto& player = engine.system<InputReplay>();
   const double cpuStart = threadCpuSeconds();

@@ -8,11 +8,13 @@
 // been paid for by the points the player's earlier verified runs banked, at the prices of these assets.
 //
 // One verification at a time per process: the game's statics (the chosen character) are the process's.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/Store.h"
 
@@ -38,11 +40,16 @@ class Verifier {
   const std::map<std::string, int64_t>& achievementSteps() const { return achievementSteps_; }
 
  private:
+  // Whether the character panel of these assets offers shape `shape` with these attributes (Speed, Control,
+  // ItemDraw, Bounciness, Breakability, Glitches) and lives.
+  bool offered(int shape, const std::array<double, 6>& attributes, int lives) const;
+
   std::string assetsDir_, assetsHash_;
   VerifierLimits limits_;
   std::map<std::string, int64_t> achievementSteps_;
   // The price of each level of each upgrade ("Speed", ...) at these assets' prices.
   std::map<std::string, std::vector<int64_t>> prices_;
+  std::vector<std::array<double, 6>> characters_;
 };
 
 }  // namespace bf::server

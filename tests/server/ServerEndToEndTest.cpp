@@ -65,16 +65,16 @@ struct PlayedRuns {
 const PlayedRuns& playedRuns() {
   static bf::test::TempDir dir;
   static PlayedRuns runs = [] {
-    auto play = [](const std::string& data, int seed) {
+    auto play = [](const std::string& data, int seed, const std::string& script = "run.json") {
       pid_t pid =
           spawn({BITFALL_GAME_BINARY, "--headless", "--data-dir", data, "--seed", std::to_string(seed),
-                 "--script", BITFALL_SOURCE_DIR "/tests/fixtures/server/run.json"},
+                 "--script", BITFALL_SOURCE_DIR "/tests/fixtures/server/" + script},
                 data + ".log");
       EXPECT_EQ(waitFor(pid), 0) << readAll(data + ".log");
     };
     play(dir.str() + "/a", 1);
     play(dir.str() + "/a", 2);
-    play(dir.str() + "/b", 3);
+    play(dir.str() + "/b", 3, "run-cube.json");
     return PlayedRuns{readAll(dir.str() + "/a/Replays/run-000001.bfr"),
                       readAll(dir.str() + "/a/Replays/run-000002.bfr"),
                       readAll(dir.str() + "/b/Replays/run-000001.bfr")};
@@ -198,8 +198,9 @@ TEST_P(ServerEndToEnd, TwoPlayersRunsAreVerifiedAndReachTheBoards) {
   EXPECT_EQ(board["me"]["player"], "Bob");
   EXPECT_EQ(board["me"]["around"].size(), 2u);
   EXPECT_EQ(server.get("/v1/boards/all?offset=1&limit=1")["entries"].size(), 1u);
-  EXPECT_EQ(server.get("/v1/boards/character/0")["entries"].size(), 2u);      // the starting shape
-  EXPECT_TRUE(server.get("/v1/boards/daily/2027-01-03")["entries"].empty());  // none was a daily run
+  EXPECT_EQ(server.get("/v1/boards/character/0")["entries"].at(0)["player"], "Ana");  // the starting shape
+  EXPECT_EQ(server.get("/v1/boards/character/2")["entries"].at(0)["player"], "Bob");  // the cube
+  EXPECT_TRUE(server.get("/v1/boards/daily/2027-01-03")["entries"].empty());          // none was a daily run
   // The replay of a board entry, byte for byte.
   auto replay = server.http().Get(("/v1/runs/" + std::to_string(other) + "/replay").c_str());
   ASSERT_TRUE(replay && replay->status == 200);
@@ -271,6 +272,14 @@ TEST_F(ServerOnSqlite, TamperedReplaysAreRefusedWithTheirReason) {
          return r;
        }(),
        score, "unreadable: the replay is damaged"},
+      {"a character the game does not offer (the cube with four lives)",
+       edited(run,
+              [](InputRecording& r) {
+                json c = json::parse(r.values["choices"]);
+                c["Lives"] = 4;
+                r.values["choices"] = c.dump();
+              }),
+       score, "refused: the run is played with a character the game does not offer"},
       {"upgrades no run paid for",
        edited(run,
               [](InputRecording& r) {

@@ -27,6 +27,7 @@ class PostgresConnection : public SqlConnection {
   Dialect dialect() const override { return Dialect::Postgres; }
 
   std::vector<SqlRow> query(const std::string& sql, const std::vector<SqlValue>& params) override {
+    reconnectIfLost();
     std::vector<std::string> text(params.size());
     std::vector<const char*> values(params.size());
     std::vector<int> lengths(params.size()), formats(params.size());
@@ -74,11 +75,17 @@ class PostgresConnection : public SqlConnection {
   }
 
   void script(const std::string& sql) override {
+    reconnectIfLost();
     std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, sql.c_str()), PQclear);
     check(res.get());
   }
 
  private:
+  // A database restarted or a connection dropped: the next statement connects again rather than every later one
+  // failing (the one that met the drop has failed already, and said so).
+  void reconnectIfLost() {
+    if (PQstatus(conn_) == CONNECTION_BAD) PQreset(conn_);
+  }
   static std::string trim(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;

@@ -17,6 +17,7 @@
 #include "platform/services/ServicesSystem.h"
 #include "progression/CharacterSelection.h"
 #include "progression/ProgressionSave.h"
+#include "progression/ProgressionShopOption.h"
 #include "progression/SaveSystem.h"
 #include "run/ReplayCommand.h"
 #include "run/RunRecorder.h"
@@ -30,38 +31,6 @@ json readJson(const std::string& path) {
   std::ifstream in(path);
   json j = json::parse(in, nullptr, false);
   return j.is_discarded() ? json() : j;
-}
-
-// Every shop line of the shop template: its upgrade and the price of each level.
-void collectPrices(const json& j, std::map<std::string, std::vector<int64_t>>& out) {
-  if (j.is_object()) {
-    auto type = j.find("UpgradeType");
-    auto cost = j.find("PointCost");
-    if (type != j.end() && type->is_string() && cost != j.end() && cost->is_array()) {
-      std::vector<int64_t>& p = out[type->get<std::string>()];
-      for (const json& c : *cost)
-        if (c.is_number_integer()) p.push_back(c.get<int64_t>());
-    }
-    for (const auto& [k, v] : j.items()) collectPrices(v, out);
-  } else if (j.is_array()) {
-    for (const json& v : j) collectPrices(v, out);
-  }
-}
-
-// Every character the panel offers, in its order (its index is the shape a choice names): the six attributes.
-void collectCharacters(const json& j, std::vector<std::array<double, 6>>& out) {
-  if (j.is_object()) {
-    if (j.value("type", "") == "CharacterSelection") {
-      std::array<double, 6> a{};
-      size_t i = 0;
-      for (const char* f : {"Speed", "Control", "ItemDraw", "Bounciness", "Breakability", "Glitches"})
-        a[i++] = j.contains(f) && j[f].is_number() ? j[f].get<double>() : 0;
-      out.push_back(a);
-    }
-    for (const auto& [k, v] : j.items()) collectCharacters(v, out);
-  } else if (j.is_array()) {
-    for (const json& v : j) collectCharacters(v, out);
-  }
 }
 
 double threadCpuSeconds() {
@@ -98,12 +67,35 @@ Verifier::Verifier(std::string assetsDir, VerifierLimits limits)
   if (services.contains("achievements"))
     for (const json& a : services["achievements"])
       if (a.is_object() && a.value("id", "") != "") achievementSteps_[a["id"]] = a.value("steps", int64_t(0));
-  collectPrices(readJson(assetsDir_ + "/templates/ShopContent.json"), prices_);
-  collectCharacters(readJson(assetsDir_ + "/templates/CharacterContent.json"), characters_);
+  // The prices and the characters as the game itself makes its shop and character panels from these assets.
+  TempFolder scratch("bitfall-catalogue");
+  if (scratch.path().empty()) throw std::runtime_error("no temporary folder can be made to read the shop in");
+  const std::string scene = scratch.path() + "/catalogue.json";
+  std::ofstream(scene) << R"({"objects": []})";
+  EngineConfig config;
+  config.dataDir = scratch.path();
+  config.assetsDir = assetsDir_;
+  Engine engine(config);
+  engine.log().setConsole(false);
+  if (Status s = engine.loadSceneFileNow(scene, "Catalogue"); !s)
+    throw std::runtime_error("the shop cannot be read: " + s.error());
+  for (const char* panel : {"ShopContent", "CharacterContent"})
+    if (!engine.instantiate(panel, Vec3(0)))
+      throw std::runtime_error(std::string("the assets' template ") + panel + " cannot be made");
+  for (const ProgressionShopOption* line : engine.findAll<ProgressionShopOption>(true))
+    prices_[line->UpgradeType].assign(line->PointCost.begin(), line->PointCost.end());
+  // The characters show their attributes; the panel's material picker is a selection that shows none.
+  for (const CharacterSelection* c : engine.findAll<CharacterSelection>(true))
+    if (!c->StatTexts.empty())
+      characters_.push_back({c->Speed, c->Control, c->ItemDraw, double(c->Bounciness),
+                             double(c->Breakability), double(c->Glitches),
+                             double(CharacterSelection::kLives)});
+  resetGameStatics();
 }
 
 bool Verifier::offered(int shape, const std::array<double, 6>& attributes, int lives) const {
-  if (shape < 0 || size_t(shape) >= characters_.size() || lives != CharacterSelection::kLives) return false;
+  if (shape < 0 || size_t(shape) >= characters_.size() || lives != int(characters_[size_t(shape)][6]))
+    return false;
   for (size_t i = 0; i < attributes.size(); ++i)
     if (!(std::abs(attributes[i] - characters_[size_t(shape)][i]) < 1e-4)) return false;
   return true;

@@ -49,7 +49,8 @@ class Verifier {
   std::map<std::string, int64_t> achievementSteps_;
   // The price of each level of each upgrade ("Speed", ...) at these assets' prices.
   std::map<std::string, std::vector<int64_t>> prices_;
-  std::vector<std::array<double, 6>> characters_;
+  // Each character the panel offers, in its order: the six attributes, then its lives.
+  std::vector<std::array<double, 7>> characters_;
 };
 
 }  // namespace bf::server

@@ -154,10 +154,13 @@ void Api::mount(httplib::Server& server) {
                                  callerOf(req, config_.trustedProxies), req.method, req.path, res.status,
                                  seconds * 1000));
   });
-  server.set_error_handler([](const Request&, Response& res) {
+  server.set_error_handler([](const Request& req, Response& res) {
     // The answers httplib makes itself (no such route, a body over the cap) get a message of ours.
     if (!res.body.empty()) return;
-    if (res.status == 404)
+    // httplib takes form bodies (curl's default type) up to 8 KB only, whatever the cap.
+    if (res.status == 413 && req.get_header_value("Content-Type") == "application/x-www-form-urlencoded")
+      fail(res, 413, "send a replay as Content-Type: application/octet-stream");
+    else if (res.status == 404)
       fail(res, 404, "no such route; see docs/server-api.md");
     else if (res.status == 413)
       fail(res, 413, "the body is larger than this server takes");

@@ -30,6 +30,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputRecording.h"
+#include "platform/core/InstallLayout.h"
 #include "player/Player.h"
 #include "player/StateNames.h"
 #include "run/RunRecorder.h"
@@ -196,7 +197,7 @@ int verify(const std::string& replayFile, int times) {
   const bf::InputRecording rec = decoded(replay);
   double gameSeconds = 0;
   for (const auto& f : rec.frames) gameSeconds += f.delta;
-  Verifier verifier(BITFALL_ASSETS_DIR, VerifierLimits{});
+  Verifier verifier(bf::defaultAssetsDir().string(), VerifierLimits{});
   double best = 1e9;
   for (int i = 0; i < times; ++i) {
     const auto t = Steady::now();

@@ -19,6 +19,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/core/InstallLayout.h"
 #include "server/Api.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -32,18 +33,6 @@ namespace bf::server {
 namespace {
 
 std::atomic<bool> gStop{false}, gAbandon{false};
-
-// Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
-// source tree's that the build was made from.
-std::string defaultAssetsDir() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path installed = (exe.parent_path() / BITFALL_INSTALLED_ASSETS).lexically_normal();
-    if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
-  }
-  return BITFALL_ASSETS_DIR;
-}
 
 // "127.0.0.1:8029", "[::1]:8029", "0.0.0.0:80": the host and the port (0: any free one).
 bool splitListen(const std::string& listen, std::string& host, int& port) {
@@ -231,7 +220,7 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   using namespace bf::server;
   ServerConfig c;
-  c.assets = defaultAssetsDir();
+  c.assets = bf::defaultAssetsDir().string();
   bool worker = false;
   CLI::App cli{"bitfall-server: Bitfall's online services; every score on a board is a run it replayed."};
   cli.set_version_flag("--version", "bitfall-server " BITFALL_VERSION);

@@ -90,7 +90,7 @@ void RunRecorder::onCreate() {
   // The chosen character as the run takes it (the menus may have changed it since its file was written), and the
   // day of a daily run, whose course draws come from the day.
   std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""},
-                                            {"choices", characterChoicesJson().dump()}};
+                                            {"choices", characterChoicesJson(CharacterChoices::of(engine())).dump()}};
   if (DailyRun* daily = engine().findSystem<DailyRun>(); daily && daily->active()) values["daily"] = daily->dayKey();
   for (const SaveEntry& e : kSaves) {
     std::array<uint8_t, 4096> buffer;

@@ -44,14 +44,16 @@ std::unique_ptr<Engine> engineOn(const TempDir& data, uint64_t seed) {
   return e;
 }
 
-// A fingerprint after every second of a 40-second scripted run of the course.
-std::vector<std::string> seededRun(uint64_t seed) {
+// A fingerprint after every second of a 40-second scripted run of the course; `cosmeticDraws` more draws of
+// the cosmetic random source in each frame, as more effects or sound variations would make.
+std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0) {
   TempDir data;
   auto engine = engineOn(data, seed);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
   std::vector<std::string> hashes;
   for (int frame = 1; frame <= 40 * 60; ++frame) {
     scriptInput(engine->input(), frame);
+    for (int i = 0; i < cosmeticDraws; ++i) (void)engine->cosmeticRandom().range(0, 100);
     engine->frame();
     if (frame % 60 == 0) hashes.push_back(fingerprintText(runFingerprint(*engine)));
   }
@@ -67,12 +69,12 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
       "a5c5a61b47348a38", "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757",
       "be5ff977a0df8244", "f3b537bfff9f588d", "b9c81cadff22c456", "d82ae8bc5123bf14",
       "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42", "319110753e429d7f",
-      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "cff2d4cde4de44ba",
-      "390f3d433dd2f1f6", "c553c7ac6618fd7c", "07174bb10842c535", "d01e3c235d3f8090",
-      "8e6a0f31ce4beaa1", "9df5e5269a1c1dc3", "28b3995688acffee", "2c894d1afb95cd30",
-      "4ecf456ecf709be8", "99bb9accb9999809", "7c3fa427ecf0a42d", "9ecb73b77e22bd8d",
-      "4908ad02f1759ba2", "e80ed07748de30c0", "8329dad7abccdfd8", "79fc50e747117420",
-      "9ad9d6a53406d132", "bb8862b26adc823f", "fe673f4c53e012ad", "98f0161f15e84c5b",
+      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
+      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23",
+      "b9336b499473e9b6", "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b",
+      "e13815a7c6498a36", "5971e67e864d9424", "62567c2c5324f007", "85a182eaa64fb191",
+      "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0", "293639d7154004ef",
+      "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
   };
 
 
@@ -83,6 +85,12 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
 
 TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {
   EXPECT_NE(seededRun(7), seededRun(8));
+}
+
+// What is only seen or heard draws from a source of its own: the same seeded run with many more cosmetic draws
+// meets the same course and plays the same, so a daily run stays the same for every player.
+TEST(RunDeterminism, CosmeticDrawsLeaveTheCourseAsItWas) {
+  EXPECT_EQ(seededRun(7, 3), seededRun(7));
 }
 
 // Records a run of `seconds` on `data`'s saves and ends it as the death menu does; gives the kept file's path.

@@ -12,7 +12,11 @@ namespace {
 constexpr int kFirstActivationPasses = 4;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), assets_(config_.assetsDir) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      course_(config_.seed),
+      cosmetic_(Random::spread(config_.seed)),
+      assets_(config_.assetsDir) {
   loader_ = std::make_unique<SceneLoader>(*this);
   app_.setPersistentDataPath(config_.dataDir.empty() ? defaultDataPath() : config_.dataDir);
   std::error_code ec;

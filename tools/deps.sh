@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Bitfall needs to build, test and play, but only those that are missing.
 set -euo pipefail
 packages=(
@@ -9,8 +10,9 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   desktop-file-utils appstream man-db
 )
-# `deps.sh --fuzz` adds clang and its sanitizer runtime, for the save-reader fuzz target that CI runs.
-if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev); fi
+# `deps.sh --fuzz` adds clang and its sanitizer runtime, for the fuzz targets that CI runs, and ccache, which CI's
+# builds go through.
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev ccache); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

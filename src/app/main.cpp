@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bitfall: the game window, or a headless scenario run, or the save-file tools.
 #include <CLI/CLI.hpp>
 

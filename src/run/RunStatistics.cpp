@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lifetime statistics' side of a run (services/LifetimeStats.h names them): each death adds what the life
 // did (the Player's LifeTally and its run counters), each run end counts the run and keeps the best run, and a
 // run left before its end counts as a run with its last life's distance, time, breakables, glitches,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/DeathMenu.h"
 
 #include "attributes/PointsSystem.h"

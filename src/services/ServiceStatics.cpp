@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services' game statics as the scenario driver reads them: "static:GameServicesAuthenticator" ({"platform":
 // true once set up}) and "static:AdManager" ({"instance": path}).
 #include "platform/app/Scenario.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching the last seconds before a run's final death again, on the real play scene: the replayed run
 // reaches the same death, plays in slow motion and hands the run-end screen back as it was, whether it ends
 // or is skipped; nothing of the player's (saves, statistics, recordings, statics) changes; a run shorter than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs are determined by their seed, saves and input: a seeded scripted run on the course hashes the same every
 // second, twice and against the golden list; a recorded run replays to the same end; replay files that are
 // damaged or of another version are refused, naming the file.

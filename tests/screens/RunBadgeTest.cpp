@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's badge on the play scene says what kind of run is on screen: nothing for a plain run, DAILY for
 // the day's course, REPLAY for a recorded run being watched, both for a daily run's replay.
 #include "EngineFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's statics: values that outlive scenes, such as the chosen character, the single ad manager or the
 // set-up services client. Each engine holds a set of its own (Engine::statics<T>()), made on first use and kept

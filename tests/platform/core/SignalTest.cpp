@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed signal: subscribers in connection order, disconnection (also from inside an emit, where a
 // subscriber removed is not called), subscribers added during an emit, connections that outlive their signal,
 // and no allocation per emit.

@@ -46,6 +46,8 @@ void listen(Engine& engine, RunEvents& events) {
   (void)events.checkpointPassed.connect([](Player& player, int) { player.tally.checkpoints += 1; });
   (void)events.ended.connect([&engine](Player& player) {
     save(engine, {{S::kRuns, 1}, {S::kBestRun, player.points->PointsEarnedThisRun, true}});
+    // The player's own recent runs are theirs to see; a leaderboard keeps only their best.
+    if (ServiceStore* store = localServiceStore(engine)) (void)store->addRecentRun(player.points->PointsEarnedThisRun);
   });
   (void)events.left.connect([&engine](Player& player) {
     save(engine, lifeChanges(player, {S::kRuns, 1}));

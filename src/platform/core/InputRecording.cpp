@@ -45,13 +45,14 @@ void putFrame(ByteWriter& w, const InputFrame& f) {
   w.put(f.input.touches);
   w.put(f.input.position.x);
   w.put(f.input.position.y);
+  w.put(f.input.window);
 }
 
 bool getFrame(ByteReader& r, InputFrame& f) {
   const char* piece = "frame";
   return r.get(f.delta, piece) && r.get(f.input.keysDown, piece) && r.get(f.input.keysHeld, piece) &&
          r.get(f.input.keysUp, piece) && r.get(f.input.pointer, piece) && r.get(f.input.touches, piece) &&
-         r.get(f.input.position.x, piece) && r.get(f.input.position.y, piece);
+         r.get(f.input.position.x, piece) && r.get(f.input.position.y, piece) && r.get(f.input.window, piece);
 }
 
 }  // namespace

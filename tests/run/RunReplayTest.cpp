@@ -176,7 +176,6 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
   const bool hidden = ev == WindowEvent::Hidden || ev == WindowEvent::All;
   const bool pad = ev == WindowEvent::Gamepad || ev == WindowEvent::All;
   TempDir recorded, replayed;
-  resetGameStatics();
   std::string pausedIn;
   {
     auto engine = engineOn(recorded, 7);
@@ -202,7 +201,6 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
   EXPECT_EQ(pausedIn, "PlayerPause_State");
   auto rec = readRecordingFile(recorded.str() + "/Replays/run-000001.bfr");
   ASSERT_TRUE(rec.ok()) << rec.error();
-  resetGameStatics();
   auto engine = engineOn(replayed, 1);
   ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
   auto& replay = engine->system<InputReplay>();
@@ -211,7 +209,6 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
   EXPECT_NE(rec->value("score"), "0");
   EXPECT_EQ(replay.reached().at("score"), rec->value("score"));
   EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
-  resetGameStatics();
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, WindowEventsReplay,

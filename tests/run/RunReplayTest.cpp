@@ -321,10 +321,11 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   EXPECT_EQ(back->clock, r.clock);
   EXPECT_LT(good.size(), 160u);  // three runs of equal frames, not a hundred frames
 
-  auto flipped = good, oldVersion = good, noWindow = good, cut = good;
+  auto flipped = good, oldVersion = good, noWindow = good, oneRandom = good, cut = good;
   flipped[good.size() / 2] ^= 0x10;
   oldVersion[4] = 0;
   noWindow[4] = 1;  // recorded before the window's events were input
+  oneRandom[4] = 2;  // recorded when course and cosmetic draws shared one random source
   cut.resize(good.size() - 9);
   struct Case {
     const char* name;
@@ -332,8 +333,9 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
     const char* says;
   } cases[] = {
       {"flipped.bfr", flipped, "is damaged"},
-      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 2 only"},
-      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 2 only"},
+      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 3 only"},
+      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 3 only"},
+      {"v2.bfr", oneRandom, "format version 2; this Bitfall plays version 3 only"},
       {"cut.bfr", cut, "is damaged"},
       {"text.bfr", {'h', 'e', 'l', 'l', 'o'}, "is not a Bitfall replay"},
       {"empty.bfr", {}, "is not a Bitfall replay"},

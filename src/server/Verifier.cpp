@@ -10,7 +10,6 @@
 
 #include "platform/core/BuildInfo.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameStatics.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/InputReplay.h"
 #include "platform/core/TempFolder.h"
@@ -90,7 +89,6 @@ Verifier::Verifier(std::string assetsDir, VerifierLimits limits)
       characters_.push_back({c->Speed, c->Control, c->ItemDraw, double(c->Bounciness),
                              double(c->Breakability), double(c->Glitches),
                              double(CharacterSelection::kLives)});
-  resetGameStatics();
 }
 
 bool Verifier::offered(int shape, const std::array<double, 6>& attributes, int lives) const {
@@ -132,7 +130,6 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     return refused(fmt::format("refused: the run is longer than {:g} s, the most this server verifies",
                                limits_.maxGameSeconds));
 
-  resetGameStatics();
   TempFolder data("bitfall-verify");
   if (data.path().empty()) throw std::runtime_error("no temporary folder can be made to verify in");
   EngineConfig config;

@@ -14,6 +14,7 @@
 #include "platform/core/Clickable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
       click(path);
       engine.frame();
     }
-    return bf::runDesktop(engine, opts);
+    return bf::runDesktop(bf::desktopHost(), engine, opts);
   }
   // Some progress to show: a few deaths' worth of points and breaks, one unlock and three scores.
   for (int i = 0; i < 12; ++i) call("Achievements", "UpdatePoints", 40);
@@ -85,5 +86,5 @@ int main(int argc, char** argv) {
       ads.show(ad);
   }
   engine.frame();
-  return bf::runDesktop(engine, opts);
+  return bf::runDesktop(bf::desktopHost(), engine, opts);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/desktop/TextLayout.h"
 #include "platform/ui/Canvas.h"
@@ -41,8 +42,8 @@ Rect squareIn(const Rect& r) {
 
 }  // namespace
 
-Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
-  std::unique_ptr<UiRenderer> u(new UiRenderer());
+Result<std::unique_ptr<UiRenderer>> UiRenderer::create(const DesktopHost& host, Log& log) {
+  std::unique_ptr<UiRenderer> u(new UiRenderer(host));
   for (int pass = 0; pass < 2; ++pass) {
     auto p = gl::buildProgram("widgets", shaders::kUiVertex, shaders::kUiFragment,
                               "#define UI_PASS " + std::to_string(pass) + "\n");
@@ -55,7 +56,7 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   }
   u->atlas_ = GlyphAtlas::open();
   if (!u->atlas_->fontError().empty())
-    log.warning("[desktop] " + u->atlas_->fontError() + "; labels are not drawn");
+    host.write(log, LogLevel::Warning, "[desktop] " + u->atlas_->fontError() + "; labels are not drawn");
 
   u->vao_ = gl::makeVertexArray();
   u->vertexBuffer_ = gl::makeBuffer();
@@ -183,39 +184,40 @@ void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
   label(t.text, r, t.fontSize * scale, t.color, int(t.alignment), t.wrap, caret);
 }
 
-void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList,
-                      float pixelsPerUnit, double seconds) {
+void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
+                      bool dropdownList, float pixelsPerUnit, double seconds) {
   vertices_.clear();
   passes_.clear();
   ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
   caretOn_ = std::fmod(seconds, 1.0) < 0.55;
   atlas_->beginFrame();
-  const auto* editing = dynamic_cast<const InputField*>(ui.selected());
   const Text* editingText = editing ? editing->textComponent.get() : nullptr;
 
   for (const Canvas* canvas : canvases)
-    ui.forEachInDrawOrder(*canvas, [&](Object& o, const LayoutNode& node) {
-      Rect r = node.screenRect();
+    host_.forEachInDrawOrder(ui, *canvas, [&](Object& o, const LayoutNode& node) {
+      Rect r = host_.screenRect(node);
       float scale = std::min(std::fabs(node.scale.x), std::fabs(node.scale.y));
-      if (const auto* img = o.getComponent<Image>(); img && img->enabled()) {
+      if (const Image* img = host_.imageOn(o)) {
         int kind = int(img->shape) + 1;
-        quad(kind >= kFirstIcon ? squareIn(r) : r, img->drawColor(), kind, img->cornerRadius * scale);
+        quad(kind >= kFirstIcon ? squareIn(r) : r, host_.imageColor(*img), kind, img->cornerRadius * scale);
       }
-      if (const auto* s = o.getComponent<Slider>(); s && s->enabled()) {
-        Rect fill = s->fillRect(), handle = s->handleRect();
+      if (const Slider* s = host_.sliderOn(o)) {
+        Rect fill = host_.sliderFill(*s), handle = host_.sliderHandle(*s);
         float round = std::min(fill.size().x, fill.size().y) * 0.5f;
-        quad(fill, Selectable::tinted(s->fillColor, s->tint()), kRounded, round);
-        quad(handle, s->handleDrawColor(), kCircle);
+        Color tint = host_.controlTint(*s);
+        quad(fill, Selectable::tinted(s->fillColor, tint), kRounded, round);
+        quad(handle, Selectable::tinted(s->handleColor, tint), kCircle);
       }
-      if (const auto* t = o.getComponent<Text>(); t && t->enabled()) text(*t, r, scale, t == editingText);
+      if (const Text* t = host_.textOn(o)) text(*t, r, scale, t == editingText);
     });
 
   if (dropdownList)
     if (const Dropdown* d = ui.expandedDropdown()) {
       for (int i = 0; i < int(d->options.size()); ++i) {
-        Rect row = d->optionRect(i);
-        Color c = i == d->value() ? Selectable::tinted(d->listColor, d->selectedColor) : d->listColor;
-        if (i == d->value())
+        Rect row = host_.dropdownOption(*d, i);
+        const bool chosen = i == host_.dropdownValue(*d);
+        Color c = chosen ? Selectable::tinted(d->listColor, d->selectedColor) : d->listColor;
+        if (chosen)
           c = {std::min(1.0f, c.r + 0.12f), std::min(1.0f, c.g + 0.12f), std::min(1.0f, c.b + 0.16f), c.a};
         quad(row, c, kRect);
         Rect inner{row.min + Vec2(kOptionPadding, 0), row.max - Vec2(kOptionPadding, 0)};

@@ -12,6 +12,7 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Gizmos.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/GlyphAtlas.h"
 #include "platform/desktop/Screenshot.h"
@@ -30,7 +31,7 @@ class SessionTest : public test::EngineFixture {
     DesktopOptions o;
     o.sound = false;
     o.startScene = test::fixturePath("desktop/Session.json");
-    auto s = DesktopSession::open(*engine, o);
+    auto s = DesktopSession::open(desktopHost(), *engine, o);
     ASSERT_TRUE(s.ok()) << s.error();
     session = std::move(*s);
   }

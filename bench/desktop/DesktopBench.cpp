@@ -178,7 +178,7 @@ void PlayFrame(benchmark::State& state) {
   setField("#Player", "PlayerStats", "Breakability", 999);
   for (bool held : {true, true, false}) {
     engine.input().beginFrame();
-    engine.input().setKey(bf::Key::Space, held);
+    engine.input().setKey("Space", held);
     engine.frame(1.0f / 60.0f);
   }
   if (bf::Object* p = engine.resolvePath("#Player")) p->setPosition({0, -222, 0});
@@ -220,8 +220,8 @@ void PlayRun(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     s.pollEvents();
-    engine.input().setKey(bf::Key::Space, frame == kLaunch || frame == kLaunch + 1);
-    engine.input().setKey(bf::Key::W, frame == kGlitch);
+    engine.input().setKey("Space", frame == kLaunch || frame == kLaunch + 1);
+    engine.input().setKey("W", frame == kGlitch);
     s.frame(1.0f / 60.0f);
     s.present();
     s.finish();

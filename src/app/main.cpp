@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
   // Opened only now, so that a second game refused above leaves the running one's log alone.
   openLog();
   // The player's options file, which the command line overrides for this run only.
-  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
+  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath(), engine.app().options());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
   bf::DesktopOptions options;

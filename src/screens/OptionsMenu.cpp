@@ -31,11 +31,11 @@ void OptionsMenu::Refresh() {
   if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(fmt::format("FULL SCREEN: {}", onOff(o.fullscreen))));
   if (flashLabel) flashLabel->SetText(std::string_view(fmt::format("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
   if (gamepadLabel) gamepadLabel->SetText(std::string_view(fmt::format("GAMEPAD: {}", onOff(o.gamepad))));
-  for (size_t i = 0; i < keyLabels.size() && i < size_t(Action::Count); ++i)
+  for (size_t i = 0; i < keyLabels.size() && i < o.keys.size(); ++i)
     if (keyLabels[i]) {
-      const auto& keys = o.keys[i];
+      const auto& [action, keys] = o.keys[i];
       std::string key = int(i) == waitingFor_ ? "..." : keys.empty() ? "-" : upper(keys.front());
-      keyLabels[i]->SetText(std::string_view(fmt::format("{}: {}", upper(actionName(Action(i))), key)));
+      keyLabels[i]->SetText(std::string_view(fmt::format("{}: {}", upper(action), key)));
     }
 }
 
@@ -72,13 +72,14 @@ void OptionsMenu::ToggleGamepad() {
 }
 
 void OptionsMenu::Rebind(int action) {
-  if (action < 0 || action >= int(Action::Count)) {
+  const auto& keys = engine().app().options().keys;
+  if (action < 0 || action >= int(keys.size())) {
     engine().log().error(fmt::format("[options] no action {} to bind a key to", action));
     return;
   }
   waitingFor_ = action;
   askedAt_ = engine().time().frameCount();
-  say(fmt::format("> press a key for {} (escape: keep it)", upper(actionName(Action(action)))));
+  say(fmt::format("> press a key for {} (escape: keep it)", upper(keys[size_t(action)].first)));
   Refresh();
 }
 
@@ -86,20 +87,21 @@ void OptionsMenu::onFrame() {
   if (waitingFor_ < 0 || engine().time().frameCount() == askedAt_) return;
   const std::string& key = engine().input().pressedKeyName();
   if (key.empty()) return;
-  Action action = Action(waitingFor_);
+  PlayerOptions o = engine().app().options();
+  if (size_t(waitingFor_) >= o.keys.size()) return;
+  const std::string action = o.keys[size_t(waitingFor_)].first;
   waitingFor_ = -1;
   if (key == "Escape") {
     say("> unchanged");
     Refresh();
     return;
   }
-  PlayerOptions o = engine().app().options();
   if (Status st = rebind(o, action, key); !st) {
     say("> " + st.error() + ": choose another");
     Refresh();
     return;
   }
-  change(o, fmt::format("> {} is now {}", upper(actionName(action)), upper(key)));
+  change(o, fmt::format("> {} is now {}", upper(action), upper(key)));
 }
 
 void OptionsMenu::describe(Describe<OptionsMenu>& d) {

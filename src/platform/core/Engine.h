@@ -63,6 +63,9 @@ struct EngineConfig {
   std::string dataDir;  // empty: the XDG data folder
   uint64_t seed = 1;
   int frameRate = 60;   // headless frames are exactly 1/frameRate of a second
+  // The game's actions and their default bindings (ActionMap.h); empty: <assetsDir>/input/actions.json. Without
+  // the file no action can be pressed.
+  std::string actionsFile;
 };
 
 class Engine {
@@ -76,6 +79,7 @@ public:
   Log& log() { return log_; }
   Random& random() { return random_; }
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Application& app() { return app_; }
   Registry& registry() { return Registry::global(); }
   Assets& assets() { return assets_; }

@@ -23,10 +23,10 @@ struct Target {
 };
 
 Vec2 direction(const Input& in) {
-  if (in.getKeyDown(Key::Up)) return {0, -1};
-  if (in.getKeyDown(Key::Down)) return {0, 1};
-  if (in.getKeyDown(Key::Left)) return {-1, 0};
-  if (in.getKeyDown(Key::Right)) return {1, 0};
+  if (in.down("ui.up")) return {0, -1};
+  if (in.down("ui.down")) return {0, 1};
+  if (in.down("ui.left")) return {-1, 0};
+  if (in.down("ui.right")) return {1, 0};
   return {0, 0};
 }
 
@@ -77,7 +77,7 @@ Selectable* nearestTowards(const std::vector<Target>& all, const Target& from, V
 void UiNavigation::step(Engine& engine, UiSystem& ui) {
   const Input& in = engine.input();
   Vec2 dir = direction(in);
-  bool submit = in.getKeyDown(Key::Enter), cancel = in.getKeyDown(Key::Escape);
+  bool submit = in.down("ui.submit"), cancel = in.down("ui.cancel");
   if (dir == Vec2(0) && !submit && !cancel) return;
   Targets found = targets(ui);
   const std::vector<Target>& all = found.controls;

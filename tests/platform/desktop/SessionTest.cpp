@@ -73,18 +73,18 @@ class SessionTest : public test::EngineFixture {
 
 TEST_F(SessionTest, KeysFromTheWindowReachTheGame) {
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
-  EXPECT_TRUE(engine->input().getKeyDown(Key::Space));
+  EXPECT_TRUE(engine->input().down("launch"));
   frameWith({});
-  EXPECT_TRUE(engine->input().getKey(Key::Space));
-  EXPECT_FALSE(engine->input().getKeyDown(Key::Space));
+  EXPECT_TRUE(engine->input().held("launch"));
+  EXPECT_FALSE(engine->input().down("launch"));
 }
 
 TEST_F(SessionTest, LosingTheFocusLetsGoAndTellsTheGameWhichKeepsRunning) {
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_A)});
   uint64_t before = engine->time().frameCount();
   frameWith({window(SDL_WINDOWEVENT_FOCUS_LOST)});
-  EXPECT_TRUE(engine->input().getKeyUp(Key::A));
-  EXPECT_FALSE(engine->input().getKey(Key::A));
+  EXPECT_TRUE(engine->input().up("left"));
+  EXPECT_FALSE(engine->input().held("left"));
   EXPECT_FALSE(engine->app().hasFocus());
   frameWith({});
   EXPECT_EQ(engine->time().frameCount(), before + 2) << "the game goes on, to show its pause menu";
@@ -101,7 +101,7 @@ TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {
   frameWith({});
   frameWith({text("c\xc3\xa9"), key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w)});
   EXPECT_EQ(field->text(), u"abc\u00e9");
-  EXPECT_FALSE(engine->input().getKey(Key::W)) << "while typing, letters are not the game's keys";
+  EXPECT_FALSE(engine->input().held("glitch")) << "while typing, letters are not the game's keys";
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)});
   EXPECT_EQ(field->text(), u"abc");
 }

@@ -22,7 +22,7 @@ std::string keyArg(const Engine& engine, const json& v) {
   for (const ActionDef& a : engine.input().actions().actions())
     for (const std::string& k : a.keys)
       if (known.find("\"" + k + "\"") == std::string::npos) known += (known.empty() ? "\"" : ", \"") + k + "\"";
-  throw ScenarioError("no action is bound to the key " + v.dump() + " (keys: " + known + ")");
+  throw ScenarioError("unknown key " + v.dump() + ": no action is bound to it (keys: " + known + ")");
 }
 
 Object& objectAt(Engine& engine, const std::string& path) {

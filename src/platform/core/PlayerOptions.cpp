@@ -57,13 +57,6 @@ std::string joinKeys(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-const std::vector<std::string>& PlayerOptions::keysOf(std::string_view action) const {
-  static const std::vector<std::string> none;
-  for (const auto& [name, k] : keys)
-    if (name == action) return k;
-  return none;
-}
-
 PlayerOptions defaultPlayerOptions(const ActionMap& actions) {
   PlayerOptions o;
   for (const std::string& a : actions.rebindable()) o.keys.emplace_back(a, actions.defaultKeys(a));

@@ -26,7 +26,12 @@ struct PlayerOptions {
   std::vector<std::pair<std::string, std::vector<std::string>>> keys;
 
   // The keys of `action`; none for an action that is not rebindable.
-  const std::vector<std::string>& keysOf(std::string_view action) const;
+  const std::vector<std::string>& keysOf(std::string_view action) const {
+    static const std::vector<std::string> none;
+    for (const auto& [name, k] : keys)
+      if (name == action) return k;
+    return none;
+  }
   bool operator==(const PlayerOptions&) const = default;
 };
 

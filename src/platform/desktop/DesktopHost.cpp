@@ -99,6 +99,7 @@ constexpr DesktopHost kHost{
     .sliderOn = enabledOn<Slider>,
     .textOn = enabledOn<Text>,
     .imageColor = [](const Image& i) { return i.drawColor(); },
+    .iconOf = [](const UiSystem& ui, const Image& i) { return ui.icons().find(i.icon); },
     .controlTint = [](const Selectable& s) { return s.tint(); },
     .sliderFill = [](const Slider& s) { return s.fillRect(); },
     .sliderHandle = [](const Slider& s) { return s.handleRect(); },

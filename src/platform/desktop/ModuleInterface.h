@@ -27,6 +27,7 @@ class Dropdown;
 class Engine;
 class Gizmos;
 class Image;
+struct Icon;
 class InputField;
 class LayoutNode;
 class MeshRenderer;
@@ -96,6 +97,8 @@ struct DesktopHost {
   const Slider* (*sliderOn)(const Object&);
   const Text* (*textOn)(const Object&);
   Color (*imageColor)(const Image&);
+  // The icon an Image shows (shape Icon), if the set has it.
+  const Icon* (*iconOf)(const UiSystem&, const Image&);
   Color (*controlTint)(const Selectable&);
   Rect (*sliderFill)(const Slider&);
   Rect (*sliderHandle)(const Slider&);

@@ -28,7 +28,6 @@ constexpr int kGlyph = 0;
 constexpr int kRect = 1;
 constexpr int kRounded = 2;
 constexpr int kCircle = 3;
-constexpr int kFirstIcon = int(ImageShape::ArrowLeft) + 1;
 
 // Room left and right of a dropdown's option text, reference pixels.
 constexpr float kOptionPadding = 24.0f;
@@ -87,22 +86,22 @@ void UiRenderer::atlasQuad(const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c) {
   passes_.push_back(kAtlasPass);
 }
 
+void UiRenderer::iconQuad(const Rect& r, const Color& c, const Icon& icon) {
+  if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
+  // Drawn from the atlas at the size shown, on whole pixels.
+  Vec2 centre = r.center() * ppu_;
+  int side = std::max(1, int(std::lround(std::min(r.size().x, r.size().y) * ppu_)));
+  Glyph g = atlas_->icon(icon, side);
+  if (!g.drawn) return;
+  Vec2 min = glm::round(centre - Vec2(float(side) * 0.5f));
+  float scale = float(side) / float(g.w);
+  atlasQuad({min / ppu_, (min + Vec2(float(g.w), float(g.h)) * scale) / ppu_}, {g.u0, g.v0}, {g.u1, g.v1}, c);
+}
+
 void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
   if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
   if (kind == kRect) {
     atlasQuad(r, atlas_->solid(), atlas_->solid(), c);
-    return;
-  }
-  if (kind >= kFirstIcon) {
-    // Drawn from the atlas at the size shown, on whole pixels.
-    Vec2 centre = r.center() * ppu_;
-    int side = std::max(1, int(std::lround(std::min(r.size().x, r.size().y) * ppu_)));
-    Glyph g = atlas_->icon(ImageShape(kind - 1), side);
-    if (!g.drawn) return;
-    Vec2 min = glm::round(centre - Vec2(float(side) * 0.5f));
-    float scale = float(side) / float(g.w);
-    atlasQuad({min / ppu_, (min + Vec2(float(g.w), float(g.h)) * scale) / ppu_}, {g.u0, g.v0}, {g.u1, g.v1},
-              c);
     return;
   }
   passes_.push_back(kShapePass);
@@ -198,8 +197,11 @@ void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::
       Rect r = host_.screenRect(node);
       float scale = std::min(std::fabs(node.scale.x), std::fabs(node.scale.y));
       if (const Image* img = host_.imageOn(o)) {
-        int kind = int(img->shape) + 1;
-        quad(kind >= kFirstIcon ? squareIn(r) : r, host_.imageColor(*img), kind, img->cornerRadius * scale);
+        if (img->shape == ImageShape::Icon) {
+          if (const Icon* icon = host_.iconOf(ui, *img)) iconQuad(squareIn(r), host_.imageColor(*img), *icon);
+        } else {
+          quad(r, host_.imageColor(*img), int(img->shape) + 1, img->cornerRadius * scale);
+        }
       }
       if (const Slider* s = host_.sliderOn(o)) {
         Rect fill = host_.sliderFill(*s), handle = host_.sliderHandle(*s);

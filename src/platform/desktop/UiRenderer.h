@@ -20,6 +20,7 @@ class Log;
 class Text;
 class UiSystem;
 class InputField;
+struct Icon;
 struct DesktopHost;
 
 class UiRenderer {
@@ -52,6 +53,7 @@ class UiRenderer {
   explicit UiRenderer(const DesktopHost& host) : host_(host) {}
   const DesktopHost& host_;
   void quad(const Rect& r, const Color& c, int kind, float radius = 0);
+  void iconQuad(const Rect& r, const Color& c, const Icon& icon);
   void text(const Text& t, const Rect& r, float scale, bool caret);
   void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
              bool caret);

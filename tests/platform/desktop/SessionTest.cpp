@@ -23,6 +23,10 @@
 namespace bf {
 namespace {
 
+// Two icons of the test's own: the atlas keys icons by their id.
+const Icon kPause{0, "pause", {{IconPart::Box, {0.35f, 0, 0.17f, 0.75f}}, {IconPart::Box, {-0.35f, 0, 0.17f, 0.75f}}}};
+const Icon kSkull{1, "skull", {{IconPart::Circle, {0, 0, 0.7f}}}};
+
 class SessionTest : public test::EngineFixture {
  protected:
   void SetUp() override {
@@ -174,7 +178,7 @@ TEST_F(SessionTest, AFullGlyphAtlasLeavesGlyphsOutThenStartsAgain) {
   EXPECT_TRUE(a.line(FontFace::Regular, 40, U"A new line").drawn);
   EXPECT_TRUE(a.glyph(FontFace::Regular, 41, U'Q').drawn);
   EXPECT_TRUE(a.glyph(FontFace::Regular, 40, U'A').drawn) << "glyphs from before are rendered again";
-  EXPECT_TRUE(a.icon(ImageShape::Pause, 60).drawn) << "icons come back too";
+  EXPECT_TRUE(a.icon(kPause, 60).drawn) << "icons come back too";
   // A character the font lacks comes out as '?'.
   Glyph missing = a.glyph(FontFace::Regular, 40, U'\U0001F47E');
   Glyph question = a.glyph(FontFace::Regular, 40, U'?');
@@ -214,14 +218,14 @@ TEST_F(SessionTest, TheAtlasHoldsIconsAndASolidBlockEvenWithoutFonts) {
   auto atlas = GlyphAtlas::open("/nonexistent/regular.ttf", "/nonexistent/bold.ttf");
   EXPECT_NE(atlas->fontError().find("/nonexistent/regular.ttf"), std::string::npos) << atlas->fontError();
   EXPECT_FALSE(atlas->glyph(FontFace::Regular, 40, U'A').drawn);
-  Glyph pause = atlas->icon(ImageShape::Pause, 64);
+  Glyph pause = atlas->icon(kPause, 64);
   ASSERT_TRUE(pause.drawn);
   EXPECT_EQ(pause.w, 64);
   EXPECT_EQ(pause.h, 64);
-  Glyph again = atlas->icon(ImageShape::Pause, 64);
+  Glyph again = atlas->icon(kPause, 64);
   EXPECT_EQ(again.u0, pause.u0) << "rendered once per size";
-  EXPECT_NE(atlas->icon(ImageShape::Pause, 65).u0, pause.u0);
-  EXPECT_EQ(atlas->icon(ImageShape::Skull, 5000).w, GlyphAtlas::kMaxIconPixels);
+  EXPECT_NE(atlas->icon(kPause, 65).u0, pause.u0);
+  EXPECT_EQ(atlas->icon(kSkull, 5000).w, GlyphAtlas::kMaxIconPixels);
   Vec2 solid = atlas->solid();
   EXPECT_GT(solid.x, 0);
   EXPECT_LT(solid.x, 1) << "the block lies inside the texture";

@@ -18,7 +18,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
-game_dirs="player attributes course progression screens services"
+game_dirs="player attributes course progression screens services run"
 game_files=$(for d in $game_dirs; do [ -d "$d" ] && echo "$d"; done)
 failed=0
 

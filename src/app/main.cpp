@@ -20,7 +20,7 @@
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/services/AdsSettings.h"
 #include "platform/core/InputRecording.h"
-#include "progression/ReplayCommand.h"
+#include "run/ReplayCommand.h"
 #include "progression/SaveCommand.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "screens/PlayUIManager.h"
 #include "services/Achievements.h"
 #include "services/AdManager.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/Leaderboards.h"
 #include "services/LifetimeStats.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
-#include "screens/DeathReplay.h"
+#include "run/DeathReplay.h"
 #include "services/AdManager.h"
 
 namespace bf {

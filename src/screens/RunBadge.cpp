@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "platform/ui/Text.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 
 namespace bf {
 

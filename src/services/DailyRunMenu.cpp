@@ -4,7 +4,7 @@
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
 #include "platform/services/ServicesSystem.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/LocalStore.h"
 
 namespace bf {

@@ -23,7 +23,7 @@
 #include "screens/DeathMenu.h"
 #include "screens/HUD.h"
 #include "services/GameServiceIds.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/LifetimeStats.h"
 
 namespace bf::test {

@@ -4,8 +4,8 @@
 #include "EngineFixture.h"
 #include "platform/core/InputReplay.h"
 #include "platform/ui/Text.h"
-#include "progression/ReplayCommand.h"
-#include "services/DailyRun.h"
+#include "run/ReplayCommand.h"
+#include "run/DailyRun.h"
 
 namespace bf::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/CharacterChoices.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/ServiceStatics.h"
 
 namespace bf::test {

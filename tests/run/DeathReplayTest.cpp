@@ -21,11 +21,11 @@
 #include "player/StateNames.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ProgressionSave.h"
-#include "progression/RunFingerprint.h"
-#include "progression/RunRecorder.h"
-#include "progression/RunRewind.h"
+#include "run/RunFingerprint.h"
+#include "run/RunRecorder.h"
+#include "run/RunRewind.h"
 #include "screens/DeathMenu.h"
-#include "screens/DeathReplay.h"
+#include "run/DeathReplay.h"
 #include "services/AdManager.h"
 
 namespace bf::test {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "progression/ReplayCommand.h"
+#include "run/ReplayCommand.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +10,8 @@
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
 #include "progression/CharacterChoices.h"
-#include "progression/RunRecorder.h"
-#include "services/DailyRun.h"
+#include "run/RunRecorder.h"
+#include "run/DailyRun.h"
 
 namespace bf {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 
 #include <fmt/core.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "progression/RunRecorder.h"
+#include "run/RunRecorder.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 #include "player/Player.h"
 #include "player/StateNames.h"
 #include "progression/CharacterChoices.h"
-#include "progression/RunFingerprint.h"
+#include "run/RunFingerprint.h"
 #include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/LifetimeStats.h"
 
 namespace bf {

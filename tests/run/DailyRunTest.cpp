@@ -11,7 +11,7 @@
 #include "EngineFixture.h"
 #include "platform/core/SceneSet.h"
 #include "progression/CharacterChoices.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/ServiceStatics.h"
 
 namespace bf::test {

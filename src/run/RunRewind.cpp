@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "progression/RunRewind.h"
+#include "run/RunRewind.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/UiSystem.h"
-#include "progression/ReplayCommand.h"
+#include "run/ReplayCommand.h"
 
 namespace bf {
 

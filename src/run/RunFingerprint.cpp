@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "progression/RunFingerprint.h"
+#include "run/RunFingerprint.h"
 
 #include <cmath>
 #include <cstdio>

@@ -61,6 +61,8 @@ json ScenarioDriver::runFrames(int n) {
     releasedKeys_.clear();
     for (const std::string& k : heldKeys_) input.setKey(k, true);
     input.setTouches(touches_);
+    if (unplugPad_) input.unplugGamepad();
+    unplugPad_ = false;
     if (tapFrames_ == 2) {
       input.setPointer(tapAt_);
       input.setPointerButton(true);

@@ -21,6 +21,7 @@ struct InputSnapshot {
   uint8_t pointer = 0;                              // bit 0 went down, 1 held, 2 went up
   uint8_t touches = 0;
   Vec2 position{-1, -1};
+  uint8_t window = 0;  // bit 0 the window lost the focus, 1 it is hidden, 2 a gamepad went away this frame
   bool operator==(const InputSnapshot&) const = default;
 };
 
@@ -36,7 +37,7 @@ public:
   bool down(std::string_view action) const { return down(actions_.find(action)); }
   bool held(std::string_view action) const { return held(actions_.find(action)); }
   bool up(std::string_view action) const { return up(actions_.find(action)); }
-  bool down(ActionId a) const { return valid(a) && state_[size_t(a)].down; }
+  bool down(ActionId a) const { return valid(a) && state_[size_t(a)].down && !state_[size_t(a)].taken; }
   bool held(ActionId a) const { return valid(a) && state_[size_t(a)].held; }
   bool up(ActionId a) const { return valid(a) && state_[size_t(a)].up; }
   int touchCount() const { return touches_; }
@@ -48,11 +49,18 @@ public:
   // The name of a keyboard key that went down this frame, bound to anything or not ("S", "Left Shift"); empty
   // when none did. For binding keys in the options.
   const std::string& pressedKeyName() const { return pressedKeyName_; }
+  // What the window tells the game as the player looks away: it lost the keys to another window, it was hidden
+  // (minimised, or its tab put away), a gamepad was unplugged this frame. A run pauses on each, so they are
+  // input like the keys, recorded and replayed with them. Headless, the window is always there.
+  bool focused() const { return focused_; }
+  bool visible() const { return visible_; }
+  bool gamepadUnplugged() const { return gamepadUnplugged_; }
 
   // Backend side: start a frame (clears went-down and went-up), then report what happened.
   void beginFrame() {
-    for (auto& s : state_) s.down = s.up = false;
+    for (auto& s : state_) s.down = s.up = s.taken = false;
     pointerDown_ = pointerUp_ = false;
+    gamepadUnplugged_ = false;
     pressedKeyName_.clear();
   }
   // An action as the backend resolved it from its keys and buttons.
@@ -74,6 +82,13 @@ public:
     pointerHeld_ = held;
   }
   void setPressedKeyName(std::string name) { pressedKeyName_ = std::move(name); }
+  void setFocused(bool on) { focused_ = on; }
+  void setVisible(bool on) { visible_ = on; }
+  void unplugGamepad() { gamepadUnplugged_ = true; }
+  // A control took this frame's press of `action` for itself (Escape closing a panel): from now on in this frame
+  // neither it nor any action sharing a default key with it (the pause on Escape) reads as gone down. The frame's
+  // recorded input still holds the press, for the control to take again when it is replayed.
+  void takeDown(std::string_view action);
 
   InputSnapshot snapshot() const;
   // Puts the frame's state back exactly as `s` holds it (a replay); the pressed key name is cleared.
@@ -81,7 +96,7 @@ public:
 
 private:
   struct ActionState {
-    bool down = false, held = false, up = false;
+    bool down = false, held = false, up = false, taken = false;
   };
   static bool valid(ActionId a) { return a >= 0 && a < kMaxActions; }
   ActionMap actions_;
@@ -90,6 +105,7 @@ private:
   int touches_ = 0;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vec2 pointer_{-1, -1};
+  bool focused_ = true, visible_ = true, gamepadUnplugged_ = false;
   std::string pressedKeyName_;
 };
 

@@ -29,7 +29,7 @@ class Gizmos;
 class Image;
 struct Icon;
 class InputField;
-class LayoutNode;
+struct LayoutNode;
 class MeshRenderer;
 class Object;
 class PointLight;

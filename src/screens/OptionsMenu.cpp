@@ -6,7 +6,9 @@
 #include <cctype>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
+#include "player/GameActions.h"
 
 namespace bf {
 
@@ -17,7 +19,18 @@ std::string upper(std::string s) {
   return s;
 }
 
-const char* onOff(bool on) { return on ? "ON" : "OFF"; }
+std::string onOff(bool on) { return on ? tr("ON") : tr("OFF"); }
+
+// An action as the panel names it, in capitals: the game's own in the player's language, any other (an actions
+// file of another game) by its name.
+std::string actionLabel(const std::string& action) {
+  if (action == actions::Launch) return tr("LAUNCH");
+  if (action == actions::Left) return tr("LEFT");
+  if (action == actions::Right) return tr("RIGHT");
+  if (action == actions::Glitch) return tr("GLITCH");
+  if (action == actions::Pause) return tr("PAUSE");
+  return upper(action);
+}
 
 }  // namespace
 
@@ -28,21 +41,21 @@ void OptionsMenu::onEnabled() {
 
 void OptionsMenu::Refresh() {
   const PlayerOptions& o = engine().app().options();
-  if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(fmt::format("FULL SCREEN: {}", onOff(o.fullscreen))));
-  if (flashLabel) flashLabel->SetText(std::string_view(fmt::format("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
-  if (gamepadLabel) gamepadLabel->SetText(std::string_view(fmt::format("GAMEPAD: {}", onOff(o.gamepad))));
+  if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(trFormat("FULL SCREEN: {}", onOff(o.fullscreen))));
+  if (flashLabel) flashLabel->SetText(std::string_view(trFormat("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
+  if (gamepadLabel) gamepadLabel->SetText(std::string_view(trFormat("GAMEPAD: {}", onOff(o.gamepad))));
   for (size_t i = 0; i < keyLabels.size() && i < o.keys.size(); ++i)
     if (keyLabels[i]) {
       const auto& [action, keys] = o.keys[i];
       std::string key = int(i) == waitingFor_ ? "..." : keys.empty() ? "-" : upper(keys.front());
-      keyLabels[i]->SetText(std::string_view(fmt::format("{}: {}", upper(action), key)));
+      keyLabels[i]->SetText(std::string_view(trFormat("{}: {}", actionLabel(action), key)));
     }
 }
 
 void OptionsMenu::change(const PlayerOptions& o, const std::string& said) {
   if (Status st = engine().app().setOptions(o); !st) {
     engine().log().warning("[options] " + st.error());
-    say("> could not save the options: " + st.error());
+    say(trFormat("> could not save the options: {}", st.error()));
   } else {
     say(said);
   }
@@ -56,19 +69,19 @@ void OptionsMenu::say(const std::string& text) {
 void OptionsMenu::ToggleFullscreen() {
   PlayerOptions o = engine().app().options();
   o.fullscreen = !o.fullscreen;
-  change(o, o.fullscreen ? "> full screen" : "> in a window");
+  change(o, o.fullscreen ? tr("> full screen") : tr("> in a window"));
 }
 
 void OptionsMenu::ToggleReducedFlashing() {
   PlayerOptions o = engine().app().options();
   o.reducedFlashing = !o.reducedFlashing;
-  change(o, o.reducedFlashing ? "> the glitch is toned down" : "> the glitch flickers again");
+  change(o, o.reducedFlashing ? tr("> the glitch is toned down") : tr("> the glitch flickers again"));
 }
 
 void OptionsMenu::ToggleGamepad() {
   PlayerOptions o = engine().app().options();
   o.gamepad = !o.gamepad;
-  change(o, o.gamepad ? "> gamepads on" : "> gamepads off");
+  change(o, o.gamepad ? tr("> gamepads on") : tr("> gamepads off"));
 }
 
 void OptionsMenu::Rebind(int action) {
@@ -79,7 +92,7 @@ void OptionsMenu::Rebind(int action) {
   }
   waitingFor_ = action;
   askedAt_ = engine().time().frameCount();
-  say(fmt::format("> press a key for {} (escape: keep it)", upper(keys[size_t(action)].first)));
+  say(trFormat("> press a key for {} (escape: keep it)", actionLabel(keys[size_t(action)].first)));
   Refresh();
 }
 
@@ -92,16 +105,16 @@ void OptionsMenu::onFrame() {
   const std::string action = o.keys[size_t(waitingFor_)].first;
   waitingFor_ = -1;
   if (key == "Escape") {
-    say("> unchanged");
+    say(tr("> unchanged"));
     Refresh();
     return;
   }
   if (Status st = rebind(o, action, key); !st) {
-    say("> " + st.error() + ": choose another");
+    say(trFormat("> {}: choose another", st.error()));
     Refresh();
     return;
   }
-  change(o, fmt::format("> {} is now {}", upper(action), upper(key)));
+  change(o, trFormat("> {} is now {}", actionLabel(action), upper(key)));
 }
 
 void OptionsMenu::describe(Describe<OptionsMenu>& d) {

@@ -42,6 +42,7 @@
 #include "platform/core/Result.h"
 #include "platform/core/SceneSet.h"
 #include "platform/core/Input.h"
+#include "platform/core/InstallLayout.h"
 
 namespace bf {
 
@@ -59,7 +60,7 @@ public:
 };
 
 struct EngineConfig {
-  std::string assetsDir = BITFALL_ASSETS_DIR;
+  std::string assetsDir = defaultAssetsDir().string();
   std::string dataDir;  // empty: the XDG data folder
   uint64_t seed = 1;
   int frameRate = 60;   // headless frames are exactly 1/frameRate of a second

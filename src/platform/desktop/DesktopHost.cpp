@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
 #include "platform/core/InputReplay.h"
+#include "platform/core/Translation.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -77,6 +78,7 @@ constexpr DesktopHost kHost{
     .typeText = [](InputField& f, const char* utf8) { f.typeText(toU16(utf8)); },
     .deleteBackward = [](InputField& f) { f.deleteBackward(); },
     .endEdit = [](InputField& f) { f.EndEdit(); },
+    .trLabel = trLabel,
     .position = [](const Object& o) { return o.position(); },
     .mainCamera = [](const RenderSystem& r) { return r.mainCamera(); },
     .viewMatrix = [](const Camera& c) { return c.viewMatrix(); },

@@ -75,6 +75,9 @@ struct DesktopHost {
   void (*deleteBackward)(InputField&);
   void (*endEdit)(InputField&);
 
+  // A label's text in the player's language (Translation.h), kept once looked up.
+  const std::u16string& (*trLabel)(const std::u16string& english);
+
   // What a frame draws.
   Vec3 (*position)(const Object&);
   Camera* (*mainCamera)(const RenderSystem&);

@@ -4,16 +4,20 @@
 #   - nothing under src/platform includes a game folder;
 #   - no game file includes platform/desktop, SDL, GL, Bullet or SQLite headers;
 #   - src/platform/core includes no other platform folder;
+#   - the play itself (player, attributes, course, progression) includes nothing of run/: a run's recording,
+#     replay, daily board and statistics hear the run's events (player/RunEvents.h) instead of being called;
+#   - the game's side of the services includes no player or attributes header: what a run adds to them is
+#     run/'s glue;
 #   - the platform holds none of the game's own input and icons, which the game declares as data: no key or action
 #     enum; none of the game's actions (assets/input/actions.json, those not named "ui.*", which are the widgets'
 #     own) read by name in an input call (down, held, up, find, setKey...); none of the game's icons
 #     (assets/ui/icons.json) named in a string of the widgets (src/platform/ui);
 #   - the platform uses no component type of the game as a type (T&, T*, T::, <T>, "T name;").
-# The last three read code lines only (comment lines are skipped) and see names, not meaning. A game concept under
-# a name of its own, or built from generic words at run time, passes. The action and icon names are looked for
-# only where they would be input or shapes, because they are plain words ("left", "glitch") that the platform
-# uses for its own things elsewhere; for the same reason a game type whose name is a plain word ("Rotation") is
-# caught only where it stands as a type. Game types are found from their BF_COMPONENT registrations, so a plain
+# The rules on the game's input, icons and types read code lines only (comment lines are skipped) and see names,
+# not meaning. A game concept under a name of its own, or built from generic words at run time, passes. The action
+# and icon names are looked for only where they would be input or shapes, because they are plain words ("left",
+# "glitch") that the platform uses for its own things elsewhere; for the same reason a game type whose name is a
+# plain word ("Rotation") is caught only where it stands as a type. Game types are found from their BF_COMPONENT registrations, so a plain
 # class of the game is not looked for.
 set -uo pipefail
 cd "$(dirname "$0")/../src"
@@ -43,6 +47,11 @@ check "game code includes no desktop, SDL, GL, Bullet or SQLite header" \
   "${include}(platform/desktop/|SDL|GL/|glew|btBullet|Bullet[A-Za-z]*/|LinearMath/|sqlite3)" $game_files
 check "the engine core includes no other platform folder" \
   "${include}platform/(?!core/)[a-z]+/" platform/core
+play_dirs=$(for d in player attributes course progression; do [ -d "$d" ] && echo "$d"; done)
+# shellcheck disable=SC2086
+check "the play includes nothing of run/" "${include}run/" $play_dirs
+[ -d services ] && check "the services' game side includes no player or attributes header" \
+  "${include}(player|attributes)/" services
 
 # Code lines only: a match whose text after "file:line:" starts a comment is dropped.
 check_code() {  # check_code RULE PATTERN FILES...

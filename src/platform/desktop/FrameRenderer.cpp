@@ -26,8 +26,8 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(const DesktopHost& 
 
 void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmos) {
   const PixelRect& v = box.view();
-  const RenderSystem::StandIn standIn = host_.render(host).standIn();
-  Engine& engine = standIn.engine ? *standIn.engine : host;
+  const RenderSystem::StandIn& standIn = host_.render(host).standIn();
+  Engine& engine = standIn.engine ? *standIn.engine.get() : host;
   auto& render = host_.render(engine);
   const Camera* camera = host_.mainCamera(render);
   BackgroundLook background =
@@ -74,7 +74,7 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   hostOverlays_.clear();
   if (standIn.engine)
     for (Canvas* c : host_.canvasesInDrawOrder(host_.ui(host)))
-      if (&c->object() == standIn.overlay) hostOverlays_.push_back(c);
+      if (&c->object() == standIn.overlay.get()) hostOverlays_.push_back(c);
 
   glViewport(v.x, y, v.w, v.h);
   backdrop_->drawGrid(background, v.w, v.h);

@@ -29,11 +29,11 @@ namespace {
 // again, in a fixed pattern; launch again after each death.
 void scriptInput(Input& in, int frame) {
   in.beginFrame();
-  in.setKey(Key::Space, frame >= 420 && frame % 300 < 4);
+  in.setKey("Space", frame >= 420 && frame % 300 < 4);
   int phase = (frame / 90) % 4;
-  in.setKey(Key::D, frame > 430 && (phase == 0 || phase == 3));
-  in.setKey(Key::A, frame > 430 && phase == 1);
-  in.setKey(Key::W, frame % 600 == 300);
+  in.setKey("D", frame > 430 && (phase == 0 || phase == 3));
+  in.setKey("A", frame > 430 && phase == 1);
+  in.setKey("W", frame % 600 == 300);
 }
 
 std::unique_ptr<Engine> engineOn(const TempDir& data, uint64_t seed) {
@@ -192,7 +192,7 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
         in.setFocused(true);
         in.setVisible(true);
       }
-      in.setKey(Key::Escape, frame >= 730 && frame < 734);
+      in.setKey("Escape", frame >= 730 && frame < 734);
       engine->frame(frame % 7 == 0 ? 1.0f / 45 : 1.0f / 60);
       if (frame == 725) pausedIn = engine->findFirst<Player>()->curState;
     }

@@ -3,7 +3,8 @@
 # The include rules that keep the layers honest, checked over src/ (CI runs this; it prints each offending line):
 #   - nothing under src/platform includes a game folder;
 #   - no game file includes platform/desktop, SDL, GL, Bullet or SQLite headers;
-#   - src/platform/core includes no other platform folder.
+#   - src/platform/core includes no other platform folder;
+#   - nothing includes the server but the server, which itself uses no window (platform/desktop, SDL, GL).
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -32,5 +33,9 @@ check "game code includes no desktop, SDL, GL, Bullet or SQLite header" \
   "${include}(platform/desktop/|SDL|GL/|glew|btBullet|Bullet[A-Za-z]*/|LinearMath/|sqlite3)" $game_files
 check "the engine core includes no other platform folder" \
   "${include}platform/(?!core/)[a-z]+/" platform/core
+# shellcheck disable=SC2086
+check "only the server includes the server" "${include}server/" platform app $game_files
+[ -d server ] && check "the server replays headless: no window, SDL or GL" \
+  "${include}(platform/desktop/|SDL|GL/|glew)" server
 [ "$failed" -eq 0 ] && echo "layering: all rules hold"
 exit "$failed"

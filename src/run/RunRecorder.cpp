@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "attributes/PointsSystem.h"
+#include "platform/core/BuildInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
@@ -83,8 +84,12 @@ void RunRecorder::onCreate() {
   engine().random().seed(seed);
   // The chosen character as the run takes it (the menus may have changed it since its file was written), and the
   // day of a daily run, whose course draws come from the day.
+  // The build and the assets it is played with, so that a replay elsewhere (the services server) can tell
+  // whether it plays the same game.
   std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""},
-                                            {"choices", characterChoicesJson().dump()}};
+                                            {"choices", characterChoicesJson().dump()},
+                                            {"build", buildId()},
+                                            {"assets", assetsContentHash(engine().assetsDir())}};
   if (DailyRun* daily = engine().findSystem<DailyRun>(); daily && daily->active()) values["daily"] = daily->dayKey();
   for (const SaveEntry& e : kSaves) {
     std::array<uint8_t, 4096> buffer;

@@ -3,7 +3,8 @@
 // One per play scene, first in it: starts each run from a seed of its own and records its input (InputReplay),
 // and keeps the recording when the run ends (the last death's menu, or leaving the scene) in the data folder's
 // "Replays": the last 20 runs as "run-NNNNNN.bfr" and the best one as "best.bfr". The recording holds the save
-// files the run started with ("prog.data", "char.data": the upgrade levels and the character), and at its end the
+// files the run started with ("prog.data", "char.data": the upgrade levels and the character), the build and the
+// assets' content hash it was played with ("build", "assets": BuildInfo.h; older files have neither), and at its end the
 // run's points and its fingerprint (RunFingerprint.h), which a replay must reach again. While a replay plays, it
 // takes the replay's seed and records nothing. A run the player leaves before its end (the pause menu's main
 // menu, quitting) still counts in the lifetime statistics: being first in the scene, the recorder goes before

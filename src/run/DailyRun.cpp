@@ -3,7 +3,10 @@
 
 #include <fmt/core.h>
 
+#include "attributes/PointsSystem.h"
 #include "platform/services/ServiceStore.h"
+#include "player/Player.h"
+#include "player/RunEvents.h"
 #include "services/LocalStore.h"
 
 namespace bf {
@@ -39,6 +42,16 @@ void DailyRun::postScore(int64_t score) {
     if (store->addDailyScore(keyFor(day_), score))
       engine_.log().info("[daily] " + keyFor(day_) + ": run of " + std::to_string(score) + " points");
 }
+
+namespace {
+// The daily board takes the run's points as the run ends.
+void listen(Engine& engine, RunEvents& events) {
+  (void)events.ended.connect([&engine](Player& player) {
+    if (DailyRun* daily = engine.findSystem<DailyRun>()) daily->postScore(player.points->PointsEarnedThisRun);
+  });
+}
+}  // namespace
+BF_RUN_LISTENER(&listen)
 
 void DailyRun::frameEnd() {
   if (!engine_.sceneChangePending()) {

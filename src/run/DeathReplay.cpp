@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
+#include "player/RunEvents.h"
 #include "run/RunRecorder.h"
 #include "run/RunRewind.h"
 #include "screens/DeathMenu.h"
@@ -39,6 +40,11 @@ RunRecorder* DeathReplay::watchable() {
 }
 
 void DeathReplay::Offer() { watchable(); }
+
+void DeathReplay::onCreate() {
+  // After the recorder in the scene, so the run's recording has ended when this hears of it.
+  ended_ = engine().system<RunEvents>().ended.connect([this](Player&) { Offer(); });
+}
 
 void DeathReplay::Watch() {
   if (Playing) return;
@@ -102,6 +108,7 @@ void DeathReplay::finish(const char* why) {
 }
 
 void DeathReplay::onRemoved() {
+  ended_.disconnect();
   // The window must stop showing the replayed run before its engine goes.
   if (auto* render = engine().findSystem<RenderSystem>()) render->showInstead({});
   rewind_.reset();

@@ -9,6 +9,7 @@
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
 #include "platform/services/ServicesSystem.h"
+#include "attributes/PlayerStats.h"
 #include "player/Player.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
@@ -172,11 +173,21 @@ TEST(RunStatistics, ARunLeftBeforeItsEndCountsOnce) {
   EXPECT_EQ(stats[S::kDistance], std::llround(fallen));
   EXPECT_EQ(stats[S::kSeconds], std::llround(seconds));
 
+  // The next run ends at its last death, and is counted there, not again as it is left.
   ASSERT_TRUE(engine->loadSceneNow("Play").ok());
-  engine->frame();
-  engine->findFirst<RunRecorder>()->EndRun();
+  Player* next = nullptr;
+  for (int frame = 0; frame < 10 * 60 && !(next && next->curState == "PlayerIdle_State"); ++frame) {
+    engine->frame();
+    next = engine->findFirst<Player>();
+  }
+  ASSERT_NE(next, nullptr);
+  next->stats->Lives = 0;
+  next->EnterNewState(kDead);
+  for (int frame = 0; frame < 4 * 60; ++frame) engine->frame();
+  ASSERT_FALSE(next->object().activeSelf());  // the run is over
+  EXPECT_EQ(store->stats()[S::kRuns], 2);
   ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
-  EXPECT_EQ(store->stats()[S::kRuns], 1);  // the end of a run is counted at its last death, not here
+  EXPECT_EQ(store->stats()[S::kRuns], 2);
 }
 
 // A daily run's course draws come from its day: the replay runs as a daily run of the recorded day, whatever

@@ -13,8 +13,8 @@
 #include "platform/core/TempFolder.h"
 #include "platform/services/ServicesSystem.h"
 #include "progression/ProgressionSave.h"
-#include "progression/ReplayCommand.h"
-#include "progression/RunRecorder.h"
+#include "run/ReplayCommand.h"
+#include "run/RunRecorder.h"
 #include "progression/SaveSystem.h"
 
 namespace bf::server {

@@ -59,6 +59,22 @@ Api::Api(Store& store, const ServerConfig& config, std::map<std::string, int64_t
       submissions_(config.submissionsPerMinute / 60, std::max(1.0, config.submissionsPerMinute / 2)),
       registrations_(config.registrationsPerHour / 3600, std::max(1.0, config.registrationsPerHour / 6)) {}
 
+json Api::boardPage(const std::string& board, int64_t offset, int64_t limit) {
+  const std::string key = board + "?" + std::to_string(offset) + "&" + std::to_string(limit);
+  const auto now = Steady::now();
+  {
+    std::lock_guard lock(pagesMutex_);
+    auto it = pages_.find(key);
+    if (it != pages_.end() && now - it->second.first < std::chrono::seconds(1)) return it->second.second;
+  }
+  json entries = json::array();
+  for (const BoardEntry& e : store_.board(board, offset, limit)) entries.push_back(entryJson(e));
+  std::lock_guard lock(pagesMutex_);
+  if (pages_.size() > 10'000) pages_.clear();
+  pages_[key] = {now, entries};
+  return entries;
+}
+
 void Api::mount(httplib::Server& server) {
   using httplib::Request;
   using httplib::Response;
@@ -257,11 +273,11 @@ void Api::mount(httplib::Server& server) {
                    me["around"] = around;
                  }
                }
-               json entries = json::array();
-               for (const BoardEntry& e : store_.board(board, paging.offset, paging.limit))
-                 entries.push_back(entryJson(e));
                answer(res, 200,
-                      {{"board", board}, {"offset", paging.offset}, {"limit", paging.limit}, {"entries", entries},
+                      {{"board", board},
+                       {"offset", paging.offset},
+                       {"limit", paging.limit},
+                       {"entries", boardPage(board, paging.offset, paging.limit)},
                        {"me", me}});
              }));
 }

@@ -6,6 +6,9 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,11 +188,23 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
   server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
   server->set_keep_alive_max_count(1000);
   api.mount(*server);
+  int listening = -1;
+  server->set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    // An answer goes out in two writes (head, body): without this, Nagle's algorithm holds the body until the
+    // client's delayed acknowledgement, some 40 ms. Accepted connections take it from the listening socket.
+    int on = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    listening = sock;
+  });
   const int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
   if (bound < 0) {
     std::cerr << "bitfall-server: cannot listen on " << c.listen << " (in use, or not an address of this machine)\n";
     return 1;
   }
+  // httplib listens with a backlog of 5, which a hundred clients connecting at once overflow (the kernel then
+  // drops their requests): the socket listens again with the system's longest.
+  if (listening >= 0) ::listen(listening, SOMAXCONN);
   if (!c.portFile.empty()) std::ofstream(c.portFile) << bound << "\n";
   serverLog().line("listening on " + host + ":" + std::to_string(bound) + (c.tlsCert.empty() ? "" : " (TLS)") +
                    " with " + std::to_string(c.workers) + " verifier workers");

@@ -53,14 +53,15 @@ void PlayerStats::ApplyStart() {
 }
 
 void PlayerStats::ApplyCharacterChoices() {
-  if (CharacterChoices::FirstTime) {
-    Speed += CharacterChoices::Speed;
-    Control += CharacterChoices::Control;
-    ItemDraw += CharacterChoices::ItemDraw;
-    Bounciness = saturatingAdd(Bounciness, CharacterChoices::Bounciness);
-    Breakability = saturatingAdd(Breakability, CharacterChoices::Breakability);
-    Glitches = saturatingAdd(Glitches, CharacterChoices::Glitches);
-    Lives = saturatingAdd(Lives, CharacterChoices::Lives);
+  CharacterChoices& chosen = CharacterChoices::of(engine());
+  if (chosen.FirstTime) {
+    Speed += chosen.Speed;
+    Control += chosen.Control;
+    ItemDraw += chosen.ItemDraw;
+    Bounciness = saturatingAdd(Bounciness, chosen.Bounciness);
+    Breakability = saturatingAdd(Breakability, chosen.Breakability);
+    Glitches = saturatingAdd(Glitches, chosen.Glitches);
+    Lives = saturatingAdd(Lives, chosen.Lives);
   } else {
     Speed += kStarterSpeed;
     Control += kStarterControl;
@@ -75,7 +76,7 @@ void PlayerStats::ApplyCharacterChoices() {
     if (s) s->setActive(false);
   for (auto& h : Highlights)
     if (h) h->setActive(false);
-  const int type = CharacterChoices::ShapeType;
+  const int type = chosen.ShapeType;
   const Ref<Object>* shape = itemOf(*this, Shapes, type, "Shapes");
   const Ref<Object>* highlight = itemOf(*this, Highlights, type, "Highlights");
   if (shape && *shape) (*shape)->setActive(true);
@@ -83,11 +84,11 @@ void PlayerStats::ApplyCharacterChoices() {
   ShapeRend = shape && *shape ? (*shape)->getComponent<MeshRenderer>() : nullptr;
   HighlightRend = highlight && *highlight ? (*highlight)->getComponent<MeshRenderer>() : nullptr;
   if (ShapeRend)
-    if (const MaterialPtr* m = itemOf(*this, PlayerMats, CharacterChoices::ShapeIndex, "PlayerMats"))
+    if (const MaterialPtr* m = itemOf(*this, PlayerMats, chosen.ShapeIndex, "PlayerMats"))
       ShapeRend->setMaterial(*m);
   if (HighlightRend)
     if (const MaterialPtr* m =
-            itemOf(*this, HighlightMats, CharacterChoices::HighlightIndex, "HighlightMats"))
+            itemOf(*this, HighlightMats, chosen.HighlightIndex, "HighlightMats"))
       HighlightRend->setMaterial(*m);
 
   if (Animator* a = object().getComponent<Animator>()) a->setController(controllerPathFor(type));

@@ -38,7 +38,7 @@ void Controller::HorizontalMovement(int index) {
 
 void Controller::Pause(bool isPaused) {
   player->playEffect(9);
-  showBanner();
+  showBanner(player->engine());
   if (!isPaused) {
     player->EnterNewState(kPause);
     return;

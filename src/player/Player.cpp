@@ -99,7 +99,7 @@ void Player::onFirstActivation() {
   // The light takes the colour the chosen shape's object has in the scene, before the character's own
   // material is put on it below.
   if (pLight && stats)
-    if (MeshRenderer* shape = stats->shapeRendererAt(CharacterChoices::ShapeType))
+    if (MeshRenderer* shape = stats->shapeRendererAt(CharacterChoices::of(engine()).ShapeType))
       pLight->color = shape->color();
   bounce->SetUp(*this);
   points->SetY(*this);

@@ -81,7 +81,7 @@ void PlayerDead_State::endRun() {
   e.log().info("You Lose!");
   player.endRun();
   if (e.app().internetReachability() != Reachability::NotReachable)
-    if (AdManager* ads = AdManager::instance.get()) ads->ShowVideoAd();
+    if (AdManager* ads = AdManager::instance(player.engine()).get()) ads->ShowVideoAd();
   if (player.UIMan) player.UIMan->Death();
   player.object().setActive(false);
   player.playMusic(kGameOverMusic);

@@ -5,22 +5,22 @@
 #include <cstdint>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "platform/app/Scenario.h"
-#include "platform/core/GameStatics.h"
+#include "platform/core/Engine.h"
 
 namespace bf {
 
 namespace {
 
+using C = CharacterChoices;
+
 struct ChoiceField {
   std::string_view name;
-  std::variant<float*, int32_t*, bool*> value;
+  std::variant<float C::*, int32_t C::*, bool C::*> value;
 };
 
 const std::array<ChoiceField, 11>& choiceFields() {
-  using C = CharacterChoices;
   static const std::array<ChoiceField, 11> fields{{
       {"Speed", &C::Speed},
       {"Control", &C::Control},
@@ -37,38 +37,31 @@ const std::array<ChoiceField, 11>& choiceFields() {
   return fields;
 }
 
+// The type a member pointer points at.
+template <class M>
+struct MemberType;
+template <class T>
+struct MemberType<T C::*> {
+  using type = T;
+};
+
 }  // namespace
 
-void CharacterChoices::reset() {
-  for (const ChoiceField& f : choiceFields()) std::visit([](auto* p) { *p = {}; }, f.value);
-}
-BF_STATIC_RESET(&CharacterChoices::reset)
+CharacterChoices& CharacterChoices::of(Engine& engine) { return engine.statics<CharacterChoices>(); }
 
-namespace {
-StaticRestore copyCharacterChoices() {
-  std::vector<std::variant<float, int32_t, bool>> values;
-  for (const ChoiceField& f : choiceFields()) std::visit([&](auto* p) { values.emplace_back(*p); }, f.value);
-  return [values] {
-    for (size_t i = 0; i < values.size(); ++i)
-      std::visit([&](auto* p) { *p = std::get<std::remove_pointer_t<decltype(p)>>(values[i]); },
-                 choiceFields()[i].value);
-  };
-}
-}  // namespace
-BF_STATIC_COPY(&copyCharacterChoices)
-
-nlohmann::json characterChoicesJson() {
+nlohmann::json characterChoicesJson(const CharacterChoices& choices) {
   nlohmann::json j = nlohmann::json::object();
-  for (const ChoiceField& f : choiceFields()) std::visit([&](auto* p) { j[std::string(f.name)] = *p; }, f.value);
+  for (const ChoiceField& f : choiceFields())
+    std::visit([&](auto m) { j[std::string(f.name)] = choices.*m; }, f.value);
   return j;
 }
 
-bool setCharacterChoice(const std::string& field, const nlohmann::json& value) {
+bool setCharacterChoice(CharacterChoices& choices, const std::string& field, const nlohmann::json& value) {
   for (const ChoiceField& f : choiceFields()) {
     if (f.name != field) continue;
     return std::visit(
-        [&](auto* p) {
-          using V = std::remove_pointer_t<decltype(p)>;
+        [&](auto m) {
+          using V = typename MemberType<decltype(m)>::type;
           if constexpr (std::is_same_v<V, bool>) {
             if (!value.is_boolean()) return false;
           } else if constexpr (std::is_integral_v<V>) {
@@ -79,7 +72,7 @@ bool setCharacterChoice(const std::string& field, const nlohmann::json& value) {
           } else {
             if (!value.is_number()) return false;
           }
-          *p = value.get<V>();
+          choices.*m = value.get<V>();
           return true;
         },
         f.value);
@@ -87,7 +80,10 @@ bool setCharacterChoice(const std::string& field, const nlohmann::json& value) {
   return false;
 }
 
-static const bool registeredWithDriver [[maybe_unused]] =
-    registerScenarioStatic("CharacterChoices", characterChoicesJson, setCharacterChoice);
+static const bool registeredWithDriver [[maybe_unused]] = registerScenarioStatic(
+    "CharacterChoices", [](Engine& e) { return characterChoicesJson(CharacterChoices::of(e)); },
+    [](Engine& e, const std::string& field, const nlohmann::json& value) {
+      return setCharacterChoice(CharacterChoices::of(e), field, value);
+    });
 
 }  // namespace bf

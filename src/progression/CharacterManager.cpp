@@ -25,7 +25,7 @@ void CharacterManager::onFirstActivation() {
 }
 
 void CharacterManager::ShowPlayer() {
-  const int type = CharacterChoices::ShapeType;
+  const int type = CharacterChoices::of(engine()).ShapeType;
   if (type < 0 || size_t(type) >= Characters.size() || !Characters[size_t(type)]) {
     engine().log().error("[characters] " + object().path() + " has no character button for shape type " +
                          std::to_string(type));

@@ -59,28 +59,29 @@ void CharacterSelection::SetSave(int ShapeIndex) {
 }
 
 void CharacterSelection::SetChoices(int ShapeIndex) {
-  CharacterChoices::ShapeType = ShapeIndex;
-  CharacterChoices::Speed = Speed;
-  CharacterChoices::Control = Control;
-  CharacterChoices::ItemDraw = ItemDraw;
-  CharacterChoices::Bounciness = Bounciness;
-  CharacterChoices::Breakability = Breakability;
-  CharacterChoices::Glitches = Glitches;
-  CharacterChoices::Lives = Lives;
-  CharacterChoices::FirstTime = true;
+  CharacterChoices& chosen = CharacterChoices::of(engine());
+  chosen.ShapeType = ShapeIndex;
+  chosen.Speed = Speed;
+  chosen.Control = Control;
+  chosen.ItemDraw = ItemDraw;
+  chosen.Bounciness = Bounciness;
+  chosen.Breakability = Breakability;
+  chosen.Glitches = Glitches;
+  chosen.Lives = Lives;
+  chosen.FirstTime = true;
 }
 
 void CharacterSelection::SetShapeMat(int s) {
   if (!save) throwEmptyRef("ChoiceSave");
   save->ShapeIndex = s;
-  CharacterChoices::ShapeIndex = s;
+  CharacterChoices::of(engine()).ShapeIndex = s;
   SaveGame();
 }
 
 void CharacterSelection::SetHighlightMat(int h) {
   if (!save) throwEmptyRef("ChoiceSave");
   save->HighlightIndex = h;
-  CharacterChoices::HighlightIndex = h;
+  CharacterChoices::of(engine()).HighlightIndex = h;
   SaveGame();
 }
 

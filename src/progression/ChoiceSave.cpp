@@ -17,17 +17,18 @@ void ChoiceSave::LoadGame() {
 }
 
 void ChoiceSave::SetCharacterChoices() {
-  CharacterChoices::ShapeType = ShapeType;
-  CharacterChoices::ShapeIndex = ShapeIndex;
-  CharacterChoices::HighlightIndex = HighlightIndex;
-  CharacterChoices::Speed = Speed;
-  CharacterChoices::Control = Control;
-  CharacterChoices::ItemDraw = ItemDraw;
-  CharacterChoices::Bounciness = Bounciness;
-  CharacterChoices::Breakability = Breakability;
-  CharacterChoices::Glitches = Glitches;
-  CharacterChoices::Lives = Lives;
-  CharacterChoices::FirstTime = FirstTime;
+  CharacterChoices& chosen = CharacterChoices::of(engine());
+  chosen.ShapeType = ShapeType;
+  chosen.ShapeIndex = ShapeIndex;
+  chosen.HighlightIndex = HighlightIndex;
+  chosen.Speed = Speed;
+  chosen.Control = Control;
+  chosen.ItemDraw = ItemDraw;
+  chosen.Bounciness = Bounciness;
+  chosen.Breakability = Breakability;
+  chosen.Glitches = Glitches;
+  chosen.Lives = Lives;
+  chosen.FirstTime = FirstTime;
 }
 
 void ChoiceSave::describe(Describe<ChoiceSave>& d) {

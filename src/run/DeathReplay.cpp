@@ -61,7 +61,7 @@ void DeathReplay::Watch() {
   Playing = Rewinding = true;
   if (DeathCanvas) DeathCanvas->setActive(false);
   if (ReplayCanvas) ReplayCanvas->setActive(true);
-  engine().system<RenderSystem>().showInstead({&rewind_->engine(), ReplayCanvas.get()});
+  engine().system<RenderSystem>().showInstead({rewind_->engine(), ReplayCanvas});
   engine().log().info(
       fmt::format("[replays] watching the last {:g} s before the final death again", Seconds));
   showTimeLeft();
@@ -109,8 +109,6 @@ void DeathReplay::finish(const char* why) {
 
 void DeathReplay::onRemoved() {
   ended_.disconnect();
-  // The window must stop showing the replayed run before its engine goes.
-  if (auto* render = engine().findSystem<RenderSystem>()) render->showInstead({});
   rewind_.reset();
 }
 

@@ -94,7 +94,7 @@ void RunRecorder::onCreate() {
   // The build and the assets it is played with, so that a replay elsewhere (the services server) can tell
   // whether it plays the same game.
   std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""},
-                                            {"choices", characterChoicesJson().dump()},
+                                            {"choices", characterChoicesJson(CharacterChoices::of(engine())).dump()},
                                             {"build", buildId()},
                                             {"assets", assetsContentHash(engine().assetsDir())}};
   if (DailyRun* daily = engine().findSystem<DailyRun>(); daily && daily->active()) values["daily"] = daily->dayKey();

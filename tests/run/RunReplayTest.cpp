@@ -4,7 +4,6 @@
 // damaged or of another version are refused, naming the file.
 #include <fstream>
 
-#include "platform/core/GameStatics.h"
 #include "platform/core/InputReplay.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
@@ -88,8 +87,11 @@ TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {
 }
 
 // Records a run of `seconds` on `data`'s saves and ends it as the death menu does; gives the kept file's path.
-std::string recordRun(const TempDir& data, uint64_t seed, int seconds) {
+// `before` sees the engine first (the menus' choices).
+std::string recordRun(const TempDir& data, uint64_t seed, int seconds,
+                      const std::function<void(Engine&)>& before = {}) {
   auto engine = engineOn(data, seed);
+  if (before) before(*engine);
   // Some time before the run, as the menus take: the replay must not depend on where the clock stood.
   for (int i = 0; i < 7; ++i) engine->frame(1.0f / 45);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
@@ -117,16 +119,18 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/char.data", encodeRecord(cube)).ok());
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/prog.data", encodeRecord(levels)).ok());
   // The character as the menus chose it for this run, which its file need not say yet.
-  resetGameStatics();
-  CharacterChoices::FirstTime = true;
-  CharacterChoices::ShapeType = 2;
-  CharacterChoices::Lives = 2;
-  CharacterChoices::Bounciness = 4;
-  const json chosen = characterChoicesJson();
-  auto rec = readRecordingFile(recordRun(recorded, 3, 30));
+  json chosen;
+  auto rec = readRecordingFile(recordRun(recorded, 3, 30, [&](Engine& e) {
+    CharacterChoices& c = CharacterChoices::of(e);
+    c.FirstTime = true;
+    c.ShapeType = 2;
+    c.Lives = 2;
+    c.Bounciness = 4;
+    chosen = characterChoicesJson(c);
+  }));
   ASSERT_TRUE(rec.ok()) << rec.error();
   EXPECT_FALSE(rec->value("state").empty());
-  resetGameStatics();  // as a new start of the game plays the file
+  // As a new start of the game plays the file.
   auto engine = engineOn(replayed, 99);  // the replay's seed wins over the engine's
   ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
   auto& replay = engine->system<InputReplay>();
@@ -136,7 +140,7 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
   EXPECT_EQ(replay.framesPlayed(), size_t(30 * 60));
   EXPECT_NE(rec->value("score"), "0");  // the run went somewhere
-  EXPECT_EQ(characterChoicesJson(), chosen);
+  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), chosen);
   EXPECT_EQ(SaveSystem::LoadChoices(*engine), cube);
   auto replayedLevels = SaveSystem::LoadProgression(*engine);  // its points may have been banked since
   ASSERT_TRUE(replayedLevels.has_value());
@@ -144,7 +148,6 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replayedLevels->Bounciness, 2);
   // Watching records nothing of its own.
   EXPECT_FALSE(std::filesystem::exists(RunRecorder::folderPath(*engine)));
-  resetGameStatics();
 }
 
 // A run left before its end (here for the main menu, as the pause menu's button does) was a run: its life's

@@ -21,7 +21,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s) log_.error("[scenes] " + s.error());
 }
 
+EngineLink::EngineLink(Engine& engine) : engine_(&engine), life_(engine.alive_) {}
+
 Engine::~Engine() {
+  alive_.reset();
   for (auto& r : sequences_)
     if (r.handle) r.handle.destroy();
   sequences_.clear();

@@ -35,6 +35,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Clock.h"
+#include "platform/core/GameStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -65,6 +66,21 @@ struct EngineConfig {
   int frameRate = 60;   // headless frames are exactly 1/frameRate of a second
 };
 
+class Engine;
+
+// A link to an engine that does not keep it: it reads as nullptr from the moment that engine starts to go.
+class EngineLink {
+public:
+  EngineLink() = default;
+  EngineLink(Engine& engine);
+  Engine* get() const { return life_.expired() ? nullptr : engine_; }
+  explicit operator bool() const { return get() != nullptr; }
+
+private:
+  Engine* engine_ = nullptr;
+  std::weak_ptr<const bool> life_;
+};
+
 class Engine {
 public:
   explicit Engine(EngineConfig config = {});
@@ -78,6 +94,11 @@ public:
   Input& input() { return input_; }
   Application& app() { return app_; }
   Registry& registry() { return Registry::global(); }
+  // This engine's game statics (GameStatics.h).
+  template <class T>
+  T& statics() {
+    return statics_.get<T>();
+  }
   Assets& assets() { return assets_; }
   const EngineConfig& config() const { return config_; }
   const std::string& assetsDir() const { return config_.assetsDir; }
@@ -232,6 +253,8 @@ private:
   void registerTree(Object& o, std::vector<Component*>& created);
   Status replaceWith(const std::string& file, const std::string& name, int buildIndex);
 
+  friend class EngineLink;
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // what EngineLinks watch
   EngineConfig config_;
   Clock clock_;
   Log log_;
@@ -239,6 +262,7 @@ private:
   Input input_;
   Application app_;
   Assets assets_;
+  GameStatics statics_;
   std::unique_ptr<SceneLoader> loader_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core libglew-dev libpng-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libsodium-dev libpq-dev postgresql curl
+  libcpp-httplib-dev libsodium-dev libpq-dev postgresql curl libcurl4-openssl-dev
   xvfb xauth libgl1-mesa-dri
   desktop-file-utils appstream man-db
 )

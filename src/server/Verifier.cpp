@@ -7,7 +7,6 @@
 
 #include "platform/core/BuildInfo.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameStatics.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/InputReplay.h"
 #include "platform/core/TempFolder.h"
@@ -112,7 +111,6 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     return refused("refused: the run is longer than " + std::to_string(int(limits_.maxGameSeconds)) +
                    " s, the most this server verifies");
 
-  resetGameStatics();
   TempFolder data("bitfall-verify");
   if (data.path().empty()) throw std::runtime_error("no temporary folder can be made to verify in");
   EngineConfig config;

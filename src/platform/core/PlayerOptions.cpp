@@ -121,6 +121,10 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
     } else if (name == "window") {
       ok = parseSize(value, o.windowWidth, o.windowHeight);
       expected = "WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen";
+    } else if (name == "services") {
+      ok = value.empty() || value.starts_with("http://") || value.starts_with("https://");
+      expected = "an http:// or https:// URL of a bitfall-server, or nothing to play with this machine's services";
+      o.services = ok ? value : defaults.services;
     } else if (name.rfind("key.", 0) == 0) {
       int found = -1;
       for (int i = 0; i < int(Action::Count); ++i)
@@ -165,6 +169,7 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
                       o.windowWidth, o.windowHeight, o.reducedFlashing, o.gamepad);
   for (int i = 0; i < int(Action::Count); ++i)
     text += fmt::format("key.{} = {}\n", actionName(Action(i)), joinKeys(o.keys[size_t(i)]));
+  if (!o.services.empty()) text += fmt::format("services = {}\n", o.services);
 
   std::filesystem::path target(path);
   std::error_code ec;

@@ -25,6 +25,9 @@ struct PlayerOptions {
   int windowWidth = 0, windowHeight = 0;  // 0 by 0: fit the screen
   bool reducedFlashing = false;
   bool gamepad = true;
+  // The bitfall-server to play online through (an http:// or https:// URL); "" plays with this machine's
+  // services only.
+  std::string services;
   // Key names (as the desktop backend names keys: "Space", "A", "Left"...) for each action, the first one being
   // the one the options panel shows and rebinds.
   std::array<std::vector<std::string>, size_t(Action::Count)> keys{{

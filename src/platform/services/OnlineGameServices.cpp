@@ -52,14 +52,15 @@ OnlineGameServices::OnlineGameServices(Engine& engine, Social& social, LocalGame
       local_(local),
       server_(std::move(server)),
       wantedName_(std::move(playerName)),
-      http_(std::move(http)) {
+      http_(std::move(http)),
+      // From the game's first start, whether or not anything has signed in yet: every run is kept for sending.
+      outbox_(std::make_unique<Outbox>(engine.log(), engine.app().persistentDataPath() + "/Outbox")) {
   while (!server_.empty() && server_.back() == '/') server_.pop_back();
+  loadSent();
 }
 
 void OnlineGameServices::initialize(const GameServicesConfig& config) {
   local_.initialize(config);
-  outbox_ = std::make_unique<Outbox>(engine_.log(), engine_.app().persistentDataPath() + "/Outbox");
-  loadSent();
   engine_.log().info("[online] playing online through " + server_ + " (" +
                      std::to_string(outbox_->entries().size()) + " waiting to be sent)");
 }
@@ -98,10 +99,12 @@ void OnlineGameServices::authenticate(std::function<void(bool success)> done) {
 
 void OnlineGameServices::startSignIn() {
   std::ifstream in(tokenPath());
-  std::string token;
+  std::string token, name;
   std::getline(in, token);
+  std::getline(in, name);
   if (token.empty()) return needName("");
   token_ = token;
+  name_ = name;  // until the server says otherwise: the boards show it while the server is away
   signIn_ = SignIn::Checking;
   request(call("GET", "/v1/players/me"), [this](const HttpResponse& r) {
     if (r.status == 200) {
@@ -140,7 +143,7 @@ void OnlineGameServices::chooseName(const std::string& name) {
   request(std::move(r), [this, name](const HttpResponse& a) {
     json j = bodyOf(a);
     if (a.status == 201 && j.is_object() && j["token"].is_string() && j["id"].is_number_integer()) {
-      const std::string token = j["token"].get<std::string>() + "\n";
+      const std::string token = j["token"].get<std::string>() + "\n" + j.value("name", name) + "\n";
       if (Status s = replaceFile(tokenPath(), bytesOf(token), FileOps::ownerOnly()); !s)
         engine_.log().error("[online] the sign-in cannot be kept (" + s.error() + "): it lasts until the game quits");
       token_ = j["token"].get<std::string>();

@@ -4,7 +4,8 @@
 // server). Everything the local client does still happens locally (LocalGameServices keeps this machine's
 // achievements and scores, and is what shows when the server cannot be reached); on top of that:
 //
-// - Sign-in: the player's token lives in the data folder ("online-token", mode 0600, never logged). With none,
+// - Sign-in: the player's token lives in the data folder ("online-token": the token, then the name, a line each;
+//   mode 0600, written crash-safely; the token never logged). With none,
 //   the player chooses a display name in the sign-in prompt (or the headless run's --player-name) and registers;
 //   with one, sign-in is silent; a token the server no longer knows asks for a name again.
 // - Runs: every kept run (submitRun) and every achievement unlock goes to the Outbox first and is sent from

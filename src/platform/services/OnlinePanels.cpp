@@ -60,7 +60,7 @@ Object& buttonAt(Object& parent, Object& target, const std::string& name, Vec2 c
 void SignInPrompt::Submit() {
   OnlineGameServices* client = online(engine());
   InputField* field = object().getComponentInChildren<InputField>();
-  if (!client || !field) return;
+  if (!client || !field || field->text().empty()) return;
   client->chooseName(toUtf8(field->text()));
 }
 
@@ -86,7 +86,6 @@ Object& openSignInPrompt(Engine& engine, const std::string& problem) {
   auto& field = box.addComponent<InputField>();
   field.characterLimit = 16;
   field.textComponent = &widgets::label(widgets::child(box, "Text", Box::fill(20)), "", 56, kBright);
-  field.onEndEdit.calls.push_back(EventCall{Ref<Object>(&root), "SignInPrompt", "Submit", nullptr});
   widgets::label(widgets::child(w, "Problem", Box::strip(620, 100, 60)), problem, 40, kWarn);
   buttonAt(w, root, "OK", {500, 860}, {400, 120}, "SignInPrompt", "Submit", "OK");
   buttonAt(w, root, "Offline", {500, 1020}, {400, 120}, "SignInPrompt", "Later", "Play offline", kTab);

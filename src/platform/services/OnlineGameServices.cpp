@@ -60,7 +60,7 @@ OnlineGameServices::OnlineGameServices(Engine& engine, Social& social, LocalGame
 }
 
 void OnlineGameServices::initialize(const GameServicesConfig& config) {
-  local_.initialize(config);
+  if (!local_.initialized()) local_.initialize(config);
   engine_.log().info("[online] playing online through " + server_ + " (" +
                      std::to_string(outbox_->entries().size()) + " waiting to be sent)");
 }

@@ -146,7 +146,7 @@ Object& openOnlineBoardPanel(Engine& engine, const BoardView& view) {
               {"TabCharacter", "ShowCharacter", "SHAPE", "character"},
               {"TabAround", "ShowAroundMe", "AROUND ME", "around"}};
   for (int i = 0; i < 4; ++i)
-    buttonAt(w, root, tabs[i].name, {135.0f + 250.0f * float(i), 190}, {235, 90}, "OnlineBoardPanel", tabs[i].op,
+    buttonAt(w, root, tabs[i].name, {125.0f + 250.0f * float(i), 190}, {230, 90}, "OnlineBoardPanel", tabs[i].op,
              tabs[i].text, view.tab == tabs[i].tab ? kButton : kTab);
   constexpr float kTop = 260, kHeight = 96, kGap = 8;
   if (view.rows.empty())
@@ -164,7 +164,7 @@ Object& openOnlineBoardPanel(Engine& engine, const BoardView& view) {
     cell("Score", 0.55f, r.run ? 0.78f : 1.0f, r.score, TextAlign::Right, r.run ? kBright : kWarn);
     panel.runs.push_back(r.run);
     if (r.run)
-      buttonAt(row, root, "Watch", {890, 48}, {180, 76}, "OnlineBoardPanel", "Watch", "WATCH").getComponent<Button>()
+      buttonAt(row, root, "Watch", {845, 48}, {170, 76}, "OnlineBoardPanel", "Watch", "WATCH").getComponent<Button>()
           ->onRelease.calls.back().args = json::array({int(i + 1)});
   }
   widgets::label(widgets::child(w, "Notice", Box::strip(1600, 90, 40)), view.notice, 36, kWarn);

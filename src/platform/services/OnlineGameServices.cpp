@@ -136,6 +136,7 @@ void OnlineGameServices::needName(const std::string& why) {
 void OnlineGameServices::chooseName(const std::string& name) {
   if (signIn_ != SignIn::NeedsName) return;
   signIn_ = SignIn::Registering;
+  triedName_ = name;
   HttpRequest r = call("POST", "/v1/players", false);
   r.body = json{{"name", name}}.dump();
   // Never sent twice: a registration whose answer was lost may have taken the name already.
@@ -199,7 +200,7 @@ std::string OnlineGameServices::takeNotice() {
 void OnlineGameServices::trouble(const HttpResponse& r, const std::string& what) {
   if (r.status == 0) {
     engine_.log().warning("[online] " + what + ": the server " + server_ + " cannot be reached (" + r.error + ")");
-    setNotice("Server unreachable: playing offline, runs kept to send later");
+    setNotice("Server unreachable: runs kept to send later");
   } else if (r.status == 429) {
     engine_.log().warning("[online] " + what + ": rate-limited (" + reasonOf(r) + ")");
     setNotice("The server is busy: runs will be sent shortly");
@@ -356,7 +357,7 @@ void OnlineGameServices::followSent() {
           engine_.log().warning("[online] run " + std::to_string(id) + " was refused: " + reason);
           setNotice(reason.starts_with("unverifiable")
                         ? "Run refused: this game's version is not the server's"
-                        : "Run refused: " + reason);
+                        : "Run refused: " + (reason.starts_with("refused: ") ? reason.substr(9) : reason));
         } else if (status == "verified") {
           engine_.log().info("[online] run " + std::to_string(id) + " verified: " + j["score"].dump() + " points");
         }
@@ -412,7 +413,7 @@ bool OnlineGameServices::settle(double seconds) {
 
 void OnlineGameServices::openPrompt() {
   if (prompt_) engine_.remove(*prompt_);
-  prompt_ = &openSignInPrompt(engine_, nameProblem_);
+  prompt_ = &openSignInPrompt(engine_, nameProblem_, triedName_);
 }
 
 void OnlineGameServices::closePrompt() {

@@ -118,7 +118,7 @@ class OnlineGameServices : public GameServicesClient {
   SignIn signIn_ = SignIn::NotYet;
   std::string token_, name_;
   int64_t playerId_ = 0;
-  std::string notice_, nameProblem_;
+  std::string notice_, nameProblem_, triedName_;
   bool sending_ = false;
   double retryIn_ = 0, backoff_ = 0, followIn_ = 0, signInRetryIn_ = -1;
   std::vector<Sent> sent_;

@@ -64,6 +64,12 @@ void SignInPrompt::Submit() {
   client->chooseName(toUtf8(field->text()));
 }
 
+void SignInPrompt::onFirstActivation() {
+  // Typing goes straight into the name, whatever the scene under the prompt selected as it started; the arrows
+  // and the gamepad move on to the buttons.
+  if (auto* field = object().getComponentInChildren<InputField>()) engine().system<UiSystem>().setSelected(field);
+}
+
 void SignInPrompt::Later() {
   engine().log().info("[online] the player plays on without signing in");
   engine().remove(object());
@@ -75,7 +81,7 @@ void SignInPrompt::describe(Describe<SignInPrompt>& d) {
 
 BF_COMPONENT(SignInPrompt)
 
-Object& openSignInPrompt(Engine& engine, const std::string& problem) {
+Object& openSignInPrompt(Engine& engine, const std::string& problem, const std::string& name) {
   Object& w = window(engine, "SignInPanel", "Sign in");
   Object& root = *w.parent();
   root.addComponent<SignInPrompt>();
@@ -86,11 +92,10 @@ Object& openSignInPrompt(Engine& engine, const std::string& problem) {
   auto& field = box.addComponent<InputField>();
   field.characterLimit = 16;
   field.textComponent = &widgets::label(widgets::child(box, "Text", Box::fill(20)), "", 56, kBright);
+  field.setText(toU16(name));
   widgets::label(widgets::child(w, "Problem", Box::strip(620, 100, 60)), problem, 40, kWarn);
   buttonAt(w, root, "OK", {500, 860}, {400, 120}, "SignInPrompt", "Submit", "OK");
   buttonAt(w, root, "Offline", {500, 1020}, {400, 120}, "SignInPrompt", "Later", "Play offline", kTab);
-  // Typing goes straight into the name; the arrows and the gamepad move on to the buttons.
-  engine.system<UiSystem>().setSelected(&field);
   return root;
 }
 

@@ -20,6 +20,7 @@ class SignInPrompt : public Component {
  public:
   void Submit();   // registers with the name in the field
   void Later();    // plays on without signing in
+  void onFirstActivation() override;
   static void describe(Describe<SignInPrompt>& d);
 };
 
@@ -55,7 +56,8 @@ struct BoardView {
 
 inline constexpr int kBoardRows = 12;
 
-Object& openSignInPrompt(Engine& engine, const std::string& problem);
+// `name`: the name last tried, which the field starts with.
+Object& openSignInPrompt(Engine& engine, const std::string& problem, const std::string& name = "");
 Object& openOnlineBoardPanel(Engine& engine, const BoardView& view);
 
 }  // namespace bf

@@ -272,6 +272,26 @@ TEST_F(OnlineGame, TenOfflineRunsDrainInOrder) {
   }
 }
 
+// An unlock reported while the server is away is queued like a run and reaches the server once it is back.
+TEST_F(OnlineGame, AnUnlockReportedOfflineReachesTheServerLater) {
+  Server server(dir.str());
+  Game ivy(at("ivy"), server.url());
+  json state = onlineState(ivy.play(scriptOf("online/menu.json"), "Ivy"));
+  ASSERT_EQ(state["signIn"], "signedIn");
+  server.stop();
+  json unlock = scriptOf("online/menu.json");
+  unlock.push_back({{"call", "@Achievements"}, {"op", "Achievements.UnlockBrandYourself"}});
+  unlock.push_back({{"call", "@Achievements"}, {"op", "Achievements.UnlockBrandYourself"}});
+  unlock.push_back({{"online", {{"settle", 2}}}});
+  EXPECT_EQ(onlineState(ivy.play(unlock))["queued"], 1) << "one unlock queued, however often it is reported";
+  server.start();
+  EXPECT_EQ(onlineState(ivy.play(scriptOf("online/menu.json")))["queued"], 0) << ivy.log();
+  json got = server.get("/v1/players/1/achievements");
+  ASSERT_EQ(got["achievements"].size(), 1u) << got;
+  EXPECT_EQ(got["achievements"][0]["id"], "bf_ach_brand_yourself");
+  EXPECT_EQ(got["achievements"][0]["unlocked"], true);
+}
+
 // Sign-in: a taken name and a bad one are refused with the server's reason and nothing is kept; the token is
 // the owner's alone; a token the server does not know asks for a name again.
 TEST_F(OnlineGame, SignInRefusesTakenAndBadNamesAndAsksAgainForARevokedToken) {

@@ -5,6 +5,10 @@
 #   - no game file includes platform/desktop, SDL, GL, Bullet or SQLite headers;
 #   - src/platform/core includes no other platform folder;
 #   - nothing includes the server but the server, which itself uses no window (platform/desktop, SDL, GL).
+#   - the play itself (player, attributes, course, progression) includes nothing of run/: a run's recording,
+#     replay, daily board and statistics hear the run's events (player/RunEvents.h) instead of being called;
+#   - the game's side of the services includes no player or attributes header: what a run adds to them is
+#     run/'s glue.
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -37,5 +41,10 @@ check "the engine core includes no other platform folder" \
 check "only the server includes the server" "${include}server/" platform app $game_files
 [ -d server ] && check "the server replays headless: no window, SDL or GL" \
   "${include}(platform/desktop/|SDL|GL/|glew)" server
+play_dirs=$(for d in player attributes course progression; do [ -d "$d" ] && echo "$d"; done)
+# shellcheck disable=SC2086
+check "the play includes nothing of run/" "${include}run/" $play_dirs
+[ -d services ] && check "the services' game side includes no player or attributes header" \
+  "${include}(player|attributes)/" services
 [ "$failed" -eq 0 ] && echo "layering: all rules hold"
 exit "$failed"

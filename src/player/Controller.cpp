@@ -12,7 +12,7 @@ namespace bf {
 void Controller::Launch() {
   player->addImpulse({0, -10, 0});
   player->EnterNewState(kFalling);
-  player->playEffect(player->engine().random().range(7, 9));
+  player->playEffect(player->engine().cosmeticRandom().range(7, 9));
 }
 
 void Controller::HorizontalMovement(int index) {

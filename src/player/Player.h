@@ -154,7 +154,7 @@ class Player : public Component {
   std::unique_ptr<PlayerStateMachine> stateMachine;
   std::unique_ptr<Bounce> bounce;
   KeyLatch keys_;
-  bool hadFocus_ = true;
+  bool wasAway_ = false;
   bool runUnderWay_ = false;
   Ref<Body> body_;
   Ref<Collider> collider_;

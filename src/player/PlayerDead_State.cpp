@@ -41,7 +41,7 @@ void PlayerDead_State::Enter() {
   player.points->PointsEarnedBeforeDeath = 0;
   if (player.save) player.save->SaveGame();  // the file, then `data` read back from it
   delay = 0;
-  player.playEffect(player.engine().random().range(kFirstDeathSound, kDeathSoundsEnd));
+  player.playEffect(player.engine().cosmeticRandom().range(kFirstDeathSound, kDeathSoundsEnd));
   if (player.AnimMan) player.AnimMan->SetDeathMats();
   player.animBool("isDead", true);
   if (player.AnimMan) player.AnimMan->SetObjPhysics(false);

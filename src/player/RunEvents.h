@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A run's events, each raised once, at one place:
 //   started           the player's first activation in the play scene (Player)

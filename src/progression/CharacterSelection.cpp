@@ -8,6 +8,7 @@
 #include "progression/CharacterChoices.h"
 #include "progression/CharacterManager.h"
 #include "progression/ChoiceSave.h"
+#include "services/Achievements.h"
 
 namespace bf {
 
@@ -18,6 +19,7 @@ constexpr size_t kStatLabels = 6;
 void CharacterSelection::onCreate() {
   save = engine().findFirst<ChoiceSave>(true);
   CharMan = engine().findFirst<CharacterManager>(true);
+  achievements = engine().findFirst<Achievements>(true);
 }
 
 void CharacterSelection::onFirstActivation() {
@@ -43,32 +45,21 @@ void CharacterSelection::SetCharacter(int ShapeIndex) {
   SaveGame();
 }
 
+void CharacterSelection::pickInto(ChoiceData& choice, int shapeType) const {
+  static_cast<CharacterValues&>(choice) = *this;
+  choice.ShapeType = shapeType;
+  choice.FirstTime = true;
+}
+
 void CharacterSelection::SetSave(int ShapeIndex) {
   if (!save) throwEmptyRef("ChoiceSave");
-  save->ShapeType = ShapeIndex;
-  save->Speed = Speed;
-  save->Control = Control;
-  save->ItemDraw = ItemDraw;
-  save->Bounciness = Bounciness;
-  save->Breakability = Breakability;
-  save->Glitches = Glitches;
-  save->Lives = Lives;
   // The file must remember that these values were chosen: with the flag left false a restart would bring the
   // chosen shape back with the starter values instead of the character's own.
-  save->FirstTime = true;
+  pickInto(*save, ShapeIndex);
 }
 
 void CharacterSelection::SetChoices(int ShapeIndex) {
-  CharacterChoices& chosen = CharacterChoices::of(engine());
-  chosen.ShapeType = ShapeIndex;
-  chosen.Speed = Speed;
-  chosen.Control = Control;
-  chosen.ItemDraw = ItemDraw;
-  chosen.Bounciness = Bounciness;
-  chosen.Breakability = Breakability;
-  chosen.Glitches = Glitches;
-  chosen.Lives = Lives;
-  chosen.FirstTime = true;
+  pickInto(CharacterChoices::of(engine()), ShapeIndex);
 }
 
 void CharacterSelection::SetShapeMat(int s) {
@@ -76,6 +67,7 @@ void CharacterSelection::SetShapeMat(int s) {
   save->ShapeIndex = s;
   CharacterChoices::of(engine()).ShapeIndex = s;
   SaveGame();
+  if (achievements) achievements->UnlockBrandYourself();
 }
 
 void CharacterSelection::SetHighlightMat(int h) {
@@ -83,6 +75,7 @@ void CharacterSelection::SetHighlightMat(int h) {
   save->HighlightIndex = h;
   CharacterChoices::of(engine()).HighlightIndex = h;
   SaveGame();
+  if (achievements) achievements->UnlockBrandYourself();
 }
 
 void CharacterSelection::SaveGame() {
@@ -94,6 +87,7 @@ void CharacterSelection::describe(Describe<CharacterSelection>& d) {
   using T = CharacterSelection;
   d.field("save", &T::save)
       .field("CharMan", &T::CharMan)
+      .field("achievements", &T::achievements)
       .field("Speed", &T::Speed)
       .field("Control", &T::Control)
       .field("ItemDraw", &T::ItemDraw)

@@ -17,18 +17,7 @@ void ChoiceSave::LoadGame() {
 }
 
 void ChoiceSave::SetCharacterChoices() {
-  CharacterChoices& chosen = CharacterChoices::of(engine());
-  chosen.ShapeType = ShapeType;
-  chosen.ShapeIndex = ShapeIndex;
-  chosen.HighlightIndex = HighlightIndex;
-  chosen.Speed = Speed;
-  chosen.Control = Control;
-  chosen.ItemDraw = ItemDraw;
-  chosen.Bounciness = Bounciness;
-  chosen.Breakability = Breakability;
-  chosen.Glitches = Glitches;
-  chosen.Lives = Lives;
-  chosen.FirstTime = FirstTime;
+  static_cast<ChoiceData&>(CharacterChoices::of(engine())) = *this;
 }
 
 void ChoiceSave::describe(Describe<ChoiceSave>& d) {

@@ -5,12 +5,30 @@
 
 #include "attributes/SoundManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/ProgressionSave.h"
 #include "progression/ProgressionShopManager.h"
 
 namespace bf {
+
+namespace {
+
+// What the price shows once an attribute is bought to its top level, in the player's language.
+std::string maxedLabel(const std::string& upgrade) {
+  if (upgrade == "Speed") return tr("Max Speed");
+  if (upgrade == "Control") return tr("Max Control");
+  if (upgrade == "ItemDraw") return tr("Max ItemDraw");
+  if (upgrade == "Bounciness") return tr("Max Bounciness");
+  if (upgrade == "Breakability") return tr("Max Breakability");
+  if (upgrade == "Rockets") return tr("Max Rockets");
+  if (upgrade == "Lives") return tr("Max Lives");
+  return "Max " + upgrade;
+}
+
+}  // namespace
 
 void ProgressionShopOption::onCreate() {
   Manager = engine().findFirst<ProgressionShopManager>(true);
@@ -110,7 +128,7 @@ void ProgressionShopOption::UpdateUI() {
     if (k < MaxUpgrade)
       PointCostText->SetInt(priceAt(k).value_or(0));
     else
-      PointCostText->SetText("Max " + UpgradeType);
+      PointCostText->SetText(std::string_view(maxedLabel(UpgradeType)));
   }
   if (Manager) Manager->UpdateUI();
 }
@@ -171,6 +189,14 @@ void ProgressionShopOption::ResetProgression() {
   UpdateUI();
 }
 
+void ProgressionShopOption::UpdateMark() {
+  if (!MarkButton || !Manager) return;
+  const int n = int(PointCost.size()), k = CurUpgrade + Inquiry;
+  // The same price IncreaseInquiry asks: the last level's is entry MaxUpgrade - 1.
+  const int price = k + 1 < n ? k : MaxUpgrade - 1;
+  MarkButton->interactable = k < n && price >= 0 && price < n && PointCost[size_t(price)] <= Manager->TempUpgradePoints;
+}
+
 void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {
   using T = ProgressionShopOption;
   d.field("UnPurchasedCol", &T::UnPurchasedCol)
@@ -184,7 +210,8 @@ void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {
       .field("UpgradeType", &T::UpgradeType)
       .field("MaxUpgrade", &T::MaxUpgrade)
       .field("PointCost", &T::PointCost)
-      .field("SoundManager", &T::SoundManager);
+      .field("SoundManager", &T::SoundManager)
+      .field("MarkButton", &T::MarkButton);
   d.op("IncreaseInquiry", &T::IncreaseInquiry)
       .op("DecreaseInquiry", &T::DecreaseInquiry)
       .op("ApplyIncreasedInquiry", &T::ApplyIncreasedInquiry)
@@ -192,7 +219,8 @@ void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {
       .op("ResetProgression", &T::ResetProgression)
       .op("SetUpgradeCount", &T::SetUpgradeCount)
       .op("SetUI", &T::SetUI)
-      .op("UpdateUI", &T::UpdateUI);
+      .op("UpdateUI", &T::UpdateUI)
+      .op("UpdateMark", &T::UpdateMark);
 }
 
 BF_COMPONENT(ProgressionShopOption)

@@ -14,11 +14,8 @@ namespace bf {
 DailyRun::DailyRun(Engine& engine) : engine_(engine), today_(&DailyRun::utcToday) {}
 
 uint64_t DailyRun::seedFor(std::chrono::year_month_day day) {
-  // The day's number, spread over all 64 bits (splitmix64's finaliser): neighbouring days get unrelated seeds.
-  uint64_t z = uint64_t(int64_t(std::chrono::sys_days(day).time_since_epoch().count())) + 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+  // The day's number, spread over all 64 bits: neighbouring days get unrelated seeds.
+  return Random::spread(uint64_t(int64_t(std::chrono::sys_days(day).time_since_epoch().count())));
 }
 
 std::string DailyRun::keyFor(std::chrono::year_month_day day) {
@@ -59,7 +56,7 @@ void DailyRun::frameEnd() {
     return;
   }
   if (!active_ || seeded_) return;
-  engine_.random().seed(seedFor(day_));
+  engine_.courseRandom().seed(seedFor(day_));
   seeded_ = true;
 }
 

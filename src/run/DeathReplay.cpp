@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
 #include "player/RunEvents.h"
@@ -86,7 +87,7 @@ void DeathReplay::showTimeLeft() {
   const double from = Rewinding ? fromTime_ : rewind_->gameTime();
   TimeLeft = float(std::max(0.0, endTime_ - from) / std::max(SlowMotion, 0.01f));
   if (TimeLeftText)
-    TimeLeftText->SetText(Rewinding ? std::string("REWINDING...")
+    TimeLeftText->SetText(Rewinding ? tr("REWINDING...")
                                     : fmt::format("x{:g}  {:.1f} s", SlowMotion, TimeLeft));
 }
 

@@ -82,13 +82,13 @@ void RunRecorder::onCreate() {
   auto& replay = engine().system<InputReplay>();
   times_.assign(1, {0, engine().time().time()});
   if (replay.playing() && !replay.finished()) {
-    engine().random().seed(replay.played().seed);
+    engine().seedRandom(replay.played().seed);
     return;
   }
   // A run started after a watched replay is the player's own again.
   replay.stopPlaying();
-  uint64_t seed = engine().random().nextSeed();
-  engine().random().seed(seed);
+  uint64_t seed = engine().courseRandom().nextSeed();
+  engine().seedRandom(seed);
   // The chosen character as the run takes it (the menus may have changed it since its file was written), and the
   // day of a daily run, whose course draws come from the day.
   // The build and the assets it is played with, so that a replay elsewhere (the services server) can tell

@@ -3,6 +3,7 @@
 
 #include <fmt/core.h>
 
+#include "platform/core/Translation.h"
 #include "platform/core/Engine.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
@@ -25,23 +26,31 @@ std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::
     return it == stats.end() ? int64_t(0) : it->second;
   };
   auto count = [&](const char* name) { return std::to_string(at(name)); };
-  return {{"Runs", count(kRuns)},
-          {"Deaths", count(kDeaths)},
-          {"Distance fallen", fmt::format("{} m", at(kDistance))},
-          {"Points earned", count(kPoints)},
-          {"Breakables broken", count(kBreakables)},
-          {"Glitches used", count(kGlitches)},
-          {"Checkpoints passed", count(kCheckpoints)},
-          {"Loops", count(kLoops)},
-          {"Best run", fmt::format("{} pts", at(kBestRun))},
-          {"Time played", duration(at(kSeconds))}};
+  return {{tr("Runs"), count(kRuns)},
+          {tr("Deaths"), count(kDeaths)},
+          {tr("Distance fallen"), trFormat("{} m", at(kDistance))},
+          {tr("Points earned"), count(kPoints)},
+          {tr("Breakables broken"), count(kBreakables)},
+          {tr("Glitches used"), count(kGlitches)},
+          {tr("Checkpoints passed"), count(kCheckpoints)},
+          {tr("Loops"), count(kLoops)},
+          {tr("Best run"), trFormat("{} pts", at(kBestRun))},
+          {tr("Time played"), duration(at(kSeconds))}};
+}
+
+std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::map<std::string, int64_t>& stats,
+                                                                     const std::vector<int64_t>& recent) {
+  auto out = rows(stats);
+  for (size_t i = 0; i < recent.size(); ++i)
+    out.emplace_back(i == 0 ? tr("Last run") : trFormat("Last run - {}", i), trFormat("{} pts", recent[i]));
+  return out;
 }
 
 void LifetimeStats::OpenStatistics() {
   ServiceStore* store = localServiceStore(engine());
   if (!store) return;
-  engine().system<ServicesSystem>().localGameServices().showTablePanel("StatisticsPanel", "Statistics",
-                                                                      rows(store->stats()), "");
+  engine().system<ServicesSystem>().localGameServices().showTablePanel("StatisticsPanel", tr("Statistics"),
+                                                                      rows(store->stats(), store->recentRuns()), "");
 }
 
 void LifetimeStats::describe(Describe<LifetimeStats>& d) {

@@ -123,8 +123,28 @@ TEST_F(AppFaults, TheCommandLineRefusesWhatItCannotDo) {
 
   // A screenshot of a frame that never comes would keep the window open for ever.
   Outcome never = run({"--screenshot", dir.str() + "/x.png", "--after-frames", "-5", "--data-dir", data.str()});
-  expectOrdinaryExit(never, 105);
+  expectOrdinaryExit(never, 2);
   EXPECT_THAT(never.err, HasSubstr("--after-frames: Value -5 not in range 0 to 5184000"));
+
+  // Every usage error exits 2, as the manual says; --help and --version are not errors.
+  struct Usage {
+    std::vector<std::string> args;
+    int code;
+    const char* says;  // on stderr for 2, on stdout for 0
+  } usages[] = {
+      {{"--bogus"}, 2, "--bogus"},
+      {{"--seed", "many"}, 2, "--seed"},
+      {{"stray"}, 2, "stray"},
+      {{"--headless", "--script"}, 2, "--script"},
+      {{"--help"}, 0, "--data-dir"},
+      {{"--version"}, 0, "bitfall "},
+  };
+  for (const Usage& u : usages) {
+    Outcome r = run(u.args);
+    EXPECT_EQ(r.status, u.code) << u.args.front() << "\nout: " << r.out << "\nerr: " << r.err;
+    EXPECT_THAT(u.code == 0 ? r.out : r.err, HasSubstr(u.says)) << u.args.front();
+  }
+
 
   // A data folder that is a file is said once, at the start; the run goes on without saving or a log file.
   const std::string notAFolder = file("data-file", "x");

@@ -23,7 +23,7 @@ using Strings = std::vector<std::string>;
 class LapTest : public EngineFixture {
  protected:
   void SetUp() override {
-    engine->random().seed(7);
+    engine->courseRandom().seed(7);
     Status s = engine->loadSceneNow("Play");
     ASSERT_TRUE(s.ok()) << s.error();
     pilot = std::make_unique<Autopilot>(*engine, obj("Player"));

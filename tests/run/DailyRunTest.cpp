@@ -43,7 +43,7 @@ class DailyRunTest : public ::testing::Test {
     TempDir data;
     Engine engine(EngineConfig{.dataDir = data.str(), .seed = engineSeed});
     engine.log().setConsole(false);
-    for (int i = 0; i < earlierDraws; ++i) (void)engine.random().range(0, 100);
+    for (int i = 0; i < earlierDraws; ++i) (void)engine.courseRandom().range(0, 100);
     if (day) {
       DailyRun& daily = engine.system<DailyRun>();
       daily.setToday([d = *day] { return d; });

@@ -98,7 +98,7 @@ TEST_F(DeathReplayTest, TheReplayedRunReachesTheSameDeath) {
   ASSERT_NE(recorder.finishedRun(), nullptr);
   auto stretch = recorder.finalStretch(5);
   ASSERT_TRUE(stretch.has_value());
-  // The recorder sees a death that came in another component's frame callback one frame late.
+  // The recorder hears of the death as it comes; the stretch starts on a frame boundary.
   EXPECT_NEAR(double(stretch->fromFrame), deathFrame - 5 * 60, 1);
   EXPECT_NEAR(stretch->deathTime - stretch->fromTime, 5.0, 1.0 / 60);
   auto rewind = RunRewind::start(*engine, *recorder.finishedRun());

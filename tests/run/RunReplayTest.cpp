@@ -45,14 +45,16 @@ std::unique_ptr<Engine> engineOn(const TempDir& data, uint64_t seed) {
   return e;
 }
 
-// A fingerprint after every second of a 40-second scripted run of the course.
-std::vector<std::string> seededRun(uint64_t seed) {
+// A fingerprint after every second of a 40-second scripted run of the course; `cosmeticDraws` more draws of
+// the cosmetic random source in each frame, as more effects or sound variations would make.
+std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0) {
   TempDir data;
   auto engine = engineOn(data, seed);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
   std::vector<std::string> hashes;
   for (int frame = 1; frame <= 40 * 60; ++frame) {
     scriptInput(engine->input(), frame);
+    for (int i = 0; i < cosmeticDraws; ++i) (void)engine->cosmeticRandom().range(0, 100);
     engine->frame();
     if (frame % 60 == 0) hashes.push_back(fingerprintText(runFingerprint(*engine)));
   }
@@ -68,12 +70,12 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
       "a5c5a61b47348a38", "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757",
       "be5ff977a0df8244", "f3b537bfff9f588d", "b9c81cadff22c456", "d82ae8bc5123bf14",
       "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42", "319110753e429d7f",
-      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "cff2d4cde4de44ba",
-      "390f3d433dd2f1f6", "c553c7ac6618fd7c", "07174bb10842c535", "d01e3c235d3f8090",
-      "8e6a0f31ce4beaa1", "9df5e5269a1c1dc3", "28b3995688acffee", "2c894d1afb95cd30",
-      "4ecf456ecf709be8", "99bb9accb9999809", "7c3fa427ecf0a42d", "9ecb73b77e22bd8d",
-      "4908ad02f1759ba2", "e80ed07748de30c0", "8329dad7abccdfd8", "79fc50e747117420",
-      "9ad9d6a53406d132", "bb8862b26adc823f", "fe673f4c53e012ad", "98f0161f15e84c5b",
+      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
+      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23",
+      "b9336b499473e9b6", "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b",
+      "e13815a7c6498a36", "5971e67e864d9424", "62567c2c5324f007", "85a182eaa64fb191",
+      "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0", "293639d7154004ef",
+      "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
   };
 
 
@@ -84,6 +86,12 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
 
 TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {
   EXPECT_NE(seededRun(7), seededRun(8));
+}
+
+// What is only seen or heard draws from a source of its own: the same seeded run with many more cosmetic draws
+// meets the same course and plays the same, so a daily run stays the same for every player.
+TEST(RunDeterminism, CosmeticDrawsLeaveTheCourseAsItWas) {
+  EXPECT_EQ(seededRun(7, 3), seededRun(7));
 }
 
 // Records a run of `seconds` on `data`'s saves and ends it as the death menu does; gives the kept file's path.
@@ -149,6 +157,64 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   // Watching records nothing of its own.
   EXPECT_FALSE(std::filesystem::exists(RunRecorder::folderPath(*engine)));
 }
+
+// What the window tells the game during a run goes into the recording as input: the window losing and
+// regaining the focus, being hidden and shown again, a gamepad unplugged. Each pauses the falling run (11.7 s
+// in), Escape resumes it half a second later, and the replay ends with the same score and player state.
+enum class WindowEvent { Focus, Hidden, Gamepad, All };
+
+std::string windowEventName(const ::testing::TestParamInfo<WindowEvent>& info) {
+  static const char* const kNames[] = {"Focus", "Hidden", "Gamepad", "All"};
+  return kNames[int(info.param)];
+}
+
+class WindowEventsReplay : public ::testing::TestWithParam<WindowEvent> {};
+
+TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
+  const WindowEvent ev = GetParam();
+  const bool focus = ev == WindowEvent::Focus || ev == WindowEvent::All;
+  const bool hidden = ev == WindowEvent::Hidden || ev == WindowEvent::All;
+  const bool pad = ev == WindowEvent::Gamepad || ev == WindowEvent::All;
+  TempDir recorded, replayed;
+  std::string pausedIn;
+  {
+    auto engine = engineOn(recorded, 7);
+    ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+    for (int frame = 1; frame <= 25 * 60; ++frame) {
+      Input& in = engine->input();
+      scriptInput(in, frame);
+      if (frame == 700) {
+        if (focus) in.setFocused(false);
+        if (hidden) in.setVisible(false);
+        if (pad) in.unplugGamepad();
+      }
+      if (frame == 720) {
+        in.setFocused(true);
+        in.setVisible(true);
+      }
+      in.setKey(Key::Escape, frame >= 730 && frame < 734);
+      engine->frame(frame % 7 == 0 ? 1.0f / 45 : 1.0f / 60);
+      if (frame == 725) pausedIn = engine->findFirst<Player>()->curState;
+    }
+    engine->findFirst<RunRecorder>()->EndRun();
+  }
+  EXPECT_EQ(pausedIn, "PlayerPause_State");
+  auto rec = readRecordingFile(recorded.str() + "/Replays/run-000001.bfr");
+  ASSERT_TRUE(rec.ok()) << rec.error();
+  auto engine = engineOn(replayed, 1);
+  ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
+  auto& replay = engine->system<InputReplay>();
+  while (!replay.finished()) engine->frame(replay.playNext(0));
+  engine->findFirst<RunRecorder>()->EndRun();
+  EXPECT_NE(rec->value("score"), "0");
+  EXPECT_EQ(replay.reached().at("score"), rec->value("score"));
+  EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, WindowEventsReplay,
+                         ::testing::Values(WindowEvent::Focus, WindowEvent::Hidden, WindowEvent::Gamepad,
+                                           WindowEvent::All),
+                         windowEventName);
 
 // A run left before its end (here for the main menu, as the pause menu's button does) was a run: its life's
 // descent and time count, its unbanked points and no death do; a run that ended counts once when left.
@@ -255,9 +321,10 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   EXPECT_EQ(back->clock, r.clock);
   EXPECT_LT(good.size(), 160u);  // three runs of equal frames, not a hundred frames
 
-  auto flipped = good, oldVersion = good, cut = good;
+  auto flipped = good, oldVersion = good, noWindow = good, cut = good;
   flipped[good.size() / 2] ^= 0x10;
   oldVersion[4] = 0;
+  noWindow[4] = 1;  // recorded before the window's events were input
   cut.resize(good.size() - 9);
   struct Case {
     const char* name;
@@ -265,7 +332,8 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
     const char* says;
   } cases[] = {
       {"flipped.bfr", flipped, "is damaged"},
-      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 1 only"},
+      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 2 only"},
+      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 2 only"},
       {"cut.bfr", cut, "is damaged"},
       {"text.bfr", {'h', 'e', 'l', 'l', 'o'}, "is not a Bitfall replay"},
       {"empty.bfr", {}, "is not a Bitfall replay"},

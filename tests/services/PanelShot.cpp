@@ -2,9 +2,11 @@
 // services_shot: the menu fixture in the real window with the local client's panels opened over it by its
 // buttons (and optionally closed again), or an ad or the banner shown over it, for a screenshot under Xvfb.
 //   services_shot --screenshot shot.png [--panel achievements|leaderboard|none] [--close] [--ad PLACEMENT]
-//   services_shot --screenshot shot.png --scene MainMenu [--click PATH]...   a game scene, its buttons clicked
-//                                                                           in turn (the data folder's own
-//                                                                           progress is shown)
+//   services_shot --screenshot shot.png --scene MainMenu [--click PATH]... [--key KEY]...   a game scene, its
+//                                                                           buttons clicked in turn, then the
+//                                                                           keys pressed in turn (the data
+//                                                                           folder's own progress is shown)
+//   [--language fr]                                                          the texts in a translation
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "platform/core/Clickable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Translation.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
@@ -22,8 +25,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"The services' panels over a running menu, in the desktop window."};
   bf::DesktopOptions opts;
   std::string dataDir, panel = "achievements", ad;
-  std::string scene;
-  std::vector<std::string> clicks;
+  std::string scene, language;
+  std::vector<std::string> clicks, keys;
   bool close = false;
   cli.add_option("--screenshot", opts.screenshotFile, "Write a PNG of frame N and exit")->required();
   cli.add_option("--after-frames", opts.screenshotFrame, "Frame to take the screenshot of");
@@ -34,7 +37,10 @@ int main(int argc, char** argv) {
   cli.add_option("--ad", ad, "Show this placement (a video or the banner) over the menu");
   cli.add_option("--scene", scene, "A game scene to show in place of the menu fixture");
   cli.add_option("--click", clicks, "Buttons of the scene to click, in turn");
+  cli.add_option("--key", keys, "Keys to press after the clicks, in turn (Up, Down, Enter, Escape...)");
+  cli.add_option("--language", language, "Show the texts in this language (a catalog of po/)");
   CLI11_PARSE(cli, argc, argv);
+  bf::useLanguage(language, bf::defaultLocaleDir());
   opts.sound = false;
 
   bf::EngineConfig config;
@@ -61,7 +67,24 @@ int main(int argc, char** argv) {
   if (!scene.empty()) {
     for (const std::string& path : clicks) {
       click(path);
-      engine.frame();
+      for (int i = 0; i < 30; ++i) engine.frame();
+    }
+    for (const std::string& name : keys) {
+      bf::Key k;
+      if (!bf::keyFromName(name, k)) {
+        std::cerr << "services_shot: unknown key " << name << "\n";
+        return 2;
+      }
+      // Down in one frame, up in the next, then time for the panels' animations.
+      for (bool held : {true, false}) {
+        engine.input().beginFrame();
+        engine.input().setKey(k, held);
+        engine.frame();
+      }
+      for (int i = 0; i < 45; ++i) {
+        engine.input().beginFrame();
+        engine.frame();
+      }
     }
     return bf::runDesktop(engine, opts);
   }

@@ -43,6 +43,7 @@
 #include "platform/core/Result.h"
 #include "platform/core/SceneSet.h"
 #include "platform/core/Input.h"
+#include "platform/core/InstallLayout.h"
 
 namespace bf {
 
@@ -60,7 +61,7 @@ public:
 };
 
 struct EngineConfig {
-  std::string assetsDir = BITFALL_ASSETS_DIR;
+  std::string assetsDir = defaultAssetsDir().string();
   std::string dataDir;  // empty: the XDG data folder
   uint64_t seed = 1;
   int frameRate = 60;   // headless frames are exactly 1/frameRate of a second
@@ -90,7 +91,17 @@ public:
 
   Clock& time() { return clock_; }
   Log& log() { return log_; }
-  Random& random() { return random_; }
+  // Two random sources, so that what is only seen or heard cannot move the course. The course's draws (spawner
+  // sets, chance objects, power-up kinds) come from courseRandom(), which the run's seed seeds: a seed and an
+  // input give one course, however many cosmetic draws the frames make. Cosmetic draws (effects, sound
+  // variation, story lines, anything drawn per frame) come from cosmeticRandom().
+  Random& courseRandom() { return course_; }
+  Random& cosmeticRandom() { return cosmetic_; }
+  // Seeds both: the course source with `seed`, the cosmetic one with a seed spread from it.
+  void seedRandom(uint64_t seed) {
+    course_.seed(seed);
+    cosmetic_.seed(Random::spread(seed));
+  }
   Input& input() { return input_; }
   Application& app() { return app_; }
   Registry& registry() { return Registry::global(); }
@@ -258,7 +269,7 @@ private:
   EngineConfig config_;
   Clock clock_;
   Log log_;
-  Random random_;
+  Random course_, cosmetic_;
   Input input_;
   Application app_;
   Assets assets_;

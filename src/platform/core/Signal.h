@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A typed signal: subscribers connect a function and get a Connection back; emit calls each subscriber that was
 // connected when the emit began, in connection order. A subscriber disconnected while the signal is being emitted

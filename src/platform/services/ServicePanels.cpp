@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/Translation.h"
 #include "platform/services/ServicePanels.h"
 
 #include <fmt/core.h>
 
 #include "platform/core/Engine.h"
 #include "platform/services/Widgets.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
 namespace bf {
@@ -28,6 +30,8 @@ constexpr int kTableRows = 15;  // what fits between the title and the close but
 Object& frame(Engine& engine, const std::string& name, const std::string& title) {
   Object& root = widgets::screen(engine, name, kPanelSortingOrder);
   root.addComponent<ServicesPanel>();
+  // Escape (a gamepad's Back) puts the panel away as its Close button does.
+  root.getComponent<Canvas>()->onCancel.calls.push_back(EventCall{Ref<Object>(&root), "ServicesPanel", "Close"});
   // The backdrop takes every press, so nothing under the panel reacts while it is open.
   widgets::fill(widgets::child(root, "Backdrop", Box::fill()), kBackdrop);
   Object& window = widgets::child(root, "Window", Box::fill(40));
@@ -36,7 +40,7 @@ Object& frame(Engine& engine, const std::string& name, const std::string& title)
   Object& close = widgets::child(window, "Close", Box::at({500, 1760}, {400, 110}));
   widgets::fill(close, kButton).shape = ImageShape::Rounded;
   widgets::button(close, root, "ServicesPanel", "Close");
-  widgets::label(widgets::child(close, "Label", Box::fill()), "Close", 48, kBright).raycastTarget = false;
+  widgets::label(widgets::child(close, "Label", Box::fill()), tr("Close"), 48, kBright).raycastTarget = false;
   return window;
 }
 
@@ -70,7 +74,7 @@ BF_COMPONENT(ServicesPanel)
 
 Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
                               const std::map<std::string, int64_t>& steps) {
-  Object& window = frame(engine, "AchievementsPanel", "Achievements");
+  Object& window = frame(engine, "AchievementsPanel", tr("Achievements"));
   int i = 0;
   for (const AchievementDef& a : defs.achievements) {
     auto it = steps.find(a.id);
@@ -80,7 +84,7 @@ Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
     cell(r, "Name", false, false, a.name, 36, unlocked ? kBright : kDim);
     cell(r, "Description", false, true, a.description, 24, kDim);
     cell(r, "Steps", true, false, std::to_string(done) + " / " + std::to_string(a.steps), 34, kBright);
-    cell(r, "Status", true, true, unlocked ? "UNLOCKED" : "LOCKED", 26, unlocked ? kBright : kDim);
+    cell(r, "Status", true, true, unlocked ? tr("UNLOCKED") : tr("LOCKED"), 26, unlocked ? kBright : kDim);
   }
   return *window.parent();
 }
@@ -99,16 +103,16 @@ Object& openTablePanel(Engine& engine, const std::string& name, const std::strin
   return *window.parent();
 }
 
-Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const std::string& player,
-                             const std::vector<int64_t>& scores) {
+Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board,
+                             const std::vector<std::pair<std::string, int64_t>>& best) {
   Object& window = frame(engine, "LeaderboardPanel", board.name);
-  if (scores.empty())
-    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), "No scores yet", 40,
+  if (best.empty())
+    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), tr("No scores yet"), 40,
                    kDim);
-  for (size_t i = 0; i < scores.size() && i < size_t(kLeaderboardRows); ++i) {
+  for (size_t i = 0; i < best.size() && i < size_t(kLeaderboardRows); ++i) {
     Object& r = row(window, fmt::format("Rank{}", i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
-    cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, player), 36, kBright);
-    cell(r, "Score", true, false, std::to_string(scores[i]), 40, kBright);
+    cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, best[i].first), 36, kBright);
+    cell(r, "Score", true, false, std::to_string(best[i].second), 40, kBright);
   }
   return *window.parent();
 }

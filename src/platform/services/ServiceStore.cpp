@@ -31,6 +31,12 @@ constexpr const char* kHighestStat =
     "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
     "ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)";
 constexpr const char* kStats = "SELECT name, value FROM lifetime_stats";
+constexpr const char* kCreateRecent =
+    "CREATE TABLE IF NOT EXISTS recent_runs (run INTEGER PRIMARY KEY AUTOINCREMENT, points INTEGER NOT NULL)";
+constexpr const char* kAddRecent = "INSERT INTO recent_runs (points) VALUES (?1)";
+constexpr const char* kTrimRecent =
+    "DELETE FROM recent_runs WHERE run NOT IN (SELECT run FROM recent_runs ORDER BY run DESC LIMIT ?1)";
+constexpr const char* kRecent = "SELECT points FROM recent_runs ORDER BY run DESC LIMIT ?1";
 constexpr const char* kAddSteps =
     "INSERT INTO achievement_steps (id, steps) VALUES (?1, min(?2, ?3)) "
     "ON CONFLICT (id) DO UPDATE SET steps = min(steps + ?2, ?3) RETURNING steps";
@@ -88,7 +94,8 @@ int ServiceStore::setUp(std::string& why) {
   if (sql::isDone(code) && mode != "wal" && mode != "memory")
     log_.warning("[services] " + path_ + ": the write-ahead log is not available here (journal mode " + mode +
                  ")");
-  for (const char* s : {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores, kCreateDaily, kCreateStats}) {
+  for (const char* s :
+       {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores, kCreateDaily, kCreateStats, kCreateRecent}) {
     if (!sql::isDone(code)) break;
     code = db_.run(s);
   }
@@ -249,6 +256,31 @@ bool ServiceStore::changeStats(const std::vector<StatChange>& changes) {
   // After the failure has been reported with its own message; with no transaction open this does nothing.
   if (!sql::isDone(code)) (void)db_.run("ROLLBACK");
   return sql::isDone(code);
+}
+
+bool ServiceStore::addRecentRun(int64_t points) {
+  int code = attempt("save a run's points", [&] {
+    sql::Statement add = db_.prepare(kAddRecent);
+    add.bind(1, points);
+    int c = add.run();
+    if (!sql::isDone(c)) return c;
+    sql::Statement trim = db_.prepare(kTrimRecent);
+    trim.bind(1, int64_t(kRecentRunsKept));
+    return trim.run();
+  });
+  return sql::isDone(code);
+}
+
+std::vector<int64_t> ServiceStore::recentRuns() {
+  std::vector<int64_t> out;
+  (void)attempt("read the recent runs", [&] {
+    out.clear();
+    sql::Statement s = db_.prepare(kRecent);
+    s.bind(1, int64_t(kRecentRunsKept));
+    while (s.step()) out.push_back(s.int64At(0));
+    return s.code();
+  });
+  return out;
 }
 
 std::map<std::string, int64_t> ServiceStore::stats() {

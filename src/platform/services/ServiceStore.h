@@ -28,6 +28,7 @@ class Log;
 class ServiceStore {
  public:
   static constexpr int kScoresKept = 100;  // best scores kept per leaderboard
+  static constexpr int kRecentRunsKept = 5;
 
   ServiceStore(Log& log, std::string path);
   ServiceStore(const ServiceStore&) = delete;
@@ -64,6 +65,10 @@ class ServiceStore {
   bool changeStats(const std::vector<StatChange>& changes);
   // Every statistic kept, by name.
   std::map<std::string, int64_t> stats();
+  // The points of a run that ended, kept among the last kRecentRunsKept; false when it could not be saved.
+  bool addRecentRun(int64_t points);
+  // The points of the last runs, the latest first.
+  std::vector<int64_t> recentRuns();
 
   const std::string& path() const { return path_; }
   bool inMemory() const { return inMemory_; }

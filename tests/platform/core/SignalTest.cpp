@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed signal: subscribers in connection order, disconnection (also from inside an emit, where a
 // subscriber removed is not called), subscribers added during an emit, connections that outlive their signal,
 // and no allocation per emit.
@@ -29,11 +30,19 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace bf::test {
 namespace {
 
+// "a1x": subscriber a called with 1 and "x".
+std::string call(char who, int n, const std::string& w) {
+  std::string s(1, who);
+  s += std::to_string(n);
+  s += w;
+  return s;
+}
+
 TEST(Signal, CallsItsSubscribersInOrderUntilDisconnected) {
   Signal<int, const std::string&> s;
   std::vector<std::string> calls;
-  Connection a = s.connect([&](int n, const std::string& w) { calls.push_back("a" + std::to_string(n) + w); });
-  Connection b = s.connect([&](int n, const std::string& w) { calls.push_back("b" + std::to_string(n) + w); });
+  Connection a = s.connect([&](int n, const std::string& w) { calls.push_back(call('a', n, w)); });
+  Connection b = s.connect([&](int n, const std::string& w) { calls.push_back(call('b', n, w)); });
   s.emit(1, "x");
   EXPECT_TRUE(a.connected());
   a.disconnect();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's link to another engine whose picture it shows (a run watched again) clears itself when that
 // engine goes, and its overlay's when the overlay goes, whoever forgets to clear them.
 #include <gtest/gtest.h>

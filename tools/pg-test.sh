@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throwaway PostgreSQL cluster for the tests: `tools/pg-test.sh start DIR` makes one in a new temporary folder,
 # listening only on a Unix socket there (no TCP port), and writes its connection URL to DIR/url;
 # `tools/pg-test.sh stop DIR` stops it and removes both folders. Run as root (CI), the cluster belongs to the unprivileged user `nobody`, since PostgreSQL

@@ -1,14 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_server_load: the services server's load generator, loopback only, bounded in count and time.
 //   fill DB PLAYERS              a board of PLAYERS verified entries, written through the store
 //   boards PORT CLIENTS SECONDS [RATE]
-//                                CLIENTS keep-alive clients reading /v1/boards/all for SECONDS, as fast as they are
-//                                answered or, given a RATE, at RATE requests a second in all: requests/s, p50, p99
-//                                (a request's time counts from when it was due, so a late answer delays none)
+//                                CLIENTS keep-alive clients reading /v1/boards/all for SECONDS, as fast as
+//                                they are answered or, given a RATE, at RATE requests a second in all:
+//                                requests/s, p50, p99 (a request's time counts from when it was due, so a
+//                                late answer delays none)
 //   submit PORT SUBMITTERS REPLAY [WAIT_SECONDS]
-//                                SUBMITTERS new players each submit REPLAY (its claimed score read from it) at once,
-//                                then every run is polled until verified: lost, refused and the time taken
-//   verify REPLAY [TIMES]        the replay verified in this process TIMES times: seconds each, and × real time
-//   rss PID...                   resident memory of these processes, summed (MB)
+//                                SUBMITTERS new players each submit REPLAY (its claimed score read from it)
+//                                at once, then every run is polled until verified: lost, refused and the time
+//                                taken
+//   record DATA SECONDS          a run of active play recorded into DATA/Replays: the launch, then the tests'
+//                                autopilot steering (and launching again after a lost life) for SECONDS of
+//                                game time or until the run's last death
+//   verify REPLAY [TIMES]        the replay verified in this process TIMES times: seconds each, and × real
+//   time rss PID...                   resident memory of these processes, summed (MB)
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +26,14 @@
 #include <iostream>
 #include <thread>
 
+#include "Autopilot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/InputRecording.h"
+#include "platform/core/InstallLayout.h"
+#include "player/Player.h"
+#include "player/StateNames.h"
+#include "run/RunRecorder.h"
 #include "server/Store.h"
 #include "server/Verifier.h"
 
@@ -86,9 +99,11 @@ int boards(int port, int clients, double seconds, double rate) {
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
   std::sort(all.begin(), all.end());
   auto at = [&](double q) { return all.empty() ? 0 : all[size_t(q * double(all.size() - 1))] * 1000; };
-  std::printf("boards: %d clients%s, %.0f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, failures %lld\n",
-              clients, rate > 0 ? (" paced at " + std::to_string(int(rate)) + "/s").c_str() : "", seconds, all.size(), double(all.size()) / seconds, at(0.5), at(0.99),
-              static_cast<long long>(failures.load()));
+  std::printf(
+      "boards: %d clients%s, %.0f s: %zu requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, failures "
+      "%lld\n",
+      clients, rate > 0 ? (" paced at " + std::to_string(int(rate)) + "/s").c_str() : "", seconds, all.size(),
+      double(all.size()) / seconds, at(0.5), at(0.99), static_cast<long long>(failures.load()));
   return failures == 0 ? 0 : 1;
 }
 
@@ -102,7 +117,8 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
   for (int s = 0; s < submitters; ++s)
     threads.emplace_back([&, s] {
       httplib::Client client("127.0.0.1", port);
-      auto reg = client.Post("/v1/players", json{{"name", "s" + std::to_string(tag) + "_" + std::to_string(s)}}.dump(),
+      auto reg = client.Post("/v1/players",
+                             json{{"name", "s" + std::to_string(tag) + "_" + std::to_string(s)}}.dump(),
                              "application/json");
       if (!reg || reg->status != 201) {
         std::fprintf(stderr, "submit: registering failed: %s\n",
@@ -110,8 +126,8 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
         return;
       }
       const std::string token = json::parse(reg->body)["token"];
-      auto res = client.Post("/v1/runs", {{"Authorization", "Bearer " + token}, {"X-Bitfall-Score", claimed}}, replay,
-                             "application/octet-stream");
+      auto res = client.Post("/v1/runs", {{"Authorization", "Bearer " + token}, {"X-Bitfall-Score", claimed}},
+                             replay, "application/octet-stream");
       if (res && res->status == 202)
         runs[size_t(s)] = json::parse(res->body)["id"];
       else
@@ -126,7 +142,8 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
     if (!run) continue;
     for (;;) {
       auto res = client.Get(("/v1/runs/" + std::to_string(run)).c_str());
-      std::string status = res && res->status == 200 ? json::parse(res->body)["status"].get<std::string>() : "";
+      std::string status =
+          res && res->status == 200 ? json::parse(res->body)["status"].get<std::string>() : "";
       if (status == "verified" || status == "refused") {
         (status == "verified" ? verified : refused)++;
         break;
@@ -139,9 +156,40 @@ int submit(int port, int submitters, const std::string& replayFile, double waitS
     }
   }
   const double all = std::chrono::duration<double>(Steady::now() - start).count();
-  std::printf("submit: %d submitters: accepted in %.2f s, all done in %.2f s: %d verified, %d refused, %d lost\n",
-              submitters, submitted, all, verified, refused, lost);
+  std::printf(
+      "submit: %d submitters: accepted in %.2f s, all done in %.2f s: %d verified, %d refused, %d lost\n",
+      submitters, submitted, all, verified, refused, lost);
   return verified == submitters ? 0 : 1;
+}
+
+int record(const std::string& dataDir, double seconds) {
+  bf::EngineConfig cfg;
+  cfg.dataDir = dataDir;
+  bf::Engine e(cfg);
+  e.log().setConsole(false);
+  if (!e.loadSceneNow("Play").ok()) throw std::runtime_error("the play scene does not load");
+  for (int i = 0; i < 240; ++i) e.frame();  // the opening
+  for (bool held : {true, true, false}) {
+    e.input().beginFrame();
+    e.input().setKey(bf::Key::Space, held);
+    e.frame();
+  }
+  bf::Player* p = e.findFirst<bf::Player>(true);
+  bf::Autopilot pilot(e, p->object());
+  bf::RunRecorder* recorder = e.findFirst<bf::RunRecorder>();
+  const double start = e.time().time();
+  bool relaunch = false;
+  while (e.time().time() - start < seconds && !recorder->finishedRun()) {
+    pilot.beforeFrame();
+    // After a lost life the player hangs at its checkpoint until launched again, as a player would at once.
+    relaunch = p->curState == bf::kIdleName && !relaunch;
+    e.input().setKey(bf::Key::Space, relaunch);
+    e.frame();
+  }
+  if (!recorder->finishedRun()) recorder->EndRun();
+  std::printf("record: %.1f s of play, ending %s, in %s/run-000001.bfr\n", e.time().time() - start,
+              p->curState.c_str(), bf::RunRecorder::folderPath(e).c_str());
+  return 0;
 }
 
 int verify(const std::string& replayFile, int times) {
@@ -149,7 +197,7 @@ int verify(const std::string& replayFile, int times) {
   const bf::InputRecording rec = decoded(replay);
   double gameSeconds = 0;
   for (const auto& f : rec.frames) gameSeconds += f.delta;
-  Verifier verifier(BITFALL_ASSETS_DIR, VerifierLimits{});
+  Verifier verifier(bf::defaultAssetsDir().string(), VerifierLimits{});
   double best = 1e9;
   for (int i = 0; i < times; ++i) {
     const auto t = Steady::now();
@@ -161,8 +209,9 @@ int verify(const std::string& replayFile, int times) {
     }
     best = std::min(best, s);
   }
-  std::printf("verify: a %.1f s run (%zu frames) verified in %.3f s at best of %d: %.0f x real time on one core\n",
-              gameSeconds, rec.frames.size(), best, times, gameSeconds / best);
+  std::printf(
+      "verify: a %.1f s run (%zu frames) verified in %.3f s at best of %d: %.0f x real time on one core\n",
+      gameSeconds, rec.frames.size(), best, times, gameSeconds / best);
   return 0;
 }
 
@@ -188,12 +237,14 @@ int main(int argc, char** argv) {
   try {
     if (mode == "fill" && argc == 4) return fill(argv[2], std::min(100000, std::stoi(argv[3])));
     if (mode == "boards" && (argc == 5 || argc == 6))
-      return boards(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), std::min(60.0, std::stod(argv[4])),
-                    argc == 6 ? std::stod(argv[5]) : 0);
+      return boards(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000),
+                    std::min(60.0, std::stod(argv[4])), argc == 6 ? std::stod(argv[5]) : 0);
     if (mode == "submit" && argc >= 5)
       return submit(std::stoi(argv[2]), std::clamp(std::stoi(argv[3]), 1, 1000), argv[4],
                     argc > 5 ? std::min(600.0, std::stod(argv[5])) : 120);
-    if (mode == "verify" && argc >= 3) return verify(argv[2], argc > 3 ? std::clamp(std::stoi(argv[3]), 1, 100) : 3);
+    if (mode == "record" && argc == 4) return record(argv[2], std::min(600.0, std::stod(argv[3])));
+    if (mode == "verify" && argc >= 3)
+      return verify(argv[2], argc > 3 ? std::clamp(std::stoi(argv[3]), 1, 100) : 3);
     if (mode == "rss" && argc >= 3) return rss(argc - 2, argv + 2);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_server_load: %s\n", e.what());

@@ -1,11 +1,13 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The services server's benchmark, on loopback only and bounded in count and time (about a minute): a throwaway
 # PostgreSQL (tools/pg-test.sh), a board of 1,000 entries, the server pinned to two cores (taskset) with four
 # verifier workers, and the load generator (bench_server_load) on the other cores:
 #   board reads by 100 keep-alive clients for 10 s, as fast as they are answered and paced at 5,000 a second;
 #   the resident memory of the server and its workers;
 #   100 submitters of a real replay at once, every run polled until verified (none lost, each verified once);
-#   verification speed of a 3-minute run the game plays headless, in one process.
+#   verification speed, in one process, of runs the tests' autopilot plays: 3 minutes of play, and a run played
+#   to its last death (the submitters' run is the game binary's own, tests/fixtures/server/run.json).
 # Usage: bench/server/run.sh [BUILD_DIR]   (default build/release, else build/dev)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,9 +29,11 @@ cluster=$(cat "$work/pg/url")
 psql -q "$cluster" -c "CREATE DATABASE bench"
 db="postgresql:///bench${cluster#postgresql:///postgres}"
 
-"$build/bitfall" --headless --data-dir "$work/long" --script "$root/bench/server/long-run.json" >/dev/null 2>&1
-"$build/bitfall" --headless --data-dir "$work/short" --script "$root/tests/fixtures/server/run.json" >/dev/null 2>&1
+"$load" record "$work/long" 180
 "$load" verify "$work/long/Replays/run-000001.bfr" 5
+"$load" record "$work/active" 30
+"$load" verify "$work/active/Replays/run-000001.bfr" 5
+"$build/bitfall" --headless --data-dir "$work/short" --script "$root/tests/fixtures/server/run.json" >/dev/null 2>&1
 
 "$load" fill "$db" 1000
 taskset -c 0,1 "$server_bin" --listen 127.0.0.1:0 --port-file "$work/port" --db "$db" --workers 4 \

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/Api.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -24,7 +26,8 @@ thread_local Steady::time_point tStart;
 std::atomic<uint64_t> gRequests{0};
 
 int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -33,7 +36,9 @@ void answer(httplib::Response& res, int status, const json& body) {
   res.set_content(body.dump(), "application/json");
 }
 
-void fail(httplib::Response& res, int status, const std::string& why) { answer(res, status, {{"error", why}}); }
+void fail(httplib::Response& res, int status, const std::string& why) {
+  answer(res, status, {{"error", why}});
+}
 
 template <class T>
 bool take(const Parsed<T>& p, T& out, httplib::Response& res) {
@@ -43,6 +48,18 @@ bool take(const Parsed<T>& p, T& out, httplib::Response& res) {
   }
   out = p.value();
   return true;
+}
+
+// The caller's address: the connection's, or, from a proxy the configuration trusts, the last address that
+// proxy put in X-Forwarded-For (the one it saw; earlier entries are the caller's own word).
+std::string callerOf(const httplib::Request& req, const std::vector<std::string>& trusted) {
+  if (std::find(trusted.begin(), trusted.end(), req.remote_addr) == trusted.end()) return req.remote_addr;
+  const std::string forwarded = req.get_header_value("X-Forwarded-For");
+  const size_t comma = forwarded.rfind(',');
+  std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+  last.erase(0, last.find_first_not_of(' '));
+  last.erase(last.find_last_not_of(' ') + 1);
+  return last.empty() || last.size() > 64 ? req.remote_addr : last;
 }
 
 json entryJson(const BoardEntry& e) {
@@ -103,9 +120,8 @@ void Api::mount(httplib::Server& server) {
     tRoute = "unknown";
     res.set_header("X-Request-Id", "r" + std::to_string(++gRequests));
     const std::string origin = req.get_header_value("Origin");
-    const bool allowed =
-        !origin.empty() && std::find(config_.corsOrigins.begin(), config_.corsOrigins.end(), origin) !=
-                               config_.corsOrigins.end();
+    const bool allowed = !origin.empty() && std::find(config_.corsOrigins.begin(), config_.corsOrigins.end(),
+                                                      origin) != config_.corsOrigins.end();
     if (allowed) {
       res.set_header("Access-Control-Allow-Origin", origin);
       res.set_header("Vary", "Origin");
@@ -122,9 +138,10 @@ void Api::mount(httplib::Server& server) {
       }
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (req.path != "/healthz" && req.path != "/metrics" && !perAddress_.allow(req.remote_addr)) {
+    const std::string caller = callerOf(req, config_.trustedProxies);
+    if (req.path != "/healthz" && req.path != "/metrics" && !perAddress_.allow(caller)) {
       tRoute = "limited";
-      res.set_header("Retry-After", std::to_string(int(perAddress_.retryAfter(req.remote_addr)) + 1));
+      res.set_header("Retry-After", std::to_string(int(perAddress_.retryAfter(caller)) + 1));
       fail(res, 429, "too many requests from this address; try again shortly");
       return httplib::Server::HandlerResponse::Handled;
     }
@@ -134,14 +151,21 @@ void Api::mount(httplib::Server& server) {
     const double seconds = std::chrono::duration<double>(Steady::now() - tStart).count();
     metrics_.observe(tRoute, res.status, seconds);
     serverLog().line(fmt::format("[{}] {} {} {} {} {:.1f} ms", res.get_header_value("X-Request-Id"),
-                                 req.remote_addr, req.method, req.path, res.status, seconds * 1000));
+                                 callerOf(req, config_.trustedProxies), req.method, req.path, res.status,
+                                 seconds * 1000));
   });
-  server.set_error_handler([](const Request&, Response& res) {
+  server.set_error_handler([](const Request& req, Response& res) {
     // The answers httplib makes itself (no such route, a body over the cap) get a message of ours.
     if (!res.body.empty()) return;
-    if (res.status == 404) fail(res, 404, "no such route; see docs/server-api.md");
-    else if (res.status == 413) fail(res, 413, "the body is larger than this server takes");
-    else fail(res, res.status, "the request cannot be answered");
+    // httplib takes form bodies (curl's default type) up to 8 KB only, whatever the cap.
+    if (res.status == 413 && req.get_header_value("Content-Type") == "application/x-www-form-urlencoded")
+      fail(res, 413, "send a replay as Content-Type: application/octet-stream");
+    else if (res.status == 404)
+      fail(res, 404, "no such route; see docs/server-api.md");
+    else if (res.status == 413)
+      fail(res, 413, "the body is larger than this server takes");
+    else
+      fail(res, res.status, "the request cannot be answered");
   });
   server.set_exception_handler([](const Request& req, Response& res, std::exception_ptr e) {
     std::string what = "unknown";
@@ -159,25 +183,26 @@ void Api::mount(httplib::Server& server) {
   server.Get("/healthz", route("/healthz", [this](const Request&, Response& res) {
                answer(res, 200, {{"status", "ok"}, {"schema", store_.schemaVersion()}});
              }));
-  server.Get("/metrics", route("/metrics", [this](const Request&, Response& res) {
-               std::string extra =
-                   "# HELP bitfall_verifications_queued Runs waiting for verification.\n"
-                   "# TYPE bitfall_verifications_queued gauge\n"
-                   "bitfall_verifications_queued " +
-                   std::to_string(store_.queuedJobs()) + "\n";
-               auto runs = store_.runsByStatus();
-               extra +=
-                   "# HELP bitfall_verifications_total Runs verified or refused, by every worker of the store.\n"
-                   "# TYPE bitfall_verifications_total counter\n";
-               for (const char* s : {"verified", "refused"})
-                 extra += fmt::format("bitfall_verifications_total{{result=\"{}\"}} {}\n", s, runs[s]);
-               res.set_content(metrics_.text(extra), "text/plain; version=0.0.4");
-             }));
+  server.Get(
+      "/metrics", route("/metrics", [this](const Request&, Response& res) {
+        std::string extra =
+            "# HELP bitfall_verifications_queued Runs waiting for verification.\n"
+            "# TYPE bitfall_verifications_queued gauge\n"
+            "bitfall_verifications_queued " +
+            std::to_string(store_.queuedJobs()) + "\n";
+        auto runs = store_.runsByStatus();
+        extra +=
+            "# HELP bitfall_verifications_total Runs verified or refused, by every worker of the store.\n"
+            "# TYPE bitfall_verifications_total counter\n";
+        for (const char* s : {"verified", "refused"})
+          extra += fmt::format("bitfall_verifications_total{{result=\"{}\"}} {}\n", s, runs[s]);
+        res.set_content(metrics_.text(extra), "text/plain; version=0.0.4");
+      }));
 
   server.Post("/v1/players", route("/v1/players", [this](const Request& req, Response& res) {
                 std::string name;
                 if (!take(parseNameBody(req.body), name, res)) return;
-                if (!registrations_.allow(req.remote_addr))
+                if (!registrations_.allow(callerOf(req, config_.trustedProxies)))
                   return fail(res, 429, "too many players registered from this address; try again later");
                 NewToken t = makeToken();
                 auto id = store_.createPlayer(name, nameKey(name), t.hash, nowMs());
@@ -187,7 +212,8 @@ void Api::mount(httplib::Server& server) {
   server.Get("/v1/players/me", route("/v1/players/me", [authenticate](const Request& req, Response& res) {
                if (auto p = authenticate(req, res)) answer(res, 200, {{"id", p->id}, {"name", p->name}});
              }));
-  server.Patch("/v1/players/me", route("/v1/players/me", [this, authenticate](const Request& req, Response& res) {
+  server.Patch("/v1/players/me",
+               route("/v1/players/me", [this, authenticate](const Request& req, Response& res) {
                  auto p = authenticate(req, res);
                  if (!p) return;
                  std::string name;
@@ -209,16 +235,17 @@ void Api::mount(httplib::Server& server) {
                 store_.recordAchievement(p->id, a.id, a.steps, need->second, "report", nowMs());
                 answer(res, 200, {{"id", a.id}, {"recorded", true}});
               }));
-  server.Get(R"(/v1/players/([^/]+)/achievements)",
-             route("/v1/players/:id/achievements", [this](const Request& req, Response& res) {
-               int64_t id = 0;
-               if (!take(parseId(req.matches[1]), id, res)) return;
-               if (!store_.player(id)) return fail(res, 404, "no player " + std::to_string(id));
-               json list = json::array();
-               for (const AchievementRecord& a : store_.achievements(id))
-                 list.push_back({{"id", a.id}, {"steps", a.steps}, {"unlocked", a.unlocked}, {"source", a.source}});
-               answer(res, 200, {{"player", id}, {"achievements", list}});
-             }));
+  server.Get(
+      R"(/v1/players/([^/]+)/achievements)",
+      route("/v1/players/:id/achievements", [this](const Request& req, Response& res) {
+        int64_t id = 0;
+        if (!take(parseId(req.matches[1]), id, res)) return;
+        if (!store_.player(id)) return fail(res, 404, "no player " + std::to_string(id));
+        json list = json::array();
+        for (const AchievementRecord& a : store_.achievements(id))
+          list.push_back({{"id", a.id}, {"steps", a.steps}, {"unlocked", a.unlocked}, {"source", a.source}});
+        answer(res, 200, {{"player", id}, {"achievements", list}});
+      }));
 
   server.Post("/v1/runs", route("/v1/runs", [this, authenticate](const Request& req, Response& res) {
                 auto p = authenticate(req, res);
@@ -237,7 +264,8 @@ void Api::mount(httplib::Server& server) {
                     return answer(res, 200, {{"id", *known}, {"status", store_.run(*known)->status}});
                   }
                 if (!submissions_.allow(std::to_string(p->id))) {
-                  res.set_header("Retry-After", std::to_string(int(submissions_.retryAfter(std::to_string(p->id))) + 1));
+                  res.set_header("Retry-After",
+                                 std::to_string(int(submissions_.retryAfter(std::to_string(p->id))) + 1));
                   return fail(res, 429, "too many runs submitted; try again shortly");
                 }
                 const int64_t id = store_.submitRun(p->id, claimed, req.body, nowMs(), key);
@@ -256,39 +284,42 @@ void Api::mount(httplib::Server& server) {
                        {"claimed", run->claimedScore},
                        {"score", run->score ? json(*run->score) : json()}});
              }));
-  server.Get(R"(/v1/runs/([^/]+)/replay)", route("/v1/runs/:id/replay", [this](const Request& req, Response& res) {
-               int64_t id = 0;
-               if (!take(parseId(req.matches[1]), id, res)) return;
-               auto replay = store_.verifiedReplay(id);
-               if (!replay) return fail(res, 404, "no verified run " + std::to_string(id));
-               res.set_header("Content-Disposition", "attachment; filename=\"run-" + std::to_string(id) + ".bfr\"");
-               res.set_content(std::move(*replay), "application/octet-stream");
-             }));
-  server.Get(R"(/v1/boards/(.+))", route("/v1/boards/:name", [this, authenticate](const Request& req, Response& res) {
-               std::string board;
-               Paging paging;
-               if (!take(parseBoardName(req.matches[1]), board, res)) return;
-               if (!take(parsePaging(req.get_param_value("offset"), req.get_param_value("limit")), paging, res))
-                 return;
-               json me = nullptr;
-               if (req.has_header("Authorization")) {
-                 auto p = authenticate(req, res);
-                 if (!p) return;
-                 if (auto mine = store_.rankOf(board, p->id)) {
-                   json around = json::array();
-                   for (const BoardEntry& e : store_.board(board, std::max<int64_t>(0, mine->rank - 3), 5))
-                     around.push_back(entryJson(e));
-                   me = entryJson(*mine);
-                   me["around"] = around;
-                 }
-               }
-               answer(res, 200,
-                      {{"board", board},
-                       {"offset", paging.offset},
-                       {"limit", paging.limit},
-                       {"entries", boardPage(board, paging.offset, paging.limit)},
-                       {"me", me}});
-             }));
+  server.Get(
+      R"(/v1/runs/([^/]+)/replay)", route("/v1/runs/:id/replay", [this](const Request& req, Response& res) {
+        int64_t id = 0;
+        if (!take(parseId(req.matches[1]), id, res)) return;
+        auto replay = store_.verifiedReplay(id);
+        if (!replay) return fail(res, 404, "no verified run " + std::to_string(id));
+        res.set_header("Content-Disposition", "attachment; filename=\"run-" + std::to_string(id) + ".bfr\"");
+        res.set_content(std::move(*replay), "application/octet-stream");
+      }));
+  server.Get(
+      R"(/v1/boards/(.+))",
+      route("/v1/boards/:name", [this, authenticate](const Request& req, Response& res) {
+        std::string board;
+        Paging paging;
+        if (!take(parseBoardName(req.matches[1]), board, res)) return;
+        if (!take(parsePaging(req.get_param_value("offset"), req.get_param_value("limit")), paging, res))
+          return;
+        json me = nullptr;
+        if (req.has_header("Authorization")) {
+          auto p = authenticate(req, res);
+          if (!p) return;
+          if (auto mine = store_.rankOf(board, p->id)) {
+            json around = json::array();
+            for (const BoardEntry& e : store_.board(board, std::max<int64_t>(0, mine->rank - 3), 5))
+              around.push_back(entryJson(e));
+            me = entryJson(*mine);
+            me["around"] = around;
+          }
+        }
+        answer(res, 200,
+               {{"board", board},
+                {"offset", paging.offset},
+                {"limit", paging.limit},
+                {"entries", boardPage(board, paging.offset, paging.limit)},
+                {"me", me}});
+      }));
 }
 
 }  // namespace bf::server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/Metrics.h"
 
 #include <fmt/format.h>
@@ -20,7 +21,8 @@ std::string Metrics::text(const std::string& extra) const {
       "# HELP bitfall_http_requests_total Requests answered, by route and status.\n"
       "# TYPE bitfall_http_requests_total counter\n";
   for (const auto& [key, n] : requests_)
-    out += fmt::format("bitfall_http_requests_total{{route=\"{}\",status=\"{}\"}} {}\n", key.first, key.second, n);
+    out += fmt::format("bitfall_http_requests_total{{route=\"{}\",status=\"{}\"}} {}\n", key.first,
+                       key.second, n);
   out +=
       "# HELP bitfall_http_request_duration_seconds Time to answer a request, by route.\n"
       "# TYPE bitfall_http_request_duration_seconds histogram\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <libpq-fe.h>
 
 #include <memory>
@@ -10,7 +11,7 @@ namespace {
 constexpr Oid kByteaOid = 17;
 
 class PostgresConnection : public SqlConnection {
-public:
+ public:
   explicit PostgresConnection(const std::string& target) : conn_(PQconnectdb(target.c_str())) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
       std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
@@ -18,13 +19,15 @@ public:
       // The target may hold a password: it is never repeated in a message.
       throw SqlError("PostgreSQL cannot be reached: " + trim(why));
     }
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
   }
   ~PostgresConnection() override { PQfinish(conn_); }
 
   Dialect dialect() const override { return Dialect::Postgres; }
 
   std::vector<SqlRow> query(const std::string& sql, const std::vector<SqlValue>& params) override {
+    reconnectIfLost();
     std::vector<std::string> text(params.size());
     std::vector<const char*> values(params.size());
     std::vector<int> lengths(params.size()), formats(params.size());
@@ -41,8 +44,8 @@ public:
       lengths[i] = int(text[i].size());
     }
     std::unique_ptr<PGresult, void (*)(PGresult*)> res(
-        PQexecParams(conn_, sql.c_str(), int(params.size()), nullptr, values.data(), lengths.data(), formats.data(),
-                     0),
+        PQexecParams(conn_, sql.c_str(), int(params.size()), nullptr, values.data(), lengths.data(),
+                     formats.data(), 0),
         PQclear);
     check(res.get());
     std::vector<SqlRow> rows;
@@ -72,11 +75,17 @@ public:
   }
 
   void script(const std::string& sql) override {
+    reconnectIfLost();
     std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn_, sql.c_str()), PQclear);
     check(res.get());
   }
 
-private:
+ private:
+  // A database restarted or a connection dropped: the next statement connects again rather than every later one
+  // failing (the one that met the drop has failed already, and said so).
+  void reconnectIfLost() {
+    if (PQstatus(conn_) == CONNECTION_BAD) PQreset(conn_);
+  }
   static std::string trim(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Token buckets by key (an address, a player): `perSecond` on average, bursts of `burst`. Buckets that have
 // filled up again are forgotten, so that many one-off callers cannot grow it without end.
@@ -9,7 +10,7 @@
 namespace bf::server {
 
 class RateLimiter {
-public:
+ public:
   using Clock = std::chrono::steady_clock;
   RateLimiter(double perSecond, double burst) : rate_(perSecond), burst_(burst) {}
   // Takes one token of `key`'s bucket: false when it is empty (the caller answers 429).
@@ -17,7 +18,7 @@ public:
   // Seconds until `key` has a token again.
   double retryAfter(const std::string& key, Clock::time_point now = Clock::now());
 
-private:
+ private:
   struct Bucket {
     double tokens;
     Clock::time_point at;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/Requests.h"
 
 #include <nlohmann/json.hpp>
@@ -53,7 +54,8 @@ Parsed<AchievementReport> parseAchievementBody(const std::string& body) {
   if (!j.ok()) return Bad{j.error()};
   const auto& o = j.value();
   auto id = o.find("id");
-  if (id == o.end() || !id->is_string() || id->get<std::string>().empty() || id->get<std::string>().size() > 64)
+  if (id == o.end() || !id->is_string() || id->get<std::string>().empty() ||
+      id->get<std::string>().size() > 64)
     return Bad{"the body has no \"id\" of an achievement"};
   AchievementReport r{id->get<std::string>(), 0};
   if (auto steps = o.find("steps"); steps != o.end()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the API reads from a request, each parser on its own so that it can be tested and fuzzed without a
 // server: every one gives the value or a message for the 400 answer, and none throws.
@@ -13,14 +14,14 @@ struct Bad {
 // The value, or why the request is bad.
 template <class T>
 class Parsed {
-public:
+ public:
   Parsed(T v) : value_(std::move(v)) {}
   Parsed(Bad b) : why_(std::move(b.why)) {}
   bool ok() const { return value_.has_value(); }
   const T& value() const { return *value_; }
   const std::string& error() const { return why_; }
 
-private:
+ private:
   std::optional<T> value_;
   std::string why_;
 };

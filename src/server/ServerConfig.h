@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What bitfall-server is run with: from its command line and config file (ServerMain.cpp), defaults here.
 #include <cstdint>
@@ -15,15 +16,16 @@ struct ServerConfig {
   std::string tlsCert, tlsKey;  // both or neither
   std::string portFile;         // where the bound port is written (for --listen ADDRESS:0)
   std::vector<std::string> corsOrigins;
-  int workers = 2;        // verifier processes this server starts
-  int httpThreads = 32;   // requests answered at once
-  int connections = 8;    // database connections of the HTTP side
+  std::vector<std::string> trustedProxies;  // whose X-Forwarded-For names the caller
+  int workers = 2;                          // verifier processes this server starts
+  int httpThreads = 32;                     // requests answered at once
+  int connections = 8;                      // database connections of the HTTP side
   bool verifyOnly = false;
   int64_t maxReplayBytes = 1 << 20;
-  double requestsPerSecond = 50;   // per address, bursts of twice that
+  double requestsPerSecond = 50;     // per address, bursts of twice that
   double submissionsPerMinute = 12;  // per player
   double registrationsPerHour = 30;  // per address
-  int64_t leaseSeconds = 120;  // longer than a verification can take (its CPU cap)
+  int64_t leaseSeconds = 120;        // longer than a verification can take (its CPU cap)
   VerifierLimits limits;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The server's log: one line per event on standard error, with the UTC time to the millisecond and, for a
 // request, its id ("r17"), which the answer also carries as X-Request-Id. Tokens and replays never go in it.
@@ -7,10 +8,10 @@
 namespace bf::server {
 
 class ServerLog {
-public:
+ public:
   void line(const std::string& text);
 
-private:
+ private:
   std::mutex mutex_;
 };
 

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bitfall-server: the online services of Bitfall, where every score on a board is a run this server replayed
-// with the game's own code. One process answers HTTP and starts its verifier worker processes (copies of itself
-// started with --worker), which it starts again should one die.
-#include <CLI/CLI.hpp>
+// with the game's own code. One process answers HTTP and starts its verifier worker processes (copies of
+// itself started with --worker), which it starts again should one die.
 #include <httplib.h>
+#include <CLI/CLI.hpp>
 
-#include <signal.h>
-#include <spawn.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/core/InstallLayout.h"
 #include "server/Api.h"
 #include "server/ServerConfig.h"
 #include "server/ServerLog.h"
@@ -31,18 +33,6 @@ namespace bf::server {
 namespace {
 
 std::atomic<bool> gStop{false}, gAbandon{false};
-
-// Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
-// source tree's that the build was made from.
-std::string defaultAssetsDir() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path installed = (exe.parent_path() / BITFALL_INSTALLED_ASSETS).lexically_normal();
-    if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
-  }
-  return BITFALL_ASSETS_DIR;
-}
 
 // "127.0.0.1:8029", "[::1]:8029", "0.0.0.0:80": the host and the port (0: any free one).
 bool splitListen(const std::string& listen, std::string& host, int& port) {
@@ -96,7 +86,7 @@ int runWorker(const ServerConfig& c) {
 // The worker processes: copies of this program with --worker, started again when one dies (a crash, a kill),
 // until the server stops; then each is told to stop and waited for.
 class Workers {
-public:
+ public:
   Workers(std::vector<std::string> args, int count) : args_(std::move(args)) {
     args_.push_back("--worker");
     for (int i = 0; i < count; ++i) spawn();
@@ -111,7 +101,7 @@ public:
     for (pid_t p : pids_) kill(p, sig);
   }
 
-private:
+ private:
   void spawn() {
     std::vector<char*> argv;
     for (std::string& a : args_) argv.push_back(a.data());
@@ -162,7 +152,8 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
     return 2;
   }
   auto store = Store::open(c.db, c.connections);
-  serverLog().line("store " + std::string(store->dialect() == Dialect::Postgres ? "PostgreSQL" : "SQLite " + c.db) +
+  serverLog().line("store " +
+                   std::string(store->dialect() == Dialect::Postgres ? "PostgreSQL" : "SQLite " + c.db) +
                    ", schema version " + std::to_string(store->schemaVersion()));
   Workers workers(args, c.workers);
   gWorkers = &workers;
@@ -197,17 +188,20 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     listening = sock;
   });
-  const int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
+  const int bound =
+      port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
   if (bound < 0) {
-    std::cerr << "bitfall-server: cannot listen on " << c.listen << " (in use, or not an address of this machine)\n";
+    std::cerr << "bitfall-server: cannot listen on " << c.listen
+              << " (in use, or not an address of this machine)\n";
     return 1;
   }
   // httplib listens with a backlog of 5, which a hundred clients connecting at once overflow (the kernel then
   // drops their requests): the socket listens again with the system's longest.
   if (listening >= 0) ::listen(listening, SOMAXCONN);
   if (!c.portFile.empty()) std::ofstream(c.portFile) << bound << "\n";
-  serverLog().line("listening on " + host + ":" + std::to_string(bound) + (c.tlsCert.empty() ? "" : " (TLS)") +
-                   " with " + std::to_string(c.workers) + " verifier workers");
+  serverLog().line("listening on " + host + ":" + std::to_string(bound) +
+                   (c.tlsCert.empty() ? "" : " (TLS)") + " with " + std::to_string(c.workers) +
+                   " verifier workers");
   std::thread stopper([&] {
     while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     server->stop();
@@ -226,32 +220,53 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   using namespace bf::server;
   ServerConfig c;
-  c.assets = defaultAssetsDir();
+  c.assets = bf::defaultAssetsDir().string();
   bool worker = false;
   CLI::App cli{"bitfall-server: Bitfall's online services; every score on a board is a run it replayed."};
   cli.set_version_flag("--version", "bitfall-server " BITFALL_VERSION);
   cli.set_config("--config", "", "Read options from this file (INI or TOML: listen = \"...\", db = \"...\")");
-  cli.add_option("--listen", c.listen, "ADDRESS:PORT to answer on (default 127.0.0.1:8029; port 0: any free one)");
-  cli.add_option("--db", c.db, "A SQLite file (default bitfall-server.db) or postgresql://... for PostgreSQL");
-  cli.add_option("--assets", c.assets, "The game's assets that runs are verified with")->check(CLI::ExistingDirectory);
-  cli.add_option("--workers", c.workers, "Verifier worker processes to start (default 2)")->check(CLI::Range(0, 64));
+  cli.add_option("--listen", c.listen,
+                 "ADDRESS:PORT to answer on (default 127.0.0.1:8029; port 0: any free one)");
+  cli.add_option("--db", c.db,
+                 "A SQLite file (default bitfall-server.db) or postgresql://... for PostgreSQL");
+  cli.add_option("--assets", c.assets, "The game's assets that runs are verified with")
+      ->check(CLI::ExistingDirectory);
+  cli.add_option("--workers", c.workers, "Verifier worker processes to start (default 2)")
+      ->check(CLI::Range(0, 64));
   cli.add_flag("--verify-only", c.verifyOnly, "Run the verifier workers only, without answering HTTP");
-  cli.add_option("--http-threads", c.httpThreads, "Requests answered at once (default 32)")->check(CLI::Range(1, 1024));
-  cli.add_option("--connections", c.connections, "Database connections for requests (default 8)")->check(CLI::Range(1, 256));
+  cli.add_option("--http-threads", c.httpThreads, "Requests answered at once (default 32)")
+      ->check(CLI::Range(1, 1024));
+  cli.add_option("--connections", c.connections, "Database connections for requests (default 8)")
+      ->check(CLI::Range(1, 256));
   cli.add_option("--tls-cert", c.tlsCert, "PEM certificate: answer HTTPS (otherwise run behind a TLS proxy)");
   cli.add_option("--tls-key", c.tlsKey, "PEM private key of --tls-cert");
-  cli.add_option("--cors-origin", c.corsOrigins, "An origin whose web pages may call the API (repeat for more)");
-  cli.add_option("--max-replay-bytes", c.maxReplayBytes, "Largest request body taken (default 1048576)")->check(CLI::Range(1024, 1 << 28));
-  cli.add_option("--requests-per-second", c.requestsPerSecond, "Per address, bursts of twice that (default 50)")->check(CLI::PositiveNumber);
-  cli.add_option("--submissions-per-minute", c.submissionsPerMinute, "Runs per player (default 12)")->check(CLI::PositiveNumber);
-  cli.add_option("--registrations-per-hour", c.registrationsPerHour, "New players per address (default 30)")->check(CLI::PositiveNumber);
-  cli.add_option("--lease-seconds", c.leaseSeconds, "How long a worker holds a job before another may take it (default 120)")->check(CLI::Range(1, 86400));
-  cli.add_option("--max-game-seconds", c.limits.maxGameSeconds, "Longest run verified, in game time (default 3600)")->check(CLI::PositiveNumber);
-  cli.add_option("--max-cpu-seconds", c.limits.maxCpuSeconds, "CPU time a verification may take (default 30)")->check(CLI::PositiveNumber);
+  cli.add_option("--cors-origin", c.corsOrigins,
+                 "An origin whose web pages may call the API (repeat for more)");
+  cli.add_option("--trusted-proxy", c.trustedProxies,
+                 "Address of a reverse proxy whose X-Forwarded-For names the caller, for the rate limits "
+                 "(repeat for more)");
+  cli.add_option("--max-replay-bytes", c.maxReplayBytes, "Largest request body taken (default 1048576)")
+      ->check(CLI::Range(1024, 1 << 28));
+  cli.add_option("--requests-per-second", c.requestsPerSecond,
+                 "Per address, bursts of twice that (default 50)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--submissions-per-minute", c.submissionsPerMinute, "Runs per player (default 12)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--registrations-per-hour", c.registrationsPerHour, "New players per address (default 30)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--lease-seconds", c.leaseSeconds,
+                 "How long a worker holds a job before another may take it (default 120)")
+      ->check(CLI::Range(1, 86400));
+  cli.add_option("--max-game-seconds", c.limits.maxGameSeconds,
+                 "Longest run verified, in game time (default 3600)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--max-cpu-seconds", c.limits.maxCpuSeconds, "CPU time a verification may take (default 30)")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--port-file", c.portFile, "Write the port listened on to this file");
   cli.add_flag("--worker", worker, "(started by the server itself) be one verifier worker")->group("");
-  cli.footer("Logs go to standard error, one line per event, with UTC times and request ids.\n"
-             "See the manual page bitfall-server(6) and docs/server-api.md for the API.");
+  cli.footer(
+      "Logs go to standard error, one line per event, with UTC times and request ids.\n"
+      "See the manual page bitfall-server(6) and docs/server-api.md for the API.");
   CLI11_PARSE(cli, argc, argv);
 
   // Stop signals are taken by one thread (watchSignals), so they must be blocked before any other starts.

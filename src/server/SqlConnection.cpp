@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/SqlConnection.h"
 
 namespace bf::server {
@@ -15,7 +16,9 @@ int64_t SqlRow::integer(size_t i) const {
   }
 }
 
-std::string SqlRow::text(size_t i) const { return columns.at(i).value_or(std::string()); }
+std::string SqlRow::text(size_t i) const {
+  return columns.at(i).value_or(std::string());
+}
 
 bool isPostgresTarget(const std::string& target) {
   return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <sqlite3.h>
 
 #include "server/SqlConnection.h"
@@ -6,7 +7,7 @@ namespace bf::server {
 namespace {
 
 class SqliteConnection : public SqlConnection {
-public:
+ public:
   explicit SqliteConnection(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -14,8 +15,8 @@ public:
       sqlite3_close(db_);
       throw SqlError("the database " + path + " cannot be opened: " + why);
     }
-    // Several connections (threads, worker processes) share the file: readers never wait for the writer, and a
-    // writer waits for another rather than failing.
+    // Several connections (threads, worker processes) share the file: readers never wait for the writer, and
+    // a writer waits for another rather than failing.
     sqlite3_busy_timeout(db_, 10000);
     script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
   }
@@ -75,7 +76,7 @@ public:
     }
   }
 
-private:
+ private:
   [[noreturn]] void fail(const char* what) {
     const int code = sqlite3_extended_errcode(db_);
     throw SqlError(std::string("SQLite could not ") + what + " a statement: " + sqlite3_errmsg(db_),

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The server's store: players, runs and their replays, the boards, achievements and the verification queue,
 // written once in SQL that SQLite and PostgreSQL both run, over a small pool of connections. The schema is
 // versioned and brought up to date when the store opens (several servers starting at once take turns).
 //
-// The queue: a submitted run has a job row. A worker claims the oldest job whose lease has run out (PostgreSQL:
-// FOR UPDATE SKIP LOCKED, so workers on any machine never wait for each other), under a lease; a worker that dies
-// loses nothing, since the lease runs out and another worker claims the job again. Only the worker holding the
-// lease can finish it, so a job is done once. A player's runs are verified in the order they came, since a run's
-// starting upgrades are checked against what the player's earlier runs banked.
+// The queue: a submitted run has a job row. A worker claims the oldest job whose lease has run out
+// (PostgreSQL: FOR UPDATE SKIP LOCKED, so workers on any machine never wait for each other), under a lease; a
+// worker that dies loses nothing, since the lease runs out and another worker claims the job again. Only the
+// worker holding the lease can finish it, so a job is done once. A player's runs are verified in the order
+// they came, since a run's starting upgrades are checked against what the player's earlier runs banked.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -67,7 +68,7 @@ struct AchievementRecord {
 };
 
 class Store {
-public:
+ public:
   static constexpr int kSchemaVersion = 3;
   // Opens `target` (a SQLite file or a postgresql:// URL) with `connections` connections and migrates it.
   // Throws SqlError.
@@ -118,7 +119,7 @@ public:
   // Steps to unlock each incremental achievement (the verifier's finishJob uses them), by identifier.
   void setAchievementSteps(std::map<std::string, int64_t> steps) { achievementSteps_ = std::move(steps); }
 
-private:
+ private:
   Store(Dialect d, std::vector<std::unique_ptr<SqlConnection>> pool);
   void migrate();
   // Runs `fn` on a free connection, inside a transaction when `transaction`; rolls back when it throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/Tokens.h"
 
 #include <sodium.h>
@@ -32,12 +33,15 @@ NewToken makeToken() {
   return t;
 }
 
-std::string tokenText(int64_t playerId, const std::string& secret) { return std::to_string(playerId) + "." + secret; }
+std::string tokenText(int64_t playerId, const std::string& secret) {
+  return std::to_string(playerId) + "." + secret;
+}
 
 std::string hashSecret(const std::string& secret) {
   ensureSodium();
   unsigned char h[crypto_generichash_BYTES];
-  crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), nullptr, 0);
+  crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
+                     nullptr, 0);
   return hex(h, sizeof h);
 }
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A player's secret token: "<player id>.<64 hex digits>", 32 random bytes from libsodium. The store keeps only
-// its hash (BLAKE2b), which a presented token's hash is compared with in constant time.
+// A player's secret token: "<player id>.<64 hex digits>", 32 random bytes from libsodium. The store keeps
+// only its hash (BLAKE2b), which a presented token's hash is compared with in constant time.
 #include <string>
 
 namespace bf::server {

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/Verifier.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <ctime>
 #include <fstream>
 
@@ -11,10 +14,12 @@
 #include "platform/core/InputReplay.h"
 #include "platform/core/TempFolder.h"
 #include "platform/services/ServicesSystem.h"
+#include "progression/CharacterSelection.h"
 #include "progression/ProgressionSave.h"
+#include "progression/ProgressionShopOption.h"
+#include "progression/SaveSystem.h"
 #include "run/ReplayCommand.h"
 #include "run/RunRecorder.h"
-#include "progression/SaveSystem.h"
 
 namespace bf::server {
 namespace {
@@ -25,22 +30,6 @@ json readJson(const std::string& path) {
   std::ifstream in(path);
   json j = json::parse(in, nullptr, false);
   return j.is_discarded() ? json() : j;
-}
-
-// Every shop line of the shop template: its upgrade and the price of each level.
-void collectPrices(const json& j, std::map<std::string, std::vector<int64_t>>& out) {
-  if (j.is_object()) {
-    auto type = j.find("UpgradeType");
-    auto cost = j.find("PointCost");
-    if (type != j.end() && type->is_string() && cost != j.end() && cost->is_array()) {
-      std::vector<int64_t>& p = out[type->get<std::string>()];
-      for (const json& c : *cost)
-        if (c.is_number_integer()) p.push_back(c.get<int64_t>());
-    }
-    for (const auto& [k, v] : j.items()) collectPrices(v, out);
-  } else if (j.is_array()) {
-    for (const json& v : j) collectPrices(v, out);
-  }
 }
 
 double threadCpuSeconds() {
@@ -77,7 +66,37 @@ Verifier::Verifier(std::string assetsDir, VerifierLimits limits)
   if (services.contains("achievements"))
     for (const json& a : services["achievements"])
       if (a.is_object() && a.value("id", "") != "") achievementSteps_[a["id"]] = a.value("steps", int64_t(0));
-  collectPrices(readJson(assetsDir_ + "/templates/ShopContent.json"), prices_);
+  // The prices and the characters as the game itself makes its shop and character panels from these assets.
+  TempFolder scratch("bitfall-catalogue");
+  if (scratch.path().empty()) throw std::runtime_error("no temporary folder can be made to read the shop in");
+  const std::string scene = scratch.path() + "/catalogue.json";
+  std::ofstream(scene) << R"({"objects": []})";
+  EngineConfig config;
+  config.dataDir = scratch.path();
+  config.assetsDir = assetsDir_;
+  Engine engine(config);
+  engine.log().setConsole(false);
+  if (Status s = engine.loadSceneFileNow(scene, "Catalogue"); !s)
+    throw std::runtime_error("the shop cannot be read: " + s.error());
+  for (const char* panel : {"ShopContent", "CharacterContent"})
+    if (!engine.instantiate(panel, Vec3(0)))
+      throw std::runtime_error(std::string("the assets' template ") + panel + " cannot be made");
+  for (const ProgressionShopOption* line : engine.findAll<ProgressionShopOption>(true))
+    prices_[line->UpgradeType].assign(line->PointCost.begin(), line->PointCost.end());
+  // The characters show their attributes; the panel's material picker is a selection that shows none.
+  for (const CharacterSelection* c : engine.findAll<CharacterSelection>(true))
+    if (!c->StatTexts.empty())
+      characters_.push_back({c->Speed, c->Control, c->ItemDraw, double(c->Bounciness),
+                             double(c->Breakability), double(c->Glitches),
+                             double(CharacterSelection::kLives)});
+}
+
+bool Verifier::offered(int shape, const std::array<double, 6>& attributes, int lives) const {
+  if (shape < 0 || size_t(shape) >= characters_.size() || lives != int(characters_[size_t(shape)][6]))
+    return false;
+  for (size_t i = 0; i < attributes.size(); ++i)
+    if (!(std::abs(attributes[i] - characters_[size_t(shape)][i]) < 1e-4)) return false;
+  return true;
 }
 
 std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claimedScore, int64_t bankedBefore,
@@ -108,8 +127,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
   double gameSeconds = 0;
   for (const InputFrame& f : rec.frames) gameSeconds += f.delta;
   if (gameSeconds > limits_.maxGameSeconds)
-    return refused("refused: the run is longer than " + std::to_string(int(limits_.maxGameSeconds)) +
-                   " s, the most this server verifies");
+    return refused(fmt::format("refused: the run is longer than {:g} s, the most this server verifies",
+                               limits_.maxGameSeconds));
 
   TempFolder data("bitfall-verify");
   if (data.path().empty()) throw std::runtime_error("no temporary folder can be made to verify in");
@@ -120,7 +139,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
   Engine engine(config);
   // Nothing of a replayed run is worth a line: a hostile one could fill the server's log.
   engine.log().setConsole(false);
-  if (Status s = startReplay(engine, rec); !s) return refused("unverifiable: the replay cannot be played: " + s.error());
+  if (Status s = startReplay(engine, rec); !s)
+    return refused("unverifiable: the replay cannot be played: " + s.error());
 
   // Its starting upgrades and unspent points must have been banked by the player's earlier verified runs.
   const ProgressionData start = SaveSystem::LoadProgression(engine).value_or(ProgressionData{});
@@ -137,6 +157,24 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
                    " points of upgrades and savings; the player's verified runs banked " +
                    std::to_string(bankedBefore) + ")");
 
+  // A chosen character (its choice flag set) must be one the character panel offers, as the statics the run
+  // takes and as its choice file.
+  const json chosen = json::parse(rec.value("choices"), nullptr, false);
+  if (chosen.is_object() && chosen.value("FirstTime", false)) {
+    std::array<double, 6> a{};
+    size_t i = 0;
+    for (const char* f : {"Speed", "Control", "ItemDraw", "Bounciness", "Breakability", "Glitches"})
+      a[i++] = chosen.contains(f) && chosen[f].is_number() ? chosen[f].get<double>() : -1;
+    if (!offered(chosen.value("ShapeType", -1), a, chosen.value("Lives", -1)))
+      return refused("refused: the run is played with a character the game does not offer");
+  }
+  if (auto file = SaveSystem::LoadChoices(engine); file && file->FirstTime)
+    if (!offered(file->ShapeType,
+                 {file->Speed, file->Control, file->ItemDraw, double(file->Bounciness),
+                  double(file->Breakability), double(file->Glitches)},
+                 file->Lives))
+      return refused("refused: the run's character file holds a character the game does not offer");
+
   auto& player = engine.system<InputReplay>();
   const double cpuStart = threadCpuSeconds();
   for (size_t n = 0; !player.finished(); ++n) {
@@ -144,8 +182,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     if (n % 64 != 0) continue;
     if (abandon && *abandon) return std::nullopt;
     if (threadCpuSeconds() - cpuStart > limits_.maxCpuSeconds)
-      return refused("refused: the replay took more than " + std::to_string(int(limits_.maxCpuSeconds)) +
-                     " s to verify");
+      return refused(
+          fmt::format("refused: the replay took more than {:g} s to verify", limits_.maxCpuSeconds));
   }
   if (player.reached().empty())
     if (auto* recorder = engine.findFirst<RunRecorder>()) recorder->LeaveRun();
@@ -155,8 +193,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
   };
   const std::string score = reached("score");
   if (score != std::to_string(claimedScore))
-    return refused("refused: the claimed score " + std::to_string(claimedScore) + " is not the replayed score " +
-                   (score.empty() ? "(none)" : score));
+    return refused("refused: the claimed score " + std::to_string(claimedScore) +
+                   " is not the replayed score " + (score.empty() ? "(none)" : score));
   if (reached("state") != rec.value("state") || score != rec.value("score"))
     return refused("refused: the replay does not reach the run's recorded end");
 
@@ -177,7 +215,8 @@ std::optional<Verdict> Verifier::verify(const std::string& replay, int64_t claim
     if (!achievementSteps_.count(r.id)) continue;
     if (r.kind == ServiceReport::Kind::Progress && r.value.is_number() && r.value.get<double>() >= 100)
       v.achievements.emplace_back(r.id, 0);
-    else if (r.kind == ServiceReport::Kind::Increment && r.value.is_number_integer() && r.value.get<int64_t>() > 0)
+    else if (r.kind == ServiceReport::Kind::Increment && r.value.is_number_integer() &&
+             r.value.get<int64_t>() > 0)
       v.achievements.emplace_back(r.id, r.value.get<int64_t>());
   }
   return v;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "server/Worker.h"
 
 #include <fmt/format.h>
@@ -11,7 +12,8 @@ namespace bf::server {
 namespace {
 
 int64_t nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -30,8 +32,8 @@ bool Worker::runOnce(const std::atomic<bool>* abandon) {
   const auto start = std::chrono::steady_clock::now();
   Verdict v;
   try {
-    auto verdict = verifier_.verify(job->replay, job->claimedScore, store_.bankedBefore(job->playerId, job->runId),
-                                    abandon);
+    auto verdict = verifier_.verify(job->replay, job->claimedScore,
+                                    store_.bankedBefore(job->playerId, job->runId), abandon);
     if (!verdict) {
       store_.returnJob(*job, id_);
       serverLog().line(fmt::format("[{}] run {} given back to the queue unverified", id_, job->runId));
@@ -44,14 +46,15 @@ bool Worker::runOnce(const std::atomic<bool>* abandon) {
     v.verified = false;
     v.reason = std::string("unverifiable: the replay could not be played (") + e.what() + ")";
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (store_.finishJob(*job, id_, v, nowMs()))
     serverLog().line(fmt::format("[{}] run {} {} in {:.0f} ms{}", id_, job->runId,
                                  v.verified ? "verified, score " + std::to_string(v.score) : "refused", ms,
                                  v.verified ? "" : ": " + v.reason));
   else
-    serverLog().line(fmt::format("[{}] run {}: its lease ran out before it was done; another worker has it", id_,
-                                 job->runId));
+    serverLog().line(fmt::format("[{}] run {}: its lease ran out before it was done; another worker has it",
+                                 id_, job->runId));
   return true;
 }
 

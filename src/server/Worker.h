@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A verifier worker: claims jobs from the store's queue, verifies each and records the verdict, until told to
 // stop; a job in hand is finished first (its CPU cap bounds how long that takes) or, told to stop at once,
@@ -12,7 +13,7 @@
 namespace bf::server {
 
 class Worker {
-public:
+ public:
   Worker(Store& store, const Verifier& verifier, std::string id, int64_t leaseMs);
   // Verifies the next job, if any: false when the queue had none. A job whose verification `abandon` stops is
   // given back to the queue as it was.
@@ -22,7 +23,7 @@ public:
   void run(const std::atomic<bool>& stop, const std::atomic<bool>& abandon, int idleMs = 200);
   const std::string& id() const { return id_; }
 
-private:
+ private:
   Store& store_;
   const Verifier& verifier_;
   std::string id_;

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the replay reader as the services server runs it (on bytes anyone can submit, with its frame cap).
-// Besides not crashing and not reading out of bounds, a replay it accepts must read back the same once written
-// again: writing is the reader's inverse on everything it lets through.
+// Besides not crashing and not reading out of bounds, a replay it accepts must read back the same once
+// written again: writing is the reader's inverse on everything it lets through.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes what the services server reads from requests: the first byte picks the parser, the rest is the text.
 // Besides not crashing, whatever a parser accepts must keep its promise (a name of the safe set and length, a
 // board the store can be asked for, a secret of 64 hex digits, paging within its bounds).
@@ -17,11 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (auto n = parseNameBody(text); n.ok() && !parseName(n.value()).ok()) std::abort();
       break;
     case 1:
-      if (auto a = parseAchievementBody(text); a.ok() && (a.value().id.empty() || a.value().steps < 0)) std::abort();
+      if (auto a = parseAchievementBody(text); a.ok() && (a.value().id.empty() || a.value().steps < 0))
+        std::abort();
       break;
     case 2:
-      if (auto s = parseScore(text);
-          s.ok() && (s.value() < 0 || s.value() > 2147483647 || text.find_first_not_of("0123456789") != std::string::npos))
+      if (auto s = parseScore(text); s.ok() && (s.value() < 0 || s.value() > 2147483647 ||
+                                                text.find_first_not_of("0123456789") != std::string::npos))
         std::abort();
       break;
     case 3:

@@ -1,5 +1,6 @@
-// What the API reads from requests (each case: the text and the value, or the start of the 400's message), the
-// tokens and the rate limits.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the API reads from requests (each case: the text and the value, or the start of the 400's message),
+// the tokens and the rate limits.
 #include <gtest/gtest.h>
 
 #include "server/RateLimiter.h"
@@ -49,11 +50,13 @@ TEST(Requests, ScoresIdsBoardsAndPaging) {
     EXPECT_FALSE(parseRunKey(bad).ok()) << bad;
   EXPECT_FALSE(parseRunKey(std::string(65, 'a')).ok());
   EXPECT_EQ(parseId("42").value(), 42);
-  for (const char* bad : {"0", "abc", "-3", "4.5", "", "99999999999999999999"}) EXPECT_FALSE(parseId(bad).ok()) << bad;
+  for (const char* bad : {"0", "abc", "-3", "4.5", "", "99999999999999999999"})
+    EXPECT_FALSE(parseId(bad).ok()) << bad;
   for (const char* good : {"all", "character/0", "character/2", "daily/2027-01-03", "daily/2024-02-29"})
     EXPECT_TRUE(parseBoardName(good).ok()) << good;
-  for (const char* bad : {"", "All", "character/", "character/01", "character/100", "character/x", "daily/2027-02-30",
-                          "daily/2027-1-3", "daily/2023-02-29", "daily/../all", "all/extra"})
+  for (const char* bad :
+       {"", "All", "character/", "character/01", "character/100", "character/x", "daily/2027-02-30",
+        "daily/2027-1-3", "daily/2023-02-29", "daily/../all", "all/extra"})
     EXPECT_FALSE(parseBoardName(bad).ok()) << bad;
   auto p = parsePaging("", "");
   EXPECT_EQ(p.value().offset, 0);
@@ -86,9 +89,9 @@ TEST(Tokens, OnlyTheHashIsKeptAndOnlyTheRightSecretMatchesIt) {
   ASSERT_TRUE(creds);
   EXPECT_EQ(creds->playerId, 12);
   EXPECT_EQ(creds->secret, t.secret);
-  for (const std::string& bad : std::vector<std::string>{"", "Bearer", "Basic 12." + t.secret, "Bearer 12" + t.secret,
-                                 "Bearer 0." + t.secret, "Bearer x." + t.secret, "Bearer 12." + t.secret + "0",
-                                 "Bearer 12." + std::string(64, 'G')})
+  for (const std::string& bad : std::vector<std::string>{
+           "", "Bearer", "Basic 12." + t.secret, "Bearer 12" + t.secret, "Bearer 0." + t.secret,
+           "Bearer x." + t.secret, "Bearer 12." + t.secret + "0", "Bearer 12." + std::string(64, 'G')})
     EXPECT_FALSE(parseBearer(bad)) << bad;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store on both databases, the same SQL: migrations, players, the queue under leases (a worker that dies
 // mid-job, workers racing for the same jobs, a player's runs in order), the boards and achievements.
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 using test::Db;
 
 class StoreTest : public testing::TestWithParam<Db> {
-protected:
+ protected:
   void SetUp() override {
     BF_SKIP_WITHOUT_POSTGRES(GetParam());
     target = test::freshTarget(GetParam(), dir);
@@ -138,7 +139,8 @@ TEST_P(StoreTest, APlayersRunsAreVerifiedInTheOrderTheyCame) {
 // Workers racing for one queue (threads here, processes and machines in use): every job done exactly once.
 TEST_P(StoreTest, RacingWorkersDoEveryJobExactlyOnce) {
   std::vector<int64_t> players;
-  for (int i = 0; i < 40; ++i) players.push_back(*store->createPlayer("p" + std::to_string(i), "p" + std::to_string(i), "h", 1));
+  for (int i = 0; i < 40; ++i)
+    players.push_back(*store->createPlayer("p" + std::to_string(i), "p" + std::to_string(i), "h", 1));
   std::set<int64_t> submitted;
   for (int64_t p : players) submitted.insert(store->submitRun(p, 5, "BFRP", 2));
   std::mutex mutex;

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The databases a server test runs on: a SQLite file in a temporary folder, or a fresh database of the throwaway
-// PostgreSQL cluster that CTest starts (tools/pg-test.sh, the fixture "postgres"). Without PostgreSQL installed,
-// the PostgreSQL cases skip.
+// The databases a server test runs on: a SQLite file in a temporary folder, or a fresh database of the
+// throwaway PostgreSQL cluster that CTest starts (tools/pg-test.sh, the fixture "postgres"). Without
+// PostgreSQL installed, the PostgreSQL cases skip.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -43,7 +44,7 @@ inline std::string freshTarget(Db kind, const bf::test::TempDir& dir) {
   return freshPostgres();
 }
 
-#define BF_SKIP_WITHOUT_POSTGRES(kind)                                                                 \
+#define BF_SKIP_WITHOUT_POSTGRES(kind)                                                                \
   if ((kind) == ::bf::server::test::Db::Postgres && ::bf::server::test::postgresClusterUrl().empty()) \
   GTEST_SKIP() << "no PostgreSQL cluster runs (tools/pg-test.sh found no PostgreSQL)"
 

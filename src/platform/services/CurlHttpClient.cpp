@@ -58,7 +58,7 @@ class CurlHttpClient : public HttpClient {
   void send(HttpRequest request, std::function<void(const HttpResponse&)> done) override {
     {
       std::lock_guard lock(mutex_);
-      todo_.push_back({std::move(request), std::move(done), {}});
+      waiting_.push_back({std::move(request), std::move(done), {}});
       ++inFlight_;
     }
     wake_.notify_all();
@@ -99,10 +99,10 @@ class CurlHttpClient : public HttpClient {
       Exchange e;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !todo_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (stopping_) break;
-        e = std::move(todo_.front());
-        todo_.pop_front();
+        e = std::move(waiting_.front());
+        waiting_.pop_front();
       }
       double wait = e.request.firstRetrySeconds;
       for (int attempt = 1;; ++attempt) {
@@ -171,7 +171,7 @@ class CurlHttpClient : public HttpClient {
 
   std::mutex mutex_;
   std::condition_variable wake_, answeredWake_;
-  std::deque<Exchange> todo_, answered_;
+  std::deque<Exchange> waiting_, answered_;
   std::atomic<bool> stopping_ = false;
   std::atomic<int> inFlight_ = 0;
   std::thread worker_;

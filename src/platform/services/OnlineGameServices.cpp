@@ -216,12 +216,12 @@ void OnlineGameServices::trouble(const HttpResponse& r, const std::string& what)
 // --- reports ---------------------------------------------------------------------------------------------------
 
 void OnlineGameServices::reportProgress(const std::string& achievementId, double percent) {
+  // Each unlock is told once: the game reports an unlocked achievement again on every death that meets it.
+  const AchievementDef* def = local_.definitions().achievement(achievementId);
+  ServiceStore* store = local_.store();
+  const bool already = def && store && store->allSteps()[achievementId] >= def->steps;
   local_.reportProgress(achievementId, percent);
-  if (percent < 100 || !outbox_ || !local_.definitions().achievement(achievementId)) return;
-  // Each unlock is told once: an achievement already unlocked here is not queued again on every death.
-  if (ServiceStore* store = local_.store(); store && queuedEntries() > 0)
-    for (const OutboxEntry& e : outbox_->entries())
-      if (e.kind == OutboxEntry::Kind::Unlock && e.key == achievementId) return;
+  if (percent < 100 || !def || already) return;
   OutboxEntry e;
   e.kind = OutboxEntry::Kind::Unlock;
   e.key = achievementId;

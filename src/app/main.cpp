@@ -19,6 +19,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/TempFolder.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/services/AdsSettings.h"
 #include "platform/services/ServicesSystem.h"
 #include "platform/core/InputRecording.h"
@@ -44,11 +45,26 @@ int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
   std::string why;
   for (const std::filesystem::path& at : {dir, (dir / BITFALL_INSTALLED_MODULES).lexically_normal()}) {
     std::string file = (at / "bitfall-desktop.so").string();
-    if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-      using Run = int (*)(bf::Engine&, const bf::DesktopOptions&);
-      if (auto run = reinterpret_cast<Run>(dlsym(module, "bitfallRunDesktop"))) return run(engine, options);
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      why += "\n  " + std::string(dlerror());
+      continue;
     }
-    why += "\n  " + std::string(dlerror());
+    using Entry = const bf::DesktopModule* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(module, "bitfallDesktopModule"));
+    const bf::DesktopModule* m = entry ? entry() : nullptr;
+    if (!m) {
+      std::cerr << "bitfall: " << file << " is not a Bitfall window module (it has no bitfallDesktopModule entry)\n";
+      return 1;
+    }
+    // Nothing of the module but its version is read before the version is known to be ours.
+    if (m->interfaceVersion != bf::kDesktopInterfaceVersion) {
+      std::cerr << "bitfall: the window module " << file << " speaks interface version " << m->interfaceVersion
+                << ", this program speaks version " << bf::kDesktopInterfaceVersion
+                << ": install the window module built with this program\n";
+      return 1;
+    }
+    return m->run(bf::desktopHost(), engine, options);
   }
   std::cerr << "bitfall: the window module cannot be loaded:" << why << "\n";
   return 1;
@@ -185,7 +201,7 @@ int main(int argc, char** argv) {
   // Opened only now, so that a second game refused above leaves the running one's log alone.
   openLog();
   // The player's options file, which the command line overrides for this run only.
-  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
+  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath(), engine.app().options());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
   const bf::LanguageChoice shown =

@@ -157,14 +157,14 @@ void Player::onFrame() {
   wasAway_ = away;
 }
 
-bool Player::keyDown(Key k) const {
-  return keys_.down(k);
+bool Player::keyDown(std::string_view action) const {
+  return keys_.down(engine().input().actions().find(action));
 }
-bool Player::keyUp(Key k) const {
-  return keys_.up(k);
+bool Player::keyUp(std::string_view action) const {
+  return keys_.up(engine().input().actions().find(action));
 }
-bool Player::keyHeld(Key k) const {
-  return keys_.held(engine().input(), k);
+bool Player::keyHeld(std::string_view action) const {
+  return keys_.held(engine().input(), engine().input().actions().find(action));
 }
 
 void Player::onContact(const Contact& contact) {

@@ -110,9 +110,10 @@ class Player : public Component {
 
   // The keyboard as the states read it in their physics steps: each key edge reaches exactly one step, also
   // from a frame that ran none or several (KeyLatch).
-  bool keyDown(Key k) const;
-  bool keyUp(Key k) const;
-  bool keyHeld(Key k) const;
+  // `action` is one of GameActions.h.
+  bool keyDown(std::string_view action) const;
+  bool keyUp(std::string_view action) const;
+  bool keyHeld(std::string_view action) const;
 
   PlayerStateMachine& getStateMachine() { return *stateMachine; }
   Bounce& getBounce() { return *bounce; }

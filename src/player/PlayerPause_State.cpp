@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PlayerPause_State.h"
+#include "player/GameActions.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -31,7 +32,7 @@ void PlayerPause_State::Enter() {
 }
 
 void PlayerPause_State::Execute() {
-  if (player.keyDown(Key::Escape)) player.controller->Pause(true);
+  if (player.keyDown(actions::Pause)) player.controller->Pause(true);
 }
 
 void PlayerPause_State::Exit() {

@@ -31,7 +31,7 @@ class LapTest : public EngineFixture {
   }
   void frame(bool space = false) {
     pilot->beforeFrame();
-    engine->input().setKey(Key::Space, space);
+    engine->input().setKey("Space", space);
     engine->frame();
   }
   // Frames until `done` holds; false after `seconds` of game time.

@@ -103,7 +103,7 @@ TEST_F(PlayerStartWith, APlayerAloneInASceneWarnsOnceAndStillPlays) {
   EXPECT_GE(warnings, 5);  // no managers, display, pause canvas, store or time manager
   Player& p = *engine->findFirst<Player>();
   p.EnterNewState(kIdle);
-  tap(Key::Space);
+  tap("Space");
   EXPECT_EQ(p.curState, "PlayerFalling_State");
   run(0.5f);
   EXPECT_LT(p.object().position().y, -3);

@@ -58,7 +58,7 @@ class DeathReplayTest : public EngineFixture {
     for (int frame = 2; frame <= 120 * 60 && !obj("DeathCanvas/Panel").activeInTree(); ++frame) {
       Input& in = engine->input();
       in.beginFrame();
-      in.setKey(Key::Space, frame >= 600 && frame % 300 < 4);
+      in.setKey("Space", frame >= 600 && frame % 300 < 4);
       engine->frame();
       Player* p = engine->findFirst<Player>(true);
       if (!deathFingerprint && p->curState == kDeadName) {

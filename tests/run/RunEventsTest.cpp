@@ -37,7 +37,7 @@ class RunEventsTest : public EngineFixture {
   }
   void frame(bool space = false) {
     pilot->beforeFrame();
-    engine->input().setKey(Key::Space, space);
+    engine->input().setKey("Space", space);
     engine->frame();
   }
   template <class F>

@@ -29,11 +29,11 @@ namespace {
 // again, in a fixed pattern; launch again after each death.
 void scriptInput(Input& in, int frame) {
   in.beginFrame();
-  in.setKey(Key::Space, frame >= 420 && frame % 300 < 4);
+  in.setKey("Space", frame >= 420 && frame % 300 < 4);
   int phase = (frame / 90) % 4;
-  in.setKey(Key::D, frame > 430 && (phase == 0 || phase == 3));
-  in.setKey(Key::A, frame > 430 && phase == 1);
-  in.setKey(Key::W, frame % 600 == 300);
+  in.setKey("D", frame > 430 && (phase == 0 || phase == 3));
+  in.setKey("A", frame > 430 && phase == 1);
+  in.setKey("W", frame % 600 == 300);
 }
 
 std::unique_ptr<Engine> engineOn(const TempDir& data, uint64_t seed) {
@@ -192,7 +192,7 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
         in.setFocused(true);
         in.setVisible(true);
       }
-      in.setKey(Key::Escape, frame >= 730 && frame < 734);
+      in.setKey("Escape", frame >= 730 && frame < 734);
       engine->frame(frame % 7 == 0 ? 1.0f / 45 : 1.0f / 60);
       if (frame == 725) pausedIn = engine->findFirst<Player>()->curState;
     }
@@ -321,10 +321,11 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   EXPECT_EQ(back->clock, r.clock);
   EXPECT_LT(good.size(), 160u);  // three runs of equal frames, not a hundred frames
 
-  auto flipped = good, oldVersion = good, noWindow = good, cut = good;
+  auto flipped = good, oldVersion = good, noWindow = good, oneRandom = good, cut = good;
   flipped[good.size() / 2] ^= 0x10;
   oldVersion[4] = 0;
   noWindow[4] = 1;  // recorded before the window's events were input
+  oneRandom[4] = 2;  // recorded when course and cosmetic draws shared one random source
   cut.resize(good.size() - 9);
   struct Case {
     const char* name;
@@ -332,8 +333,9 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
     const char* says;
   } cases[] = {
       {"flipped.bfr", flipped, "is damaged"},
-      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 2 only"},
-      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 2 only"},
+      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 3 only"},
+      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 3 only"},
+      {"v2.bfr", oneRandom, "format version 2; this Bitfall plays version 3 only"},
       {"cut.bfr", cut, "is damaged"},
       {"text.bfr", {'h', 'e', 'l', 'l', 'o'}, "is not a Bitfall replay"},
       {"empty.bfr", {}, "is not a Bitfall replay"},

@@ -109,7 +109,7 @@ const std::vector<ReachCase>& cases() {
          p.EnterNewState(kFalling);
          p.EnterNewState(kStunned);
          p.stats->Glitches = 1;
-         t.keyDownUp(Key::W);
+         t.keyDownUp("W");
          t.frames(2);
          EXPECT_EQ(p.lastState, kStunnedName);
        }},

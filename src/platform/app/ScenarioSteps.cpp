@@ -15,11 +15,14 @@ std::string strArg(const json& step, const char* key) {
   return step[key].get<std::string>();
 }
 
-Key keyArg(const json& v) {
-  Key k;
-  if (!v.is_string() || !keyFromName(v.get<std::string>(), k))
-    throw ScenarioError("unknown key " + v.dump() + " (Space, Escape, A, D, W, F1, Up, Down, Left, Right, Enter)");
-  return k;
+// A key that some action of the engine's action map is bound to.
+std::string keyArg(const Engine& engine, const json& v) {
+  if (v.is_string() && engine.input().actions().forKey(v.get<std::string>()) != 0) return v.get<std::string>();
+  std::string known;
+  for (const ActionDef& a : engine.input().actions().actions())
+    for (const std::string& k : a.keys)
+      if (known.find("\"" + k + "\"") == std::string::npos) known += (known.empty() ? "\"" : ", \"") + k + "\"";
+  throw ScenarioError("unknown key " + v.dump() + ": no action is bound to it (keys: " + known + ")");
 }
 
 Object& objectAt(Engine& engine, const std::string& path) {
@@ -85,12 +88,12 @@ json secondsStep(ScenarioDriver& d, const json& s) {
 }
 
 json pressStep(ScenarioDriver& d, const json& s) {
-  d.holdKey(int(keyArg(s["press"])), true);
+  d.holdKey(keyArg(d.engine(), s["press"]), true);
   return json::object();
 }
 
 json releaseStep(ScenarioDriver& d, const json& s) {
-  d.holdKey(int(keyArg(s["release"])), false);
+  d.holdKey(keyArg(d.engine(), s["release"]), false);
   return json::object();
 }
 

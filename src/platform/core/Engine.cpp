@@ -23,6 +23,15 @@ Engine::Engine(EngineConfig config)
   std::error_code ec;
   std::filesystem::create_directories(app_.persistentDataPath(), ec);
   if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s) log_.error("[scenes] " + s.error());
+  const std::string actions =
+      config_.actionsFile.empty() ? config_.assetsDir + "/input/actions.json" : config_.actionsFile;
+  if (std::filesystem::exists(actions, ec)) {
+    if (auto map = ActionMap::load(actions))
+      input_.setActions(std::move(map.value()));
+    else
+      log_.error("[input] " + map.error() + "; no action can be pressed");
+  }
+  app_.useOptionsFile("", defaultPlayerOptions(input_.actions()));
 }
 
 EngineLink::EngineLink(Engine& engine) : engine_(&engine), life_(engine.alive_) {}

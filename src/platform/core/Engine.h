@@ -65,6 +65,9 @@ struct EngineConfig {
   std::string dataDir;  // empty: the XDG data folder
   uint64_t seed = 1;
   int frameRate = 60;   // headless frames are exactly 1/frameRate of a second
+  // The game's actions and their default bindings (ActionMap.h); empty: <assetsDir>/input/actions.json. Without
+  // the file no action can be pressed.
+  std::string actionsFile;
 };
 
 class Engine;
@@ -103,6 +106,7 @@ public:
     cosmetic_.seed(Random::spread(seed));
   }
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Application& app() { return app_; }
   Registry& registry() { return Registry::global(); }
   // This engine's game statics (GameStatics.h).

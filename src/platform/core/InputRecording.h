@@ -27,7 +27,8 @@ struct InputFrame {
 };
 
 struct InputRecording {
-  static constexpr uint16_t kVersion = 2;
+  // 3: a run's seed seeds a course and a cosmetic random source, so a file of 2 or before meets another course.
+  static constexpr uint16_t kVersion = 3;
   // Far above any real run (an hour at 60 frames a second is 216,000), so a damaged count cannot ask for gigabytes.
   static constexpr uint32_t kMaxFrames = 20'000'000;
   uint64_t seed = 0;

@@ -57,12 +57,12 @@ TEST_F(CoreScenario, DrivesAScenePrintingOneObjectPerStep) {
 
 TEST_F(CoreScenario, KeysAreHeldFromTheNextFrameUntilReleased) {
   run(R"([{"load": "Main"}, {"press": "Space"}])");
-  EXPECT_FALSE(engine->input().getKey(Key::Space));
+  EXPECT_FALSE(engine->input().held("launch"));
   run(R"([{"frames": 1}])");
-  EXPECT_TRUE(engine->input().getKeyDown(Key::Space));
+  EXPECT_TRUE(engine->input().down("launch"));
   run(R"([{"frames": 1}])");
-  EXPECT_FALSE(engine->input().getKeyDown(Key::Space));
-  EXPECT_TRUE(engine->input().getKey(Key::Space));
+  EXPECT_FALSE(engine->input().down("launch"));
+  EXPECT_TRUE(engine->input().held("launch"));
 }
 
 // Every kind of bad step prints an error object and stops the run.

@@ -171,7 +171,7 @@ int record(const std::string& dataDir, double seconds) {
   for (int i = 0; i < 240; ++i) e.frame();  // the opening
   for (bool held : {true, true, false}) {
     e.input().beginFrame();
-    e.input().setKey(bf::Key::Space, held);
+    e.input().setKey("Space", held);
     e.frame();
   }
   bf::Player* p = e.findFirst<bf::Player>(true);
@@ -183,7 +183,7 @@ int record(const std::string& dataDir, double seconds) {
     pilot.beforeFrame();
     // After a lost life the player hangs at its checkpoint until launched again, as a player would at once.
     relaunch = p->curState == bf::kIdleName && !relaunch;
-    e.input().setKey(bf::Key::Space, relaunch);
+    e.input().setKey("Space", relaunch);
     e.frame();
   }
   if (!recorder->finishedRun()) recorder->EndRun();

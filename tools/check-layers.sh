@@ -4,6 +4,7 @@
 #   - nothing under src/platform includes a game folder;
 #   - no game file includes platform/desktop, SDL, GL, Bullet or SQLite headers;
 #   - src/platform/core includes no other platform folder;
+#   - nothing includes the server but the server, which itself uses no window (platform/desktop, SDL, GL).
 #   - the play itself (player, attributes, course, progression) includes nothing of run/: a run's recording,
 #     replay, daily board and statistics hear the run's events (player/RunEvents.h) instead of being called;
 #   - the game's side of the services includes no player or attributes header: what a run adds to them is
@@ -48,6 +49,10 @@ check "game code includes no desktop, SDL, GL, Bullet or SQLite header" \
   "${include}(platform/desktop/|SDL|GL/|glew|btBullet|Bullet[A-Za-z]*/|LinearMath/|sqlite3)" $game_files
 check "the engine core includes no other platform folder" \
   "${include}platform/(?!core/)[a-z]+/" platform/core
+# shellcheck disable=SC2086
+check "only the server includes the server" "${include}server/" platform app $game_files
+[ -d server ] && check "the server replays headless: no window, SDL or GL" \
+  "${include}(platform/desktop/|SDL|GL/|glew)" server
 play_dirs=$(for d in player attributes course progression; do [ -d "$d" ] && echo "$d"; done)
 # shellcheck disable=SC2086
 check "the play includes nothing of run/" "${include}run/" $play_dirs

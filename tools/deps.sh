@@ -14,7 +14,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libglew-dev libpng-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   libgl1-mesa-dri
-  libcpp-httplib-dev libsodium-dev libpq-dev
+  libcpp-httplib-dev libsodium-dev libpq-dev libcurl4-openssl-dev
 )
 for option in "$@"; do
   case "$option" in

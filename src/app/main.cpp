@@ -21,6 +21,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/services/AdsSettings.h"
+#include "platform/services/ServicesSystem.h"
 #include "platform/core/InputRecording.h"
 #include "run/ReplayCommand.h"
 #include "progression/SaveCommand.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
       "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
       "                                          write a save file with these fields");
   std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId, replayFile,
-      language;
+      language, services, playerName;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
@@ -96,6 +97,13 @@ int main(int argc, char** argv) {
   cli.add_flag("--offline", offline, "Behave as with no network: sign-in fails, no ads");
   cli.add_flag("--debug", debug, "Let the debug panel open with F1 or the backquote key");
   cli.add_option("--ad-store-id", adStoreId, "The game's identifier at the advertising service (default: assets/services/ads.json)");
+  auto isServerUrl = [](const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://") ? std::string()
+                                                                       : "the server is an http:// or https:// URL";
+  };
+  cli.add_option("--services", services, "Play online through this bitfall-server (default: the options file's services entry)")
+      ->check(isServerUrl);
+  cli.add_option("--player-name", playerName, "The display name to register with online when no sign-in is kept, without asking (headless runs)");
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
   cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");
@@ -181,6 +189,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     openLog();
+    if (!services.empty()) engine.system<bf::ServicesSystem>().useServer(services, playerName, false);
     return runHeadless(engine, script);
   }
   bf::DataFolderLock lock(dataPath);
@@ -205,6 +214,8 @@ int main(int argc, char** argv) {
                          bf::defaultLocaleDir().string() + "): the texts are shown in English");
   else
     engine.log().info("[language] " + shown.language + " from " + shown.catalogs.front());
+  if (const std::string& url = services.empty() ? kept.options.services : services; !url.empty() && !replay)
+    engine.system<bf::ServicesSystem>().useServer(url, playerName, true);
   bf::DesktopOptions options;
   options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
   options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;

@@ -8,6 +8,8 @@
 //   ended             the last death's wait is over, before the run-end screen (PlayerDead_State)
 //   left              the player goes with its scene while its run has not ended: the pause menu's main menu,
 //                     quitting, a replay's last frame (Player)
+//   kept              the run's recording is kept in the data folder, after its end or its leaving (RunRecorder);
+//                     never for a replay played back
 // One per engine (engine.system<RunEvents>()). What listens for the engine's whole life (the lifetime
 // statistics, the daily board) registers with BF_RUN_LISTENER and is connected as the engine first makes it;
 // a component that listens holds a ScopedConnection. The calls a death makes by name (achievements, the
@@ -18,6 +20,7 @@
 namespace bf {
 
 class Player;
+struct InputRecording;
 
 class RunEvents : public System {
  public:
@@ -25,6 +28,7 @@ class RunEvents : public System {
 
   Signal<Player&> started, lifeLost, respawned, ended, left;
   Signal<Player&, int> checkpointPassed;
+  Signal<const InputRecording&> kept;
 
   // A listener for the engine's whole life: connects itself to the events it takes (their connections can be
   // dropped, the signals going with it). Called once for each engine, as it makes its RunEvents.

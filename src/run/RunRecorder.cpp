@@ -207,6 +207,7 @@ void RunRecorder::finish(std::map<std::string, std::string> end) {
     if (!b) engine().log().error("[replays] could not keep the best run in " + folder + ": " + b.error());
   }
   engine().log().info("[replays] run kept as " + folder + "/" + name + " (" + score + " points)");
+  engine().system<RunEvents>().kept.emit(rec);
 }
 
 void RunRecorder::onRemoved() {

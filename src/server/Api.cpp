@@ -132,7 +132,7 @@ void Api::mount(httplib::Server& server) {
         fail(res, 403, "this origin may not call the API from a browser");
       } else {
         res.set_header("Access-Control-Allow-Methods", "GET, POST, PATCH, OPTIONS");
-        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type, X-Bitfall-Score");
+        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type, X-Bitfall-Score, X-Bitfall-Run-Key");
         res.set_header("Access-Control-Max-Age", "600");
         res.status = 204;
       }
@@ -252,14 +252,23 @@ void Api::mount(httplib::Server& server) {
                 if (!p) return;
                 int64_t claimed = 0;
                 if (!take(parseScore(req.get_header_value("X-Bitfall-Score")), claimed, res)) return;
+                std::string key;
+                if (!take(parseRunKey(req.get_header_value("X-Bitfall-Run-Key")), key, res)) return;
                 if (req.body.size() < 6 || req.body.compare(0, 4, "BFRP") != 0)
                   return fail(res, 400, "the body is not a Bitfall replay");
+                // A run sent again (its first answer lost) is answered with the run it made, and costs no
+                // submission of the player's allowance.
+                if (!key.empty())
+                  if (auto known = store_.runWithKey(p->id, key)) {
+                    res.set_header("Location", "/v1/runs/" + std::to_string(*known));
+                    return answer(res, 200, {{"id", *known}, {"status", store_.run(*known)->status}});
+                  }
                 if (!submissions_.allow(std::to_string(p->id))) {
                   res.set_header("Retry-After",
                                  std::to_string(int(submissions_.retryAfter(std::to_string(p->id))) + 1));
                   return fail(res, 429, "too many runs submitted; try again shortly");
                 }
-                const int64_t id = store_.submitRun(p->id, claimed, req.body, nowMs());
+                const int64_t id = store_.submitRun(p->id, claimed, req.body, nowMs(), key);
                 res.set_header("Location", "/v1/runs/" + std::to_string(id));
                 answer(res, 202, {{"id", id}, {"status", "queued"}});
               }));

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 
@@ -68,6 +70,13 @@ Parsed<int64_t> parseScore(const std::string& header) {
   if (header.empty()) return Bad{"the claimed score is missing (X-Bitfall-Score)"};
   if (auto v = digits(header, 2147483647)) return *v;
   return Bad{"X-Bitfall-Score is a whole number from 0 to 2147483647"};
+}
+
+Parsed<std::string> parseRunKey(const std::string& header) {
+  const bool fits = header.size() >= 16 && header.size() <= 64 &&
+                    std::all_of(header.begin(), header.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+  if (header.empty() || fits) return header;
+  return Bad{"X-Bitfall-Run-Key is 16 to 64 letters, digits or '-'"};
 }
 
 Parsed<int64_t> parseId(const std::string& text) {

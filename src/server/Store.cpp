@@ -32,6 +32,10 @@ CREATE TABLE achievements (player_id BIGINT NOT NULL REFERENCES players(id), ach
   steps BIGINT NOT NULL DEFAULT 0, unlocked_ms BIGINT NOT NULL DEFAULT 0, source TEXT NOT NULL,
   PRIMARY KEY (player_id, achievement));
 )"},
+    {3, R"(
+ALTER TABLE runs ADD COLUMN run_key TEXT;
+CREATE UNIQUE INDEX runs_key ON runs (player_id, run_key);
+)"},
 };
 
 std::string spelled(std::string sql, Dialect d) {
@@ -169,16 +173,33 @@ bool Store::renamePlayer(int64_t id, const std::string& name, const std::string&
   }
 }
 
-int64_t Store::submitRun(int64_t playerId, int64_t claimedScore, const std::string& replay, int64_t nowMs) {
+int64_t Store::submitRun(int64_t playerId, int64_t claimedScore, const std::string& replay, int64_t nowMs,
+                         const std::string& runKey) {
   return with(true, [&](SqlConnection& c) {
-    const int64_t id = c.query(
-                            "INSERT INTO runs (player_id, claimed_score, status, replay, submitted_ms) "
-                            "VALUES ($1, $2, 'queued', $3, $4) RETURNING id",
-                            {playerId, claimedScore, Blob{replay}, nowMs})
-                           .at(0)
-                           .integer(0);
+    if (!runKey.empty()) {
+      auto rows = c.query("SELECT id FROM runs WHERE player_id = $1 AND run_key = $2", {playerId, runKey});
+      if (!rows.empty()) return rows[0].integer(0);
+    }
+    // A run without a key keeps run_key NULL, which the unique index lets any number of runs share.
+    const int64_t id =
+        (runKey.empty() ? c.query("INSERT INTO runs (player_id, claimed_score, status, replay, submitted_ms) "
+                                  "VALUES ($1, $2, 'queued', $3, $4) RETURNING id",
+                                  {playerId, claimedScore, Blob{replay}, nowMs})
+                        : c.query("INSERT INTO runs (player_id, claimed_score, status, replay, submitted_ms, run_key) "
+                                  "VALUES ($1, $2, 'queued', $3, $4, $5) RETURNING id",
+                                  {playerId, claimedScore, Blob{replay}, nowMs, runKey}))
+            .at(0)
+            .integer(0);
     c.query("INSERT INTO jobs (run_id, player_id) VALUES ($1, $2)", {id, playerId});
     return id;
+  });
+}
+
+std::optional<int64_t> Store::runWithKey(int64_t playerId, const std::string& runKey) {
+  return with(false, [&](SqlConnection& c) -> std::optional<int64_t> {
+    auto rows = c.query("SELECT id FROM runs WHERE player_id = $1 AND run_key = $2", {playerId, runKey});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].integer(0);
   });
 }
 

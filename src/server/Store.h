@@ -69,7 +69,7 @@ struct AchievementRecord {
 
 class Store {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   // Opens `target` (a SQLite file or a postgresql:// URL) with `connections` connections and migrates it.
   // Throws SqlError.
   static std::unique_ptr<Store> open(const std::string& target, int connections);
@@ -84,8 +84,12 @@ class Store {
   std::optional<PlayerRecord> player(int64_t id);
   bool renamePlayer(int64_t id, const std::string& name, const std::string& nameKey);  // false: name taken
 
-  // Runs: the run and its job are written together.
-  int64_t submitRun(int64_t playerId, int64_t claimedScore, const std::string& replay, int64_t nowMs);
+  // Runs: the run and its job are written together. A run sent again with the same `runKey` (the game's own id
+  // of the run, so that a run whose answer was lost is never counted twice) gives the run it made the first
+  // time and adds nothing; "" for none.
+  int64_t submitRun(int64_t playerId, int64_t claimedScore, const std::string& replay, int64_t nowMs,
+                    const std::string& runKey = "");
+  std::optional<int64_t> runWithKey(int64_t playerId, const std::string& runKey);
   std::optional<RunRecord> run(int64_t id);
   // The replay of a verified run; nullopt for another or none (a refused replay is never handed out).
   std::optional<std::string> verifiedReplay(int64_t runId);

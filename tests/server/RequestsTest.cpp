@@ -44,6 +44,11 @@ TEST(Requests, ScoresIdsBoardsAndPaging) {
   EXPECT_EQ(parseScore("2147483647").value(), 2147483647);
   for (const char* bad : {"", "-1", "2147483648", "1e3", " 5", "5 ", "0x10", "99999999999999999999999"})
     EXPECT_FALSE(parseScore(bad).ok()) << bad;
+  EXPECT_EQ(parseRunKey("").value(), "");
+  EXPECT_EQ(parseRunKey("0123456789abcdef").value(), "0123456789abcdef");
+  for (const char* bad : {"short", "0123456789abcdef ", "0123456789abcde/", "0123456789abcdef'--"})
+    EXPECT_FALSE(parseRunKey(bad).ok()) << bad;
+  EXPECT_FALSE(parseRunKey(std::string(65, 'a')).ok());
   EXPECT_EQ(parseId("42").value(), 42);
   for (const char* bad : {"0", "abc", "-3", "4.5", "", "99999999999999999999"})
     EXPECT_FALSE(parseId(bad).ok()) << bad;

@@ -85,6 +85,20 @@ TEST_P(StoreTest, AJobIsDoneOnceByWhoeverHoldsItsLease) {
   EXPECT_EQ(store->board("all", 0, 10).size(), 1u);
 }
 
+// A run whose answer was lost is sent again with its key: the store gives the first run back and adds no job;
+// the same key from another player, and runs without a key, are runs of their own.
+TEST_P(StoreTest, ARunSentAgainWithItsKeyIsTheSameRun) {
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  const int64_t first = store->submitRun(ana, 5, "BFRP", 10, key);
+  EXPECT_EQ(store->submitRun(ana, 5, "BFRP", 11, key), first);
+  EXPECT_EQ(store->runWithKey(ana, key), first);
+  EXPECT_EQ(store->queuedJobs(), 1);
+  EXPECT_NE(store->submitRun(bo, 5, "BFRP", 12, key), first);
+  EXPECT_NE(store->submitRun(ana, 5, "BFRP", 13), store->submitRun(ana, 5, "BFRP", 14));
+  EXPECT_FALSE(store->runWithKey(ana, "another-key-of-sixteen").has_value());
+  EXPECT_EQ(store->queuedJobs(), 4);
+}
+
 TEST_P(StoreTest, AJobThatStoppedEveryWorkerIsRefusedNotHandedOutAgain) {
   const int64_t run = store->submitRun(ana, 1, "BFRP", 10);
   ASSERT_TRUE(store->claimJob("a", 1, 10, 2));

@@ -107,6 +107,10 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
     } else if (name == "window") {
       ok = parseSize(value, o.windowWidth, o.windowHeight);
       expected = "WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen";
+    } else if (name == "services") {
+      ok = value.empty() || value.starts_with("http://") || value.starts_with("https://");
+      expected = "an http:// or https:// URL of a bitfall-server, or nothing to play with this machine's services";
+      o.services = ok ? value : defaults.services;
     } else if (name.rfind("key.", 0) == 0) {
       int found = -1;
       for (size_t i = 0; i < o.keys.size(); ++i)
@@ -151,6 +155,7 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
                       o.windowWidth, o.windowHeight, o.reducedFlashing, o.gamepad);
   for (const auto& [action, keys] : o.keys) text += fmt::format("key.{} = {}\n", action, joinKeys(keys));
   if (!o.language.empty()) text += fmt::format("language = {}\n", o.language);
+  if (!o.services.empty()) text += fmt::format("services = {}\n", o.services);
 
   std::filesystem::path target(path);
   std::error_code ec;

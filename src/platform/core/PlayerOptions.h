@@ -23,6 +23,9 @@ struct PlayerOptions {
   bool gamepad = true;
   // A language code as the translations are named ("fr", "de", "pt_BR"); empty: the environment's locale.
   std::string language;
+  // The bitfall-server to play online through (an http:// or https:// URL); "" plays with this machine's
+  // services only.
+  std::string services;
   // Key names (as the desktop backend names keys: "Space", "A", "Left"...) of each rebindable action, by its
   // name ("key.<name>" in the file), in the order the options panel shows them; the first key is the one the
   // panel shows and rebinds.

@@ -32,11 +32,12 @@ asan: deps
 	@cmake --build build/asan -j $(JOBS) --target test_core
 	@ctest --test-dir build/asan -j $(JOBS) --output-on-failure -R '^Core'
 
-# The optimised build a packager makes, with warnings as errors (CI builds it too).
+# The optimised build a packager makes, with warnings as errors (CI builds it too): everything it installs (the
+# game, its window module and icons, the services server).
 release:
 	@bash tools/deps.sh
 	@cmake --preset release >/dev/null
-	@cmake --build build/release -j $(JOBS) --target bitfall
+	@cmake --build build/release -j $(JOBS)
 
 # The Debian packages, built from a copy of the tree in build/deb, checked by lintian, and the game run from them.
 deb:

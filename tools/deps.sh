@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that the chosen build needs, but only those that are missing:
 #   deps.sh                 the game alone (what `make play` builds)
-#   deps.sh --test          and the tests: GoogleTest, a virtual display, the desktop's validators
+#   deps.sh --test          and the tests: GoogleTest, a virtual display, the desktop's validators, PostgreSQL
 #   deps.sh --bench         and Google Benchmark
 #   deps.sh --fuzz          and clang with its sanitizer runtime, for the fuzz targets that CI runs, and
 #                           ccache, which CI's builds go through
@@ -14,10 +14,11 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libglew-dev libpng-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   libgl1-mesa-dri
+  libcpp-httplib-dev libsodium-dev libpq-dev libcurl4-openssl-dev
 )
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db) ;;
+    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db postgresql) ;;
     --bench) packages+=(libbenchmark-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
     --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;

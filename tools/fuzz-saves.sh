@@ -1,17 +1,19 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the readers of outside files for N seconds each (default 60): the save-file reader, the scene and template
-# reader and the sound-recipe reader. Builds their libFuzzer targets with clang (ASan and UBSan), seeds them (the
+# reader, the sound-recipe reader, the replay reader and the services server's request parsers. Builds their libFuzzer targets with clang (ASan and UBSan), seeds them (the
 # fixture save files and every cut-short copy of them; the shipped and fixture scenes and templates; the shipped
-# sound recipes), runs them one after another, and prints each one's executions per second.
-# Usage: tools/fuzz-saves.sh [SECONDS] [BUILD_DIR] [TARGET...]  (targets: saves scenes recipes; default all three).
+# sound recipes; the fixture replays and a recorded run; requests of every kind), runs them one after another, and
+# prints each one's executions per second.
+# Usage: tools/fuzz-saves.sh [SECONDS] [BUILD_DIR] [TARGET...]  (targets: saves scenes recipes replays requests;
+# default all five).
 # Without clang++ it says so and exits 0.
 set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$root/build/fuzz}
 [ $# -gt 2 ] && shift 2 || set --
-targets=${*:-saves scenes recipes}
+targets=${*:-saves scenes recipes replays requests}
 
 if ! command -v clang++ >/dev/null 2>&1 && ! command -v clang++-14 >/dev/null 2>&1; then
   echo "fuzz-saves: clang++ is not installed; nothing was fuzzed"
@@ -47,6 +49,20 @@ seed_recipes() {
     cp "$f" "$1/$(echo "$f" | sed "s|$root/assets/sounds/||; s|/|-|g")"
   done
 }
+# A run the game recorded (tests/fixtures/server/run.json) and the fixtures of older and damaged files.
+seed_replays() {
+  cp "$root"/tests/fixtures/replays/*.bfr "$1/"
+}
+# The parser is picked by the first byte: 0 name body, 1 achievement body, 2 score, 3 board, 4 paging, 5 bearer, 6 id.
+seed_requests() {
+  n=0
+  for s in '\000{"name": "Ada"}' '\001{"id": "bf_ach_god", "steps": 5}' '\0024040' '\003daily/2027-01-03' \
+    '\003character/2' '\00440&20' '\005Bearer 12.0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef' \
+    '\00617'; do
+    printf "$s" >"$1/request-$n"
+    n=$((n + 1))
+  done
+}
 
 status=0
 for t in $targets; do
@@ -54,7 +70,9 @@ for t in $targets; do
     saves) binary=fuzz_save_reader; max_len=4200 ;;
     scenes) binary=fuzz_scene_loader; max_len=65536 ;;
     recipes) binary=fuzz_sound_recipe; max_len=65536 ;;
-    *) echo "fuzz-saves: unknown target $t (saves, scenes or recipes)"; exit 2 ;;
+    replays) binary=fuzz_replay_reader; max_len=65536 ;;
+    requests) binary=fuzz_request_parsers; max_len=1024 ;;
+    *) echo "fuzz-saves: unknown target $t (saves, scenes, recipes, replays or requests)"; exit 2 ;;
   esac
   cmake --build "$build" --target "$binary" >/dev/null
   work=$build/fuzz-$t

@@ -52,4 +52,22 @@ if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$prefix/share/man/man6/bitfall.6" 2>&1 | grep -q 'bitfall save dump' ||
     { echo "the manual page does not render"; exit 1; }
 fi
+
+# The services server, its manual page, unit and configuration, run from the prefix on its installed assets
+# (when the build has it: BITFALL_SERVER).
+if [ -x "$prefix/bin/bitfall-server" ]; then
+  for f in bin/bitfall-server share/man/man6/bitfall-server.6 etc/bitfall-server.conf; do
+    [ -s "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+  done
+  find "$prefix" -name bitfall-server.service | xargs grep -q "ExecStart=.*/bitfall-server --config" ||
+    { echo "not installed: the server's systemd unit"; exit 1; }
+  "$prefix/bin/bitfall-server" --help | grep -q -- '--listen' || { echo "bitfall-server --help lists no --listen"; exit 1; }
+  "$prefix/bin/bitfall-server" --config "$prefix/etc/bitfall-server.conf" --listen 127.0.0.1:0 --workers 1 \
+    --port-file "$tmp/port" --db "$tmp/server.db" 2>"$tmp/server.log" &
+  server=$!
+  for _ in $(seq 100); do [ -s "$tmp/port" ] && grep -q "verifier ready" "$tmp/server.log" && break; sleep 0.1; done
+  kill "$server"
+  wait "$server" || { echo "the installed server did not stop cleanly:"; cat "$tmp/server.log"; exit 1; }
+  grep -q "verifier ready" "$tmp/server.log" || { echo "the installed server started no verifier:"; cat "$tmp/server.log"; exit 1; }
+fi
 echo "installed into a prefix and ran from it"

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/core/Input.h"
 
@@ -73,7 +74,7 @@ void StartupToFirstFrame(benchmark::State& state) {
     auto t0 = Clock::now();
     bf::Engine engine(quietConfig(scratchDir()));
     engine.log().setConsole(false);
-    auto session = bf::DesktopSession::open(engine, demoOptions());
+    auto session = bf::DesktopSession::open(bf::desktopHost(), engine, demoOptions());
     if (!session) {
       state.SkipWithError(session.error().c_str());
       return;
@@ -96,7 +97,7 @@ BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark:
 // A window on `options`' start scene with its first frame drawn: that frame builds the driver's shader variants,
 // which is start-up, measured above. Null (and the benchmark skipped) when it does not open.
 std::unique_ptr<bf::DesktopSession> openDrawn(benchmark::State& state, bf::Engine& engine, const bf::DesktopOptions& options) {
-  auto session = bf::DesktopSession::open(engine, options);
+  auto session = bf::DesktopSession::open(bf::desktopHost(), engine, options);
   if (!session) {
     state.SkipWithError(session.error().c_str());
     return nullptr;
@@ -177,7 +178,7 @@ void PlayFrame(benchmark::State& state) {
   setField("#Player", "PlayerStats", "Breakability", 999);
   for (bool held : {true, true, false}) {
     engine.input().beginFrame();
-    engine.input().setKey(bf::Key::Space, held);
+    engine.input().setKey("Space", held);
     engine.frame(1.0f / 60.0f);
   }
   if (bf::Object* p = engine.resolvePath("#Player")) p->setPosition({0, -222, 0});
@@ -206,7 +207,7 @@ void PlayRun(benchmark::State& state) {
   engine.log().setConsole(false);
   bf::DesktopOptions options = demoOptions();
   options.startScene = "Play";
-  auto session = bf::DesktopSession::open(engine, options);
+  auto session = bf::DesktopSession::open(bf::desktopHost(), engine, options);
   if (!session) {
     state.SkipWithError(session.error().c_str());
     return;
@@ -219,8 +220,8 @@ void PlayRun(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     s.pollEvents();
-    engine.input().setKey(bf::Key::Space, frame == kLaunch || frame == kLaunch + 1);
-    engine.input().setKey(bf::Key::W, frame == kGlitch);
+    engine.input().setKey("Space", frame == kLaunch || frame == kLaunch + 1);
+    engine.input().setKey("W", frame == kGlitch);
     s.frame(1.0f / 60.0f);
     s.present();
     s.finish();

@@ -37,7 +37,7 @@ void launch(bf::Engine& e) {
   if (bf::Player* p = player(e); p && p->stats) p->stats->Bounciness = p->stats->Breakability = 999;
   for (bool held : {true, true, false}) {
     e.input().beginFrame();
-    e.input().setKey(bf::Key::Space, held);
+    e.input().setKey("Space", held);
     e.frame();
   }
 }

@@ -36,7 +36,7 @@ void launch(bf::Engine& e) {
   for (int i = 0; i < 240; ++i) e.frame();
   for (bool held : {true, true, false}) {
     e.input().beginFrame();
-    e.input().setKey(bf::Key::Space, held);
+    e.input().setKey("Space", held);
     e.frame();
   }
 }

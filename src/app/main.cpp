@@ -19,7 +19,9 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/TempFolder.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/services/AdsSettings.h"
+#include "platform/services/ServicesSystem.h"
 #include "platform/core/InputRecording.h"
 #include "run/ReplayCommand.h"
 #include "progression/SaveCommand.h"
@@ -43,11 +45,26 @@ int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
   std::string why;
   for (const std::filesystem::path& at : {dir, (dir / BITFALL_INSTALLED_MODULES).lexically_normal()}) {
     std::string file = (at / "bitfall-desktop.so").string();
-    if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-      using Run = int (*)(bf::Engine&, const bf::DesktopOptions&);
-      if (auto run = reinterpret_cast<Run>(dlsym(module, "bitfallRunDesktop"))) return run(engine, options);
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      why += "\n  " + std::string(dlerror());
+      continue;
     }
-    why += "\n  " + std::string(dlerror());
+    using Entry = const bf::DesktopModule* (*)();
+    auto entry = reinterpret_cast<Entry>(dlsym(module, "bitfallDesktopModule"));
+    const bf::DesktopModule* m = entry ? entry() : nullptr;
+    if (!m) {
+      std::cerr << "bitfall: " << file << " is not a Bitfall window module (it has no bitfallDesktopModule entry)\n";
+      return 1;
+    }
+    // Nothing of the module but its version is read before the version is known to be ours.
+    if (m->interfaceVersion != bf::kDesktopInterfaceVersion) {
+      std::cerr << "bitfall: the window module " << file << " speaks interface version " << m->interfaceVersion
+                << ", this program speaks version " << bf::kDesktopInterfaceVersion
+                << ": install the window module built with this program\n";
+      return 1;
+    }
+    return m->run(bf::desktopHost(), engine, options);
   }
   std::cerr << "bitfall: the window module cannot be loaded:" << why << "\n";
   return 1;
@@ -67,7 +84,7 @@ int main(int argc, char** argv) {
       "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
       "                                          write a save file with these fields");
   std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId, replayFile,
-      language;
+      language, services, playerName;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
@@ -80,6 +97,13 @@ int main(int argc, char** argv) {
   cli.add_flag("--offline", offline, "Behave as with no network: sign-in fails, no ads");
   cli.add_flag("--debug", debug, "Let the debug panel open with F1 or the backquote key");
   cli.add_option("--ad-store-id", adStoreId, "Show ads, from the advertising service that knows the game as ID (default: the options file's ad-store-id, else no ads)");
+  auto isServerUrl = [](const std::string& url) {
+    return url.starts_with("http://") || url.starts_with("https://") ? std::string()
+                                                                       : "the server is an http:// or https:// URL";
+  };
+  cli.add_option("--services", services, "Play online through this bitfall-server (default: the options file's services entry)")
+      ->check(isServerUrl);
+  cli.add_option("--player-name", playerName, "The display name to register with online when no sign-in is kept, without asking (headless runs)");
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
   cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");
@@ -165,6 +189,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     openLog();
+    if (!services.empty()) engine.system<bf::ServicesSystem>().useServer(services, playerName, false);
     return runHeadless(engine, script);
   }
   bf::DataFolderLock lock(dataPath);
@@ -176,7 +201,7 @@ int main(int argc, char** argv) {
   // Opened only now, so that a second game refused above leaves the running one's log alone.
   openLog();
   // The player's options file, which the command line overrides for this run only.
-  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
+  bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath(), engine.app().options());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
   const bf::LanguageChoice shown =
@@ -189,6 +214,8 @@ int main(int argc, char** argv) {
                          bf::defaultLocaleDir().string() + "): the texts are shown in English");
   else
     engine.log().info("[language] " + shown.language + " from " + shown.catalogs.front());
+  if (const std::string& url = services.empty() ? kept.options.services : services; !url.empty() && !replay)
+    engine.system<bf::ServicesSystem>().useServer(url, playerName, true);
   bf::DesktopOptions options;
   options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
   options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;

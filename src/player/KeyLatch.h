@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Key edges for the states, which read the keyboard in physics steps. Every edge (a key that went down or up)
+// Action edges for the states, which read the controls in physics steps. Every edge (a key that went down or up)
 // reaches exactly one physics step: the first step of the frame it happened in, or, when that frame runs no
 // step (frames shorter than the step, as at 60 frames a second with 50 steps), the first step of a later
 // frame. The other steps of a frame see no edge, so that a frame running several steps (slow motion makes
@@ -16,9 +16,9 @@ namespace bf {
 class KeyLatch {
  public:
   // The edges of the step running now; none outside a step.
-  bool down(Key k) const { return step_[size_t(k)].down; }
-  bool up(Key k) const { return step_[size_t(k)].up; }
-  bool held(const Input& in, Key k) const { return in.getKey(k); }
+  bool down(ActionId a) const { return valid(a) && step_[size_t(a)].down; }
+  bool up(ActionId a) const { return valid(a) && step_[size_t(a)].up; }
+  bool held(const Input& in, ActionId a) const { return in.held(a); }
 
   // Around the states' work in every physics step.
   void beginStep(const Input& in, uint64_t frame);
@@ -30,8 +30,9 @@ class KeyLatch {
   struct Edges {
     bool down = false, up = false;
   };
-  std::array<Edges, size_t(Key::Count)> kept_{};  // from frames that ran no step, not yet shown to one
-  std::array<Edges, size_t(Key::Count)> step_{};
+  static bool valid(ActionId a) { return a >= 0 && a < kMaxActions; }
+  std::array<Edges, kMaxActions> kept_{};  // from frames that ran no step, not yet shown to one
+  std::array<Edges, kMaxActions> step_{};
   uint64_t lastStepFrame_ = UINT64_MAX;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PlayerFalling_State.h"
+#include "player/GameActions.h"
 
 #include "attributes/PlayerStats.h"
 #include "attributes/PointsSystem.h"
@@ -20,10 +21,10 @@ void PlayerFalling_State::Execute() {
   Engine& e = player.engine();
   // A pause or a glitch below changes the state, but the rest of this tick still runs: the steering of a
   // paused player, the cap and the points award of the same step.
-  if (player.keyDown(Key::Escape)) player.controller->Pause(false);
+  if (player.keyDown(actions::Pause)) player.controller->Pause(false);
   steerFromKeys(player);
   VertTimer += e.time().deltaTime();
-  if (player.keyDown(Key::W) && player.stats && player.stats->Glitches >= 1 && VertTimer > kGlitchWait) {
+  if (player.keyDown(actions::Glitch) && player.stats && player.stats->Glitches >= 1 && VertTimer > kGlitchWait) {
     useGlitch(player);
     VertTimer = 0;
   }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PlayerIdle_State.h"
+#include "player/GameActions.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -27,8 +28,8 @@ void PlayerIdle_State::Enter() {
 
 void PlayerIdle_State::Execute() {
   // Launch before pause: Space and Escape in the same frame launch, then pause the falling player.
-  if (player.keyDown(Key::Space)) player.controller->Launch();
-  if (player.keyDown(Key::Escape)) player.controller->Pause(false);
+  if (player.keyDown(actions::Launch)) player.controller->Launch();
+  if (player.keyDown(actions::Pause)) player.controller->Pause(false);
 }
 
 void PlayerIdle_State::Exit() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PlayerPause_State.h"
+#include "player/GameActions.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -25,13 +26,13 @@ void PlayerPause_State::Enter() {
   player.setGravity(false);
   if (player.pauseMenu) player.pauseMenu->setActive(true);
   showPauseButton(player, false);
-  showBanner();
+  showBanner(player.engine());
   player.animBool("isPaused", true);
   player.engine().log().info("entering pause state");
 }
 
 void PlayerPause_State::Execute() {
-  if (player.keyDown(Key::Escape)) player.controller->Pause(true);
+  if (player.keyDown(actions::Pause)) player.controller->Pause(true);
 }
 
 void PlayerPause_State::Exit() {
@@ -39,7 +40,7 @@ void PlayerPause_State::Exit() {
   player.setGravity(true);
   if (player.pauseMenu) player.pauseMenu->setActive(false);
   showPauseButton(player, true);
-  hideBanner();
+  hideBanner(player.engine());
   player.animBool("isPaused", false);
   player.engine().log().info("exiting pause state");
 }

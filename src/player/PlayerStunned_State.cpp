@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PlayerStunned_State.h"
+#include "player/GameActions.h"
 
 #include "attributes/PlayerStats.h"
 #include "attributes/PointsSystem.h"
@@ -15,10 +16,10 @@ void PlayerStunned_State::Enter() {
 }
 
 void PlayerStunned_State::Execute() {
-  if (player.keyDown(Key::Escape)) player.controller->Pause(false);
+  if (player.keyDown(actions::Pause)) player.controller->Pause(false);
   // The plain glitch of a stunned player: no wait, no slow motion, and the display's glitch button is left
   // as it is.
-  if (player.keyDown(Key::W) && player.stats && player.stats->Glitches >= 1) {
+  if (player.keyDown(actions::Glitch) && player.stats && player.stats->Glitches >= 1) {
     player.stats->Glitches -= 1;
     player.playEffect(6);
     player.EnterNewState(kFlying);

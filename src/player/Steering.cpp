@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/Steering.h"
+#include "player/GameActions.h"
 
 #include "platform/core/Engine.h"
 #include "player/Controller.h"
@@ -9,10 +10,10 @@ namespace bf {
 
 void steerFromKeys(Player& player) {
   Controller& c = *player.controller;
-  if (player.keyHeld(Key::A)) c.HorizontalMovement(0);
-  if (player.keyUp(Key::A)) c.HorizontalMovement(1);
-  if (player.keyHeld(Key::D)) c.HorizontalMovement(2);
-  if (player.keyUp(Key::D)) c.HorizontalMovement(3);
+  if (player.keyHeld(actions::Left)) c.HorizontalMovement(0);
+  if (player.keyUp(actions::Left)) c.HorizontalMovement(1);
+  if (player.keyHeld(actions::Right)) c.HorizontalMovement(2);
+  if (player.keyUp(actions::Right)) c.HorizontalMovement(3);
 }
 
 }  // namespace bf

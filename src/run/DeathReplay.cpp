@@ -8,6 +8,7 @@
 #include "platform/core/Translation.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
+#include "player/RunEvents.h"
 #include "run/RunRecorder.h"
 #include "run/RunRewind.h"
 #include "screens/DeathMenu.h"
@@ -41,6 +42,11 @@ RunRecorder* DeathReplay::watchable() {
 
 void DeathReplay::Offer() { watchable(); }
 
+void DeathReplay::onCreate() {
+  // After the recorder in the scene, so the run's recording has ended when this hears of it.
+  ended_ = engine().system<RunEvents>().ended.connect([this](Player&) { Offer(); });
+}
+
 void DeathReplay::Watch() {
   if (Playing) return;
   RunRecorder* recorder = watchable();
@@ -56,7 +62,7 @@ void DeathReplay::Watch() {
   Playing = Rewinding = true;
   if (DeathCanvas) DeathCanvas->setActive(false);
   if (ReplayCanvas) ReplayCanvas->setActive(true);
-  engine().system<RenderSystem>().showInstead({&rewind_->engine(), ReplayCanvas.get()});
+  engine().system<RenderSystem>().showInstead({rewind_->engine(), ReplayCanvas});
   engine().log().info(
       fmt::format("[replays] watching the last {:g} s before the final death again", Seconds));
   showTimeLeft();
@@ -103,8 +109,7 @@ void DeathReplay::finish(const char* why) {
 }
 
 void DeathReplay::onRemoved() {
-  // The window must stop showing the replayed run before its engine goes.
-  if (auto* render = engine().findSystem<RenderSystem>()) render->showInstead({});
+  ended_.disconnect();
   rewind_.reset();
 }
 

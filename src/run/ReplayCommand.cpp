@@ -17,13 +17,13 @@ namespace bf {
 
 namespace {
 
-// The chosen character the run was played with; a recording without one keeps the statics as they stand.
-Status restoreChoices(const InputRecording& r) {
+// The chosen character the run was played with; a recording without one keeps the engine's as it stands.
+Status restoreChoices(Engine& engine, const InputRecording& r) {
   if (r.value("choices").empty()) return {};
   nlohmann::json choices = nlohmann::json::parse(r.value("choices"), nullptr, false);
   if (!choices.is_object()) return Status::fail("its chosen character is damaged");
   for (const auto& [field, value] : choices.items())
-    if (!setCharacterChoice(field, value)) return Status::fail("its chosen character's " + field + " is damaged");
+    if (!setCharacterChoice(CharacterChoices::of(engine), field, value)) return Status::fail("its chosen character's " + field + " is damaged");
   return {};
 }
 
@@ -51,7 +51,7 @@ Status startReplay(Engine& engine, const InputRecording& r) {
   if (!s) return Status::fail("its save files cannot be set up: " + s.error());
   const std::string scene = r.value("scene").empty() ? "Play" : r.value("scene");
   if (!engine.sceneExists(scene)) return Status::fail("it was played on \"" + scene + "\", which this game has not");
-  if (s = restoreChoices(r); !s) return s;
+  if (s = restoreChoices(engine, r); !s) return s;
   if (s = restoreDay(engine, r); !s) return s;
   engine.system<InputReplay>().play(r);
   return engine.loadSceneNow(scene);

@@ -22,7 +22,7 @@ void CommandConsole_Anim::onFirstActivation() {
   startSequence(sequence(sentences.at(size_t(sentenceIndex))));
 }
 
-int CommandConsole_Anim::draw() { return engine().random().range(0, int(sentences.size())); }
+int CommandConsole_Anim::draw() { return engine().cosmeticRandom().range(0, int(sentences.size())); }
 
 int CommandConsole_Anim::indexDraw() {
   int i = draw();

@@ -2,12 +2,13 @@
 #include "screens/DebugPanelOpener.h"
 
 #include "platform/core/Engine.h"
+#include "player/GameActions.h"
 #include "screens/DebugMenu.h"
 
 namespace bf {
 
 void DebugPanelOpener::onFrame() {
-  if (engine().input().getKeyDown(Key::F1)) Toggle();
+  if (engine().input().down(actions::Debug)) Toggle();
 }
 
 void DebugPanelOpener::Toggle() {

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
+#include "player/GameActions.h"
 
 namespace bf {
 
@@ -20,15 +21,15 @@ std::string upper(std::string s) {
 
 std::string onOff(bool on) { return on ? tr("ON") : tr("OFF"); }
 
-// An action as the panel names it, in capitals.
-std::string actionLabel(Action a) {
-  switch (a) {
-    case Action::Launch: return tr("LAUNCH");
-    case Action::Left: return tr("LEFT");
-    case Action::Right: return tr("RIGHT");
-    case Action::Glitch: return tr("GLITCH");
-    default: return tr("PAUSE");
-  }
+// An action as the panel names it, in capitals: the game's own in the player's language, any other (an actions
+// file of another game) by its name.
+std::string actionLabel(const std::string& action) {
+  if (action == actions::Launch) return tr("LAUNCH");
+  if (action == actions::Left) return tr("LEFT");
+  if (action == actions::Right) return tr("RIGHT");
+  if (action == actions::Glitch) return tr("GLITCH");
+  if (action == actions::Pause) return tr("PAUSE");
+  return upper(action);
 }
 
 }  // namespace
@@ -43,11 +44,11 @@ void OptionsMenu::Refresh() {
   if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(trFormat("FULL SCREEN: {}", onOff(o.fullscreen))));
   if (flashLabel) flashLabel->SetText(std::string_view(trFormat("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
   if (gamepadLabel) gamepadLabel->SetText(std::string_view(trFormat("GAMEPAD: {}", onOff(o.gamepad))));
-  for (size_t i = 0; i < keyLabels.size() && i < size_t(Action::Count); ++i)
+  for (size_t i = 0; i < keyLabels.size() && i < o.keys.size(); ++i)
     if (keyLabels[i]) {
-      const auto& keys = o.keys[i];
+      const auto& [action, keys] = o.keys[i];
       std::string key = int(i) == waitingFor_ ? "..." : keys.empty() ? "-" : upper(keys.front());
-      keyLabels[i]->SetText(std::string_view(trFormat("{}: {}", actionLabel(Action(i)), key)));
+      keyLabels[i]->SetText(std::string_view(trFormat("{}: {}", actionLabel(action), key)));
     }
 }
 
@@ -84,13 +85,14 @@ void OptionsMenu::ToggleGamepad() {
 }
 
 void OptionsMenu::Rebind(int action) {
-  if (action < 0 || action >= int(Action::Count)) {
+  const auto& keys = engine().app().options().keys;
+  if (action < 0 || action >= int(keys.size())) {
     engine().log().error(fmt::format("[options] no action {} to bind a key to", action));
     return;
   }
   waitingFor_ = action;
   askedAt_ = engine().time().frameCount();
-  say(trFormat("> press a key for {} (escape: keep it)", actionLabel(Action(action))));
+  say(trFormat("> press a key for {} (escape: keep it)", actionLabel(keys[size_t(action)].first)));
   Refresh();
 }
 
@@ -98,14 +100,15 @@ void OptionsMenu::onFrame() {
   if (waitingFor_ < 0 || engine().time().frameCount() == askedAt_) return;
   const std::string& key = engine().input().pressedKeyName();
   if (key.empty()) return;
-  Action action = Action(waitingFor_);
+  PlayerOptions o = engine().app().options();
+  if (size_t(waitingFor_) >= o.keys.size()) return;
+  const std::string action = o.keys[size_t(waitingFor_)].first;
   waitingFor_ = -1;
   if (key == "Escape") {
     say(tr("> unchanged"));
     Refresh();
     return;
   }
-  PlayerOptions o = engine().app().options();
   if (Status st = rebind(o, action, key); !st) {
     say(trFormat("> {}: choose another", st.error()));
     Refresh();

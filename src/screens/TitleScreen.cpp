@@ -14,7 +14,7 @@ void TitleScreen::onFirstActivation() {
 
 bool TitleScreen::tapped() const {
   const Input& in = engine().input();
-  return in.touchCount() > 0 || in.mouseButtonDown() || in.getKeyDown(Key::Enter);
+  return in.touchCount() > 0 || in.mouseButtonDown() || in.down("ui.submit");
 }
 
 void TitleScreen::onFrame() {

@@ -2,6 +2,7 @@
 #include "services/DailyRunMenu.h"
 
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/OnlineGameServices.h"
 #include "platform/services/ServiceStore.h"
 #include "platform/services/ServicesSystem.h"
 #include "run/DailyRun.h"
@@ -23,6 +24,9 @@ void DailyRunMenu::StartDailyRun(const std::string& PlayScene) {
 }
 
 void DailyRunMenu::OpenDailyBoard() {
+  // Online, today's board is everyone's; the board of this machine's days is what shows without a server.
+  if (OnlineGameServices* online = engine().system<ServicesSystem>().online())
+    return online->showBoard("daily/" + engine().system<DailyRun>().todayKey());
   ServiceStore* store = localServiceStore(engine());
   if (!store) return;
   const std::string today = engine().system<DailyRun>().todayKey();

@@ -110,7 +110,7 @@ TEST_F(Controls, TheTouchGlitchAlsoWorksWhenStunnedButNotInIdle) {
   untilTouchTimer(3.0f);
   touch().Glitch();
   EXPECT_EQ(player().curState, "PlayerIdle_State");
-  tap(Key::Space);
+  tap("Space");
   player().EnterNewState(kStunned);
   touch().Glitch();
   EXPECT_EQ(player().curState, "PlayerFlying_State");
@@ -138,7 +138,7 @@ TEST_F(Controls, AHeldSteeringButtonSteersOnlyOnceFalling) {
   press(left, frames);
   EXPECT_EQ(body().velocity(), Vec3(0));  // in Idle nothing moves
   EXPECT_FALSE(touch().isMoving);
-  tap(Key::Space);
+  tap("Space");
   press(left, frames);
   EXPECT_FALSE(touch().isMoving);
   // A push of 12 every frame for the frames the button was held, each acting over one physics step.
@@ -173,7 +173,7 @@ class OnePressOneAction : public Controls, public ::testing::WithParamInterface<
     effects();
   }
   // A frame of a fifth of a second in which the key goes down, then one in which it comes up: many steps each.
-  void pressInALongFrame(Key k) {
+  void pressInALongFrame(std::string_view k) {
     longFrame([&] { engine->input().setKey(k, true); });
     longFrame([&] { engine->input().setKey(k, false); });
   }
@@ -202,11 +202,11 @@ TEST_P(OnePressOneAction, EscapePausesOnceAndResumesOnce) {
   launch();
   effects();
   engine->log().take();
-  pressInALongFrame(Key::Escape);
+  pressInALongFrame("Escape");
   EXPECT_EQ(player().curState, "PlayerPause_State");
   EXPECT_THAT(effects(), ElementsAre(effect(9)));
   EXPECT_EQ(timesLogged("entering pause state"), 1u);
-  pressInALongFrame(Key::Escape);
+  pressInALongFrame("Escape");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_THAT(effects(), ElementsAre(effect(9)));
   EXPECT_EQ(timesLogged("exiting pause state"), 1u);
@@ -214,7 +214,7 @@ TEST_P(OnePressOneAction, EscapePausesOnceAndResumesOnce) {
 
 TEST_P(OnePressOneAction, SpaceLaunchesOnce) {
   toIdle();
-  pressInALongFrame(Key::Space);
+  pressInALongFrame("Space");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_EQ(effects().size(), 1u);
 }
@@ -224,7 +224,7 @@ TEST_P(OnePressOneAction, WSpendsOneGlitch) {
   player().EnterNewState(kStunned);
   stats().Glitches = 2;
   effects();
-  pressInALongFrame(Key::W);
+  pressInALongFrame("W");
   EXPECT_EQ(stats().Glitches, 1);
   EXPECT_THAT(effects(), ElementsAre(effect(6)));
 }
@@ -234,11 +234,11 @@ TEST_P(OnePressOneAction, APressInAFrameWithoutAStepIsActedOnByTheNextStepOnly) 
   effects();
   const uint64_t steps = engine->time().physicsStepCount();
   engine->input().beginFrame();
-  engine->input().setKey(Key::Escape, true);
+  engine->input().setKey("Escape", true);
   engine->frame(0);
   ASSERT_EQ(engine->time().physicsStepCount(), steps);
   EXPECT_EQ(player().curState, "PlayerFalling_State");
-  longFrame([&] { engine->input().setKey(Key::Escape, false); });
+  longFrame([&] { engine->input().setKey("Escape", false); });
   EXPECT_EQ(player().curState, "PlayerPause_State");
   EXPECT_THAT(effects(), ElementsAre(effect(9)));
 }

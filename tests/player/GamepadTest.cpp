@@ -30,6 +30,7 @@ SDL_Event stick(Sint16 x) {
 
 class GamepadPlay : public PlayFixture {
  protected:
+  GamepadPlay() { mapper.configure(engine->app().options(), engine->input().actions()); }
   // One frame whose input is what the pad said, as the desktop session gives it.
   void frameWith(const std::vector<SDL_Event>& events, int frames = 1) {
     for (int i = 0; i < frames; ++i) {

@@ -61,17 +61,17 @@ TEST_F(LaunchAndFlight, IdleHangsStillUntilSpaceLaunchesDownward) {
   run(1);
   EXPECT_NEAR(player().object().position().y, -25, 0.01);
   EXPECT_EQ(body().velocity(), Vec3(0));
-  engine->random().force(8);
-  tap(Key::Space);
+  engine->cosmeticRandom().force(8);
+  tap("Space");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_TRUE(body().useGravity);
   EXPECT_FALSE(hud().launchButton->object().activeSelf());
   EXPECT_NEAR(body().velocity().y, -10,
               0.5);  // the impulse of 10 on one unit of mass, plus a step of gravity
   EXPECT_THAT(effects(), ElementsAre(effect(8)));
-  engine->random().force(7);
+  engine->cosmeticRandom().force(7);
   toIdle();
-  tap(Key::Space);
+  tap("Space");
   EXPECT_THAT(effects(), ElementsAre(effect(7)));
 }
 
@@ -79,12 +79,12 @@ TEST_F(LaunchAndFlight, APressInAFrameWithoutAPhysicsStepReachesTheNextStepOnce)
   toIdle();
   const uint64_t steps = engine->time().physicsStepCount();
   engine->input().beginFrame();
-  engine->input().setKey(Key::Escape, true);
+  engine->input().setKey("Escape", true);
   engine->frame(0.001f);  // too short for a physics step
   ASSERT_EQ(engine->time().physicsStepCount(), steps);
   EXPECT_EQ(player().curState, "PlayerIdle_State");
   engine->input().beginFrame();
-  engine->input().setKey(Key::Escape, false);
+  engine->input().setKey("Escape", false);
   engine->frame(0.05f);  // two steps: the press pauses once, and nothing resumes it
   EXPECT_EQ(player().curState, "PlayerPause_State");
   tick(5);
@@ -93,15 +93,15 @@ TEST_F(LaunchAndFlight, APressInAFrameWithoutAPhysicsStepReachesTheNextStepOnce)
 
 TEST_F(LaunchAndFlight, SpaceAndEscapeTogetherInIdleLaunchThenPauseTheFall) {
   toIdle();
-  hold(Key::Space, true);
-  hold(Key::Escape, true);
+  hold("Space", true);
+  hold("Escape", true);
   step();
-  hold(Key::Space, false);
-  hold(Key::Escape, false);
+  hold("Space", false);
+  hold("Escape", false);
   tick();
   EXPECT_EQ(player().curState, "PlayerPause_State");
   EXPECT_EQ(player().lastState, "PlayerFalling_State");
-  tap(Key::Escape);
+  tap("Escape");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
 }
 
@@ -109,12 +109,12 @@ TEST_F(LaunchAndFlight, HoldingAPushesLeftEveryStepAndReleasingNudgesBack) {
   launch();
   player().MaxSpeed = 100;  // keep the cap out of the sums
   const float before = body().velocity().x;
-  hold(Key::A, true);
+  hold("A", true);
   for (int i = 0; i < 10; ++i) step();
   const float held = body().velocity().x;
   // Ten steps of a force of 10 + Control 1 × controlMult 2 on one unit of mass, less a little drag.
   EXPECT_NEAR(held - before, -12 * 0.02f * 10, 0.05);
-  hold(Key::A, false);
+  hold("A", false);
   step();
   EXPECT_NEAR(body().velocity().x - held, player().controller->control, 0.05);
   EXPECT_FLOAT_EQ(player().controller->control, 2);
@@ -122,10 +122,10 @@ TEST_F(LaunchAndFlight, HoldingAPushesLeftEveryStepAndReleasingNudgesBack) {
 
 TEST_F(LaunchAndFlight, EscapeWhileSteeringPausesFirstAndTheStepsPushStillApplies) {
   launch();
-  hold(Key::A, true);
-  hold(Key::Escape, true);
+  hold("A", true);
+  hold("Escape", true);
   step();
-  hold(Key::Escape, false);
+  hold("Escape", false);
   EXPECT_EQ(player().curState, "PlayerPause_State");
   EXPECT_LT(body().velocity().x, 0);  // the frozen player drifts with that one push
   EXPECT_EQ(body().velocity().y, 0);
@@ -135,12 +135,12 @@ TEST_F(LaunchAndFlight, TheGlitchKeyWaitsThreeSecondsOfTheCurrentFall) {
   launch();
   effects();
   run(2.85f);
-  tap(Key::W);
+  tap("W");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_EQ(stats().Glitches, 1);
   EXPECT_THAT(effects(), ElementsAre());
   run(0.3f);
-  tap(Key::W);
+  tap("W");
   EXPECT_EQ(player().curState, "PlayerFlying_State");
   EXPECT_EQ(stats().Glitches, 0);
   EXPECT_THAT(effects(), ElementsAre(effect(6)));
@@ -156,11 +156,11 @@ TEST_F(LaunchAndFlight, AFallEnteredAgainAfterAFlightWaitsAgain) {
   stats().Glitches = 2;
   launch();
   run(3.2f);
-  tap(Key::W);
+  tap("W");
   ASSERT_EQ(player().curState, "PlayerFlying_State");
   stepsUntilFlightEnds();
   ASSERT_EQ(player().curState, "PlayerFalling_State");
-  tap(Key::W);
+  tap("W");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_EQ(stats().Glitches, 1);
 }

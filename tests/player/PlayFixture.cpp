@@ -5,21 +5,9 @@
 #include "attributes/SoundManager.h"
 #include "platform/physics/Body.h"
 #include "player/Player.h"
-#include "progression/CharacterChoices.h"
 #include "screens/HUD.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
-
-PlayFixture::PlayFixture() {
-  CharacterChoices::reset();
-  resetServiceStatics();
-}
-
-PlayFixture::~PlayFixture() {
-  CharacterChoices::reset();
-  resetServiceStatics();
-}
 
 void PlayFixture::SetUp() {
   load();
@@ -46,7 +34,7 @@ HUD& PlayFixture::hud() {
 void PlayFixture::applyKeys() {
   Input& in = engine->input();
   in.beginFrame();
-  for (size_t k = 0; k < size_t(Key::Count); ++k) in.setKey(Key(k), held_[k]);
+  for (const auto& [k, held] : held_) in.setKey(k, held);
 }
 
 void PlayFixture::tick(int frames) {
@@ -65,7 +53,7 @@ void PlayFixture::run(float seconds) {
   tick(int(seconds * 60 + 0.5f));
 }
 
-void PlayFixture::tap(Key k) {
+void PlayFixture::tap(std::string_view k) {
   const uint64_t before = engine->time().physicsStepCount();
   hold(k, true);
   tick();
@@ -80,7 +68,7 @@ void PlayFixture::toIdle() {
 
 void PlayFixture::launch() {
   toIdle();
-  tap(Key::Space);
+  tap("Space");
 }
 
 std::vector<SoundEvent> PlayFixture::sounds() {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A play fixture: tests/fixtures/player/shaft.json (the game's own player, display and pause templates, two
-// walls and a breakable of health 3), loaded and run to its first frame, with the statics reset and helpers
-// to press keys, run frames and read what was played.
+// walls and a breakable of health 3), loaded and run to its first frame, with helpers to press keys, run
+// frames and read what was played.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,6 @@ namespace bf::test {
 
 class PlayFixture : public EngineFixture {
  protected:
-  PlayFixture();
-  ~PlayFixture() override;
   void SetUp() override;
   // Loads the fixture and runs its first frame (SetUp does it; a test that must set statics or files first
   // derives a fixture whose SetUp does not, and calls this itself).
@@ -40,10 +39,10 @@ class PlayFixture : public EngineFixture {
   void step();
   // Runs whole frames for this long.
   void run(float seconds);
-  void hold(Key k, bool held) { held_[size_t(k)] = held; }
+  void hold(std::string_view k, bool held) { held_[std::string(k)] = held; }
   // The key goes down in the next frame, frames run until a physics step has seen the press, and it comes up
   // in one more frame.
-  void tap(Key k);
+  void tap(std::string_view k);
 
   // From Cinematic straight to Idle, as the end of the opening does.
   void toIdle();
@@ -63,7 +62,7 @@ class PlayFixture : public EngineFixture {
 
  private:
   void applyKeys();
-  bool held_[size_t(Key::Count)] = {};
+  std::map<std::string, bool> held_;  // keys by name, as the scenario driver names them
 };
 
 }  // namespace bf::test

@@ -64,7 +64,7 @@ TEST_F(StunAndPause, LeavingTheStunHidesTheHint) {
 TEST_F(StunAndPause, TheGlitchKeyWhenStunnedIsPlain) {
   stun();
   effects();
-  tap(Key::W);
+  tap("W");
   EXPECT_EQ(player().curState, "PlayerFlying_State");
   EXPECT_EQ(stats().Glitches, 0);
   EXPECT_THAT(effects(), ElementsAre(effect(6)));
@@ -72,7 +72,7 @@ TEST_F(StunAndPause, TheGlitchKeyWhenStunnedIsPlain) {
   EXPECT_EQ(engine->time().timeScale(), 1);
   EXPECT_FALSE(player().Anim->GetBool("IsGlitch"));
   EXPECT_TRUE(hud().glitchButton->object().activeSelf());
-  tap(Key::W);  // no glitch left
+  tap("W");  // no glitch left
   EXPECT_EQ(stats().Glitches, 0);
 }
 
@@ -80,10 +80,10 @@ TEST_F(StunAndPause, TheGlitchKeyWhenStunnedIsPlain) {
 // entry (or the pause) has just zeroed must not bring it back.
 TEST_F(StunAndPause, TheHintIsHiddenOnceTheStunIsLeftInItsOwnTick) {
   struct Case {
-    Key key;
+    std::string_view key;
     const char* into;
   };
-  for (const Case c : {Case{Key::W, "PlayerFlying_State"}, Case{Key::Escape, "PlayerPause_State"}}) {
+  for (const Case c : {Case{"W", "PlayerFlying_State"}, Case{"Escape", "PlayerPause_State"}}) {
     SCOPED_TRACE(c.into);
     stun();
     stats().Glitches = 1;
@@ -97,7 +97,7 @@ TEST_F(StunAndPause, TheHintIsHiddenOnceTheStunIsLeftInItsOwnTick) {
       tick();
       ASSERT_FALSE(hud().GlitchAnimObj->activeSelf()) << "frame " << frame << " in " << player().curState;
     }
-    if (c.key == Key::W) {
+    if (c.key == "W") {
       EXPECT_EQ(player().curState, "PlayerFalling_State");  // the flight is over and the fall goes on
       EXPECT_EQ(stats().Glitches, 0);
     }
@@ -107,7 +107,7 @@ TEST_F(StunAndPause, TheHintIsHiddenOnceTheStunIsLeftInItsOwnTick) {
 TEST_F(StunAndPause, AStunnedPlayerIsNotSteered) {
   stun();
   body().setVelocity(Vec3(0));
-  hold(Key::D, true);
+  hold("D", true);
   for (int i = 0; i < 5; ++i) step();
   EXPECT_EQ(body().velocity().x, 0);
 }
@@ -117,7 +117,7 @@ TEST_F(StunAndPause, PauseFreezesAndResumeGivesTheVelocityBack) {
   launch();
   body().setVelocity({1.5f, -6, 0.7f});
   effects();
-  tap(Key::Escape);
+  tap("Escape");
   ASSERT_EQ(player().curState, "PlayerPause_State");
   EXPECT_TRUE(obj("PauseCanvas").activeSelf());
   EXPECT_FALSE(hud().pauseButton->object().activeSelf());
@@ -129,7 +129,7 @@ TEST_F(StunAndPause, PauseFreezesAndResumeGivesTheVelocityBack) {
   EXPECT_EQ(player().object().position(), frozen);
   EXPECT_EQ(body().velocity(), Vec3(0));
 
-  tap(Key::Escape);
+  tap("Escape");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_FALSE(obj("PauseCanvas").activeSelf());
   EXPECT_TRUE(hud().pauseButton->object().activeSelf());
@@ -149,9 +149,9 @@ TEST_F(StunAndPause, ResumingRestoresSidewaysAndVerticalSpeedButNotDepth) {
 
 TEST_F(StunAndPause, PausingInIdleResumesIntoIdleStandingStill) {
   toIdle();
-  tap(Key::Escape);
+  tap("Escape");
   ASSERT_EQ(player().curState, "PlayerPause_State");
-  tap(Key::Escape);
+  tap("Escape");
   EXPECT_EQ(player().curState, "PlayerIdle_State");
   EXPECT_EQ(body().velocity(), Vec3(0));
   EXPECT_FALSE(body().useGravity);
@@ -159,9 +159,9 @@ TEST_F(StunAndPause, PausingInIdleResumesIntoIdleStandingStill) {
 
 TEST_F(StunAndPause, APausedStunResumesStunned) {
   stun();
-  tap(Key::Escape);
+  tap("Escape");
   ASSERT_EQ(player().curState, "PlayerPause_State");
-  tap(Key::Escape);
+  tap("Escape");
   EXPECT_EQ(player().curState, "PlayerStunned_State");
 }
 
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StunAndPause, TheFocusLostWhilePausedDoesNotResume) {
   launch();
-  tap(Key::Escape);
+  tap("Escape");
   ASSERT_EQ(player().curState, "PlayerPause_State");
   engine->input().setFocused(false);
   tick();

@@ -12,10 +12,8 @@
 #include "EngineFixture.h"
 #include "player/Player.h"
 #include "player/StateNames.h"
-#include "progression/CharacterChoices.h"
 #include "progression/ProgressionSave.h"
 #include "progression/SaveLayout.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
@@ -49,18 +47,10 @@ int32_t& level(ProgressionData& d, const std::string& type) {
 
 class PacingTest : public EngineFixture {
  protected:
-  PacingTest() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
-  ~PacingTest() override {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
   // One run from the opening to the run-end screen, or ten minutes of it (a fully upgraded player may fall on
   // and on, and a player stops some time); the points it banked.
   int playRun(uint64_t seed) {
-    engine->random().seed(seed);
+    engine->courseRandom().seed(seed);
     Status s = engine->loadSceneNow("Play");
     EXPECT_TRUE(s.ok()) << s.error();
     engine->frame();  // the run-end screens hide themselves on their first activation
@@ -82,13 +72,13 @@ class PacingTest : public EngineFixture {
       } else if (now - progressAt > 5) {
         // Come to rest on a ledge, where the pilot sees no way down: rock from side to side, as a person would.
         const bool left = int(now - progressAt) % 2 == 0;
-        engine->input().setKey(Key::A, left);
-        engine->input().setKey(Key::D, !left);
+        engine->input().setKey("A", left);
+        engine->input().setKey("D", !left);
       }
       // Each pressed and let go, again as needed: launch at every respawn, glitch out of a stun.
       space = !space && (p.curState == kIdleName || p.curState == kStunnedName);
-      engine->input().setKey(Key::Space, space && p.curState == kIdleName);
-      engine->input().setKey(Key::W, space && p.curState == kStunnedName);
+      engine->input().setKey("Space", space && p.curState == kIdleName);
+      engine->input().setKey("W", space && p.curState == kStunnedName);
       engine->frame();
     }
     return save.UpgradePoints - before;

@@ -154,7 +154,7 @@ TEST_P(SoundPanelClosing, AMovedVolumeIsSavedHoweverThePanelCloses) {
         engine.frame();
       }
     };
-    auto press = [&](Key k) {
+    auto press = [&](std::string_view k) {
       for (bool held : {true, false}) {
         engine.input().beginFrame();
         engine.input().setKey(k, held);
@@ -163,7 +163,7 @@ TEST_P(SoundPanelClosing, AMovedVolumeIsSavedHoweverThePanelCloses) {
     };
     run(paused ? 7.0f : 0.5f);
     if (paused) {
-      press(Key::Escape);
+      press("Escape");
       run(0.5f);
       ASSERT_TRUE(callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "OptionOn", nullptr).empty());
       ASSERT_TRUE(callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "SoundOn", nullptr).empty());
@@ -178,7 +178,7 @@ TEST_P(SoundPanelClosing, AMovedVolumeIsSavedHoweverThePanelCloses) {
     run(0.2f);
     switch (c.how) {
       case Closing::Button: engine.resolvePath(panel + "/Frame/Box/Close")->getComponent<Button>()->click(); break;
-      case Closing::Escape: engine.system<UiSystem>().setSelected(effects->getComponent<Slider>()); press(Key::Escape); break;
+      case Closing::Escape: engine.system<UiSystem>().setSelected(effects->getComponent<Slider>()); press("Escape"); break;
       case Closing::LeaveScene: ASSERT_TRUE(engine.loadSceneNow("Title").ok()); break;
       case Closing::Quit: break;
     }

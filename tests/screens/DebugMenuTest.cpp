@@ -35,15 +35,15 @@ class DebugPanel : public RunFixture {
 
 TEST_F(DebugPanel, IsHiddenAtStartAndTheDebugKeyOpensItOnlyWithDebugTools) {
   EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
-  tap(Key::F1);
+  tap("F1");
   EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
 
   engine->app().setDebugTools(true);
   stats().Lives = 6;
-  tap(Key::F1);
+  tap("F1");
   EXPECT_TRUE(obj("DebugCanvas/DebugPanel").activeSelf());
   EXPECT_EQ(label("Lives"), "6");  // refreshed on opening
-  tap(Key::F1);
+  tap("F1");
   EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
 }
 

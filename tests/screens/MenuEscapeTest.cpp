@@ -12,22 +12,14 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
-#include "progression/CharacterChoices.h"
 #include "progression/ProgressionData.h"
 #include "progression/SaveLayout.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
 
 class MenuEscape : public EngineFixture {
  protected:
-  MenuEscape() { reset(); }
-  ~MenuEscape() override { reset(); }
-  static void reset() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
   UiSystem& ui() { return engine->system<UiSystem>(); }
   std::string selected() {
     Selectable* s = ui().selected();
@@ -48,9 +40,9 @@ class MenuEscape : public EngineFixture {
   // takes the selection into the panel.
   void openWithKeys(const std::string& path) {
     ui().setSelected(obj(path).getComponent<Selectable>());
-    keyDownUp(Key::Enter);
+    keyDownUp("Enter");
     simulate(1.5f);
-    if (selected() == path) keyDownUp(Key::Down);
+    if (selected() == path) keyDownUp("Down");
   }
 };
 
@@ -75,12 +67,12 @@ TEST_P(MainMenuPanels, EscapeClosesThePanelAndTheSelectionGoesBackToItsButton) {
   const std::string last = openers.back();
   ASSERT_NE(selected(), last) << "the selection went into the panel";
   ASSERT_FALSE(reachable(last)) << "the panel is over its button";
-  keyDownUp(Key::Escape);
+  keyDownUp("Escape");
   simulate(1.5f);
   EXPECT_EQ(selected(), last);
   EXPECT_TRUE(reachable(last)) << "the panel is put away";
   if (openers.size() > 1) {
-    keyDownUp(Key::Escape);
+    keyDownUp("Escape");
     simulate(1.5f);
     EXPECT_EQ(selected(), openers.front());
     EXPECT_TRUE(reachable(openers.front()));
@@ -105,14 +97,14 @@ TEST_F(MainMenuPanels, ThePagersSelectionOutlivesItsLastPageAndReturnsToItsButto
   openWithKeys("Menu/HowToPlay");
   ui().setSelected(obj("HowToPanel/Frame/Box/Next").getComponent<Selectable>());
   for (int page = 1; page < 7; ++page) {
-    keyDownUp(Key::Enter);
+    keyDownUp("Enter");
     simulate(0.6f);
   }
   EXPECT_TRUE(obj("HowToPanel/Frame/Box/Pages/Page6").activeInTree());
   ASSERT_NE(ui().selected(), nullptr) << "the selection is lost on the last page";
   EXPECT_TRUE(ui().selected()->canInteract());
   EXPECT_EQ(ui().selected()->object().parent(), &obj("HowToPanel/Frame/Box"));
-  keyDownUp(Key::Escape);
+  keyDownUp("Escape");
   simulate(1.5f);
   EXPECT_EQ(selected(), "Menu/HowToPlay");
 }
@@ -125,7 +117,7 @@ TEST_F(MenuEscape, ThePauseMenusPanelsCloseOnEscapeAndTheRunStaysPaused) {
   Player* player = engine->findFirst<Player>();
   ASSERT_NE(player, nullptr);
   for (int i = 0; i < 60 * 8 && player->curState != "PlayerIdle_State"; ++i) frames(1);
-  keyDownUp(Key::Escape);
+  keyDownUp("Escape");
   simulate(1.0f);
   ASSERT_EQ(player->curState, "PlayerPause_State");
   for (const char* opener : {"PauseCanvas/Frame/Box/Options", "PauseCanvas/OptionsPanel/Frame/Box/Content/Sound"}) {
@@ -133,13 +125,13 @@ TEST_F(MenuEscape, ThePauseMenusPanelsCloseOnEscapeAndTheRunStaysPaused) {
     ASSERT_FALSE(reachable(opener)) << opener;
   }
   for (const char* opener : {"PauseCanvas/OptionsPanel/Frame/Box/Content/Sound", "PauseCanvas/Frame/Box/Options"}) {
-    keyDownUp(Key::Escape);
+    keyDownUp("Escape");
     simulate(1.5f);
     EXPECT_EQ(player->curState, "PlayerPause_State") << opener;
     EXPECT_EQ(selected(), opener);
     EXPECT_TRUE(reachable(opener)) << opener;
   }
-  keyDownUp(Key::Escape);
+  keyDownUp("Escape");
   simulate(0.5f);
   EXPECT_EQ(player->curState, "PlayerIdle_State");
 }
@@ -151,7 +143,7 @@ TEST_F(MenuEscape, AKeyboardPlayerFindsTheMenusFirstButtonSelected) {
   engine->log().setConsole(false);
   ASSERT_TRUE(engine->loadSceneNow("Title").ok());
   for (int i = 0; i < 40 && !engine->isSceneLoaded("MainMenu"); ++i) {
-    keyDownUp(Key::Enter);
+    keyDownUp("Enter");
     simulate(0.5f);
   }
   ASSERT_TRUE(engine->isSceneLoaded("MainMenu"));

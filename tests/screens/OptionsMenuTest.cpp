@@ -18,7 +18,7 @@ class OptionsMenuTest : public EngineFixture {
  protected:
   void SetUp() override {
     file = dataDir.str() + "/config/bitfall.conf";
-    engine->app().useOptionsFile(file, PlayerOptions{});
+    engine->app().useOptionsFile(file, defaultPlayerOptions(engine->input().actions()));
     loadJson(R"({"objects": [{"template": "OptionsPanel", "name": "OptionsPanel"}]})");
     // Opened as the menus open it: the panel's frame, and the menu with it, comes in with its glitch.
     obj("OptionsPanel").getComponent<Animator>()->SetBool("Options_Glitching", true);
@@ -53,7 +53,7 @@ TEST_F(OptionsMenuTest, ShowsTheOptionsAndTogglesWriteThemAtOnce) {
   EXPECT_EQ(label("Flashing"), "REDUCED FLASHING: ON");
   EXPECT_EQ(label("Gamepad"), "GAMEPAD: OFF");
   EXPECT_EQ(engine->app().optionsRevision(), revision + 3) << "the window follows each change";
-  PlayerOptions onDisk = loadPlayerOptions(file).options;
+  PlayerOptions onDisk = loadPlayerOptions(file, defaultPlayerOptions(engine->input().actions())).options;
   EXPECT_TRUE(onDisk.fullscreen);
   EXPECT_TRUE(onDisk.reducedFlashing);
   EXPECT_FALSE(onDisk.gamepad);
@@ -68,7 +68,7 @@ TEST_F(OptionsMenuTest, AKeyButtonBindsTheNextKeyPressed) {
   pressKey("S");
   EXPECT_EQ(label("KeyLaunch"), "LAUNCH: S");
   EXPECT_EQ(message(), "> LAUNCH is now S");
-  EXPECT_EQ(loadPlayerOptions(file).options.keys[size_t(Action::Launch)], (std::vector<std::string>{"S", "Down"}));
+  EXPECT_EQ(loadPlayerOptions(file, defaultPlayerOptions(engine->input().actions())).options.keysOf("launch"), (std::vector<std::string>{"S", "Down"}));
 }
 
 TEST_F(OptionsMenuTest, AKeyAnotherActionHasIsRefusedAndEscapeKeepsTheOldOne) {
@@ -82,7 +82,7 @@ TEST_F(OptionsMenuTest, AKeyAnotherActionHasIsRefusedAndEscapeKeepsTheOldOne) {
   pressKey("Escape");
   EXPECT_EQ(message(), "> unchanged");
   EXPECT_EQ(label("KeyGlitch"), "GLITCH: W");
-  EXPECT_EQ(engine->app().options(), PlayerOptions{});
+  EXPECT_EQ(engine->app().options(), defaultPlayerOptions(engine->input().actions()));
 }
 
 }  // namespace

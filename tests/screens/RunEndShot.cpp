@@ -9,6 +9,7 @@
 
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Desktop.h"
 
 int main(int argc, char** argv) {
@@ -40,5 +41,5 @@ int main(int argc, char** argv) {
     std::cerr << "run_end_shot: the scenario failed\n";
     return 1;
   }
-  return bf::runDesktop(engine, opts);
+  return bf::runDesktop(bf::desktopHost(), engine, opts);
 }

@@ -27,7 +27,7 @@ class Title : public ScreensFixture {
     in.beginFrame();
     in.setTouches(touches);
     in.setPointerButton(mouseDown);
-    in.setKey(Key::Enter, enter);
+    in.setKey("Enter", enter);
     engine->frame();
   }
   void idleFrame() { frameWith(0, false); }

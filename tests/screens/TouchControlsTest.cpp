@@ -54,9 +54,9 @@ TEST_F(TouchControlsTest, ATouchShowsThemAndAKeyTheMouseOrAGamepadHidesThem) {
   EXPECT_TRUE(visible());
   frames(30);
   EXPECT_TRUE(visible());  // they stay while nothing else is used
-  frameWith([](Input& in) { in.setKey(Key::D, true); });
+  frameWith([](Input& in) { in.setKey("D", true); });
   EXPECT_FALSE(visible());
-  frameWith([](Input& in) { in.setKey(Key::D, false); });
+  frameWith([](Input& in) { in.setKey("D", false); });
   touchOnce();
   frameWith([](Input& in) { in.setPointerButton(true); });  // a mouse: a press with no finger down
   EXPECT_FALSE(visible());
@@ -77,7 +77,7 @@ TEST_F(TouchControlsTest, TheOptionHoldsThemOnOrOffWhateverIsUsed) {
     EXPECT_EQ(visible(), shown);
     touchOnce();
     EXPECT_EQ(visible(), shown);
-    frameWith([](Input& in) { in.setKey(Key::Space, true); });
+    frameWith([](Input& in) { in.setKey("Space", true); });
     EXPECT_EQ(visible(), shown);
   }
 }

@@ -20,11 +20,11 @@ class AdManagerTest : public GameServicesFixture {
     GameServicesFixture::SetUp();
     setAdStoreIdOverride(*engine, "4218613");
   }
-  void restartAll() {
-    GameServicesFixture::restartAll();
+  void restart() {
+    GameServicesFixture::restart();
     setAdStoreIdOverride(*engine, "4218613");
   }
-  AdManager& manager() { return *AdManager::instance; }
+  AdManager& manager() { return *AdManager::instance(*engine); }
   Button& button() { return *obj("Ads").getComponent<Button>(); }
   std::vector<std::string> events() {
     std::vector<std::string> out;
@@ -38,13 +38,13 @@ class AdManagerTest : public GameServicesFixture {
 TEST_F(AdManagerTest, ASecondAdManagerRemovesItselfAndTheFirstStays) {
   loadFixture("services/ads.json");
   AdManager* first = obj("Ads").getComponent<AdManager>();
-  ASSERT_EQ(AdManager::instance.get(), first);
+  ASSERT_EQ(AdManager::instance(*engine).get(), first);
   EXPECT_TRUE(ads().initialized());
   EXPECT_EQ(ads().gameId(), "4218613");
   EXPECT_TRUE(ads().testMode());
 
   loadFixture("services/ads.json");  // the same scene again brings a second manager
-  EXPECT_EQ(AdManager::instance.get(), first);
+  EXPECT_EQ(AdManager::instance(*engine).get(), first);
   EXPECT_EQ(engine->findAll<AdManager>().size(), 1u);
   EXPECT_EQ(obj("Ads").getComponent<AdManager>(), first);
   EXPECT_NE(engine->findByName("Scenery"), nullptr);
@@ -60,7 +60,7 @@ TEST_F(AdManagerTest, TheCommandLineNamesTheServiceOverTheOptionsFile) {
   EXPECT_EQ(ads().gameId(), "7770001");
   EXPECT_FALSE(ads().testMode());
 
-  restartAll();
+  restart();
   engine->app().useOptionsFile("", options);
   setAdStoreIdOverride(*engine, "9990001");
   loadFixture("services/ads_plain.json");
@@ -108,7 +108,7 @@ TEST_F(AdManagerTest, WhatEachEndingOfAnAdDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.show) + " " + adResultName(c.result));
-    restartAll();
+    restart();
     loadFixture("services/ads.json");
     ads().scriptReady(c.placement, true);
     ads().scriptResult(c.result);
@@ -131,7 +131,7 @@ TEST_F(AdManagerTest, AFinishedRewardedVideoWithNoButtonOnTheManagerOnlyLogs) {
   loadFixture("services/ads_plain.json");
   ads().scriptReady("rewardedVideo", true);
   ads().scriptResult(AdResult::Finished);
-  AdManager::instance->ShowRewardedVideoAd();
+  AdManager::instance(*engine)->ShowRewardedVideoAd();
   engine->frame();
   EXPECT_TRUE(logged("Ad finsihed, now reward"));
   EXPECT_FALSE(loggedAt(LogLevel::Error, ""));
@@ -189,7 +189,7 @@ TEST_F(AdManagerTest, TheManagerStopsListeningWhenItGoes) {
   loadFixture("services/ads.json");
   engine->remove(obj("Ads"));
   engine->frame();
-  EXPECT_FALSE(AdManager::instance);
+  EXPECT_FALSE(AdManager::instance(*engine));
   ads().scriptReady("video", true);
   ads().show("video");
   engine->frame();

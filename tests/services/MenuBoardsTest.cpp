@@ -16,19 +16,12 @@
 #include "platform/ui/UiSystem.h"
 #include "progression/CharacterChoices.h"
 #include "run/DailyRun.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
 
 class MenuBoards : public EngineFixture {
  protected:
-  MenuBoards() { reset(); }
-  ~MenuBoards() override { reset(); }
-  static void reset() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
   void SetUp() override {
     engine->log().setConsole(false);
     Status s = engine->loadSceneNow("MainMenu");
@@ -36,7 +29,7 @@ class MenuBoards : public EngineFixture {
     frames(2);
   }
   // Presses and lets go of a key; the path of the selected control after it.
-  std::string press(Key k) {
+  std::string press(std::string_view k) {
     keyDownUp(k);
     Selectable* s = engine->system<UiSystem>().selected();
     return s ? s->object().path() : "";
@@ -44,25 +37,25 @@ class MenuBoards : public EngineFixture {
 };
 
 TEST_F(MenuBoards, TheKeyboardReachesTheNewButtonsAndEnterUsesThem) {
-  EXPECT_EQ(press(Key::Down), "Menu/Play");
-  EXPECT_EQ(press(Key::Right), "Menu/Daily");
-  EXPECT_EQ(press(Key::Left), "Menu/Play");
-  EXPECT_EQ(press(Key::Down), "Menu/HowToPlay");
-  for (int i = 0; i < 5; ++i) press(Key::Down);
-  press(Key::Right);
-  EXPECT_EQ(press(Key::Down), "Menu/DailyBoard");
-  EXPECT_EQ(press(Key::Up), "Menu/Leaderboard");
-  press(Key::Down);
-  EXPECT_EQ(press(Key::Left), "Menu/Statistics");
+  EXPECT_EQ(press("Down"), "Menu/Play");
+  EXPECT_EQ(press("Right"), "Menu/Daily");
+  EXPECT_EQ(press("Left"), "Menu/Play");
+  EXPECT_EQ(press("Down"), "Menu/HowToPlay");
+  for (int i = 0; i < 5; ++i) press("Down");
+  press("Right");
+  EXPECT_EQ(press("Down"), "Menu/DailyBoard");
+  EXPECT_EQ(press("Up"), "Menu/Leaderboard");
+  press("Down");
+  EXPECT_EQ(press("Left"), "Menu/Statistics");
 
-  press(Key::Enter);
+  press("Enter");
   EXPECT_NE(engine->findByName("StatisticsPanel"), nullptr);
 }
 
 TEST_F(MenuBoards, TheDailyButtonStartsTodaysRunInThePlayScene) {
-  EXPECT_EQ(press(Key::Down), "Menu/Play");
-  EXPECT_EQ(press(Key::Right), "Menu/Daily");
-  press(Key::Enter);
+  EXPECT_EQ(press("Down"), "Menu/Play");
+  EXPECT_EQ(press("Right"), "Menu/Daily");
+  press("Enter");
   frames(2);
   EXPECT_TRUE(engine->isSceneLoaded("Play"));
   EXPECT_TRUE(engine->system<DailyRun>().active());

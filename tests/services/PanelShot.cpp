@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Translation.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
@@ -70,15 +71,14 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 30; ++i) engine.frame();
     }
     for (const std::string& name : keys) {
-      bf::Key k;
-      if (!bf::keyFromName(name, k)) {
-        std::cerr << "services_shot: unknown key " << name << "\n";
+      if (engine.input().actions().forKey(name) == 0) {
+        std::cerr << "services_shot: no action is bound to the key " << name << "\n";
         return 2;
       }
       // Down in one frame, up in the next, then time for the panels' animations.
       for (bool held : {true, false}) {
         engine.input().beginFrame();
-        engine.input().setKey(k, held);
+        engine.input().setKey(name, held);
         engine.frame();
       }
       for (int i = 0; i < 45; ++i) {
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         engine.frame();
       }
     }
-    return bf::runDesktop(engine, opts);
+    return bf::runDesktop(bf::desktopHost(), engine, opts);
   }
   // Some progress to show: a few deaths' worth of points and breaks, one unlock and three scores.
   for (int i = 0; i < 12; ++i) call("Achievements", "UpdatePoints", 40);
@@ -108,5 +108,5 @@ int main(int argc, char** argv) {
       ads.show(ad);
   }
   engine.frame();
-  return bf::runDesktop(engine, opts);
+  return bf::runDesktop(bf::desktopHost(), engine, opts);
 }

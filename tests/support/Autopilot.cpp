@@ -60,8 +60,8 @@ void Autopilot::beforeFrame() {
   target_ = bestX;
   // Where the sideways speed takes it in a quarter of a second: steer against an overshoot early.
   float ahead = p.x + (body ? body->velocity().x : 0) * 0.25f;
-  in.setKey(Key::A, target_ < ahead - kDeadZone);
-  in.setKey(Key::D, target_ > ahead + kDeadZone);
+  in.setKey("A", target_ < ahead - kDeadZone);
+  in.setKey("D", target_ > ahead + kDeadZone);
 }
 
 }  // namespace bf

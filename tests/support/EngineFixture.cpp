@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -27,7 +28,12 @@ std::string fixturePath(const std::string& rel) { return std::string(BITFALL_SOU
 EngineFixture::EngineFixture(const std::string& assets) {
   EngineConfig cfg;
   cfg.dataDir = dataDir.str();
-  if (!assets.empty()) cfg.assetsDir = fixturePath(assets);
+  if (!assets.empty()) {
+    cfg.assetsDir = fixturePath(assets);
+    // A fixture folder plays with the game's own actions unless it declares its own.
+    if (!std::filesystem::exists(cfg.assetsDir + "/input/actions.json"))
+      cfg.actionsFile = std::string(BITFALL_ASSETS_DIR) + "/input/actions.json";
+  }
   engine = std::make_unique<Engine>(cfg);
   engine->log().setConsole(false);
 }
@@ -72,7 +78,7 @@ void EngineFixture::stepOnce() {
   for (int guard = 0; guard < 100000 && engine->time().physicsStepCount() == before; ++guard) engine->frame();
 }
 
-void EngineFixture::keyDownUp(Key k) {
+void EngineFixture::keyDownUp(std::string_view k) {
   for (bool held : {true, false}) {
     engine->input().beginFrame();
     engine->input().setKey(k, held);

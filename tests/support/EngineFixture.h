@@ -43,7 +43,7 @@ protected:
   // Runs frames until exactly one more physics step has been taken.
   void stepOnce();
   // A frame in which key `k` goes down, then one in which it comes up.
-  void keyDownUp(Key k);
+  void keyDownUp(std::string_view k);
   Object& obj(const std::string& path);
   bool logged(const std::string& line) const { return engine->log().contains(line); }
   // Runs scenario steps (a JSON list as text) through one driver kept for the whole test, and gives back the

@@ -40,11 +40,12 @@ bool ScenarioDriver::run(const json& script, std::ostream& out) {
   return true;
 }
 
-void ScenarioDriver::holdKey(int key, bool down) {
-  if (down)
+void ScenarioDriver::holdKey(const std::string& key, bool down) {
+  if (down) {
     heldKeys_.insert(key);
-  else
-    heldKeys_.erase(key);
+  } else if (heldKeys_.erase(key) > 0) {
+    releasedKeys_.push_back(key);
+  }
 }
 
 void ScenarioDriver::tap(std::optional<Vec2> at) {
@@ -56,7 +57,9 @@ json ScenarioDriver::runFrames(int n) {
   for (int i = 0; i < n; ++i) {
     Input& input = engine_.input();
     input.beginFrame();
-    for (size_t k = 0; k < size_t(Key::Count); ++k) input.setKey(Key(k), heldKeys_.count(int(k)) > 0);
+    for (const std::string& k : releasedKeys_) input.setKey(k, false);
+    releasedKeys_.clear();
+    for (const std::string& k : heldKeys_) input.setKey(k, true);
     input.setTouches(touches_);
     if (unplugPad_) input.unplugGamepad();
     unplugPad_ = false;

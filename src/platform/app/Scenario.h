@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/app/FieldAccess.h"
 #include "platform/core/Math.h"
@@ -33,10 +34,10 @@ bool registerScenarioStep(const std::string& key, ScenarioStep step);
 // A step that needs only the engine.
 bool registerScenarioStep(const std::string& key, std::function<json(Engine&, const json& step)> step);
 
-// The game's statics, read and written by the driver as "static:<name>": `get` gives every field as a JSON object,
-// `set` writes one field and says whether it could.
-bool registerScenarioStatic(const std::string& name, std::function<json()> get,
-                            std::function<bool(const std::string& field, const json& value)> set = {});
+// The game's statics, read and written by the driver as "static:<name>": `get` gives every field of the engine's
+// own (Engine::statics) as a JSON object, `set` writes one field and says whether it could.
+bool registerScenarioStatic(const std::string& name, std::function<json(Engine&)> get,
+                            std::function<bool(Engine&, const std::string& field, const json& value)> set = {});
 
 class ScenarioDriver {
 public:
@@ -52,7 +53,7 @@ public:
   json runFrames(int n);
   // What the script holds, applied from the next frame on: a key, a primary press and release (at a point of the
   // reference screen), a number of fingers.
-  void holdKey(int key, bool down);
+  void holdKey(const std::string& key, bool down);
   void tap(std::optional<Vec2> at);
   void setTouches(int n) { touches_ = n; }
   // A gamepad goes away in the next frame.
@@ -61,7 +62,8 @@ public:
 private:
   Engine& engine_;
   FieldAccess fields_;
-  std::set<int> heldKeys_;
+  std::set<std::string> heldKeys_;
+  std::vector<std::string> releasedKeys_;  // let go since the last frame
   int tapFrames_ = 0;  // 2: the button goes down in the next frame, 1: it comes up in the one after
   Vec2 tapAt_{540, 960};
   int touches_ = 0;

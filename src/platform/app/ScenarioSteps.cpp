@@ -15,11 +15,14 @@ std::string strArg(const json& step, const char* key) {
   return step[key].get<std::string>();
 }
 
-Key keyArg(const json& v) {
-  Key k;
-  if (!v.is_string() || !keyFromName(v.get<std::string>(), k))
-    throw ScenarioError("unknown key " + v.dump() + " (Space, Escape, A, D, W, F1, Up, Down, Left, Right, Enter)");
-  return k;
+// A key that some action of the engine's action map is bound to.
+std::string keyArg(const Engine& engine, const json& v) {
+  if (v.is_string() && engine.input().actions().forKey(v.get<std::string>()) != 0) return v.get<std::string>();
+  std::string known;
+  for (const ActionDef& a : engine.input().actions().actions())
+    for (const std::string& k : a.keys)
+      if (known.find("\"" + k + "\"") == std::string::npos) known += (known.empty() ? "\"" : ", \"") + k + "\"";
+  throw ScenarioError("unknown key " + v.dump() + ": no action is bound to it (keys: " + known + ")");
 }
 
 Object& objectAt(Engine& engine, const std::string& path) {
@@ -85,12 +88,12 @@ json secondsStep(ScenarioDriver& d, const json& s) {
 }
 
 json pressStep(ScenarioDriver& d, const json& s) {
-  d.holdKey(int(keyArg(s["press"])), true);
+  d.holdKey(keyArg(d.engine(), s["press"]), true);
   return json::object();
 }
 
 json releaseStep(ScenarioDriver& d, const json& s) {
-  d.holdKey(int(keyArg(s["release"])), false);
+  d.holdKey(keyArg(d.engine(), s["release"]), false);
   return json::object();
 }
 
@@ -189,16 +192,20 @@ json logStep(Engine& engine, const json&) {
 
 json seedStep(Engine& engine, const json& s) {
   if (!s["seed"].is_number_integer()) throw ScenarioError("\"seed\" must be a whole number");
-  engine.random().seed(s["seed"].get<uint64_t>());
+  engine.seedRandom(s["seed"].get<uint64_t>());
   return json::object();
 }
 
 json drawsStep(Engine& engine, const json& s) {
   if (!s["draws"].is_array()) throw ScenarioError("\"draws\" must be a list of whole numbers");
+  const std::string stream = s.contains("stream") ? strArg(s, "stream") : "course";
+  if (stream != "course" && stream != "cosmetic")
+    throw ScenarioError("\"stream\" is \"course\" or \"cosmetic\", not \"" + stream + "\"");
+  Random& random = stream == "course" ? engine.courseRandom() : engine.cosmeticRandom();
   for (auto& d : s["draws"]) {
     int draw = 0;
     if (Status st = loadNumber(d, draw); !st) throw ScenarioError("\"draws\": " + st.error());
-    engine.random().force(draw);
+    random.force(draw);
   }
   return json::object();
 }

@@ -96,6 +96,14 @@ Status syncFolder(const std::string& folder, FileOps& ops) {
 int FileOps::makeFolder(const char* path) { return ::mkdir(path, 0755); }
 int FileOps::removeFile(const char* path) { return ::unlink(path); }
 int FileOps::createNew(const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
+
+FileOps& FileOps::ownerOnly() {
+  struct OwnerOnly : FileOps {
+    int createNew(const char* path) override { return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
+  };
+  static OwnerOnly ops;
+  return ops;
+}
 ssize_t FileOps::write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
 int FileOps::sync(int fd) { return ::fsync(fd); }
 int FileOps::close(int fd) { return ::close(fd); }

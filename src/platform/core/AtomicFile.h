@@ -28,6 +28,8 @@ public:
 
   // The real file system.
   static FileOps& system();
+  // The same, but new files are readable by their owner only (mode 0600): for a secret such as a sign-in token.
+  static FileOps& ownerOnly();
 };
 
 // The temporary file this process writes a save of `path` to first: beside it, so the rename stays on one file

@@ -13,15 +13,31 @@ namespace {
 constexpr int kFirstActivationPasses = 4;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), assets_(config_.assetsDir) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      course_(config_.seed),
+      cosmetic_(Random::spread(config_.seed)),
+      assets_(config_.assetsDir) {
   loader_ = std::make_unique<SceneLoader>(*this);
   app_.setPersistentDataPath(config_.dataDir.empty() ? defaultDataPath() : config_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(app_.persistentDataPath(), ec);
   if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s) log_.error("[scenes] " + s.error());
+  const std::string actions =
+      config_.actionsFile.empty() ? config_.assetsDir + "/input/actions.json" : config_.actionsFile;
+  if (std::filesystem::exists(actions, ec)) {
+    if (auto map = ActionMap::load(actions))
+      input_.setActions(std::move(map.value()));
+    else
+      log_.error("[input] " + map.error() + "; no action can be pressed");
+  }
+  app_.useOptionsFile("", defaultPlayerOptions(input_.actions()));
 }
 
+EngineLink::EngineLink(Engine& engine) : engine_(&engine), life_(engine.alive_) {}
+
 Engine::~Engine() {
+  alive_.reset();
   for (auto& r : sequences_)
     if (r.handle) r.handle.destroy();
   sequences_.clear();

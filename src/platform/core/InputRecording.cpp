@@ -12,8 +12,6 @@ namespace bf {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'F', 'R', 'P'};
-// Far above any real run (an hour at 60 frames a second is 216,000), so a damaged count cannot ask for gigabytes.
-constexpr uint32_t kMaxRuns = 20'000'000;
 constexpr uint64_t kMaxFileBytes = 256ull << 20;
 
 uint32_t fnv1a(const uint8_t* p, size_t n) {
@@ -90,7 +88,7 @@ std::vector<uint8_t> encodeRecording(const InputRecording& r) {
   return w.out;
 }
 
-Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes) {
+Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes, uint32_t maxFrames) {
   if (bytes.size() < 10 || std::memcmp(bytes.data(), kMagic, 4) != 0) return Error{"is not a Bitfall replay"};
   uint16_t version = uint16_t(bytes[4] | bytes[5] << 8);
   if (version != InputRecording::kVersion)
@@ -116,12 +114,15 @@ Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes) {
     rec.values[name] = value;
   }
   uint32_t runs;
-  if (!r.get(runs, "frame count") || runs > kMaxRuns) return Error{"is damaged (its frame count)"};
+  if (!r.get(runs, "frame count") || runs > InputRecording::kMaxFrames) return Error{"is damaged (its frame count)"};
   for (uint32_t i = 0; i < runs; ++i) {
     uint32_t count;
     InputFrame f;
     if (!r.get(count, "frame") || !getFrame(r, f)) return Error{"is cut short in its frames"};
-    if (count == 0 || rec.frames.size() + count > kMaxRuns) return Error{"is damaged (a frame repeat count)"};
+    if (count == 0 || rec.frames.size() + count > InputRecording::kMaxFrames)
+      return Error{"is damaged (a frame repeat count)"};
+    if (rec.frames.size() + count > maxFrames)
+      return Error{"is longer than " + std::to_string(maxFrames) + " frames"};
     if (!(f.delta >= 0 && f.delta <= 1)) return Error{"is damaged (a frame time out of range)"};
     rec.frames.insert(rec.frames.end(), count, f);
   }

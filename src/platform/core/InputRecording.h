@@ -27,7 +27,10 @@ struct InputFrame {
 };
 
 struct InputRecording {
-  static constexpr uint16_t kVersion = 2;
+  // 3: a run's seed seeds a course and a cosmetic random source, so a file of 2 or before meets another course.
+  static constexpr uint16_t kVersion = 3;
+  // Far above any real run (an hour at 60 frames a second is 216,000), so a damaged count cannot ask for gigabytes.
+  static constexpr uint32_t kMaxFrames = 20'000'000;
   uint64_t seed = 0;
   Clock::State clock;
   std::map<std::string, std::string> values;
@@ -40,8 +43,10 @@ struct InputRecording {
 };
 
 std::vector<uint8_t> encodeRecording(const InputRecording& r);
-// The recording in `bytes`; an error saying what is wrong (another version, a cut or damaged file) otherwise.
-Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes);
+// The recording in `bytes`; an error saying what is wrong (another version, a cut or damaged file, more than
+// `maxFrames` frames) otherwise.
+Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes,
+                                       uint32_t maxFrames = InputRecording::kMaxFrames);
 // Reads and decodes a recording file; every error names the file.
 Result<InputRecording> readRecordingFile(const std::string& path);
 

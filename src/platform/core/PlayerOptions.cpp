@@ -59,32 +59,15 @@ std::string joinKeys(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-const char* actionName(Action a) {
-  switch (a) {
-    case Action::Launch: return "launch";
-    case Action::Left: return "left";
-    case Action::Right: return "right";
-    case Action::Glitch: return "glitch";
-    case Action::Pause: return "pause";
-    case Action::Count: break;
-  }
-  return "?";
+PlayerOptions defaultPlayerOptions(const ActionMap& actions) {
+  PlayerOptions o;
+  for (const std::string& a : actions.rebindable()) o.keys.emplace_back(a, actions.defaultKeys(a));
+  return o;
 }
 
-Key actionKey(Action a) {
-  switch (a) {
-    case Action::Launch: return Key::Space;
-    case Action::Left: return Key::A;
-    case Action::Right: return Key::D;
-    case Action::Glitch: return Key::W;
-    case Action::Pause:
-    case Action::Count: break;
-  }
-  return Key::Escape;
-}
-
-LoadedOptions loadPlayerOptions(const std::string& path) {
+LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& defaults) {
   LoadedOptions out;
+  out.options = defaults;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return out;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -97,7 +80,6 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
     return out;
   }
   PlayerOptions& o = out.options;
-  const PlayerOptions defaults;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -137,10 +119,14 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
     } else if (name == "window") {
       ok = parseSize(value, o.windowWidth, o.windowHeight);
       expected = "WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen";
+    } else if (name == "services") {
+      ok = value.empty() || value.starts_with("http://") || value.starts_with("https://");
+      expected = "an http:// or https:// URL of a bitfall-server, or nothing to play with this machine's services";
+      o.services = ok ? value : defaults.services;
     } else if (name.rfind("key.", 0) == 0) {
       int found = -1;
-      for (int i = 0; i < int(Action::Count); ++i)
-        if (name.substr(4) == actionName(Action(i))) found = i;
+      for (size_t i = 0; i < o.keys.size(); ++i)
+        if (name.substr(4) == o.keys[i].first) found = int(i);
       if (found < 0) {
         problem(fmt::format("unknown action \"{}\"; it is ignored", name.substr(4)));
         continue;
@@ -148,7 +134,7 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
       std::vector<std::string> keys = splitKeys(value);
       ok = !keys.empty();
       expected = "one or more key names separated by commas";
-      if (ok) o.keys[size_t(found)] = keys;
+      if (ok) o.keys[size_t(found)].second = keys;
     } else {
       problem(fmt::format("unknown option \"{}\"; it is ignored", name));
       continue;
@@ -156,19 +142,19 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
     if (!ok) problem(fmt::format("{} = \"{}\" is not {}; the default is used", name, value, expected));
   }
   // A key given to two actions would drive both: the later action loses it.
-  for (int i = 0; i < int(Action::Count); ++i)
-    for (int j = 0; j < i; ++j)
-      std::erase_if(o.keys[size_t(i)], [&](const std::string& k) {
-        bool taken = std::count(o.keys[size_t(j)].begin(), o.keys[size_t(j)].end(), k) > 0;
+  for (size_t i = 0; i < o.keys.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      std::erase_if(o.keys[i].second, [&](const std::string& k) {
+        bool taken = std::count(o.keys[j].second.begin(), o.keys[j].second.end(), k) > 0;
         if (taken)
           out.problems.push_back(fmt::format("{}: the key {} is bound to both {} and {}; it stays with {}", path, k,
-                                             actionName(Action(j)), actionName(Action(i)), actionName(Action(j))));
+                                             o.keys[j].first, o.keys[i].first, o.keys[j].first));
         return taken;
       });
-  for (int i = 0; i < int(Action::Count); ++i)
-    if (o.keys[size_t(i)].empty()) {
-      out.problems.push_back(fmt::format("{}: {} has no key left; its default keys are used", path, actionName(Action(i))));
-      o.keys[size_t(i)] = defaults.keys[size_t(i)];
+  for (size_t i = 0; i < o.keys.size(); ++i)
+    if (o.keys[i].second.empty()) {
+      out.problems.push_back(fmt::format("{}: {} has no key left; its default keys are used", path, o.keys[i].first));
+      o.keys[i].second = defaults.keysOf(o.keys[i].first);
     }
   return out;
 }
@@ -179,9 +165,9 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
       "# change (full screen, the window's size, a key bound in the options panel).\n";
   text += fmt::format("fullscreen = {}\nwindow = {}x{}\nreduced-flashing = {}\ngamepad = {}\n", o.fullscreen,
                       o.windowWidth, o.windowHeight, o.reducedFlashing, o.gamepad);
-  for (int i = 0; i < int(Action::Count); ++i)
-    text += fmt::format("key.{} = {}\n", actionName(Action(i)), joinKeys(o.keys[size_t(i)]));
+  for (const auto& [action, keys] : o.keys) text += fmt::format("key.{} = {}\n", action, joinKeys(keys));
   if (!o.language.empty()) text += fmt::format("language = {}\n", o.language);
+  if (!o.services.empty()) text += fmt::format("services = {}\n", o.services);
   text += fmt::format("touch-controls = {}\n", kTouchModes[int(o.touchControls)]);
   if (!o.adStoreId.empty()) text += fmt::format("ad-store-id = {}\n", o.adStoreId);
 
@@ -203,14 +189,18 @@ std::string defaultOptionsPath() {
   return "./bitfall.conf";
 }
 
-Status rebind(PlayerOptions& o, Action action, const std::string& key) {
-  for (int i = 0; i < int(Action::Count); ++i) {
-    if (Action(i) == action) continue;
-    const auto& other = o.keys[size_t(i)];
+Status rebind(PlayerOptions& o, std::string_view action, const std::string& key) {
+  std::vector<std::string>* mine = nullptr;
+  for (auto& [name, other] : o.keys) {
+    if (name == action) {
+      mine = &other;
+      continue;
+    }
     if (std::count(other.begin(), other.end(), key) > 0)
-      return Status::fail(fmt::format("{} is already the key for {}", key, actionName(Action(i))));
+      return Status::fail(fmt::format("{} is already the key for {}", key, name));
   }
-  auto& keys = o.keys[size_t(action)];
+  if (!mine) return Status::fail(fmt::format("{} is not an action a key can be bound to", action));
+  auto& keys = *mine;
   std::erase(keys, key);
   if (keys.empty())
     keys.push_back(key);

@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
-// the keys of the five actions, whether gamepads are used, the language, the advertising service if any, and the touch buttons. Kept in $XDG_CONFIG_HOME/bitfall/bitfall.conf,
-// apart from the save files: plain `name = value` lines that a player may edit by hand ('#' starts a comment).
+// the keys of the actions a player may rebind (ActionMap.h), whether gamepads are used, the language, the
+// advertising service if any, and the touch buttons. Kept
+// in $XDG_CONFIG_HOME/bitfall/bitfall.conf, apart from the save files: plain `name = value` lines that a player
+// may edit by hand ('#' starts a comment).
 // A bad value is named in a problem line and its default used; the rest of the file still counts. The command
 // line overrides what the file says for one run.
-#include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/core/ActionMap.h"
 #include "platform/core/Result.h"
-#include "platform/core/Input.h"
 
 namespace bf {
-
-enum class Action { Launch, Left, Right, Glitch, Pause, Count };
-// "launch", "left", "right", "glitch", "pause": the names the file and the options panel use.
-const char* actionName(Action a);
-// The engine key an action drives.
-Key actionKey(Action a);
 
 // The on-screen touch buttons: shown while the player plays by touch (auto), always, or never.
 enum class TouchControlsMode { Auto, On, Off };
@@ -33,21 +30,34 @@ struct PlayerOptions {
   // The game's identifier at an advertising service; empty (the default): no ads at all.
   std::string adStoreId;
   TouchControlsMode touchControls = TouchControlsMode::Auto;
-  // Key names (as the desktop backend names keys: "Space", "A", "Left"...) for each action, the first one being
-  // the one the options panel shows and rebinds.
-  std::array<std::vector<std::string>, size_t(Action::Count)> keys{{
-      {"Space", "Down"}, {"A", "Left"}, {"D", "Right"}, {"W", "Up"}, {"Escape"}}};
+  // The bitfall-server to play online through (an http:// or https:// URL); "" plays with this machine's
+  // services only.
+  std::string services;
+  // Key names (as the desktop backend names keys: "Space", "A", "Left"...) of each rebindable action, by its
+  // name ("key.<name>" in the file), in the order the options panel shows them; the first key is the one the
+  // panel shows and rebinds.
+  std::vector<std::pair<std::string, std::vector<std::string>>> keys;
 
+  // The keys of `action`; none for an action that is not rebindable.
+  const std::vector<std::string>& keysOf(std::string_view action) const {
+    static const std::vector<std::string> none;
+    for (const auto& [name, k] : keys)
+      if (name == action) return k;
+    return none;
+  }
   bool operator==(const PlayerOptions&) const = default;
 };
+
+// The options a player starts with: every rebindable action of `actions` on its default keys.
+PlayerOptions defaultPlayerOptions(const ActionMap& actions);
 
 struct LoadedOptions {
   PlayerOptions options;
   std::vector<std::string> problems;  // one line each: the file, the line, the value, the default used
 };
 
-// A missing file gives the defaults and no problem.
-LoadedOptions loadPlayerOptions(const std::string& path);
+// A missing file gives `defaults` and no problem; an option the file leaves out keeps its default.
+LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& defaults);
 // Writes the whole file anew through a temporary file of this process's own, so that a crash or a kill during
 // the write leaves the old file whole. Creates the folder.
 Status savePlayerOptions(const std::string& path, const PlayerOptions& options);
@@ -55,7 +65,7 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& options);
 std::string defaultOptionsPath();
 
 // Makes `key` the first key of `action` in place of the one it had (its other keys stay). Refused, with a
-// message a player can read, when another action has that key.
-Status rebind(PlayerOptions& options, Action action, const std::string& key);
+// message a player can read, when another action has that key or `action` is not rebindable.
+Status rebind(PlayerOptions& options, std::string_view action, const std::string& key);
 
 }  // namespace bf

@@ -80,13 +80,13 @@ void gridLines(const BackgroundLook& look, Vec2 size, int along, std::vector<Bac
 
 }  // namespace
 
-BackgroundLook BackgroundLook::of(const Camera* camera, int width) {
+BackgroundLook BackgroundLook::of(const Camera* camera, Vec3 cameraPos, int width) {
   BackgroundLook b;
   b.color = camera ? camera->background : kNoCameraBackground;
   b.cell = std::max(kGridCell * float(width) / 540.0f, 4.0f);
   // The grid drifts with the camera (one cell per world unit, slowed), so a fall is felt even on an empty
   // screen.
-  Vec3 p = camera ? camera->object().position() : Vec3(0);
+  Vec3 p = camera ? cameraPos : Vec3(0);
   b.scroll = Vec2(p.x, p.y) * (b.cell * kGridParallax);
   return b;
 }

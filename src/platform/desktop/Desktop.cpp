@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/FrameLimiter.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/RestPacer.h"
 #include "platform/desktop/Screenshot.h"
 
@@ -19,8 +20,8 @@ double seconds() {
   return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-int fail(Engine& engine, int code, const std::string& message) {
-  engine.log().error("[desktop] " + message);
+int fail(const DesktopHost& host, Engine& engine, int code, const std::string& message) {
+  host.write(engine.log(), LogLevel::Error, "[desktop] " + message);
   std::cerr << "bitfall: " << message << "\n";
   return code;
 }
@@ -35,11 +36,11 @@ int limiterRate(const Application& app, bool vsync) {
 
 }  // namespace
 
-int runDesktop(Engine& engine, const DesktopOptions& options) {
-  auto opened = DesktopSession::open(engine, options);
+int runDesktop(const DesktopHost& host, Engine& engine, const DesktopOptions& options) {
+  auto opened = DesktopSession::open(host, engine, options);
   if (!opened) {
     bool noWindow = opened.error().rfind("cannot open a window", 0) == 0;
-    return fail(engine, noWindow ? 2 : 1, opened.error());
+    return fail(host, engine, noWindow ? 2 : 1, opened.error());
   }
   DesktopSession& session = **opened;
   bool screenshot = !options.screenshotFile.empty();
@@ -63,9 +64,9 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
     if (screenshot && frames >= options.screenshotFrame) {
       const Letterbox box = session.window().drawableBox();
       Status st = writePng(options.screenshotFile, readBackBuffer(box.windowWidth(), box.windowHeight()));
-      if (!st) return fail(engine, 1, st.error());
-      engine.log().info("[desktop] frame " + std::to_string(frames) + " written to " +
-                        options.screenshotFile);
+      if (!st) return fail(host, engine, 1, st.error());
+      host.write(engine.log(), LogLevel::Info,
+                 "[desktop] frame " + std::to_string(frames) + " written to " + options.screenshotFile);
       break;
     }
     session.present();

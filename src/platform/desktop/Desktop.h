@@ -10,6 +10,7 @@
 namespace bf {
 
 class Engine;
+struct DesktopHost;
 
 struct DesktopOptions {
   bool fullscreen = false;
@@ -33,7 +34,7 @@ struct DesktopOptions {
 
 // 0 when the run ended normally; 1 when something failed after the window opened (the start scene did not
 // load, the screenshot could not be written); 2 when there is no window to be had (no display). Each failure
-// is said in one line on stderr as well as in the log.
-int runDesktop(Engine& engine, const DesktopOptions& options);
+// is said in one line on stderr as well as in the log. Every call into the engine goes through `host`.
+int runDesktop(const DesktopHost& host, Engine& engine, const DesktopOptions& options);
 
 }  // namespace bf

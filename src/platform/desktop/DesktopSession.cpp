@@ -5,17 +5,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/HeadlessAudioOutput.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Format.h"
-#include "platform/core/InputReplay.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/SdlAudioOutput.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
-#include "platform/ui/InputField.h"
-#include "platform/ui/UiSystem.h"
 
 namespace bf {
 
@@ -33,20 +26,21 @@ bool isPlainName(const std::string& s) {
 
 // A scene by name from the build list, else assets/scenes/<name>.json (scenes outside the build list, such as
 // the demo); a path ending in ".json" is loaded as it is.
-Status loadStartScene(Engine& engine, const std::string& scene) {
-  if (endsWith(scene, ".json")) return engine.loadSceneFileNow(scene);
-  if (engine.buildIndexOf(scene) >= 0) return engine.loadSceneNow(scene);
+Status loadStartScene(const DesktopHost& host, Engine& engine, const std::string& scene) {
+  if (endsWith(scene, ".json")) return host.loadSceneFile(engine, scene, "");
+  if (host.buildIndexOf(engine, scene) >= 0) return host.loadScene(engine, scene);
   if (!isPlainName(scene)) return Status::fail("\"" + scene + "\" is neither a scene name nor a .json file");
   std::string file = engine.assetsDir() + "/scenes/" + scene + ".json";
   if (!std::filesystem::exists(file))
     return Status::fail("no scene \"" + scene + "\" (looked for " + file + ")");
-  return engine.loadSceneFileNow(file, scene);
+  return host.loadSceneFile(engine, file, scene);
 }
 
 }  // namespace
 
-Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, const DesktopOptions& options) {
-  std::unique_ptr<DesktopSession> s(new DesktopSession(engine, options));
+Result<std::unique_ptr<DesktopSession>> DesktopSession::open(const DesktopHost& host, Engine& engine,
+                                                             const DesktopOptions& options) {
+  std::unique_ptr<DesktopSession> s(new DesktopSession(host, engine, options));
   WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
@@ -56,37 +50,41 @@ Result<std::unique_ptr<DesktopSession>> DesktopSession::open(Engine& engine, con
   auto window = Window::open(wo);
   if (!window) return Error{window.error()};
   s->window_ = std::move(*window);
-  engine.log().info("[desktop] OpenGL: " + s->window_->rendererName());
+  s->log(LogLevel::Info, "[desktop] OpenGL: " + s->window_->rendererName());
   s->applyOptions(false);
 
-  auto renderer = FrameRenderer::create(engine.log());
+  auto renderer = FrameRenderer::create(host, engine.log());
   if (!renderer) return Error{renderer.error()};
   s->renderer_ = std::move(*renderer);
 
   // The systems the frame draws from exist from the start, so that what the game sets on them holds.
-  engine.system<RenderSystem>();
-  engine.system<UiSystem>();
-  engine.system<ScreenEffects>().setReducedFlashing(options.reducedFlashing);
+  host.render(engine);
+  host.ui(engine);
+  host.effects(engine).setReducedFlashing(options.reducedFlashing);
   if (options.sound)
-    if (auto out = SdlAudioOutput::open(engine.log())) {
-      engine.log().info(std::string("[desktop] sound: ") + out->driver());
+    if (auto out = SdlAudioOutput::open(host, engine.log())) {
+      s->log(LogLevel::Info, std::string("[desktop] sound: ") + out->driver());
       s->audio_ = out.get();
-      engine.system<AudioSystem>().setOutput(std::move(out));
+      host.setAudioOutput(engine, std::move(out));
     }
 
   // SDL starts with text input on; it is turned on only while a field is being edited.
   SDL_StopTextInput();
 
   if (!options.startScene.empty()) {
-    Status st = loadStartScene(engine, options.startScene);
+    Status st = loadStartScene(host, engine, options.startScene);
     if (!st) return Error{"the start scene does not load: " + st.error()};
   }
   return s;
 }
 
+void DesktopSession::log(LogLevel level, std::string_view line) {
+  host_.write(engine_.log(), level, line);
+}
+
 void DesktopSession::keepOptions(const PlayerOptions& o) {
   if (!options_.screenshotFile.empty() || o == engine_.app().options()) return;
-  if (Status st = engine_.app().setOptions(o); !st) engine_.log().warning("[options] " + st.error());
+  if (Status st = host_.setOptions(engine_, o); !st) log(LogLevel::Warning, "[options] " + st.error());
 }
 
 DesktopSession::~DesktopSession() {
@@ -99,7 +97,7 @@ DesktopSession::~DesktopSession() {
     keepOptions(o);
   }
   // The engine outlives us: its sound goes back to the silent output before SDL's audio closes.
-  if (audio_) engine_.system<AudioSystem>().setOutput(std::make_unique<HeadlessAudioOutput>(engine_.time()));
+  if (audio_) host_.setAudioOutput(engine_, nullptr);
   renderer_.reset();
   window_.reset();
   mapper_.closePads();
@@ -149,19 +147,19 @@ void DesktopSession::handleKey(const SDL_Event& e) {
   if (typing_ && e.key.keysym.scancode != SDL_SCANCODE_ESCAPE) {
     // While a field is being edited the keys are letters, not the game's controls.
     if (e.type != SDL_KEYDOWN) return;
-    auto* field = dynamic_cast<InputField*>(engine_.system<UiSystem>().selected());
+    InputField* field = host_.editedField(engine_);
     if (!field) return;
     if (e.key.keysym.sym == SDLK_BACKSPACE)
-      field->deleteBackward();
+      host_.deleteBackward(*field);
     else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
-      field->EndEdit();
+      host_.endEdit(*field);
     return;
   }
   mapper_.handle(e, engine_.input(), window_->windowBox());
 }
 
 void DesktopSession::syncTextInput() {
-  bool editing = dynamic_cast<InputField*>(engine_.system<UiSystem>().selected()) != nullptr;
+  bool editing = host_.editedField(engine_) != nullptr;
   if (editing == typing_) return;
   typing_ = editing;
   if (editing)
@@ -173,11 +171,11 @@ void DesktopSession::syncTextInput() {
 void DesktopSession::applyOptions(bool window) {
   optionsRevision_ = engine_.app().optionsRevision();
   const PlayerOptions& o = engine_.app().options();
-  for (const std::string& problem : mapper_.configure(o)) engine_.log().warning("[options] " + problem);
+  for (const std::string& problem : mapper_.configure(o, engine_.input().actions())) log(LogLevel::Warning, "[options] " + problem);
   // At the start the command line may have said otherwise for this run; later changes come from the player.
   if (!window) return;
   if (window_->fullscreen() != o.fullscreen) window_->setFullscreen(o.fullscreen);
-  engine_.system<ScreenEffects>().setReducedFlashing(o.reducedFlashing);
+  host_.effects(engine_).setReducedFlashing(o.reducedFlashing);
 }
 
 bool DesktopSession::pollEvents() {
@@ -201,8 +199,7 @@ bool DesktopSession::pollEvents() {
         handleKey(e);
         break;
       case SDL_TEXTINPUT:
-        if (auto* field = dynamic_cast<InputField*>(engine_.system<UiSystem>().selected()))
-          field->typeText(toU16(e.text.text));
+        if (InputField* field = host_.editedField(engine_)) host_.typeText(*field, e.text.text);
         break;
       default:
         mapper_.handle(e, engine_.input(), window_->windowBox());
@@ -213,12 +210,7 @@ bool DesktopSession::pollEvents() {
 }
 
 bool DesktopSession::still() {
-  // Another engine's picture moves of its own accord (a run being watched again).
-  if (engine_.system<RenderSystem>().standIn().engine) return false;
-  if (engine_.time().timeScale() == 0) return true;
-  if (engine_.system<ScreenEffects>().glitchStrength() > 0) return false;
-  const auto* physics = engine_.findSystem<PhysicsWorld>();
-  return !physics || physics->awakeBodyCount() == 0;
+  return host_.still(engine_);
 }
 
 void DesktopSession::waitForEvent(double seconds) {
@@ -226,20 +218,13 @@ void DesktopSession::waitForEvent(double seconds) {
 }
 
 void DesktopSession::frame(float delta) {
-  // A replay being watched runs on its recorded input and frame times, not the window's.
-  if (auto* replay = engine_.findSystem<InputReplay>()) delta = replay->playNext(delta);
-  engine_.frame(delta);
+  host_.frame(engine_, delta);
   redraw();
 }
 
 void DesktopSession::redraw() {
   gizmos_.clear();
-  if (showColliders_) {
-    if (const auto* physics = engine_.findSystem<PhysicsWorld>()) physics->debugDraw(gizmos_);
-    // The overlay has no selection of its own: every active component draws what it shows when selected.
-    for (Component* c : engine_.liveComponents())
-      if (c->isActiveAndEnabled()) engine_.guarded(*c, "onEditorDraw", [&] { c->onEditorDraw(gizmos_); });
-  }
+  if (showColliders_) host_.drawEditorView(engine_, gizmos_);
   renderer_->draw(engine_, window_->drawableBox(), showColliders_ ? &gizmos_ : nullptr);
 }
 
@@ -250,7 +235,7 @@ void DesktopSession::present() {
   // for the next frame, and the window does not wait for the joystick scan.
   padsStarted_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    engine_.log().info(std::string("[desktop] no gamepads: ") + SDL_GetError());
+    log(LogLevel::Info, std::string("[desktop] no gamepads: ") + SDL_GetError());
 }
 
 void DesktopSession::finish() {

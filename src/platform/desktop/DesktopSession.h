@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/Gizmos.h"
+#include "platform/core/Log.h"
 #include "platform/core/Result.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/FrameRenderer.h"
@@ -13,13 +14,16 @@
 
 namespace bf {
 
+struct DesktopHost;
 class SdlAudioOutput;
 
 class DesktopSession {
  public:
   // Opens the window and everything drawn in it, installs the sound output and loads the start scene. Errors
-  // say what is missing (no display, no OpenGL 3.3, a scene that does not load).
-  static Result<std::unique_ptr<DesktopSession>> open(Engine& engine, const DesktopOptions& options);
+  // say what is missing (no display, no OpenGL 3.3, a scene that does not load). Every call into the engine goes
+  // through `host`, which outlives the session.
+  static Result<std::unique_ptr<DesktopSession>> open(const DesktopHost& host, Engine& engine,
+                                                      const DesktopOptions& options);
   ~DesktopSession();
 
   // Reads the window's events into the engine's input. False once the player closed the window.
@@ -43,7 +47,9 @@ class DesktopSession {
   FrameRenderer& renderer() { return *renderer_; }
 
  private:
-  DesktopSession(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
+  DesktopSession(const DesktopHost& host, Engine& engine, const DesktopOptions& options)
+      : host_(host), engine_(engine), options_(options) {}
+  void log(LogLevel level, std::string_view line);
   void handleKey(const SDL_Event& e);
   // The focus and the window shown or hidden, as the game hears them (Input::focused, Input::visible).
   void windowEvent(Uint8 event);
@@ -53,6 +59,7 @@ class DesktopSession {
   void keepOptions(const PlayerOptions& o);
   void syncTextInput();
 
+  const DesktopHost& host_;
   Engine& engine_;
   DesktopOptions options_;
   std::unique_ptr<Window> window_;

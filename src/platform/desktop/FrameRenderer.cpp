@@ -2,19 +2,19 @@
 #include "platform/desktop/FrameRenderer.h"
 
 #include "platform/core/Engine.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/UiSystem.h"
 
 namespace bf {
 
-Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(Log& log) {
-  std::unique_ptr<FrameRenderer> r(new FrameRenderer());
-  auto world = WorldRenderer::create(log);
+Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(const DesktopHost& host, Log& log) {
+  std::unique_ptr<FrameRenderer> r(new FrameRenderer(host));
+  auto world = WorldRenderer::create(host, log);
   if (!world) return Error{world.error()};
-  auto ui = UiRenderer::create(log);
+  auto ui = UiRenderer::create(host, log);
   if (!ui) return Error{ui.error()};
   auto backdrop = Backdrop::create();
   if (!backdrop) return Error{backdrop.error()};
@@ -26,10 +26,12 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(Log& log) {
 
 void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmos) {
   const PixelRect& v = box.view();
-  const RenderSystem::StandIn standIn = host.system<RenderSystem>().standIn();
-  Engine& engine = standIn.engine ? *standIn.engine : host;
-  auto& render = engine.system<RenderSystem>();
-  BackgroundLook background = BackgroundLook::of(render.mainCamera(), v.w);
+  const RenderSystem::StandIn& standIn = host_.render(host).standIn();
+  Engine& engine = standIn.engine ? *standIn.engine.get() : host;
+  auto& render = host_.render(engine);
+  const Camera* camera = host_.mainCamera(render);
+  BackgroundLook background =
+      BackgroundLook::of(camera, camera ? host_.position(camera->object()) : Vec3(0), v.w);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!glitchWarmed_ && !render.meshRenderers().empty()) {
     // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver
@@ -59,8 +61,8 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
     glDisable(GL_SCISSOR_TEST);
   }
 
-  auto& ui = engine.system<UiSystem>();
-  auto& effects = engine.system<ScreenEffects>();
+  auto& ui = host_.ui(engine);
+  auto& effects = host_.effects(engine);
   float ppu = box.scale();
   double now = engine.time().unscaledTime();
 
@@ -68,27 +70,30 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   std::vector<Canvas*>& overlays = overlays_;
   byCamera.clear();
   overlays.clear();
-  for (Canvas* c : ui.canvasesInDrawOrder()) (c->drawingCamera() ? byCamera : overlays).push_back(c);
+  for (Canvas* c : host_.canvasesInDrawOrder(ui)) (c->drawingCamera() ? byCamera : overlays).push_back(c);
   hostOverlays_.clear();
   if (standIn.engine)
-    for (Canvas* c : host.system<UiSystem>().canvasesInDrawOrder())
-      if (&c->object() == standIn.overlay) hostOverlays_.push_back(c);
+    for (Canvas* c : host_.canvasesInDrawOrder(host_.ui(host)))
+      if (&c->object() == standIn.overlay.get()) hostOverlays_.push_back(c);
 
   glViewport(v.x, y, v.w, v.h);
   backdrop_->drawGrid(background, v.w, v.h);
-  world_->draw(render, render.mainCamera(), v.w, v.h, gizmos);
-  if (!byCamera.empty()) ui_->draw(ui, byCamera, false, ppu, now);
+  world_->draw(render, camera, v.w, v.h, gizmos);
+  const InputField* editing = host_.editedField(engine);
+  if (!byCamera.empty()) ui_->draw(ui, editing, byCamera, false, ppu, now);
   // Not in the first frame, which is start-up's, but in the one after it.
   if (framesDrawn_ < 2 && ++framesDrawn_ == 2) ui_->warmUp();
-  ui_->draw(ui, overlays, true, ppu, now);
-  if (!hostOverlays_.empty()) ui_->draw(host.system<UiSystem>(), hostOverlays_, true, ppu, host.time().unscaledTime());
+  ui_->draw(ui, editing, overlays, true, ppu, now);
+  if (!hostOverlays_.empty())
+    ui_->draw(host_.ui(host), host_.editedField(host), hostOverlays_, true, ppu, host.time().unscaledTime());
 
-  GlitchLook look = glitchLook(effects.glitchStrength(), effects.glitchTime(), effects.reducedFlashing());
+  GlitchLook look =
+      glitchLook(host_.glitchStrength(effects), effects.glitchTime(), effects.reducedFlashing());
   if (look.visible()) {
     if (Status st = glitch_.ready(); st)
       glitch_.draw(v.x, y, v.w, v.h, look);
     else if (!warnedGlitch_) {
-      host.log().error("[desktop] " + st.error() + "; the glitch is not shown");
+      host_.write(host.log(), LogLevel::Error, "[desktop] " + st.error() + "; the glitch is not shown");
       warnedGlitch_ = true;
     }
   }

@@ -17,10 +17,11 @@ namespace bf {
 
 class Engine;
 class Gizmos;
+struct DesktopHost;
 
 class FrameRenderer {
  public:
-  static Result<std::unique_ptr<FrameRenderer>> create(Log& log);
+  static Result<std::unique_ptr<FrameRenderer>> create(const DesktopHost& host, Log& log);
 
   // Draws the engine's current state (or that of the engine it shows instead, RenderSystem::StandIn) into the back
   // buffer; `box` is the window in drawable pixels.
@@ -30,7 +31,8 @@ class FrameRenderer {
   const UiRenderer& widgets() const { return *ui_; }
 
  private:
-  FrameRenderer() = default;
+  explicit FrameRenderer(const DesktopHost& host) : host_(host) {}
+  const DesktopHost& host_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<Backdrop> backdrop_;

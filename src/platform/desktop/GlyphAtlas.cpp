@@ -18,8 +18,8 @@ uint64_t keyOf(FontFace face, int linePixels, char32_t c) {
 }
 
 // Icons have keys of their own, past both faces.
-uint64_t iconKeyOf(ImageShape shape, int pixels) {
-  return (uint64_t(2) << 40) | (uint64_t(pixels) << 24) | uint64_t(shape);
+uint64_t iconKeyOf(const Icon& icon, int pixels) {
+  return (uint64_t(2) << 40) | (uint64_t(pixels) << 24) | uint64_t(icon.id);
 }
 
 // Side of the solid block; its middle is always covered, whatever the filtering.
@@ -184,16 +184,16 @@ Glyph GlyphAtlas::line(FontFace face, int linePixels, std::u32string_view text) 
   return lines_[key] = line;
 }
 
-Glyph GlyphAtlas::icon(ImageShape shape, int pixels) {
+Glyph GlyphAtlas::icon(const Icon& icon, int pixels) {
   pixels = std::clamp(pixels, 1, kMaxIconPixels);
-  uint64_t key = iconKeyOf(shape, pixels);
+  uint64_t key = iconKeyOf(icon, pixels);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   int x = 0, y = 0;
   if (full_ || !place(pixels, pixels, x, y)) {
     full_ = true;
     return {};
   }
-  rasterIcon(shape, pixels, pixels_.get() + size_t(y) * kSize + size_t(x), kSize);
+  rasterIcon(icon, pixels, pixels_.get() + size_t(y) * kSize + size_t(x), kSize);
   return glyphs_[key] = placed(x, y, pixels, pixels);
 }
 

@@ -17,7 +17,7 @@
 #include <unordered_map>
 
 #include "platform/desktop/Gl.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/IconSet.h"
 
 namespace bf {
 
@@ -62,7 +62,8 @@ class GlyphAtlas {
   // line is blank, when fonts are missing, or when it does not fit in the atlas this frame.
   Glyph line(FontFace face, int linePixels, std::u32string_view text);
   // An icon `pixels` wide and high (1 to kMaxIconPixels), coverage antialiased.
-  Glyph icon(ImageShape shape, int pixels);
+  // The icon's id keys it: icons of one set only.
+  Glyph icon(const Icon& icon, int pixels);
   // Texture coordinates inside a fully covered block, for plain rectangles.
   Vec2 solid() const { return solid_; }
 

@@ -48,67 +48,42 @@ float heart(Vec2 p) {
 
 }  // namespace
 
-bool isIcon(ImageShape shape) {
-  return int(shape) >= int(ImageShape::ArrowLeft);
-}
-
-float iconDistance(ImageShape shape, Vec2 p) {
-  switch (shape) {
-    case ImageShape::ArrowLeft:
-      return std::min(triangle(p, {-0.85f, 0}, {0, -0.7f}, {0, 0.7f}),
-                      box(p - Vec2(0.4f, 0), {0.45f, 0.18f}));
-    case ImageShape::ArrowRight:
-      return std::min(triangle(p, {0.85f, 0}, {0, 0.7f}, {0, -0.7f}), box(p + Vec2(0.4f, 0), {0.45f, 0.18f}));
-    case ImageShape::ArrowDown:
-      return std::min(triangle(p, {0, 0.85f}, {-0.7f, 0}, {0.7f, 0}), box(p + Vec2(0, 0.4f), {0.18f, 0.45f}));
-    case ImageShape::Pause:
-      return std::min(box(p - Vec2(0.35f, 0), {0.17f, 0.75f}), box(p + Vec2(0.35f, 0), {0.17f, 0.75f})) -
-             0.05f;
-    case ImageShape::Bounce: {
-      float ball = glm::length(p - Vec2(0, -0.35f)) - 0.38f;
-      float floorLine = box(p - Vec2(0, 0.72f), {0.8f, 0.08f});
-      float arcs = std::min(segment(p, {-0.75f, 0.35f}, {-0.35f, -0.05f}, 0.07f),
-                            segment(p, {0.75f, 0.35f}, {0.35f, -0.05f}, 0.07f));
-      return std::min({ball, floorLine, arcs});
+float iconDistance(const Icon& icon, Vec2 p) {
+  float added = 1e30f, cut = 1e30f;
+  for (const IconPart& part : icon.parts) {
+    const float* v = part.v;
+    float d = 0;
+    switch (part.kind) {
+      case IconPart::Box:
+        d = box(p - Vec2(v[0], v[1]), {v[2], v[3]});
+        break;
+      case IconPart::Circle:
+        d = glm::length(p - Vec2(v[0], v[1])) - v[2];
+        break;
+      case IconPart::Segment:
+        d = segment(p, {v[0], v[1]}, {v[2], v[3]}, 0);
+        break;
+      case IconPart::Triangle:
+        d = triangle(p, {v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]});
+        break;
+      case IconPart::Heart:
+        d = heart(p * v[0]);
+        break;
     }
-    case ImageShape::Break: {
-      float frame = std::fabs(box(p, Vec2(0.72f))) - 0.09f;
-      float crack = std::min({segment(p, {-0.15f, -0.8f}, {0.12f, -0.2f}, 0.07f),
-                              segment(p, {0.12f, -0.2f}, {-0.12f, 0.2f}, 0.07f),
-                              segment(p, {-0.12f, 0.2f}, {0.15f, 0.8f}, 0.07f)});
-      return std::min(frame, crack);
-    }
-    case ImageShape::Life:
-      return heart(p * 0.9f);
-    case ImageShape::Glitch: {
-      float bars =
-          std::min({box(p - Vec2(-0.15f, -0.55f), {0.6f, 0.14f}), box(p - Vec2(0.2f, 0), {0.6f, 0.14f}),
-                    box(p - Vec2(-0.05f, 0.55f), {0.6f, 0.14f})});
-      float bits =
-          std::min(box(p - Vec2(0.72f, -0.55f), {0.09f, 0.14f}), box(p - Vec2(-0.62f, 0), {0.09f, 0.14f}));
-      return std::min(bars, bits);
-    }
-    case ImageShape::Skull: {
-      float head =
-          std::min(glm::length(p - Vec2(0, -0.15f)) - 0.72f, box(p - Vec2(0, 0.55f), {0.38f, 0.3f}) - 0.05f);
-      float eyes = std::min(glm::length(p - Vec2(-0.28f, -0.12f)) - 0.18f,
-                            glm::length(p - Vec2(0.28f, -0.12f)) - 0.18f);
-      float teeth =
-          std::min(box(p - Vec2(-0.13f, 0.68f), {0.04f, 0.2f}), box(p - Vec2(0.13f, 0.68f), {0.04f, 0.2f}));
-      return std::max(head, -std::min(eyes, teeth));
-    }
-    default:
-      return box(p, Vec2(1));
+    if (part.outline > 0) d = std::fabs(d) - part.outline;
+    if (part.round > 0) d -= part.round;
+    (part.cut ? cut : added) = std::min(part.cut ? cut : added, d);
   }
+  return std::max(added, -cut);
 }
 
-void rasterIcon(ImageShape shape, int pixels, uint8_t* out, int stride) {
+void rasterIcon(const Icon& icon, int pixels, uint8_t* out, int stride) {
   if (pixels <= 0) return;
   float half = float(pixels) * 0.5f;
   for (int y = 0; y < pixels; ++y)
     for (int x = 0; x < pixels; ++x) {
       Vec2 p((float(x) + 0.5f) / half - 1.0f, (float(y) + 0.5f) / half - 1.0f);
-      float coverage = std::clamp(0.5f - iconDistance(shape, p) * half, 0.0f, 1.0f);
+      float coverage = std::clamp(0.5f - iconDistance(icon, p) * half, 0.0f, 1.0f);
       out[size_t(y) * size_t(stride) + size_t(x)] = uint8_t(std::lround(coverage * 255.0f));
     }
 }

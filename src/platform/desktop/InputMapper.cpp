@@ -11,90 +11,51 @@ constexpr int kStickOn = 16384, kStickOff = 11000;
 
 }  // namespace
 
-std::optional<Key> keyForGamepadButton(SDL_GameControllerButton button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return Key::Space;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_X:
-      return Key::W;
-    case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Key::A;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Key::D;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return Key::W;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return Key::Space;
-    default:
-      return std::nullopt;
-  }
+SDL_Scancode scancodeNamed(const std::string& name) {
+  if (name == "Enter") return SDL_SCANCODE_RETURN;
+  return SDL_GetScancodeFromName(name.c_str());
 }
 
-std::optional<Key> navKeyForScancode(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_UP:
-      return Key::Up;
-    case SDL_SCANCODE_DOWN:
-      return Key::Down;
-    case SDL_SCANCODE_LEFT:
-      return Key::Left;
-    case SDL_SCANCODE_RIGHT:
-      return Key::Right;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return Key::Enter;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<Key> navKeyForGamepadButton(SDL_GameControllerButton button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return Key::Enter;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return Key::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Key::Right;
-    default:
-      return std::nullopt;
-  }
-}
-
-InputMapper::InputMapper() {
-  configure(PlayerOptions{});
-}
-
-std::vector<std::string> InputMapper::configure(const PlayerOptions& options) {
+std::vector<std::string> InputMapper::configure(const PlayerOptions& options, const ActionMap& actions) {
   std::vector<std::string> problems;
   keyboard_.clear();
-  keyboard_[SDL_SCANCODE_F1] = Key::F1;
-  keyboard_[SDL_SCANCODE_GRAVE] = Key::F1;  // the debug key: backquote where F1 is taken by the desktop
-  for (int a = 0; a < int(Action::Count); ++a)
-    for (const std::string& name : options.keys[size_t(a)]) {
-      SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+  buttons_.clear();
+  sticks_.clear();
+  for (ActionId a = 0; a < ActionId(actions.actions().size()); ++a) {
+    const ActionDef& def = actions.actions()[size_t(a)];
+    const uint16_t bit = uint16_t(1u << a);
+    const std::vector<std::string>& rebound = options.keysOf(def.name);
+    for (const std::string& name : rebound.empty() ? def.keys : rebound) {
+      SDL_Scancode code = scancodeNamed(name);
       if (code == SDL_SCANCODE_UNKNOWN)
-        problems.push_back("no key is called \"" + name + "\" (for " + actionName(Action(a)) + ")");
+        problems.push_back("no key is called \"" + name + "\" (for " + def.name + ")");
       else
-        keyboard_.emplace(code, actionKey(Action(a)));
+        keyboard_[code] |= bit;
     }
+    for (const std::string& name : def.buttons) {
+      const char last = name.back();
+      if (last == '+' || last == '-') {
+        SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.substr(0, name.size() - 1).c_str());
+        if (axis != SDL_CONTROLLER_AXIS_INVALID) {
+          sticks_[int(axis) * 2 + (last == '+')] |= bit;
+          continue;
+        }
+      } else if (SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+                 b != SDL_CONTROLLER_BUTTON_INVALID) {
+        buttons_[int(b)] |= bit;
+        continue;
+      }
+      problems.push_back("no gamepad button or stick direction is called \"" + name + "\" (for " + def.name + ")");
+    }
+  }
   gamepad_ = options.gamepad;
   if (!gamepad_) closePads();
   return problems;
 }
 
-std::optional<Key> InputMapper::keyFor(SDL_Scancode code) const {
+uint16_t InputMapper::actionsFor(SDL_Scancode code) const {
   auto it = keyboard_.find(code);
-  if (it == keyboard_.end()) return std::nullopt;
-  return it->second;
+  return it == keyboard_.end() ? 0 : it->second;
 }
 
 InputMapper::~InputMapper() {
@@ -106,18 +67,16 @@ void InputMapper::closePads() {
   pads_.clear();
 }
 
-void InputMapper::hold(Input& in, Key k, Source source, bool held) {
-  auto& sources = held_[size_t(k)];
-  if (held)
-    sources.insert(source);
-  else
-    sources.erase(source);
-  in.setKey(k, !sources.empty());
-}
-
-void InputMapper::holdBoth(Input& in, std::optional<Key> game, std::optional<Key> nav, Source source, bool held) {
-  if (game) hold(in, *game, source, held);
-  if (nav) hold(in, *nav, source, held);
+void InputMapper::hold(Input& in, uint16_t actions, Source source, bool held) {
+  for (ActionId a = 0; a < kMaxActions; ++a) {
+    if (!(actions >> a & 1)) continue;
+    auto& sources = held_[size_t(a)];
+    if (held)
+      sources.insert(source);
+    else
+      sources.erase(source);
+    in.setAction(a, !sources.empty());
+  }
 }
 
 void InputMapper::updatePointerButton(Input& in) {
@@ -130,8 +89,8 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
     case SDL_KEYUP:
       if (e.key.repeat) return;
       if (e.type == SDL_KEYDOWN) in.setPressedKeyName(SDL_GetScancodeName(e.key.keysym.scancode));
-      holdBoth(in, keyFor(e.key.keysym.scancode), navKeyForScancode(e.key.keysym.scancode),
-               {Source::Keyboard, 0, int(e.key.keysym.scancode)}, e.type == SDL_KEYDOWN);
+      hold(in, actionsFor(e.key.keysym.scancode), {Source::Keyboard, 0, int(e.key.keysym.scancode)},
+           e.type == SDL_KEYDOWN);
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
@@ -180,7 +139,7 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
         for (size_t k = 0; k < held_.size(); ++k) {
           std::erase_if(held_[k],
                         [&](const Source& s) { return s.kind != Source::Keyboard && s.device == it->first; });
-          in.setKey(Key(k), !held_[k].empty());
+          in.setAction(ActionId(k), !held_[k].empty());
         }
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
@@ -190,9 +149,9 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (!gamepad_) return;
-      holdBoth(in, keyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)),
-               navKeyForGamepadButton(SDL_GameControllerButton(e.cbutton.button)),
-               {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)}, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (auto it = buttons_.find(int(e.cbutton.button)); it != buttons_.end())
+        hold(in, it->second, {Source::PadButton, int(e.cbutton.which), int(e.cbutton.button)},
+             e.type == SDL_CONTROLLERBUTTONDOWN);
       return;
     case SDL_CONTROLLERAXISMOTION:
       if (!gamepad_) return;
@@ -203,25 +162,24 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
   }
 }
 
-void InputMapper::stick(Input& in, std::initializer_list<Key> keys, Source source, bool past, bool within) {
-  bool held = held_[size_t(*keys.begin())].count(source) > 0;
-  for (Key k : keys) hold(in, k, source, held ? !within : past);
-}
-
 void InputMapper::axis(Input& in, SDL_JoystickID pad, Uint8 which, Sint16 value) {
-  if (which == SDL_CONTROLLER_AXIS_LEFTX) {
-    stick(in, {Key::A, Key::Left}, {Source::PadStick, int(pad), 0}, value <= -kStickOn, value >= -kStickOff);
-    stick(in, {Key::D, Key::Right}, {Source::PadStick, int(pad), 1}, value >= kStickOn, value <= kStickOff);
-  } else if (which == SDL_CONTROLLER_AXIS_LEFTY) {
-    stick(in, {Key::Up}, {Source::PadStick, int(pad), 2}, value <= -kStickOn, value >= -kStickOff);
-    stick(in, {Key::Down}, {Source::PadStick, int(pad), 3}, value >= kStickOn, value <= kStickOff);
+  for (int positive = 0; positive < 2; ++positive) {
+    const int code = int(which) * 2 + positive;
+    auto it = sticks_.find(code);
+    if (it == sticks_.end()) continue;
+    const Source source{Source::PadStick, int(pad), code};
+    const int along = positive ? value : -value;
+    bool held = false;
+    for (ActionId a = 0; a < kMaxActions && !held; ++a)
+      held = (it->second >> a & 1) && held_[size_t(a)].count(source) > 0;
+    hold(in, it->second, source, held ? along > kStickOff : along >= kStickOn);
   }
 }
 
 void InputMapper::releaseAll(Input& in) {
   for (size_t k = 0; k < held_.size(); ++k) {
     held_[k].clear();
-    in.setKey(Key(k), false);
+    in.setAction(ActionId(k), false);
   }
   fingers_.clear();
   primaryFinger_.reset();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/desktop/ModuleInterface.h"
 
 namespace bf {
 
@@ -44,21 +45,23 @@ int volumeOf(float gain) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(Log& log) {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(const DesktopHost& host, Log& log) {
   std::string why;
   if (!mayHaveDevice(why) || !openDevice()) {
     if (why.empty()) why = SDL_GetError();
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!openDevice()) {
-      log.warning("[desktop] no sound device (" + why + "), and SDL's dummy driver did not open either (" +
-                  SDL_GetError() + "): the game runs silent");
+      host.write(log, LogLevel::Warning,
+                 "[desktop] no sound device (" + why + "), and SDL's dummy driver did not open either (" +
+                     SDL_GetError() + "): the game runs silent");
       return nullptr;
     }
-    log.warning("[desktop] no sound device (" + why + "): sound goes to SDL's dummy driver, silently");
+    host.write(log, LogLevel::Warning,
+               "[desktop] no sound device (" + why + "): sound goes to SDL's dummy driver, silently");
   }
   Mix_AllocateChannels(kChannels);
-  AudioClip::makeEveryEffect();
-  return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput());
+  host.makeEveryEffect();
+  return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(host));
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
@@ -74,11 +77,11 @@ const char* SdlAudioOutput::driver() const {
 }
 
 Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
-  if (auto it = loaded_.find(clip.samples()); it != loaded_.end()) return it->second.chunk;
+  if (auto it = loaded_.find(host_.clipSamples(clip)); it != loaded_.end()) return it->second.chunk;
   Loaded l;
   l.clip = clip;
-  const int16_t* data = clip.samples();
-  size_t count = clip.sampleCount();
+  const int16_t* data = host_.clipSamples(clip);
+  size_t count = host_.clipSampleCount(clip);
   if (clip.channels() == 1) {
     l.stereo.resize(count * 2);
     for (size_t i = 0; i < count; ++i) l.stereo[2 * i] = l.stereo[2 * i + 1] = data[i];
@@ -90,14 +93,14 @@ Mix_Chunk* SdlAudioOutput::chunkFor(const AudioClip& clip) {
                               Uint32(count * sizeof(int16_t)));
   if (!l.chunk) return nullptr;
   Mix_Chunk* c = l.chunk;
-  loaded_.emplace(clip.samples(), std::move(l));
+  loaded_.emplace(host_.clipSamples(clip), std::move(l));
   return c;
 }
 
 VoiceId SdlAudioOutput::play(const AudioClip& clip, bool loop, float gain) {
   if (clip.empty()) return 0;
-  if (!clip.ready()) {
-    clip.makeSoon();
+  if (!host_.clipReady(clip)) {
+    host_.clipMakeSoon(clip);
     pending_.push_back({next_, clip, loop, gain});
     return next_++;
   }
@@ -106,7 +109,7 @@ VoiceId SdlAudioOutput::play(const AudioClip& clip, bool loop, float gain) {
 }
 
 bool SdlAudioOutput::start(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
-  if (clip.sampleCount() == 0) return false;
+  if (host_.clipSampleCount(clip) == 0) return false;
   Mix_Chunk* chunk = chunkFor(clip);
   if (!chunk) return false;
   for (int ch = 0; ch < kChannels; ++ch) {
@@ -132,7 +135,7 @@ void SdlAudioOutput::update() {
     }
   }
   for (auto it = pending_.begin(); it != pending_.end();) {
-    if (!it->clip.ready()) {
+    if (!host_.clipReady(it->clip)) {
       ++it;
       continue;
     }

@@ -19,6 +19,7 @@
 namespace bf {
 
 class Log;
+struct DesktopHost;
 
 class SdlAudioOutput : public AudioOutput {
  public:
@@ -26,7 +27,7 @@ class SdlAudioOutput : public AudioOutput {
 
   // Opens the device (starting SDL's audio); nullptr, with a warning line, when not even the dummy driver
   // opens: the caller then keeps the silent headless output.
-  static std::unique_ptr<SdlAudioOutput> open(Log& log);
+  static std::unique_ptr<SdlAudioOutput> open(const DesktopHost& host, Log& log);
   ~SdlAudioOutput() override;
 
   VoiceId play(const AudioClip& clip, bool loop, float gain) override;
@@ -39,7 +40,8 @@ class SdlAudioOutput : public AudioOutput {
   const char* driver() const;
 
  private:
-  SdlAudioOutput() = default;
+  explicit SdlAudioOutput(const DesktopHost& host) : host_(host) {}
+  const DesktopHost& host_;
   struct Loaded {
     AudioClip clip;               // keeps the samples alive
     std::vector<int16_t> stereo;  // a mono clip widened to the device's two channels, while it plays

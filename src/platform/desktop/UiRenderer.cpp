@@ -8,7 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/core/Translation.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/desktop/TextLayout.h"
 #include "platform/ui/Canvas.h"
@@ -28,7 +28,6 @@ constexpr int kGlyph = 0;
 constexpr int kRect = 1;
 constexpr int kRounded = 2;
 constexpr int kCircle = 3;
-constexpr int kFirstIcon = int(ImageShape::ArrowLeft) + 1;
 
 // Room left and right of a dropdown's option text, reference pixels.
 constexpr float kOptionPadding = 24.0f;
@@ -42,8 +41,8 @@ Rect squareIn(const Rect& r) {
 
 }  // namespace
 
-Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
-  std::unique_ptr<UiRenderer> u(new UiRenderer());
+Result<std::unique_ptr<UiRenderer>> UiRenderer::create(const DesktopHost& host, Log& log) {
+  std::unique_ptr<UiRenderer> u(new UiRenderer(host));
   for (int pass = 0; pass < 2; ++pass) {
     auto p = gl::buildProgram("widgets", shaders::kUiVertex, shaders::kUiFragment,
                               "#define UI_PASS " + std::to_string(pass) + "\n");
@@ -56,7 +55,7 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(Log& log) {
   }
   u->atlas_ = GlyphAtlas::open();
   if (!u->atlas_->fontError().empty())
-    log.warning("[desktop] " + u->atlas_->fontError() + "; labels are not drawn");
+    host.write(log, LogLevel::Warning, "[desktop] " + u->atlas_->fontError() + "; labels are not drawn");
 
   u->vao_ = gl::makeVertexArray();
   u->vertexBuffer_ = gl::makeBuffer();
@@ -87,22 +86,22 @@ void UiRenderer::atlasQuad(const Rect& r, Vec2 uv0, Vec2 uv1, const Color& c) {
   passes_.push_back(kAtlasPass);
 }
 
+void UiRenderer::iconQuad(const Rect& r, const Color& c, const Icon& icon) {
+  if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
+  // Drawn from the atlas at the size shown, on whole pixels.
+  Vec2 centre = r.center() * ppu_;
+  int side = std::max(1, int(std::lround(std::min(r.size().x, r.size().y) * ppu_)));
+  Glyph g = atlas_->icon(icon, side);
+  if (!g.drawn) return;
+  Vec2 min = glm::round(centre - Vec2(float(side) * 0.5f));
+  float scale = float(side) / float(g.w);
+  atlasQuad({min / ppu_, (min + Vec2(float(g.w), float(g.h)) * scale) / ppu_}, {g.u0, g.v0}, {g.u1, g.v1}, c);
+}
+
 void UiRenderer::quad(const Rect& r, const Color& c, int kind, float radius) {
   if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
   if (kind == kRect) {
     atlasQuad(r, atlas_->solid(), atlas_->solid(), c);
-    return;
-  }
-  if (kind >= kFirstIcon) {
-    // Drawn from the atlas at the size shown, on whole pixels.
-    Vec2 centre = r.center() * ppu_;
-    int side = std::max(1, int(std::lround(std::min(r.size().x, r.size().y) * ppu_)));
-    Glyph g = atlas_->icon(ImageShape(kind - 1), side);
-    if (!g.drawn) return;
-    Vec2 min = glm::round(centre - Vec2(float(side) * 0.5f));
-    float scale = float(side) / float(g.w);
-    atlasQuad({min / ppu_, (min + Vec2(float(g.w), float(g.h)) * scale) / ppu_}, {g.u0, g.v0}, {g.u1, g.v1},
-              c);
     return;
   }
   passes_.push_back(kShapePass);
@@ -193,46 +192,50 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
 
 void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
   // What the player typed is shown as typed; the game's own texts in the player's language.
-  label(caret ? t.text : trLabel(t.text), r, t.fontSize * scale, t.color, int(t.alignment), t.wrap, caret);
+  label(caret ? t.text : host_.trLabel(t.text), r, t.fontSize * scale, t.color, int(t.alignment), t.wrap, caret);
 }
 
-void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList,
-                      float pixelsPerUnit, double seconds) {
+void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
+                      bool dropdownList, float pixelsPerUnit, double seconds) {
   vertices_.clear();
   passes_.clear();
   ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
   caretOn_ = std::fmod(seconds, 1.0) < 0.55;
   atlas_->beginFrame();
-  const auto* editing = dynamic_cast<const InputField*>(ui.selected());
   const Text* editingText = editing ? editing->textComponent.get() : nullptr;
 
   for (const Canvas* canvas : canvases)
-    ui.forEachInDrawOrder(*canvas, [&](Object& o, const LayoutNode& node) {
-      Rect r = node.screenRect();
+    host_.forEachInDrawOrder(ui, *canvas, [&](Object& o, const LayoutNode& node) {
+      Rect r = host_.screenRect(node);
       float scale = std::min(std::fabs(node.scale.x), std::fabs(node.scale.y));
-      if (const auto* img = o.getComponent<Image>(); img && img->enabled()) {
-        int kind = int(img->shape) + 1;
-        quad(kind >= kFirstIcon ? squareIn(r) : r, img->drawColor(), kind, img->cornerRadius * scale);
+      if (const Image* img = host_.imageOn(o)) {
+        if (img->shape == ImageShape::Icon) {
+          if (const Icon* icon = host_.iconOf(ui, *img)) iconQuad(squareIn(r), host_.imageColor(*img), *icon);
+        } else {
+          quad(r, host_.imageColor(*img), int(img->shape) + 1, img->cornerRadius * scale);
+        }
       }
-      if (const auto* s = o.getComponent<Slider>(); s && s->enabled()) {
-        Rect fill = s->fillRect(), handle = s->handleRect();
+      if (const Slider* s = host_.sliderOn(o)) {
+        Rect fill = host_.sliderFill(*s), handle = host_.sliderHandle(*s);
         float round = std::min(fill.size().x, fill.size().y) * 0.5f;
-        quad(fill, Selectable::tinted(s->fillColor, s->tint()), kRounded, round);
-        quad(handle, s->handleDrawColor(), kCircle);
+        Color tint = host_.controlTint(*s);
+        quad(fill, Selectable::tinted(s->fillColor, tint), kRounded, round);
+        quad(handle, Selectable::tinted(s->handleColor, tint), kCircle);
       }
-      if (const auto* t = o.getComponent<Text>(); t && t->enabled()) text(*t, r, scale, t == editingText);
+      if (const Text* t = host_.textOn(o)) text(*t, r, scale, t == editingText);
     });
 
   if (dropdownList)
     if (const Dropdown* d = ui.expandedDropdown()) {
       for (int i = 0; i < int(d->options.size()); ++i) {
-        Rect row = d->optionRect(i);
-        Color c = i == d->value() ? Selectable::tinted(d->listColor, d->selectedColor) : d->listColor;
-        if (i == d->value())
+        Rect row = host_.dropdownOption(*d, i);
+        const bool chosen = i == host_.dropdownValue(*d);
+        Color c = chosen ? Selectable::tinted(d->listColor, d->selectedColor) : d->listColor;
+        if (chosen)
           c = {std::min(1.0f, c.r + 0.12f), std::min(1.0f, c.g + 0.12f), std::min(1.0f, c.b + 0.16f), c.a};
         quad(row, c, kRect);
         Rect inner{row.min + Vec2(kOptionPadding, 0), row.max - Vec2(kOptionPadding, 0)};
-        label(trLabel(d->options[size_t(i)]), inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false,
+        label(host_.trLabel(d->options[size_t(i)]), inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false,
               false);
       }
     }

@@ -19,19 +19,22 @@ class Canvas;
 class Log;
 class Text;
 class UiSystem;
+class InputField;
+struct Icon;
+struct DesktopHost;
 
 class UiRenderer {
  public:
   // Label text of this size (reference pixels) and above is set in the bold face: titles and big numbers.
   static constexpr float kBoldFromSize = 64.0f;
 
-  static Result<std::unique_ptr<UiRenderer>> create(Log& log);
+  static Result<std::unique_ptr<UiRenderer>> create(const DesktopHost& host, Log& log);
 
   // Draws into the bound target, whose viewport holds the reference screen; `pixelsPerUnit` is pixels per
   // reference pixel there, so that glyphs are rendered at the size they are shown. `seconds` drives the
-  // caret.
-  void draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList, float pixelsPerUnit,
-            double seconds);
+  // caret, shown in `editing` (the field being edited, if any).
+  void draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases, bool dropdownList,
+            float pixelsPerUnit, double seconds);
 
   // The driver builds a pass's shader on its first draw, which takes it several milliseconds: after this,
   // the next draw also draws each pass not used yet, fully transparent, so that the screen that first needs
@@ -47,8 +50,10 @@ class UiRenderer {
     Color color;
     float shape[4];
   };
-  UiRenderer() = default;
+  explicit UiRenderer(const DesktopHost& host) : host_(host) {}
+  const DesktopHost& host_;
   void quad(const Rect& r, const Color& c, int kind, float radius = 0);
+  void iconQuad(const Rect& r, const Color& c, const Icon& icon);
   void text(const Text& t, const Rect& r, float scale, bool caret);
   void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
              bool caret);

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PointLight.h"
@@ -80,8 +81,8 @@ void premultipliedOver() {
 
 }  // namespace
 
-Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(Log& log) {
-  std::unique_ptr<WorldRenderer> w(new WorldRenderer(log));
+Result<std::unique_ptr<WorldRenderer>> WorldRenderer::create(const DesktopHost& host, Log& log) {
+  std::unique_ptr<WorldRenderer> w(new WorldRenderer(host, log));
   w->glowVao_ = gl::makeVertexArray();
   w->glowBuffer_ = gl::makeBuffer();
   glBindVertexArray(w->glowVao_.id());
@@ -119,11 +120,11 @@ WorldRenderer::MeshProgram* WorldRenderer::meshProgram(Shading shading, MeshKind
   if (m.failed) return nullptr;
   std::string defines = "#define SHADING " + std::to_string(int(shading)) + "\n#define EDGES " +
                         std::to_string(edgesOf(kind)) + "\n#define LIGHTS " + std::to_string(lights) + "\n";
-  auto p = gl::buildProgram(std::string("mesh (") + shadingName(shading) + ")", shaders::kMeshVertex,
+  auto p = gl::buildProgram(std::string("mesh (") + host_.shadingName(shading) + ")", shaders::kMeshVertex,
                             shaders::kMeshFragment, defines);
   if (!p) {
     m.failed = true;
-    log_.error("[desktop] " + p.error() + "; meshes drawn with it are left out");
+    host_.write(log_, LogLevel::Error, "[desktop] " + p.error() + "; meshes drawn with it are left out");
     return nullptr;
   }
   m.program = std::move(*p);
@@ -140,9 +141,9 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
                          const Gizmos* gizmos) {
   drawn_ = 0;
   if (!camera || width <= 0 || height <= 0) return;
-  Vec3 cameraPos = camera->object().position();
-  glm::mat4 view = camera->viewMatrix();
-  glm::mat4 viewProj = camera->projectionMatrix(float(width) / float(height)) * view;
+  Vec3 cameraPos = host_.position(camera->object());
+  glm::mat4 view = host_.viewMatrix(*camera);
+  glm::mat4 viewProj = host_.projectionMatrix(*camera, float(width) / float(height)) * view;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -156,12 +157,12 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   float halfHeight = camera->projection == Projection::Perspective
                          ? std::abs(cameraPos.z) * std::tan(glm::radians(camera->fieldOfView) * 0.5f)
                          : camera->orthographicSize;
-  render.lightsReaching(Vec2(cameraPos.x, cameraPos.y), halfHeight * std::sqrt(1 + aspect * aspect), kMaxLights,
-                        nearLights_);
+  host_.lightsReaching(render, Vec2(cameraPos.x, cameraPos.y), halfHeight * std::sqrt(1 + aspect * aspect),
+                       kMaxLights, nearLights_);
   int lights = 0;
   float lightPos[kMaxLights * 4], lightColor[kMaxLights * 3];
   for (const PointLight* l : nearLights_) {
-    Vec3 p = l->position();
+    Vec3 p = host_.position(l->object());
     float* lp = lightPos + lights * 4;
     lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = l->range;
     float* lc = lightColor + lights * 3;
@@ -175,7 +176,7 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   opaque.clear();
   later.clear();
   for (const MeshRenderer* r : render.meshRenderers()) {
-    glm::mat4 model = r->worldMatrix();
+    glm::mat4 model = host_.worldMatrix(*r);
     Vec3 centre(model[3]);
     Vec3 s = scaleOf(model);
     MeshKind kind = r->meshKind();
@@ -287,14 +288,14 @@ void WorldRenderer::addGlow(const Draw& d, Vec3 right, Vec3 up) {
   for (int k : {0, 1, 2, 0, 2, 3}) glowVertices_.push_back(q[k]);
 }
 
-bool WorldRenderer::LazyProgram::ready(Log& log, const char* name, const char* vertex, const char* fragment,
+bool WorldRenderer::LazyProgram::ready(const DesktopHost& host, Log& log, const char* name, const char* vertex, const char* fragment,
                                        const char* leftOut) {
   if (program) return true;
   if (failed) return false;
   auto built = gl::buildProgram(name, vertex, fragment);
   if (!built) {
     failed = true;
-    log.error("[desktop] " + built.error() + "; " + leftOut);
+    host.write(log, LogLevel::Error, "[desktop] " + built.error() + "; " + leftOut);
     return false;
   }
   program = std::move(*built);
@@ -304,7 +305,7 @@ bool WorldRenderer::LazyProgram::ready(Log& log, const char* name, const char* v
 
 void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
   if (glowVertices_.empty()) return;
-  if (!glow_.ready(log_, "glow", shaders::kGlowVertex, shaders::kGlowFragment, "glows and trails are left out"))
+  if (!glow_.ready(host_, log_, "glow", shaders::kGlowVertex, shaders::kGlowFragment, "glows and trails are left out"))
     return;
   glBindBuffer(GL_ARRAY_BUFFER, glowBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(glowVertices_.size() * sizeof(GlowVertex)), glowVertices_.data(),
@@ -320,7 +321,7 @@ void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
 void WorldRenderer::addTrails(const RenderSystem& render, Vec3 cameraPos) {
   for (const TrailRenderer* t : render.trails()) {
     strip_.clear();
-    buildTrailStrip(*t, cameraPos, strip_);
+    buildTrailStrip(host_, *t, cameraPos, strip_);
     // A streak of light: its strip as triangles among the glows, each vertex its colour at full strength.
     for (size_t k = 0; k + 2 < strip_.size(); ++k)
       for (size_t v = k; v < k + 3; ++v) {
@@ -332,7 +333,7 @@ void WorldRenderer::addTrails(const RenderSystem& render, Vec3 cameraPos) {
 }
 
 void WorldRenderer::drawLines(const Gizmos& gizmos, const glm::mat4& viewProj) {
-  if (!line_.ready(log_, "line", shaders::kColouredVertex, shaders::kLineFragment,
+  if (!line_.ready(host_, log_, "line", shaders::kColouredVertex, shaders::kLineFragment,
                    "the collider overlay is left out"))
     return;
   strip_.clear();

@@ -17,6 +17,7 @@
 namespace bf {
 
 class Log;
+struct DesktopHost;
 class RenderSystem;
 class Camera;
 class PointLight;
@@ -26,7 +27,7 @@ class WorldRenderer {
   static constexpr int kMaxLights = 8;
 
   // A shader that the driver refuses is logged once, and what it would draw is left out.
-  static Result<std::unique_ptr<WorldRenderer>> create(Log& log);
+  static Result<std::unique_ptr<WorldRenderer>> create(const DesktopHost& host, Log& log);
 
   // `width` x `height` pixels of target; nothing is drawn without a camera.
   void draw(const RenderSystem& render, const Camera* camera, int width, int height, const Gizmos* gizmos);
@@ -35,7 +36,7 @@ class WorldRenderer {
   int drawnMeshes() const { return drawn_; }
 
  private:
-  explicit WorldRenderer(Log& log) : log_(log) {}
+  WorldRenderer(const DesktopHost& host, Log& log) : host_(host), log_(log) {}
   struct MeshProgram;
   // The program for one shading, one kind of edges and (lit only) a number of lights, built the first time it
   // is needed.
@@ -61,7 +62,7 @@ class WorldRenderer {
     GLint viewProj = -1;
     bool failed = false;
     // Whether the program can be used, building it now if it is not yet.
-    bool ready(Log& log, const char* name, const char* vertex, const char* fragment, const char* leftOut);
+    bool ready(const DesktopHost& host, Log& log, const char* name, const char* vertex, const char* fragment, const char* leftOut);
   };
   LazyProgram glow_, line_;  // the lines only while the collider overlay is on
   struct GlowVertex {
@@ -91,6 +92,7 @@ class WorldRenderer {
   gl::Buffer lineBuffer_;
   std::vector<TrailVertex> strip_;  // scratch: a trail's strip, or the gizmo lines' ends
   int drawn_ = 0;
+  const DesktopHost& host_;
   Log& log_;
 };
 

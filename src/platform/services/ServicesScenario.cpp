@@ -3,6 +3,7 @@
 #include "platform/app/Scenario.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/OnlineGameServices.h"
 #include "platform/services/ServicesSystem.h"
 
 namespace bf {
@@ -32,6 +33,53 @@ json servicesStep(Engine& engine, const json& step) {
   json out{{"signedIn", services.localGameServices().signedIn()}, {"reports", std::move(reports)}};
   if (services.social().dropped() > 0) out["dropped"] = services.social().dropped();
   return out;
+}
+
+const char* signInName(OnlineGameServices::SignIn s) {
+  switch (s) {
+    case OnlineGameServices::SignIn::NotYet: return "notYet";
+    case OnlineGameServices::SignIn::Checking: return "checking";
+    case OnlineGameServices::SignIn::NeedsName: return "needsName";
+    case OnlineGameServices::SignIn::Registering: return "registering";
+    case OnlineGameServices::SignIn::SignedIn: return "signedIn";
+    case OnlineGameServices::SignIn::Unreachable: return "unreachable";
+  }
+  return "";
+}
+
+json onlineStep(Engine& engine, const json& step) {
+  OnlineGameServices* online = engine.system<ServicesSystem>().online();
+  if (!online) throw ScenarioError("\"online\": the game plays with the local services only (no --services)");
+  const json& arg = step["online"];
+  auto number = [](const json& v, const std::string& what) {
+    if (!v.is_number() || v.get<double>() < 0) throw ScenarioError(what + " takes seconds, 0 or more");
+    return v.get<double>();
+  };
+  if (arg.is_object()) {
+    for (const auto& [key, value] : arg.items()) {
+      if (key == "settle") {
+        online->settle(number(value, "\"settle\""));
+      } else if (key == "name") {
+        if (!value.is_string()) throw ScenarioError("\"name\" takes a display name");
+        online->chooseName(value.get<std::string>());
+        online->settle(10);
+      } else if (key == "board") {
+        if (!value.is_string()) throw ScenarioError("\"board\" takes a board's name");
+        online->showBoard(value.get<std::string>(), arg.value("aroundMe", false));
+        online->settle(10);
+      } else if (key != "aroundMe") {
+        throw ScenarioError("unknown \"online\" setting \"" + key + "\" (settle, name, board, aroundMe)");
+      }
+    }
+  } else if (arg != true) {
+    throw ScenarioError("\"online\" takes true or an object of settings");
+  }
+  return {{"signIn", signInName(online->signInState())},
+          {"player", online->playerName()},
+          {"queued", online->queuedEntries()},
+          {"pending", online->pendingScores()},
+          {"notice", online->notice()},
+          {"nameProblem", online->nameProblem()}};
 }
 
 std::optional<AdResult> resultArg(const json& v) {
@@ -83,5 +131,6 @@ json adsStep(Engine& engine, const json& step) {
 
 BF_SCENARIO_STEP("services", servicesStep)
 BF_SCENARIO_STEP("ads", adsStep)
+BF_SCENARIO_STEP("online", onlineStep)
 
 }  // namespace bf

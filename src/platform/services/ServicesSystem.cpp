@@ -3,6 +3,7 @@
 
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/OnlineGameServices.h"
 
 namespace bf {
 
@@ -28,7 +29,17 @@ ServicesSystem::~ServicesSystem() {
 }
 
 std::shared_ptr<GameServicesClient> ServicesSystem::gameServicesClient() {
+  if (online_) return online_;
   return games_;
+}
+
+void ServicesSystem::useServer(const std::string& url, const std::string& playerName, bool window) {
+  if (engine_.app().offline()) {
+    engine_.log().info("[online] the game runs offline: the server " + url + " is not used");
+    return;
+  }
+  online_ = std::make_shared<OnlineGameServices>(engine_, social_, *games_, url, playerName, makeCurlHttpClient());
+  online_->playInWindow(window);
 }
 
 AdsClient& ServicesSystem::adsClient() {
@@ -42,6 +53,7 @@ std::string ServicesSystem::adStoreId() const {
 void ServicesSystem::frameStart() {
   ads_->tick(engine_.time().unscaledDeltaTime());
   games_->deliver();
+  if (online_) online_->frameStart(engine_.time().unscaledDeltaTime());
 }
 
 void setAdStoreIdOverride(Engine& engine, std::string storeId) {

@@ -12,6 +12,11 @@
 //                                       the record overflowed)
 //   {"services": {"signIn": B|null}}    scripts the next sign-ins (null: the natural outcome), then prints as
 //   above
+//   {"online": true}                    the online client's state: {"signIn": "signedIn"|..., "player": NAME,
+//                                       "queued": N, "pending": [claimed score, ...], "notice": LINE}
+//   {"online": {"settle": S}}           first waits up to S seconds of real time for the server's answers
+//   {"online": {"board": NAME, "aroundMe": B}} opens the board panel on NAME and waits for it, then as above
+//   {"online": {"name": N}}             registers with N as the sign-in prompt would, then as above
 //   {"ads": true}                       {"ready": {PLACEMENT: B, ...}, "showing": PLACEMENT|null, "banner":
 //   B,
 //                                       "events": [{"callback": "ready"|"started"|"error"|"finished",
@@ -33,6 +38,7 @@ namespace bf {
 
 class LocalAds;
 class LocalGameServices;
+class OnlineGameServices;
 
 class ServicesSystem : public System {
  public:
@@ -43,6 +49,12 @@ class ServicesSystem : public System {
   std::shared_ptr<GameServicesClient> gameServicesClient();
   AdsClient& adsClient();
   Social& social() { return social_; }
+
+  // Plays online through the server at `url` (see OnlineGameServices.h): from now on gameServicesClient() is the
+  // online client, unless the game runs offline. Call before the client is first set up.
+  void useServer(const std::string& url, const std::string& playerName, bool window);
+  // The online client; nullptr when the game plays with the local services only.
+  OnlineGameServices* online() { return online_.get(); }
 
   // The embedded clients themselves, for scripting.
   LocalGameServices& localGameServices() { return *games_; }
@@ -59,6 +71,7 @@ class ServicesSystem : public System {
   Engine& engine_;
   Social social_;
   std::shared_ptr<LocalGameServices> games_;
+  std::shared_ptr<OnlineGameServices> online_;
   std::unique_ptr<LocalAds> ads_;
   std::string storeIdOverride_;
 };

@@ -23,10 +23,10 @@ struct Target {
 };
 
 Vec2 direction(const Input& in) {
-  if (in.getKeyDown(Key::Up)) return {0, -1};
-  if (in.getKeyDown(Key::Down)) return {0, 1};
-  if (in.getKeyDown(Key::Left)) return {-1, 0};
-  if (in.getKeyDown(Key::Right)) return {1, 0};
+  if (in.down("ui.up")) return {0, -1};
+  if (in.down("ui.down")) return {0, 1};
+  if (in.down("ui.left")) return {-1, 0};
+  if (in.down("ui.right")) return {1, 0};
   return {0, 0};
 }
 
@@ -106,7 +106,7 @@ void UiNavigation::step(Engine& engine, UiSystem& ui) {
   if (ui.selectionGone()) bringSelectionBack(ui);
   Input& in = engine.input();
   Vec2 dir = direction(in);
-  bool submit = in.getKeyDown(Key::Enter), cancel = in.getKeyDown(Key::Escape);
+  bool submit = in.down("ui.submit"), cancel = in.down("ui.cancel");
   if (dir == Vec2(0) && !submit && !cancel) {
     // A player on the keys sees where they are in a menu from its first frame.
     if (ui.keysInUse() && !ui.selected())
@@ -120,7 +120,7 @@ void UiNavigation::step(Engine& engine, UiSystem& ui) {
   if (cancel) {
     // Escape that puts a panel away is the panel's: the game under it (a paused run) does not see it too.
     const EventList& bindings = cancelOf(found);
-    if (!bindings.empty()) in.takeKeyDown(Key::Escape);
+    if (!bindings.empty()) in.takeDown("ui.cancel");
     bindings.invoke(engine);
     return;
   }

@@ -2,6 +2,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -40,6 +41,16 @@ void walk(Object& o, const LayoutNode& node, const std::function<void(Object&, c
 }
 
 }  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  const std::string file = engine.assetsDir() + "/ui/icons.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  if (auto set = IconSet::load(file))
+    icons_ = std::move(set.value());
+  else
+    engine.log().error("[ui] " + set.error() + "; no icon is drawn");
+}
 
 void UiSystem::addCanvas(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.emplace_back(&c);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/IconSet.h"
 #include "platform/ui/Layout.h"
 
 namespace bf {
@@ -28,7 +29,11 @@ class Selectable;
 
 class UiSystem : public System {
  public:
-  explicit UiSystem(Engine& engine) : engine_(engine) {}
+  // Loads the game's icons from <assets>/ui/icons.json (none without the file; a bad file is named in an error
+  // line and no icon is drawn).
+  explicit UiSystem(Engine& engine);
+
+  const IconSet& icons() const { return icons_; }
 
   void frameStart() override;
 
@@ -85,6 +90,7 @@ class UiSystem : public System {
     std::optional<bool> held;
   };
   Engine& engine_;
+  IconSet icons_;
   std::vector<Ref<Canvas>> canvases_;
   Ref<Selectable> selected_, pressed_, hovered_;
   bool hasSelection_ = false;  // something was selected and not deselected since (it may have been removed)

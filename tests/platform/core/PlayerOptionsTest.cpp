@@ -32,16 +32,19 @@ class PlayerOptionsTest : public ::testing::Test {
   }
   std::filesystem::path dir;
   std::string path;
+  // The game's own rebindable actions and keys.
+  const PlayerOptions defaults =
+      defaultPlayerOptions(ActionMap::load(std::string(BITFALL_ASSETS_DIR) + "/input/actions.json").value());
 };
 
 TEST_F(PlayerOptionsTest, AMissingFileGivesTheDefaultsQuietly) {
-  LoadedOptions l = loadPlayerOptions(path);
+  LoadedOptions l = loadPlayerOptions(path, defaults);
   EXPECT_TRUE(l.problems.empty());
-  EXPECT_EQ(l.options, PlayerOptions{});
+  EXPECT_EQ(l.options, defaults);
 }
 
 TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
-  PlayerOptions o;
+  PlayerOptions o = defaults;
   o.fullscreen = true;
   o.windowWidth = 720;
   o.windowHeight = 1280;
@@ -50,9 +53,9 @@ TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
   o.language = "pt_BR";
   o.adStoreId = "4218613";
   o.touchControls = TouchControlsMode::Off;
-  ASSERT_TRUE(rebind(o, Action::Pause, "P").ok());
+  ASSERT_TRUE(rebind(o, "pause", "P").ok());
   ASSERT_TRUE(savePlayerOptions(path, o).ok());
-  LoadedOptions l = loadPlayerOptions(path);
+  LoadedOptions l = loadPlayerOptions(path, defaults);
   EXPECT_TRUE(l.problems.empty());
   EXPECT_EQ(l.options, o);
 }
@@ -74,7 +77,7 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
         "language = fr; rm -rf\n"
         "ad-store-id = 42 18\n"
         "touch-controls = sometimes\n");
-  LoadedOptions l = loadPlayerOptions(path);
+  LoadedOptions l = loadPlayerOptions(path, defaults);
   const std::vector<std::string> expected = {
       path + " line 2: fullscreen = \"maybe\" is not true or false; the default is used",
       path + " line 3: window = \"12x\" is not WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen; the "
@@ -97,17 +100,17 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
   EXPECT_FALSE(l.options.gamepad);
   EXPECT_EQ(l.options.language, "");
   EXPECT_EQ(l.options.adStoreId, "");
-  EXPECT_EQ(l.options.keys[size_t(Action::Left)], (std::vector<std::string>{"Q", "A"}));
-  EXPECT_EQ(l.options.keys[size_t(Action::Right)], PlayerOptions{}.keys[size_t(Action::Right)]);
-  EXPECT_EQ(l.options.keys[size_t(Action::Glitch)], PlayerOptions{}.keys[size_t(Action::Glitch)]);
+  EXPECT_EQ(l.options.keysOf("left"), (std::vector<std::string>{"Q", "A"}));
+  EXPECT_EQ(l.options.keysOf("right"), defaults.keysOf("right"));
+  EXPECT_EQ(l.options.keysOf("glitch"), defaults.keysOf("glitch"));
 }
 
 TEST_F(PlayerOptionsTest, SomethingThatIsNotAFileIsRefusedBothWays) {
   std::filesystem::create_directories(path);
-  LoadedOptions l = loadPlayerOptions(path);
+  LoadedOptions l = loadPlayerOptions(path, defaults);
   ASSERT_EQ(l.problems.size(), 1u);
   EXPECT_EQ(l.problems[0], path + " is not a regular file: the default options are used");
-  Status st = savePlayerOptions(path, PlayerOptions{});
+  Status st = savePlayerOptions(path, defaults);
   EXPECT_FALSE(st.ok());
   EXPECT_TRUE(std::filesystem::is_directory(path));
 }
@@ -115,7 +118,7 @@ TEST_F(PlayerOptionsTest, SomethingThatIsNotAFileIsRefusedBothWays) {
 // A write killed half way leaves only its own temporary file behind: the options file is the old one, whole,
 // and the next write replaces it as usual.
 TEST_F(PlayerOptionsTest, AKillDuringTheWriteLeavesTheOldFileWhole) {
-  PlayerOptions old;
+  PlayerOptions old = defaults;
   old.windowWidth = 540;
   old.windowHeight = 960;
   ASSERT_TRUE(savePlayerOptions(path, old).ok());
@@ -130,34 +133,34 @@ TEST_F(PlayerOptionsTest, AKillDuringTheWriteLeavesTheOldFileWhole) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_EQ(read(), before);
-  EXPECT_EQ(loadPlayerOptions(path).options, old);
+  EXPECT_EQ(loadPlayerOptions(path, defaults).options, old);
   PlayerOptions next = old;
   next.fullscreen = true;
   ASSERT_TRUE(savePlayerOptions(path, next).ok());
-  EXPECT_EQ(loadPlayerOptions(path).options, next);
+  EXPECT_EQ(loadPlayerOptions(path, defaults).options, next);
 }
 
 TEST_F(PlayerOptionsTest, RebindingReplacesTheFirstKeyAndRefusesAKeyAnotherActionHas) {
-  PlayerOptions o;
-  Status st = rebind(o, Action::Launch, "W");
+  PlayerOptions o = defaults;
+  Status st = rebind(o, "launch", "W");
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error(), "W is already the key for glitch");
-  EXPECT_EQ(o, PlayerOptions{});
-  ASSERT_TRUE(rebind(o, Action::Launch, "Return").ok());
-  EXPECT_EQ(o.keys[size_t(Action::Launch)], (std::vector<std::string>{"Return", "Down"}));
-  ASSERT_TRUE(rebind(o, Action::Launch, "Down").ok()) << "a key the action has already moves to the front";
-  EXPECT_EQ(o.keys[size_t(Action::Launch)], (std::vector<std::string>{"Down"}));
+  EXPECT_EQ(o, defaults);
+  ASSERT_TRUE(rebind(o, "launch", "Return").ok());
+  EXPECT_EQ(o.keysOf("launch"), (std::vector<std::string>{"Return", "Down"}));
+  ASSERT_TRUE(rebind(o, "launch", "Down").ok()) << "a key the action has already moves to the front";
+  EXPECT_EQ(o.keysOf("launch"), (std::vector<std::string>{"Down"}));
 }
 
 TEST_F(PlayerOptionsTest, TheApplicationWritesChangesToItsFileAndCountsThem) {
   Application app;
-  app.useOptionsFile(path, PlayerOptions{});
+  app.useOptionsFile(path, defaults);
   PlayerOptions o = app.options();
   o.reducedFlashing = true;
   uint64_t before = app.optionsRevision();
   ASSERT_TRUE(app.setOptions(o).ok());
   EXPECT_EQ(app.optionsRevision(), before + 1);
-  EXPECT_TRUE(loadPlayerOptions(path).options.reducedFlashing);
+  EXPECT_TRUE(loadPlayerOptions(path, defaults).options.reducedFlashing);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/render/ScreenEffects.h"
 
@@ -39,5 +40,5 @@ int main(int argc, char** argv) {
   config.dataDir = dataDir;
   bf::Engine engine(config);
   if (glitch) engine.system<bf::ScreenEffects>().glitch(600, 1);
-  return bf::runDesktop(engine, opts);
+  return bf::runDesktop(bf::desktopHost(), engine, opts);
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The HUD's icons as coverage bitmaps: where they are solid, where they are open, and that mirrored icons
-// come out mirrored.
+// The game's icons (assets/ui/icons.json) as coverage bitmaps: where they are solid, where they are open, and
+// that mirrored icons come out mirrored.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/IconShapes.h"
@@ -10,22 +12,21 @@
 namespace bf {
 namespace {
 
-std::vector<uint8_t> raster(ImageShape s, int px) {
+const Icon& gameIcon(const char* name) {
+  static const IconSet set = IconSet::load(std::string(BITFALL_ASSETS_DIR) + "/ui/icons.json").value();
+  const Icon* icon = set.find(name);
+  if (!icon) throw std::runtime_error(std::string("no icon ") + name);
+  return *icon;
+}
+
+std::vector<uint8_t> raster(const char* name, int px) {
   std::vector<uint8_t> out(size_t(px) * size_t(px), 7);
-  rasterIcon(s, px, out.data(), px);
+  rasterIcon(gameIcon(name), px, out.data(), px);
   return out;
 }
 
-TEST(IconShapes, OnlyTheHudShapesAreIcons) {
-  for (ImageShape s :
-       {ImageShape::Rect, ImageShape::Rounded, ImageShape::Circle, ImageShape::Ring, ImageShape::Triangle})
-    EXPECT_FALSE(isIcon(s)) << int(s);
-  for (ImageShape s : {ImageShape::ArrowLeft, ImageShape::Pause, ImageShape::Life, ImageShape::Skull})
-    EXPECT_TRUE(isIcon(s)) << int(s);
-}
-
 struct Probe {
-  ImageShape shape;
+  const char* shape;
   Vec2 at;  // -1..1 across the icon, y down
   bool inside;
 };
@@ -34,23 +35,23 @@ class IconProbe : public ::testing::TestWithParam<Probe> {};
 
 TEST_P(IconProbe, InsideOrOutside) {
   const Probe& p = GetParam();
-  EXPECT_EQ(iconDistance(p.shape, p.at) < 0, p.inside) << int(p.shape) << " at " << p.at.x << "," << p.at.y;
+  EXPECT_EQ(iconDistance(gameIcon(p.shape), p.at) < 0, p.inside) << p.shape << " at " << p.at.x << "," << p.at.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconProbe,
-                         ::testing::Values(Probe{ImageShape::Pause, {0.35f, 0}, true},      // a bar
-                                           Probe{ImageShape::Pause, {0, 0}, false},         // the gap between
-                                           Probe{ImageShape::ArrowLeft, {-0.7f, 0}, true},  // the head
-                                           Probe{ImageShape::ArrowLeft, {0.7f, 0.5f}, false},
-                                           Probe{ImageShape::Life, {0, 0}, true},
-                                           Probe{ImageShape::Life, {0.9f, 0.9f}, false},
-                                           Probe{ImageShape::Skull, {-0.28f, -0.12f}, false},  // an eye
-                                           Probe{ImageShape::Skull, {0, -0.6f}, true},
-                                           Probe{ImageShape::Break, {0, 0}, true},  // the crack
-                                           Probe{ImageShape::Break, {0.4f, 0.4f}, false}));
+                         ::testing::Values(Probe{"pause", {0.35f, 0}, true},      // a bar
+                                           Probe{"pause", {0, 0}, false},         // the gap between
+                                           Probe{"arrowLeft", {-0.7f, 0}, true},  // the head
+                                           Probe{"arrowLeft", {0.7f, 0.5f}, false},
+                                           Probe{"life", {0, 0}, true},
+                                           Probe{"life", {0.9f, 0.9f}, false},
+                                           Probe{"skull", {-0.28f, -0.12f}, false},  // an eye
+                                           Probe{"skull", {0, -0.6f}, true},
+                                           Probe{"break", {0, 0}, true},  // the crack
+                                           Probe{"break", {0.4f, 0.4f}, false}));
 
 TEST(IconShapes, EveryTexelIsWrittenAndEdgesAreSoft) {
-  auto pause = raster(ImageShape::Pause, 32);
+  auto pause = raster("pause", 32);
   bool soft = false;
   for (uint8_t v : pause) {
     EXPECT_NE(v, 7) << "every texel written";
@@ -61,13 +62,25 @@ TEST(IconShapes, EveryTexelIsWrittenAndEdgesAreSoft) {
 
 TEST(IconShapes, MirroredArrowsComeOutMirrored) {
   const int px = 40;
-  auto left = raster(ImageShape::ArrowLeft, px), right = raster(ImageShape::ArrowRight, px);
+  auto left = raster("arrowLeft", px), right = raster("arrowRight", px);
   int worst = 0;
   for (int y = 0; y < px; ++y)
     for (int x = 0; x < px; ++x)
       worst =
           std::max(worst, std::abs(int(left[size_t(y * px + x)]) - int(right[size_t(y * px + px - 1 - x)])));
   EXPECT_LE(worst, 1);
+}
+
+// A part's "round" grows it, "outline" leaves a band around its edge, "cut" takes it out of the rest.
+TEST(IconShapes, PartsGrowOutlineAndCut) {
+  Icon ring{0, "ring", {{IconPart::Circle, {0, 0, 0.5f}, 0, 0.1f, false}}};
+  EXPECT_GT(iconDistance(ring, {0, 0}), 0) << "the middle of an outline is open";
+  EXPECT_LT(iconDistance(ring, {0.5f, 0}), 0);
+  Icon grown{0, "grown", {{IconPart::Box, {0, 0, 0.5f, 0.5f}, 0.2f, 0, false}}};
+  EXPECT_LT(iconDistance(grown, {0.65f, 0}), 0);
+  Icon holed{0, "holed", {{IconPart::Box, {0, 0, 0.8f, 0.8f}}, {IconPart::Circle, {0, 0, 0.3f}, 0, 0, true}}};
+  EXPECT_GT(iconDistance(holed, {0, 0}), 0);
+  EXPECT_LT(iconDistance(holed, {0.6f, 0}), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SDL events into the input model: keys and their aliases, several sources for one key, the pointer from the
+// SDL events into the input model: keys and buttons bound to actions, several sources for one action, the pointer from the
 // mouse and from fingers (never both for one press), the touch count, and letting go when the focus is lost.
 #include <gtest/gtest.h>
 
@@ -55,89 +55,71 @@ SDL_Event stick(Sint16 x, SDL_JoystickID pad = 0) {
 
 class InputMapperTest : public ::testing::Test {
  protected:
+  InputMapperTest() {
+    input.setActions(ActionMap::load(std::string(BITFALL_ASSETS_DIR) + "/input/actions.json").value());
+    defaults = defaultPlayerOptions(input.actions());
+    EXPECT_TRUE(mapper.configure(defaults, input.actions()).empty());
+  }
   void send(const SDL_Event& e) { mapper.handle(e, input, box); }
+  // The actions held now, by name, in the map's order.
+  std::string held() {
+    std::string out;
+    for (const ActionDef& a : input.actions().actions())
+      if (input.held(a.name)) out += (out.empty() ? "" : " ") + a.name;
+    return out;
+  }
   Input input;
   InputMapper mapper;
+  PlayerOptions defaults;
   Letterbox box{540, 960};
 };
 
-// Keyboard keys and what they stand for; unlisted keys are not the game's.
-TEST(InputKeys, KeyboardAndGamepadAliases) {
-  const std::pair<SDL_Scancode, Key> keys[] = {
-      {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_DOWN, Key::Space}, {SDL_SCANCODE_ESCAPE, Key::Escape},
-      {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_LEFT, Key::A},     {SDL_SCANCODE_D, Key::D},
-      {SDL_SCANCODE_RIGHT, Key::D},     {SDL_SCANCODE_W, Key::W},        {SDL_SCANCODE_UP, Key::W},
-      {SDL_SCANCODE_F1, Key::F1}};
-  InputMapper mapper;
-  for (auto [code, k] : keys) {
-    auto got = mapper.keyFor(code);
-    ASSERT_TRUE(got) << SDL_GetScancodeName(code);
-    EXPECT_EQ(*got, k) << SDL_GetScancodeName(code);
+// What each key and button of the game's action file holds while it is down; unlisted ones hold nothing.
+TEST_F(InputMapperTest, KeysAndButtonsHoldTheirActions) {
+  const std::pair<SDL_Scancode, const char*> keys[] = {
+      {SDL_SCANCODE_SPACE, "launch"},          {SDL_SCANCODE_DOWN, "launch ui.down"},
+      {SDL_SCANCODE_ESCAPE, "pause ui.cancel"}, {SDL_SCANCODE_A, "left"},
+      {SDL_SCANCODE_LEFT, "left ui.left"},      {SDL_SCANCODE_D, "right"},
+      {SDL_SCANCODE_RIGHT, "right ui.right"},   {SDL_SCANCODE_W, "glitch"},
+      {SDL_SCANCODE_UP, "glitch ui.up"},        {SDL_SCANCODE_F1, "debug"},
+      {SDL_SCANCODE_GRAVE, "debug"},            {SDL_SCANCODE_RETURN, "ui.submit"},
+      {SDL_SCANCODE_KP_ENTER, "ui.submit"},     {SDL_SCANCODE_S, ""},
+      {SDL_SCANCODE_Q, ""},                     {SDL_SCANCODE_F11, ""}};
+  for (auto [code, actions] : keys) {
+    send(key(SDL_KEYDOWN, code));
+    EXPECT_EQ(held(), actions) << SDL_GetScancodeName(code);
+    send(key(SDL_KEYUP, code));
+    EXPECT_EQ(held(), "") << SDL_GetScancodeName(code);
   }
-  for (auto code : {SDL_SCANCODE_S, SDL_SCANCODE_Q, SDL_SCANCODE_F11, SDL_SCANCODE_RETURN})
-    EXPECT_FALSE(mapper.keyFor(code)) << SDL_GetScancodeName(code);
-
-  const std::pair<SDL_GameControllerButton, Key> buttons[] = {{SDL_CONTROLLER_BUTTON_A, Key::Space},
-                                                              {SDL_CONTROLLER_BUTTON_B, Key::W},
-                                                              {SDL_CONTROLLER_BUTTON_X, Key::W},
-                                                              {SDL_CONTROLLER_BUTTON_START, Key::Escape},
-                                                              {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
-                                                              {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::A},
-                                                              {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::D},
-                                                              {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::W},
-                                                              {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Space}};
-  for (auto [b, k] : buttons) {
-    auto got = keyForGamepadButton(b);
-    ASSERT_TRUE(got) << int(b);
-    EXPECT_EQ(*got, k) << int(b);
+  const std::pair<SDL_GameControllerButton, const char*> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, "launch ui.submit"},   {SDL_CONTROLLER_BUTTON_B, "glitch"},
+      {SDL_CONTROLLER_BUTTON_X, "glitch"},             {SDL_CONTROLLER_BUTTON_START, "pause"},
+      {SDL_CONTROLLER_BUTTON_BACK, "pause"},           {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left ui.left"},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right ui.right"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "glitch ui.up"},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "launch ui.down"},  {SDL_CONTROLLER_BUTTON_Y, ""}};
+  for (auto [b, actions] : buttons) {
+    send(padButton(SDL_CONTROLLERBUTTONDOWN, b));
+    EXPECT_EQ(held(), actions) << int(b);
+    send(padButton(SDL_CONTROLLERBUTTONUP, b));
+    EXPECT_EQ(held(), "") << int(b);
   }
-  EXPECT_FALSE(keyForGamepadButton(SDL_CONTROLLER_BUTTON_Y));
 }
 
-// The navigation keys the menus read, held beside the game key of the same key or button.
-TEST(InputKeys, NavigationAliases) {
-  const std::pair<SDL_Scancode, Key> keys[] = {{SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_DOWN, Key::Down},
-                                               {SDL_SCANCODE_LEFT, Key::Left},   {SDL_SCANCODE_RIGHT, Key::Right},
-                                               {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter}};
-  for (auto [code, k] : keys) EXPECT_EQ(navKeyForScancode(code), k) << SDL_GetScancodeName(code);
-  for (auto code : {SDL_SCANCODE_SPACE, SDL_SCANCODE_A, SDL_SCANCODE_W, SDL_SCANCODE_ESCAPE})
-    EXPECT_FALSE(navKeyForScancode(code)) << SDL_GetScancodeName(code);
-  const std::pair<SDL_GameControllerButton, Key> buttons[] = {
-      {SDL_CONTROLLER_BUTTON_A, Key::Enter},          {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right}};
-  for (auto [b, k] : buttons) EXPECT_EQ(navKeyForGamepadButton(b), k) << int(b);
-  EXPECT_FALSE(navKeyForGamepadButton(SDL_CONTROLLER_BUTTON_B));
-}
-
-TEST_F(InputMapperTest, AnArrowHoldsItsGameKeyAndItsNavigationKey) {
-  input.beginFrame();
-  send(key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
-  EXPECT_TRUE(input.getKeyDown(Key::A));
-  EXPECT_TRUE(input.getKeyDown(Key::Left));
-  send(key(SDL_KEYUP, SDL_SCANCODE_LEFT));
-  EXPECT_FALSE(input.getKey(Key::A));
-  EXPECT_FALSE(input.getKey(Key::Left));
-  input.beginFrame();
-  send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
-  EXPECT_TRUE(input.getKeyDown(Key::Space)) << "the pad's A still launches";
-  EXPECT_TRUE(input.getKeyDown(Key::Enter));
-}
-
-TEST_F(InputMapperTest, AKeyStaysHeldWhileAnyOfItsSourcesHoldsIt) {
+TEST_F(InputMapperTest, AnActionStaysHeldWhileAnyOfItsSourcesHoldsIt) {
   input.beginFrame();
   send(key(SDL_KEYDOWN, SDL_SCANCODE_A));
-  EXPECT_TRUE(input.getKeyDown(Key::A));
+  EXPECT_TRUE(input.down("left"));
   input.beginFrame();
   send(key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
-  EXPECT_FALSE(input.getKeyDown(Key::A)) << "already held: no second press";
+  EXPECT_FALSE(input.down("left")) << "already held: no second press";
+  EXPECT_TRUE(input.down("ui.left"));
   send(key(SDL_KEYUP, SDL_SCANCODE_A));
-  EXPECT_TRUE(input.getKey(Key::A)) << "the arrow still holds it";
-  EXPECT_FALSE(input.getKeyUp(Key::A));
+  EXPECT_TRUE(input.held("left")) << "the arrow still holds it";
+  EXPECT_FALSE(input.up("left"));
   input.beginFrame();
   send(key(SDL_KEYUP, SDL_SCANCODE_LEFT));
-  EXPECT_FALSE(input.getKey(Key::A));
-  EXPECT_TRUE(input.getKeyUp(Key::A));
+  EXPECT_FALSE(input.held("left"));
+  EXPECT_TRUE(input.up("left"));
 }
 
 TEST_F(InputMapperTest, KeyRepeatIsNotAPress) {
@@ -145,17 +127,17 @@ TEST_F(InputMapperTest, KeyRepeatIsNotAPress) {
   send(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
   input.beginFrame();
   send(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true));
-  EXPECT_FALSE(input.getKeyDown(Key::Space));
-  EXPECT_TRUE(input.getKey(Key::Space));
+  EXPECT_FALSE(input.down("launch"));
+  EXPECT_TRUE(input.held("launch"));
 }
 
 TEST_F(InputMapperTest, ATapWithinOneFrameIsSeenAsDownAndUp) {
   input.beginFrame();
   send(key(SDL_KEYDOWN, SDL_SCANCODE_W));
   send(key(SDL_KEYUP, SDL_SCANCODE_W));
-  EXPECT_TRUE(input.getKeyDown(Key::W));
-  EXPECT_TRUE(input.getKeyUp(Key::W));
-  EXPECT_FALSE(input.getKey(Key::W));
+  EXPECT_TRUE(input.down("glitch"));
+  EXPECT_TRUE(input.up("glitch"));
+  EXPECT_FALSE(input.held("glitch"));
 }
 
 TEST_F(InputMapperTest, MousePressesThePointerInReferenceCoordinates) {
@@ -206,29 +188,29 @@ TEST_F(InputMapperTest, FingersCountAndTheFirstOneIsThePointer) {
 TEST_F(InputMapperTest, GamepadButtonsAndStickSteer) {
   input.beginFrame();
   send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
-  EXPECT_TRUE(input.getKeyDown(Key::Space));
+  EXPECT_TRUE(input.down("launch"));
   send(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
-  EXPECT_FALSE(input.getKey(Key::Space));
+  EXPECT_FALSE(input.held("launch"));
 
   // The stick steers past half way and lets go only well back towards the middle.
   const std::pair<Sint16, bool> leftHeld[] = {{-8000, false}, {-20000, true}, {-14000, true}, {-9000, false}};
-  for (auto [x, held] : leftHeld) {
+  for (auto [x, isHeld] : leftHeld) {
     send(stick(x));
-    EXPECT_EQ(input.getKey(Key::A), held) << x;
-    EXPECT_FALSE(input.getKey(Key::D)) << x;
+    EXPECT_EQ(input.held("left"), isHeld) << x;
+    EXPECT_FALSE(input.held("right")) << x;
   }
   send(stick(30000));
-  EXPECT_TRUE(input.getKey(Key::D));
-  EXPECT_TRUE(input.getKey(Key::Right)) << "the stick moves a menu's selection too";
+  EXPECT_TRUE(input.held("right"));
+  EXPECT_TRUE(input.held("ui.right")) << "the stick moves a menu's selection too";
   send(stick(0));
-  EXPECT_FALSE(input.getKey(Key::D));
-  EXPECT_FALSE(input.getKey(Key::Right));
+  EXPECT_FALSE(input.held("right"));
+  EXPECT_FALSE(input.held("ui.right"));
 
   SDL_Event down = stick(20000);
   down.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
   send(down);
-  EXPECT_TRUE(input.getKey(Key::Down));
-  EXPECT_FALSE(input.getKey(Key::Space)) << "pushing the stick down does not launch";
+  EXPECT_TRUE(input.held("ui.down"));
+  EXPECT_FALSE(input.held("launch")) << "pushing the stick down does not launch";
 }
 
 TEST_F(InputMapperTest, LosingTheFocusLetsGoOfEverything) {
@@ -238,45 +220,50 @@ TEST_F(InputMapperTest, LosingTheFocusLetsGoOfEverything) {
   send(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
   input.beginFrame();
   mapper.releaseAll(input);
-  EXPECT_FALSE(input.getKey(Key::D));
-  EXPECT_TRUE(input.getKeyUp(Key::D)) << "the game sees the key let go";
+  EXPECT_FALSE(input.held("right"));
+  EXPECT_TRUE(input.up("right")) << "the game sees the key let go";
   EXPECT_EQ(input.touchCount(), 0);
   EXPECT_TRUE(input.mouseButtonUp());
   // Nothing is left over: releasing the key later changes nothing.
   input.beginFrame();
   send(key(SDL_KEYUP, SDL_SCANCODE_D));
-  EXPECT_FALSE(input.getKeyUp(Key::D));
+  EXPECT_FALSE(input.up("right"));
 }
 
 // Keys the player bound in the options drive their actions in place of the defaults; the other aliases stay;
-// a key name the keyboard does not have is named and skipped.
+// a key or button name the devices do not have is named and skipped.
 TEST_F(InputMapperTest, BoundKeysDriveTheirActions) {
-  PlayerOptions o;
-  ASSERT_TRUE(rebind(o, Action::Launch, "S").ok());
-  ASSERT_TRUE(rebind(o, Action::Glitch, "Left Shift").ok());
-  o.keys[size_t(Action::Pause)].push_back("NoSuchKey");
-  auto problems = mapper.configure(o);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], "no key is called \"NoSuchKey\" (for pause)");
-  const std::pair<SDL_Scancode, std::optional<Key>> cases[] = {
-      {SDL_SCANCODE_S, Key::Space},     {SDL_SCANCODE_SPACE, std::nullopt}, {SDL_SCANCODE_DOWN, Key::Space},
-      {SDL_SCANCODE_LSHIFT, Key::W},    {SDL_SCANCODE_W, std::nullopt},     {SDL_SCANCODE_UP, Key::W},
-      {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_F1, Key::F1}};
-  for (auto [code, k] : cases) EXPECT_EQ(mapper.keyFor(code), k) << SDL_GetScancodeName(code);
+  PlayerOptions o = defaults;
+  ASSERT_TRUE(rebind(o, "launch", "S").ok());
+  ASSERT_TRUE(rebind(o, "glitch", "Left Shift").ok());
+  for (auto& [action, keys] : o.keys)
+    if (action == "pause") keys.push_back("NoSuchKey");
+  ActionMap map = input.actions();
+  std::vector<ActionDef> defs = map.actions();
+  defs[0].buttons.push_back("nosuchbutton");
+  auto problems = mapper.configure(o, ActionMap(defs, map.rebindable()));
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0], "no gamepad button or stick direction is called \"nosuchbutton\" (for launch)");
+  EXPECT_EQ(problems[1], "no key is called \"NoSuchKey\" (for pause)");
+  const std::pair<SDL_Scancode, uint16_t> cases[] = {
+      {SDL_SCANCODE_S, 1u << 0},         {SDL_SCANCODE_SPACE, 0},          {SDL_SCANCODE_DOWN, 1u << 0 | 1u << 7},
+      {SDL_SCANCODE_LSHIFT, 1u << 4},    {SDL_SCANCODE_W, 0},              {SDL_SCANCODE_UP, 1u << 4 | 1u << 6},
+      {SDL_SCANCODE_ESCAPE, 1u << 1 | 1u << 11}, {SDL_SCANCODE_F1, 1u << 5}};
+  for (auto [code, bits] : cases) EXPECT_EQ(mapper.actionsFor(code), bits) << SDL_GetScancodeName(code);
   input.beginFrame();
   send(key(SDL_KEYDOWN, SDL_SCANCODE_S));
-  EXPECT_TRUE(input.getKeyDown(Key::Space));
+  EXPECT_TRUE(input.down("launch"));
 }
 
 TEST_F(InputMapperTest, GamepadsOffAreIgnored) {
-  PlayerOptions o;
+  PlayerOptions o = defaults;
   o.gamepad = false;
-  mapper.configure(o);
+  mapper.configure(o, input.actions());
   input.beginFrame();
   send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
   send(stick(-30000));
-  EXPECT_FALSE(input.getKey(Key::Space));
-  EXPECT_FALSE(input.getKey(Key::A));
+  EXPECT_FALSE(input.held("launch"));
+  EXPECT_FALSE(input.held("left"));
 }
 
 }  // namespace

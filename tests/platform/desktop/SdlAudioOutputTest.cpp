@@ -7,6 +7,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/SdlAudioOutput.h"
 
 namespace bf {
@@ -27,7 +28,7 @@ class SdlAudioOutputTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     log.setConsole(false);
-    out = SdlAudioOutput::open(log);
+    out = SdlAudioOutput::open(desktopHost(), log);
     ASSERT_NE(out, nullptr);
   }
   Log log;
@@ -123,7 +124,7 @@ TEST(SdlAudioOutputFallback, NoDeviceMeansTheDummyDriverAndOneWarning) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   Log log;
   log.setConsole(false);
-  auto out = SdlAudioOutput::open(log);
+  auto out = SdlAudioOutput::open(desktopHost(), log);
   ASSERT_NE(out, nullptr);
   EXPECT_STREQ(out->driver(), "dummy");
   auto lines = log.take();

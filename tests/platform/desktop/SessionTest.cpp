@@ -12,6 +12,7 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Gizmos.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/GlyphAtlas.h"
 #include "platform/desktop/Screenshot.h"
@@ -22,6 +23,10 @@
 namespace bf {
 namespace {
 
+// Two icons of the test's own: the atlas keys icons by their id.
+const Icon kPause{0, "pause", {{IconPart::Box, {0.35f, 0, 0.17f, 0.75f}}, {IconPart::Box, {-0.35f, 0, 0.17f, 0.75f}}}};
+const Icon kSkull{1, "skull", {{IconPart::Circle, {0, 0, 0.7f}}}};
+
 class SessionTest : public test::EngineFixture {
  protected:
   void SetUp() override {
@@ -30,7 +35,7 @@ class SessionTest : public test::EngineFixture {
     DesktopOptions o;
     o.sound = false;
     o.startScene = test::fixturePath("desktop/Session.json");
-    auto s = DesktopSession::open(*engine, o);
+    auto s = DesktopSession::open(desktopHost(), *engine, o);
     ASSERT_TRUE(s.ok()) << s.error();
     session = std::move(*s);
   }
@@ -72,18 +77,18 @@ class SessionTest : public test::EngineFixture {
 
 TEST_F(SessionTest, KeysFromTheWindowReachTheGame) {
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
-  EXPECT_TRUE(engine->input().getKeyDown(Key::Space));
+  EXPECT_TRUE(engine->input().down("launch"));
   frameWith({});
-  EXPECT_TRUE(engine->input().getKey(Key::Space));
-  EXPECT_FALSE(engine->input().getKeyDown(Key::Space));
+  EXPECT_TRUE(engine->input().held("launch"));
+  EXPECT_FALSE(engine->input().down("launch"));
 }
 
 TEST_F(SessionTest, LosingTheFocusLetsGoAndTellsTheGameWhichKeepsRunning) {
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_A)});
   uint64_t before = engine->time().frameCount();
   frameWith({window(SDL_WINDOWEVENT_FOCUS_LOST)});
-  EXPECT_TRUE(engine->input().getKeyUp(Key::A));
-  EXPECT_FALSE(engine->input().getKey(Key::A));
+  EXPECT_TRUE(engine->input().up("left"));
+  EXPECT_FALSE(engine->input().held("left"));
   EXPECT_FALSE(engine->input().focused());
   frameWith({});
   EXPECT_EQ(engine->time().frameCount(), before + 2) << "the game goes on, to show its pause menu";
@@ -114,7 +119,7 @@ TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {
   frameWith({});
   frameWith({text("c\xc3\xa9"), key(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w)});
   EXPECT_EQ(field->text(), u"abc\u00e9");
-  EXPECT_FALSE(engine->input().getKey(Key::W)) << "while typing, letters are not the game's keys";
+  EXPECT_FALSE(engine->input().held("glitch")) << "while typing, letters are not the game's keys";
   frameWith({key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)});
   EXPECT_EQ(field->text(), u"abc");
 }
@@ -187,7 +192,7 @@ TEST_F(SessionTest, AFullGlyphAtlasLeavesGlyphsOutThenStartsAgain) {
   EXPECT_TRUE(a.line(FontFace::Regular, 40, U"A new line").drawn);
   EXPECT_TRUE(a.glyph(FontFace::Regular, 41, U'Q').drawn);
   EXPECT_TRUE(a.glyph(FontFace::Regular, 40, U'A').drawn) << "glyphs from before are rendered again";
-  EXPECT_TRUE(a.icon(ImageShape::Pause, 60).drawn) << "icons come back too";
+  EXPECT_TRUE(a.icon(kPause, 60).drawn) << "icons come back too";
   // A character the font lacks comes out as '?'.
   Glyph missing = a.glyph(FontFace::Regular, 40, U'\U0001F47E');
   Glyph question = a.glyph(FontFace::Regular, 40, U'?');
@@ -227,14 +232,14 @@ TEST_F(SessionTest, TheAtlasHoldsIconsAndASolidBlockEvenWithoutFonts) {
   auto atlas = GlyphAtlas::open("/nonexistent/regular.ttf", "/nonexistent/bold.ttf");
   EXPECT_NE(atlas->fontError().find("/nonexistent/regular.ttf"), std::string::npos) << atlas->fontError();
   EXPECT_FALSE(atlas->glyph(FontFace::Regular, 40, U'A').drawn);
-  Glyph pause = atlas->icon(ImageShape::Pause, 64);
+  Glyph pause = atlas->icon(kPause, 64);
   ASSERT_TRUE(pause.drawn);
   EXPECT_EQ(pause.w, 64);
   EXPECT_EQ(pause.h, 64);
-  Glyph again = atlas->icon(ImageShape::Pause, 64);
+  Glyph again = atlas->icon(kPause, 64);
   EXPECT_EQ(again.u0, pause.u0) << "rendered once per size";
-  EXPECT_NE(atlas->icon(ImageShape::Pause, 65).u0, pause.u0);
-  EXPECT_EQ(atlas->icon(ImageShape::Skull, 5000).w, GlyphAtlas::kMaxIconPixels);
+  EXPECT_NE(atlas->icon(kPause, 65).u0, pause.u0);
+  EXPECT_EQ(atlas->icon(kSkull, 5000).w, GlyphAtlas::kMaxIconPixels);
   Vec2 solid = atlas->solid();
   EXPECT_GT(solid.x, 0);
   EXPECT_LT(solid.x, 1) << "the block lies inside the texture";

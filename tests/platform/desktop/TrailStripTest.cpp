@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/TrailStrip.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -27,7 +28,7 @@ class TrailStripTest : public test::EngineFixture {
 TEST_F(TrailStripTest, TwoVerticesAPointFacingTheCamera) {
   for (int i = 1; i <= 4; ++i) moveTo(Vec3(0, -float(i), 0));
   std::vector<TrailVertex> strip;
-  buildTrailStrip(*trail, Vec3(0, 0, 20), strip);
+  buildTrailStrip(desktopHost(), *trail, Vec3(0, 0, 20), strip);
   ASSERT_EQ(strip.size(), 2 * trail->points().size());
   // The newest point is at full width, across the fall (along x, since the camera looks along -z).
   const TrailVertex& l = strip[strip.size() - 2];
@@ -46,7 +47,7 @@ TEST_F(TrailStripTest, ReachesTheObjectBetweenSamples) {
   size_t points = trail->points().size();
   obj("Player").setPosition(Vec3(0, -2.5f, 0));  // moved after the trail's last sample
   std::vector<TrailVertex> strip;
-  buildTrailStrip(*trail, Vec3(0, 0, 20), strip);
+  buildTrailStrip(desktopHost(), *trail, Vec3(0, 0, 20), strip);
   ASSERT_EQ(strip.size(), 2 * (points + 1));
   EXPECT_NEAR(strip.back().position.y, -2.5f, 1e-5f);
 }
@@ -54,7 +55,7 @@ TEST_F(TrailStripTest, ReachesTheObjectBetweenSamples) {
 TEST_F(TrailStripTest, NothingForAnEmptyTrail) {
   trail->Clear();
   std::vector<TrailVertex> strip;
-  buildTrailStrip(*trail, Vec3(0, 0, 20), strip);
+  buildTrailStrip(desktopHost(), *trail, Vec3(0, 0, 20), strip);
   EXPECT_TRUE(strip.empty());
 }
 

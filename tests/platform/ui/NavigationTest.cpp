@@ -14,7 +14,7 @@ namespace {
 class Navigation : public UiFixture {
  protected:
   void SetUp() override { loadFixture("ui/nav.json"); }
-  void press(Key k) { keyDownUp(k); }
+  void press(std::string_view k) { keyDownUp(k); }
   std::string selected() {
     Selectable* s = ui().selected();
     return s ? s->object().name() : "";
@@ -23,11 +23,11 @@ class Navigation : public UiFixture {
 };
 
 TEST_F(Navigation, TheFirstPressSelectsTheFirstControlAndDoesNothingElse) {
-  for (Key k : {Key::Down, Key::Enter}) {
+  for (std::string_view k : {"Down", "Enter"}) {
     ui().setSelected(nullptr);
     press(k);
-    EXPECT_EQ(selected(), "Play") << keyName(k);
-    EXPECT_TRUE(calls().empty()) << keyName(k);
+    EXPECT_EQ(selected(), "Play") << k;
+    EXPECT_TRUE(calls().empty()) << k;
   }
 }
 
@@ -35,49 +35,49 @@ TEST_F(Navigation, TheFirstPressSelectsTheFirstControlAndDoesNothingElse) {
 TEST_F(Navigation, ADirectionMovesToTheNearestControlThatWay) {
   const struct {
     const char* from;
-    Key key;
+    std::string_view key;
     const char* to;
   } cases[] = {
-      {"Menu/Play", Key::Down, "Options"},  {"Menu/Options", Key::Down, "Quit"},  // past the locked one
-      {"Menu/Quit", Key::Up, "Options"},    {"Menu/Play", Key::Up, "Play"},       // nothing above: stays
-      {"Menu/Prev", Key::Right, "Next"},    {"Menu/Next", Key::Left, "Prev"},
-      {"Menu/Next", Key::Right, "Next"},    {"Menu/Prev", Key::Up, "Quit"},
+      {"Menu/Play", "Down", "Options"},  {"Menu/Options", "Down", "Quit"},  // past the locked one
+      {"Menu/Quit", "Up", "Options"},    {"Menu/Play", "Up", "Play"},       // nothing above: stays
+      {"Menu/Prev", "Right", "Next"},    {"Menu/Next", "Left", "Prev"},
+      {"Menu/Next", "Right", "Next"},    {"Menu/Prev", "Up", "Quit"},
   };
   for (const auto& c : cases) {
     select(c.from);
     press(c.key);
-    EXPECT_EQ(selected(), c.to) << c.from << " " << keyName(c.key);
+    EXPECT_EQ(selected(), c.to) << c.from << " " << c.key;
   }
   EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(Navigation, EnterPressesTheSelectedButton) {
   select("Menu/Options");
-  press(Key::Enter);
+  press("Enter");
   EXPECT_EQ(calls(), std::vector<std::string>{"options"});
   EXPECT_EQ(selected(), "Options");
 }
 
 TEST_F(Navigation, ASliderTakesItsOwnAxisAsStepsOfItsValue) {
   select("Menu/Volume");
-  press(Key::Right);
-  press(Key::Right);
-  press(Key::Left);
+  press("Right");
+  press("Right");
+  press("Left");
   EXPECT_FLOAT_EQ(widget<Slider>("Menu/Volume").value(), 0.6f);
   EXPECT_EQ(calls(), (std::vector<std::string>{"value 0.6", "value 0.7", "value 0.6"}));
-  press(Key::Up);
+  press("Up");
   EXPECT_EQ(selected(), "Quit") << "across its axis the selection moves on";
 }
 
 TEST_F(Navigation, APanelOverTheMenuKeepsTheSelectionUntilItGoes) {
   select("Menu/Options");
   obj("Panel").setActive(true);
-  press(Key::Up);
+  press("Up");
   EXPECT_EQ(selected(), "Close") << "the menu below the panel's shade is out of reach";
-  press(Key::Up);
-  press(Key::Left);
+  press("Up");
+  press("Left");
   EXPECT_EQ(selected(), "Close");
-  press(Key::Enter);
+  press("Enter");
   EXPECT_EQ(calls(), std::vector<std::string>{"close"});
   obj("Panel").setActive(false);
   engine->frame();
@@ -87,32 +87,32 @@ TEST_F(Navigation, APanelOverTheMenuKeepsTheSelectionUntilItGoes) {
 TEST_F(Navigation, APanelInsideTheMenusCanvasHidesWhatItsShadeCovers) {
   select("Menu/Play");
   obj("Menu/Cover").setActive(true);
-  press(Key::Down);
+  press("Down");
   EXPECT_EQ(selected(), "Ok");
-  press(Key::Up);
+  press("Up");
   EXPECT_EQ(selected(), "Ok");
 }
 
 TEST_F(Navigation, EscapeRunsTheCancelOfTheCanvasHoldingTheNavigation) {
-  press(Key::Escape);
+  press("Escape");
   EXPECT_EQ(calls(), std::vector<std::string>{"menu cancel"});
   obj("Panel").setActive(true);
-  press(Key::Escape);
+  press("Escape");
   EXPECT_EQ(calls(), std::vector<std::string>{"panel cancel"});
   obj("Panel").setActive(false);
   obj("Menu").setActive(false);
-  press(Key::Escape);
+  press("Escape");
   EXPECT_TRUE(calls().empty()) << "no navigable canvas: Escape is the game's";
 }
 
 TEST_F(Navigation, ACanvasWithoutNavigationIsNeverReached) {
   obj("Menu").setActive(false);
-  press(Key::Down);
+  press("Down");
   EXPECT_EQ(selected(), "");
   tap(centre("Hud/Pause"));
   EXPECT_EQ(calls(), std::vector<std::string>{"pause"});
   EXPECT_EQ(selected(), "Pause") << "the pointer still selects what it presses";
-  press(Key::Enter);
+  press("Enter");
   EXPECT_TRUE(calls().empty()) << "launching with the pad's A must not press the heads-up display's buttons";
 }
 

@@ -168,7 +168,7 @@ TEST_F(AppFaults, SaveToolsRefuseWhatIsNotASaveFile) {
        fifo + " is a pipe (FIFO), not a save file; nothing was written"},
       {"writing over a device", {"save", "write", "/dev/null", "--kind", "settings"}, 1,
        "/dev/null is a device, not a save file; nothing was written"},
-      {"dumping a FIFO", {"save", "dump", fifo}, 1, "cannot read " + fifo + ": it is not a regular file"},
+      {"dumping a FIFO", {"save", "dump", fifo}, 1, "cannot read " + fifo + ": it is a pipe (FIFO), not a regular file"},
       {"a repeated --kind", {"save", "write", saved, "--kind", "settings", "--kind=choice"}, 2,
        "--kind is given twice; give it once"},
       {"a NaN in a file", {"save", "dump", nanFile}, 1, "the value of MasterVol is not a finite number"},

@@ -265,7 +265,8 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   }
   auto folder = readRecordingFile(data.str());
   ASSERT_FALSE(folder.ok());
-  EXPECT_NE(folder.error().find("is not a file"), std::string::npos);
+  EXPECT_NE(folder.error().find("cannot be read: it is a folder, not a regular file"), std::string::npos)
+      << folder.error();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -194,24 +196,14 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
 }
 
 Result<size_t> readSmallFile(const std::string& path, std::span<uint8_t> buffer) {
-  // Without blocking: a FIFO in a save file's place would otherwise hold the game until something writes to it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
-    return Error{"cannot open it: " + reason(err)};
-  }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-
+  auto file = openRegularFile(path, FileMode::Read);
+  if (!file) return Error{file.error()};
+  const int fd = file->fd();
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     return Error{"cannot look at it: " + reason(err)};
   }
-  if (!S_ISREG(st.st_mode))
-    return Error{S_ISDIR(st.st_mode) ? "it is a folder, not a regular file" : "it is not a regular file (a pipe, a device or a socket)"};
   auto tooLarge = [&] {
     return Error{"the file is larger than a save file can be (" + std::to_string(buffer.size()) + " bytes)"};
   };

@@ -1,18 +1,29 @@
 #include "platform/core/InputRecording.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
+
+#include "platform/core/RegularFile.h"
 
 namespace bf {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'F', 'R', 'P'};
-// Far above any real run (an hour at 60 frames a second is 216,000), so a damaged count cannot ask for gigabytes.
-constexpr uint32_t kMaxRuns = 20'000'000;
-constexpr uint64_t kMaxFileBytes = 256ull << 20;
+constexpr size_t kFrameBytes = 20, kRunBytes = 4 + kFrameBytes;
+// A recording holds at most a day of play at 60 frames a second, and no more than an hour of it plus 64 frames
+// for each byte of the file: a real run's frames vary (a window's deltas differ from frame to frame), so its
+// file grows with it, while a long stretch of equal frames in a tiny file is a file made to tie a replay up.
+constexpr uint64_t kMaxFrames = 24ull * 3600 * 60;
+constexpr uint64_t kFreeFrames = 3600 * 60, kFramesPerByte = 64;
+// The largest file read: a day of frames that all differ.
+constexpr uint64_t kMaxFileBytes = kMaxFrames * kRunBytes;
+// The clock a recording starts from: a year of game time, and as many frames and steps as a year can hold.
+constexpr double kMaxClockSeconds = 366.0 * 24 * 3600;
+constexpr uint64_t kMaxClockCount = 10'000'000'000ull;
+constexpr float kMaxTimeScale = 1e6f;
 
 uint32_t fnv1a(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -67,6 +78,7 @@ public:
     return true;
   }
   bool done() const { return at_ == n_; }
+  size_t left() const { return n_ - at_; }
 
 private:
   const uint8_t* p_;
@@ -125,7 +137,26 @@ std::vector<uint8_t> encodeRecording(const InputRecording& r) {
   return w.out;
 }
 
-Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes) {
+namespace {
+
+bool within(double v, double low, double high) { return v >= low && v <= high; }  // false for NaN
+
+// Whether the clock a recording starts from is one the engine can run on.
+bool saneClock(const Clock::State& c) {
+  return within(c.fixedStep, 1e-4, 1) && within(c.timeScale, 0, kMaxTimeScale) &&
+         within(c.accumulator, 0, double(c.fixedStep) * Clock::kMaxStepsPerFrame) &&
+         within(c.time, 0, kMaxClockSeconds) && within(c.unscaledTime, 0, kMaxClockSeconds) &&
+         c.frames <= kMaxClockCount && c.steps <= kMaxClockCount;
+}
+
+bool saneFrame(const InputFrame& f) {
+  return within(f.delta, 0, Clock::kMaxFrameDelta) && std::isfinite(f.input.position.x) &&
+         std::isfinite(f.input.position.y);
+}
+
+}  // namespace
+
+Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes) {
   if (bytes.size() < 10 || std::memcmp(bytes.data(), kMagic, 4) != 0) return Error{"is not a Bitfall replay"};
   uint16_t version = uint16_t(bytes[4] | bytes[5] << 8);
   if (version != InputRecording::kVersion)
@@ -143,38 +174,37 @@ Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes) {
       !r.get(c.frames) || !r.get(c.steps) || !r.getFloat(c.timeScale) || !r.getFloat(c.fixedStep) ||
       !r.get(valueCount))
     return Error{"is cut short"};
-  if (!(c.fixedStep > 0 && c.timeScale >= 0 && c.accumulator >= 0)) return Error{"is damaged (its clock)"};
+  if (!saneClock(c)) return Error{"is damaged (its clock is out of range)"};
   for (uint16_t i = 0; i < valueCount; ++i) {
     std::string name, value;
     if (!r.getText(name) || !r.getText(value)) return Error{"is cut short in its values"};
     rec.values[name] = value;
   }
   uint32_t runs;
-  if (!r.get(runs) || runs > kMaxRuns) return Error{"is damaged (its frame count)"};
-  for (uint32_t i = 0; i < runs; ++i) {
-    uint32_t count;
-    InputFrame f;
+  if (!r.get(runs) || runs > r.left() / kRunBytes) return Error{"is damaged (its count of frames)"};
+  const uint64_t allowed = std::min(kMaxFrames, kFreeFrames + kFramesPerByte * bytes.size());
+  uint64_t frames = 0;
+  std::vector<std::pair<uint32_t, InputFrame>> read(runs);
+  for (auto& [count, f] : read) {
     if (!r.get(count) || !getFrame(r, f)) return Error{"is cut short in its frames"};
-    if (count == 0 || rec.frames.size() + count > kMaxRuns) return Error{"is damaged (a frame repeat count)"};
-    if (!(f.delta >= 0 && f.delta <= 1)) return Error{"is damaged (a frame time out of range)"};
-    rec.frames.insert(rec.frames.end(), count, f);
+    if (count == 0) return Error{"is damaged (a frame repeat count)"};
+    if (!saneFrame(f)) return Error{"is damaged (a frame's time or pointer out of range)"};
+    frames += count;
+    if (frames > allowed)
+      return Error{"is damaged: it asks for more frames than a replay of its size can hold (" +
+                   std::to_string(allowed) + ")"};
   }
   if (!r.done()) return Error{"is damaged (bytes after its frames)"};
+  if (frames == 0) return Error{"holds no frames: there is nothing to play"};
+  rec.frames.reserve(frames);
+  for (const auto& [count, f] : read) rec.frames.insert(rec.frames.end(), count, f);
   return rec;
 }
 
 Result<InputRecording> readRecordingFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return Error{"replay " + path + " is not a file"};
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return Error{"replay " + path + " cannot be opened"};
-  auto size = uint64_t(in.tellg());
-  if (size > kMaxFileBytes) return Error{"replay " + path + " is too large to be a replay"};
-  std::vector<uint8_t> bytes(size);
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-    return Error{"replay " + path + " cannot be read"};
-  auto rec = decodeRecording(bytes);
+  auto bytes = readRegularFile(path, kMaxFileBytes);
+  if (!bytes) return Error{"replay " + path + " cannot be read: " + bytes.error()};
+  auto rec = decodeRecording(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!rec) return Error{"replay " + path + " " + rec.error()};
   return rec;
 }

@@ -10,6 +10,7 @@
 // per change.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ struct InputRecording {
 
 std::vector<uint8_t> encodeRecording(const InputRecording& r);
 // The recording in `bytes`; an error saying what is wrong (another version, a cut or damaged file) otherwise.
-Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes);
-// Reads and decodes a recording file; every error names the file.
+// Every count and value is checked before it is used: the clock it starts from must be one the engine can run
+// on, each frame's delta within the clock's clamp, and the number of frames at least one and within what a
+// recording of its size can hold (see InputRecording.cpp), so that a small file cannot tie a replay up for hours.
+Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes);
+// Reads (RegularFile.h) and decodes a recording file; every error names the file.
 Result<InputRecording> readRecordingFile(const std::string& path);
 
 }  // namespace bf

@@ -52,6 +52,7 @@ void LocalGameServices::authenticate(std::function<void(bool success)> done) {
 }
 
 void LocalGameServices::deliver() {
+  if (store_) store_->retryKept();
   std::vector<std::function<void()>> now;
   now.swap(pending_);
   for (auto& f : now) {

@@ -1,6 +1,7 @@
 #include "platform/services/ServiceStore.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/core/Log.h"
 
@@ -25,7 +26,10 @@ constexpr const char* kAddDaily =
 constexpr const char* kDailyScores = "SELECT day, score FROM daily_scores ORDER BY day DESC LIMIT ?1";
 constexpr const char* kAddStat =
     "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
-    "ON CONFLICT (name) DO UPDATE SET value = value + excluded.value";
+    "ON CONFLICT (name) DO UPDATE SET value = CASE "
+    "WHEN excluded.value > 0 AND value > 9223372036854775807 - excluded.value THEN 9223372036854775807 "
+    "WHEN excluded.value < 0 AND value < -9223372036854775808 - excluded.value THEN -9223372036854775808 "
+    "ELSE value + excluded.value END";
 constexpr const char* kHighestStat =
     "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
     "ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)";
@@ -44,6 +48,16 @@ constexpr const char* kTrimScores =
     "(SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2))";
 constexpr const char* kTopScores =
     "SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2";
+// Every statement the store runs on its tables: a file where one of them does not prepare has tables of another
+// shape (another program's, or an older design), in which every write would fail.
+constexpr const char* kAllStatements[] = {kAddDaily, kDailyScores, kAddStat, kHighestStat, kStats, kAddSteps,
+                                          kRaiseSteps, kSteps, kAllSteps, kAddScore, kTrimScores, kTopScores};
+
+// What a write may wait for another program holding the file: a small part of a frame. A write that finds it
+// busy longer is kept and made later; at the end, the kept writes may wait longer.
+constexpr int kFrameBusyMs = 4, kClosingBusyMs = 5000;
+// How many calls of retryKept() go by between two tries while writes are kept (one call a frame).
+constexpr int kRetryEvery = 30;
 
 }  // namespace
 
@@ -51,10 +65,19 @@ ServiceStore::ServiceStore(Log& log, std::string path) : log_(log), path_(std::m
   open();
 }
 
+ServiceStore::~ServiceStore() {
+  if (kept_.empty()) return;
+  db_.setBusyTimeout(kClosingBusyMs);
+  retryKept(true);
+  if (!kept_.empty())
+    log_.error("[services] " + path_ + " stayed busy (another program holds it): " + std::to_string(kept_.size()) +
+               " changes could not be saved: " + keptList());
+}
+
 void ServiceStore::open() {
   for (int round = 0; round < 2; ++round) {
     std::string why;
-    int code = db_.open(path_);
+    int code = db_.open(path_, kFrameBusyMs);
     if (sql::isDone(code))
       code = setUp(why);
     else
@@ -91,7 +114,15 @@ int ServiceStore::setUp(std::string& why) {
     if (!sql::isDone(code)) break;
     code = db_.run(s);
   }
-  if (!sql::isDone(code)) why = db_.errorMessage();
+  if (!sql::isDone(code)) {
+    why = db_.errorMessage();
+    return code;
+  }
+  for (const char* s : kAllStatements)
+    if (sql::Statement st = db_.prepare(s); !st.ok()) {
+      why = "its tables are not the game's: " + db_.errorMessage();
+      return sql::kCorrupt;
+    }
   return code;
 }
 
@@ -123,11 +154,41 @@ void ServiceStore::useMemory(const std::string& why) {
              "); achievements and scores are kept in memory for this run only");
   inMemory_ = true;
   std::string ignored;
-  (void)db_.open(":memory:");
+  (void)db_.open(":memory:", kFrameBusyMs);
   (void)setUp(ignored);
 }
 
-int ServiceStore::attempt(const char* what, const std::function<int()>& op) {
+int ServiceStore::write(std::string what, std::function<int()> op) {
+  if (!kept_.empty()) retryKept(true);
+  int code = kept_.empty() ? attempt(what.c_str(), op, true) : sql::kBusy;
+  if (sql::isBusy(code)) {
+    if (kept_.empty())
+      log_.info("[services] " + path_ + " is busy (another program holds it): what the game reports is kept and "
+                "saved as soon as it is free");
+    kept_.push_back({std::move(what), std::move(op)});
+  }
+  return code;
+}
+
+void ServiceStore::retryKept(bool now) {
+  if (kept_.empty() || (!now && ++sinceRetry_ < kRetryEvery)) return;
+  sinceRetry_ = 0;
+  const size_t before = kept_.size();
+  while (!kept_.empty()) {
+    int code = attempt(kept_.front().what.c_str(), kept_.front().op, true);
+    if (sql::isBusy(code)) return;
+    kept_.pop_front();
+  }
+  log_.info("[services] " + path_ + " is free again: the " + std::to_string(before) + " changes kept are saved");
+}
+
+std::string ServiceStore::keptList() const {
+  std::string out;
+  for (const Kept& k : kept_) out += (out.empty() ? "" : ", ") + k.what;
+  return out;
+}
+
+int ServiceStore::attempt(const char* what, const std::function<int()>& op, bool busyIsKept) {
   int code = op();
   if (sql::isDamaged(code) && !inMemory_) {
     std::string why = db_.errorMessage();
@@ -137,8 +198,11 @@ int ServiceStore::attempt(const char* what, const std::function<int()>& op) {
       useMemory("it is damaged and could not be set aside");
     code = op();
   }
-  if (!sql::isDone(code))
+  if (!sql::isDone(code) && !(busyIsKept && sql::isBusy(code)))
     log_.error("[services] " + path_ + ": could not " + what + ": " + db_.errorMessage());
+  // A transaction the operation began goes, so that a write kept for later starts afresh; with none open this
+  // does nothing.
+  if (!sql::isDone(code)) (void)db_.run("ROLLBACK");
   return code;
 }
 
@@ -152,16 +216,17 @@ std::optional<int64_t> ServiceStore::raiseSteps(std::string_view id, int64_t ste
 
 std::optional<int64_t> ServiceStore::writeSteps(const char* sqlText, const char* what, std::string_view id,
                                                 int64_t steps, int64_t total) {
-  std::optional<int64_t> after;
-  int code = attempt(what, [&] {
+  // The steps done after the write, once it is made (later, when the file is busy).
+  auto after = std::make_shared<std::optional<int64_t>>();
+  int code = write(what, [this, sqlText, id = std::string(id), steps, total, after] {
     sql::Statement s = db_.prepare(sqlText);
     s.bind(1, id).bind(2, steps).bind(3, total);
     if (!s.step()) return s.code();
-    after = s.int64At(0);
+    *after = s.int64At(0);
     return s.run();
   });
   if (!sql::isDone(code)) return std::nullopt;
-  return after;
+  return *after;
 }
 
 int64_t ServiceStore::steps(std::string_view id) {
@@ -188,7 +253,7 @@ std::map<std::string, int64_t> ServiceStore::allSteps() {
 }
 
 bool ServiceStore::addScore(std::string_view board, int64_t score) {
-  int code = attempt("save a score", [&] {
+  int code = write("save a score", [this, board = std::string(board), score] {
     sql::Statement add = db_.prepare(kAddScore);
     add.bind(1, board).bind(2, score);
     int c = add.run();
@@ -213,7 +278,7 @@ std::vector<int64_t> ServiceStore::topScores(std::string_view board, int limit) 
 }
 
 bool ServiceStore::addDailyScore(std::string_view day, int64_t score) {
-  int code = attempt("save a daily-run score", [&] {
+  int code = write("save a daily-run score", [this, day = std::string(day), score] {
     sql::Statement s = db_.prepare(kAddDaily);
     s.bind(1, day).bind(2, score);
     return s.run();
@@ -234,7 +299,7 @@ std::vector<std::pair<std::string, int64_t>> ServiceStore::dailyScores(int limit
 }
 
 bool ServiceStore::changeStats(const std::vector<StatChange>& changes) {
-  int code = attempt("save the lifetime statistics", [&] {
+  int code = write("save the lifetime statistics", [this, changes] {
     int c = db_.run("BEGIN IMMEDIATE");
     for (const StatChange& change : changes) {
       if (!sql::isDone(c)) break;
@@ -245,8 +310,6 @@ bool ServiceStore::changeStats(const std::vector<StatChange>& changes) {
     if (sql::isDone(c)) c = db_.run("COMMIT");
     return c;
   });
-  // After the failure has been reported with its own message; with no transaction open this does nothing.
-  if (!sql::isDone(code)) (void)db_.run("ROLLBACK");
   return sql::isDone(code);
 }
 

@@ -3,13 +3,16 @@
 // leaderboard, the best score of each day's daily run and the player's lifetime statistics, in one SQLite file
 // in the data folder.
 //
-// Each report is written at once (write-ahead log, full sync), so nothing reported before a crash is lost. A
-// damaged file is reported with an error line and set aside under a new name ("services.db.damaged-1", then
-// -2,
-// ...), and a new file is started; a damaged file is never emptied or written over. When no file can be
-// opened at all (the folder cannot be written, say) the state is kept in memory for this run, with an error
-// line.
+// Each report is written at once (write-ahead log, full sync), so nothing reported before a crash is lost.
+// While another program holds the file, a write waits only a small part of a frame for it: then the report is
+// kept in memory, in order, and written as soon as the file is free (retryKept, each frame; the next write; at
+// the latest when the store closes, which waits longer). A damaged file, or one whose tables have another shape
+// than the game's, is reported with an error line and set aside under a new name ("services.db.damaged-1", then
+// -2, ...), and a new file is started; such a file is never emptied or written over. When no file can be opened
+// at all (the folder cannot be written, say) the state is kept in memory for this run, with an error line.
+// Statistics saturate at the bounds of a 64-bit integer.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,6 +32,7 @@ class ServiceStore {
   static constexpr int kScoresKept = 100;  // best scores kept per leaderboard
 
   ServiceStore(Log& log, std::string path);
+  ~ServiceStore();
   ServiceStore(const ServiceStore&) = delete;
   ServiceStore& operator=(const ServiceStore&) = delete;
 
@@ -59,10 +63,15 @@ class ServiceStore {
     bool highest = false;
   };
   // Applies all the changes in one transaction: after a crash either all of them are saved or none. False
-  // when they could not be saved (an error line says why).
+  // when they are not saved now: kept for later while the file is busy, or failed (an error line says why).
   bool changeStats(const std::vector<StatChange>& changes);
   // Every statistic kept, by name.
   std::map<std::string, int64_t> stats();
+
+  // Writes the reports kept while the file was busy, when it is free now; tries once every few calls unless
+  // `now`. Called once a frame.
+  void retryKept(bool now = false);
+  size_t keptCount() const { return kept_.size(); }
 
   const std::string& path() const { return path_; }
   bool inMemory() const { return inMemory_; }
@@ -75,8 +84,12 @@ class ServiceStore {
   bool setAside(const std::string& why);
   void useMemory(const std::string& why);
   // Runs one operation; when it finds the file damaged, sets the file aside, starts a new one and runs it
-  // again.
-  int attempt(const char* what, const std::function<int()>& op);
+  // again. A failure is logged, but a busy file's when `busyIsKept`.
+  int attempt(const char* what, const std::function<int()>& op, bool busyIsKept = false);
+  // Runs a write that owns its values after the ones kept, or keeps it when the file is busy. The kept writes
+  // are made again from the start, so each is one statement or one transaction.
+  int write(std::string what, std::function<int()> op);
+  std::string keptList() const;
   // Runs one of the step-changing statements (id, steps, total) and reads the steps done after it.
   std::optional<int64_t> writeSteps(const char* sqlText, const char* what, std::string_view id, int64_t steps,
                                     int64_t total);
@@ -86,6 +99,12 @@ class ServiceStore {
   std::string setAside_;
   bool inMemory_ = false;
   sql::Database db_;
+  struct Kept {
+    std::string what;
+    std::function<int()> op;
+  };
+  std::deque<Kept> kept_;
+  int sinceRetry_ = 0;
 };
 
 }  // namespace bf

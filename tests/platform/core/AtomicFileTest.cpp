@@ -276,7 +276,7 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsReplacedOrReadAndNothingElseBlocks) {
     if (std::string(c.what) == "FIFO") {
       auto r = readSmallFile(at, buf);  // returns at once instead of waiting for a writer
       ASSERT_FALSE(r);
-      EXPECT_EQ(r.error(), "it is not a regular file (a pipe, a device or a socket)");
+      EXPECT_EQ(r.error(), "it is a pipe (FIFO), not a regular file");
     }
     std::filesystem::remove_all(at);
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "target"}));

@@ -73,7 +73,7 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
       path + " line 3: window = \"12x\" is not WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen; the "
              "default is used",
       path + " line 6: unknown action \"jump\"; it is ignored",
-      path + " line 7: key.glitch = \"\" is not one or more key names separated by commas; the default is used",
+      path + " line 7: key.glitch = \"\" is not one to 8 key names separated by commas; the default is used",
       path + " line 8: unknown option \"volume\"; it is ignored",
       path + " line 9: \"just words\" is not of the form name = value; it is ignored",
       path + ": the key Q is bound to both left and right; it stays with left",
@@ -92,7 +92,7 @@ TEST_F(PlayerOptionsTest, SomethingThatIsNotAFileIsRefusedBothWays) {
   std::filesystem::create_directories(path);
   LoadedOptions l = loadPlayerOptions(path);
   ASSERT_EQ(l.problems.size(), 1u);
-  EXPECT_EQ(l.problems[0], path + " is not a regular file: the default options are used");
+  EXPECT_EQ(l.problems[0], "cannot read " + path + ": it is a folder, not a regular file; the default options are used");
   Status st = savePlayerOptions(path, PlayerOptions{});
   EXPECT_FALSE(st.ok());
   EXPECT_TRUE(std::filesystem::is_directory(path));

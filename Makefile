@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two quick-start commands: `make play` and `make test`. Each installs what is missing, configures and builds.
 PRESET ?= dev
 BUILD  := build/$(PRESET)

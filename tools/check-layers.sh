@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include rules that keep the layers honest, checked over src/ (CI runs this; it prints each offending line):
 #   - nothing under src/platform includes a game folder;
 #   - no game file includes platform/desktop, SDL, GL, Bullet or SQLite headers;
@@ -6,7 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
-game_dirs="player attributes course progression screens services"
+game_dirs="player attributes course progression screens services run"
 game_files=$(for d in $game_dirs; do [ -d "$d" ] && echo "$d"; done)
 failed=0
 

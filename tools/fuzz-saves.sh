@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the readers of outside files for N seconds each (default 60): the save-file reader, the scene and template
 # reader and the sound-recipe reader. Builds their libFuzzer targets with clang (ASan and UBSan), seeds them (the
 # fixture save files and every cut-short copy of them; the shipped and fixture scenes and templates; the shipped

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary prefix, moves the prefix away (so that nothing of the source tree or the
 # build can be what the program finds), and runs the installed game headless from there. Checks the installed
 # menu entry, AppStream description and manual page with the desktop's own validators where they are present.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of a scene with 10,000 components that all have every-frame and every-physics-step work, with the
 // fixed step equal to the frame so that each frame runs exactly one physics step.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets), of the
 // play scene falling through two course sections at once and of a run of the real play scene in a 540 x 960
 // window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame under 8 ms,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless frames of the real play scene (every system but drawing): the player falling through the course after
 // launch, the same with two course sections loaded at once, a whole run (the opening, a launch and 20 s of play) and a
 // whole lap flown by the test autopilot from the scene load through nine checkpoints and the loop, both reported as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the headless play frame grows with what the scene holds, at 1, 4, 16 and 32 times the play scene's five
 // breakables (640 pieces):
 //  - IdleBreakables: the extra breakables whole and out of reach above the start, behind the falling player.

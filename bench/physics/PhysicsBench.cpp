@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one physics step (0.02 s) in the two loads the game puts on the world:
 //  - Shatter: 10 static walls and 1,280 small dynamic boxes released at once (ten breakables of 128 pieces
 //    breaking together), timed over the second of falling that the pieces live for. Target: under 2 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bitfall-icon DIR SIZE...: writes the game's icon as DIR/SIZExSIZE/bitfall.png for each size (the build's
 // hicolor icons).
 #include <cstdlib>

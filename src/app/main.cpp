@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bitfall: the game window, or a headless scenario run, or the save-file tools.
 #include <CLI/CLI.hpp>
 
@@ -18,7 +19,7 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/services/AdsSettings.h"
 #include "platform/core/InputRecording.h"
-#include "progression/ReplayCommand.h"
+#include "run/ReplayCommand.h"
 #include "progression/SaveCommand.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On the player (its own object or a child): switches the effect objects around the player on and off by slot
 // (0 shield, 1 speed boost, 2 slow area, 3 and 4 unused, 5 invulnerability), and prepares and resets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pick-up zone: a sphere trigger on the player (its own object or a child) whose radius grows by the
 // ItemDraw attribute × 0.2, pulling every object tagged "PowerUp" inside it straight towards the player at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's live attributes for the run, on the player's own object. At the start of a run ApplyStart adds
 // the chosen character's values (or the starter bonus when none has been chosen) and the shop's upgrade

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the player's descent into points: each time the player is more than DistanceToEarn units below the
 // height of the last award (or of the latest SetY), the whole part of ScoreMult + 1 is added to the banked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spins its object for decoration: every frame by RotPowerX, RotPowerY and RotPowerZ degrees about its own
 // axes (one rotation, applied z, then x, then y). The step is per frame, not per second, so the spin follows

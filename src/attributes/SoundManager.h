@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A numbered list of clips played through the AudioSource on the same object: the effects player
 // ("GameManagers/SFXManager") and the music player ("GameManagers/MusicManager") of the play scene.

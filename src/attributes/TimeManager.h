@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's slow motion. slowmoAction drops the time scale to a chosen value and shortens the physics step
 // to match (about 50 steps per real second whatever the scale); every frame the scale then climbs back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two area obstacles share: on entry the player's top speed (MaxSpeed) is saved and the area's
 // effect slot shown; on leaving, LoseEffects puts the saved value back, not a recomputed one, and hides the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A boost: moves the shape Strength units straight down the course at once, velocity unchanged, with no
 // speed cap or contact on the way; sound 1. Selected in the editor view (the debug overlay, F3), a green line

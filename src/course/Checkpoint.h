@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A checkpoint: a trigger volume across the course. When the player's "CPCollider" enters it for the first
 // time in a row, it becomes the player's checkpoint, raises MaxSpeed by speedPlus, plays effect 0, and loads the

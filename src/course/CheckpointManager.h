@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkpoints of the course in index order: the checkpoint with index i stands at position i - 1 once the
 // ones before it have registered. Entries of an unloaded section stay (as empty handles) so that later positions

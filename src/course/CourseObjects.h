@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers the obstacles, the power-ups and their registries share: lists of scene objects, the bindable forms
 // of operations that take a scene object (which scenes and the scenario driver give as a path), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A moving environment piece: every frame it moves `speed` units per second of game time along its own up axis
 // (a piece rotated 90 degrees slides sideways), and 0.5 s after it first touches an object tagged "Border" it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A spawn point for one environment piece: on first activation it copies `enviroment` at its own position with
 // no rotation, at the top level of the play scene (so the copy outlives the section that placed it), and removes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timed environment patterns: each call of SpawnEnviroment counts the frame delta off timebetweenSpawn, and the
 // call that finds it at or below 0 copies a pattern picked at random at the spawner's position (top level of the

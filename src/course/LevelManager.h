@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the course: three course sections (scenes of their own) loaded one after another beside the play scene
 // and unloaded behind the player. curLevel counts the sections loaded in this lap (0 to 3) and is also the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trigger that ends a lap. When the player's "CPCollider" enters it, the first course section loads again;
 // `delay` seconds of game time later the last section is unloaded and the player is put back at its

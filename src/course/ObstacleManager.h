@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry of the scene's obstacle objects (one in the play scene). On first activation it appends every
 // active object tagged "Obstacle"; entries already listed in the scene stay, so a second FindAll lists

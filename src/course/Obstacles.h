@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the obstacles: a trigger zone in the course, tagged "Obstacle", that acts on the player's shape
 // when it enters. Each kind reads the one number Strength its own way. On entry of the object tagged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry of the scene's power-up objects and the clock of the invulnerability power-up (one in the
 // play scene; the player finds it as PUManager). Every frame, unless the player is paused, the running

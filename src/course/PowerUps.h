@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the power-ups: a pick-up in the course, tagged "PowerUp", with a trigger collider. When the
 // object tagged "Player" enters it (on its own or pulled in by the player's pick-up zone): GivePowerUp with

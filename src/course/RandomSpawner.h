@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Four alternative sets of course objects, one of them shown: SetItems draws a set (0 to 3 for Set1 to Set4),
 // Spawn hides every object of all four and then shows the chosen set's, so an object in several sets is shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A score-multiplier bonus: ScoreMult + Strength / 100 for the rest of the run (until a death resets it);
 // sound 2. The display's multiplier label shows the new ScoreMult + 1, pulses, and takes the colour of the

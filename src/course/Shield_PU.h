@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shields: Shields + Strength, and effect slot 0 shows while one or more is held; sound 3. Spikes spend them.
 #include "course/PowerUps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A slow area: while the player is inside, its top speed is divided by Strength (1 leaves it, 2 halves it);
 // effect slot 2 shows, and sound 4 plays on entry. A Strength below 1 is a mistake in the scene: it is

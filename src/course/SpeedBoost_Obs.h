@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A speed-boost area: on entry the shape is pushed down the course by an impulse of 3 × Strength and its top
 // speed raised by as much while it stays inside; effect slot 1 shows, and sound 5 plays on entry.

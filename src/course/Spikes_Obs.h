@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spikes: Strength is the number of shields needed to survive them. With enough shields they are spent, the
 // shape is stopped and thrown back up the course (an impulse of 10), sound 14 plays and the spikes are gone;

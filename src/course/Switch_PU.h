@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A switch: shows every object of ObjectsToTurnOn and hides every object of ObjectsToTurnOff; the player and
 // the strength play no part; sound 3. The objects to show are hidden on creation, so a course can keep a

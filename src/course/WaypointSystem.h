@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A waypoint mover: every frame, while MoveSpeed is at least 1, its object heads for waypoint NextIndex at
 // MoveSpeed units per second of game time and stops exactly on it. It turns to the next waypoint (wrapping to the

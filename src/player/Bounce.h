@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's contact handler: every contact spends a bounce (walls) or a break (breakable surfaces); with
 // the needed budget empty the player is stunned while it holds a glitch and dies when it holds none. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A breakable surface (tagged "Breakable"). Each hit lowers its health; it turns orange, yellow, then red as
 // it weakens and breaks when its health reaches 0: it stops being solid and visible, triggers "Break" on its

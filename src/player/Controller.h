@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operations that act on the player: launch, steer, pause and resume. The keyboard (read by the states)
 // and the touch buttons (MobileControls) share them. One per player, made and owned by the Player.

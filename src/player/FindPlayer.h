@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Player on the scene object tagged "Player", or nullptr (with a warning line) when there is none.
 namespace bf {

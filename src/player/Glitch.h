@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glitch as the W key in Falling and the touch glitch use it: one glitch spent, sound 6, the display's
 // glitch button refreshed, slow motion at 0.5, "IsGlitch" set and the Flying state entered. The callers check

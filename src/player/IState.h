@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the player's seven states. A state is made fresh on every change of state, so its own timers and
 // cached values start at zero on each entry. The state machine calls Enter once when the state becomes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key edges for the states, which read the keyboard in physics steps. Every edge (a key that went down or up)
 // reaches exactly one physics step: the first step of the frame it happened in, or, when that frame runs no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player has done in the life under way, for the lifetime statistics. The run's own counters
 // (points, breakables) are read from the Player at a death; what it does not count is counted here as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The touch controls: the heads-up display's buttons are bound to these operations in the scene. They check
 // the player's state, call its Controller, repeat a held steering input every frame and carry out the touch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player shape: the hub of the game. It finds every component the player logic talks to on creation, owns
 // its state machine, controls, contact handler and points counter, and changes state only through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On the opening sequence's object: its animation calls MovePlayerToIdle when the opening ends, which removes
 // the object and puts the player in Idle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State 6: the opening sequence. The player hangs still with the heads-up display hidden until the opening
 // object calls MovePlayerToIdle; leaving drops the player 25 units and shows the display.

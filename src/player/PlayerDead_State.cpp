@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "player/PlayerDead_State.h"
 
 #include "attributes/AnimManager.h"
@@ -14,7 +15,7 @@
 #include "screens/PlayUIManager.h"
 #include "services/Achievements.h"
 #include "services/AdManager.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/Leaderboards.h"
 #include "services/LifetimeStats.h"
 

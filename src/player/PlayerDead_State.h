@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State 3: the player has run out of bounces and glitches, met spikes without shields, or was killed from the
 // debug panel. On entry it is frozen and made invulnerable, the death is reported to the achievements and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State 1: normal play. The player falls under gravity, is steered with A and D, may glitch with W after 3 s
 // in this state, is capped at MaxSpeed and earns points for height lost.

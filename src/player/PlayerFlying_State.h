@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State 4: a glitch. For 0.9 s of its own physics time gravity is off and a force of (0, 100, 0) lifts the
 // player, still steerable with A and D; leaving gives back the vertical velocity it had when the flight began

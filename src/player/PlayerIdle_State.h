@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State 0: the player hangs still, gravity off, with the launch button shown, until Space (or the launch
 // button) launches it; Escape pauses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State 2: the player is frozen in place with the pause menu and the banner shown; Escape (or the pause
 // button) resumes. Game time is not stopped. Leaving restores the sideways and vertical velocity of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Holds the player's current state and runs it. A state replaced while one of its own operations is running
 // (a Falling tick that launches a glitch, say) stays alive until that operation returns, because the rest of

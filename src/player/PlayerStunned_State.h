@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State 5: the player touched a surface with its budget spent but still holds a glitch. It falls on under
 // gravity and cannot be steered; the display shows the glitch hint while it hangs nearly still (vertical

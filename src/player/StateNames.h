@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's state numbers (as EnterNewState takes them) and name strings (each state's class name, which
 // the player's curState holds and other components compare with).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard steering shared by the Falling and Flying states: A and D, read once per physics step.
 namespace bf {

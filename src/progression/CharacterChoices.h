@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chosen character, carried from the menus into the game: a static holder that outlives scene changes.
 // Every field starts at 0 or false; ChoiceSave's load and the character panel write it, the game scene reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Brings the stored character choice back when the menu starts: loads the character choice file (which also
 // fills CharacterChoices) and makes the button of the stored shape the selected control. It must sit outside

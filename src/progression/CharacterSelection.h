@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One selectable character: a button of the character panel carrying the character's attribute values, shown
 // in six labels (Speed, Control, ItemDraw, Bounciness, Breakability, Glitches). Its operations, bound to the

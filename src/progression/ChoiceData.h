@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record the character choice file holds: the chosen shape, its materials and the character's attributes.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chosen character of a scene (shape, materials and the character's attributes), saved to and loaded from the
 // character choice file; its load also carries the choice into CharacterChoices. Fields start at 0 or false unless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The volume settings of a scene (slider values) and the frame rate. On creation it turns vertical sync off, asks
 // the engine for FrameRate frames per second and loads the settings file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record the progression file holds: the seven upgrade levels and the two point counts.
 #include <cstdint>

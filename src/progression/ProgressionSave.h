@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The live upgrade levels and banked points of a scene, and the operations that save them to and load them from
 // the progression file. Every field starts at 0 unless the scene sets it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The upgrade shop panel: the temporary balance that pending levels are paid from, the upgrade lines, and the
 // shop's buttons: buy-all (pending levels become owned and the progression file is saved), reset (every owned

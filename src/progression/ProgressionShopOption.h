@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One upgrade line of the shop: which store field it raises ("Speed", "Control", "ItemDraw", "Bounciness",
 // "Breakability", "Rockets" or "Lives"), the price of each level, a row of level images (owned, pending and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scene and scenario values of a store's `data` field: null when the store holds no record, otherwise an object
 // of the record's fields by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A store is a component that holds a save record's fields by deriving from the record (ProgressionSave from
 // ProgressionData, ...), so the record's layout table (SaveLayout) is the one list of them: these register them as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The save-file tools of the command line, `bitfall save ...`:
 //   dump FILE                                               print the record as JSON (class and fields)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The binary layout of a save file: one object of a class whose members are all primitive values, written as the
 // record sequence SerializationHeader, BinaryLibrary, ClassWithMembersAndTypes (with the values inline) and

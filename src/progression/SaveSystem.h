@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's save files: "prog.data", "char.data" and "settings.data" in the folder "Saves" of the persistent
 // data folder, one record each. Free-standing operations on the main thread; each opens, writes or reads and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound panel's three sliders (master, effects, music) bound to the mixer's "MasterVol", "SFXVol" and
 // "BackgroundVol" and to the settings store's MasterVol, SoundFXVol and MusicVol. Slider and stored values are

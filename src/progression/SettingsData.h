@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record the settings file holds: the three volumes as slider values.
 #include "progression/SaveLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two markers of the highlight panel: one on the button of the chosen shape material, one on the button of
 // the chosen highlight material. The markers follow the character choice store, so a material button picks the

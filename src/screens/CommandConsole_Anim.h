@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A console line that types randomly chosen sentences letter by letter (0.1 s a letter, 0.1 s between
 // sentences), for the main menu's background. A sentence is done with once one of its letters has a code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/DeathMenu.h"
 
 #include "attributes/PointsSystem.h"
@@ -6,7 +7,7 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
-#include "screens/DeathReplay.h"
+#include "run/DeathReplay.h"
 #include "services/AdManager.h"
 
 namespace bf {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On "DeathCanvas": the end-of-run menu. It shows the run's points and their double, and its buttons retry
 // (the play scene, build index 2, afresh), go to the main menu (build index 1), quit, or watch a rewarded video

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-game debug panel of the play scene: the player's live attributes in nine labels, a typed whole number
 // applied to the attribute chosen in a dropdown (or to the points bank), a ghost mode in which the player's

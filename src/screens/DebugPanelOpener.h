@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens and closes the debug panel with the debug key (F1, or the backquote key on the desktop), only when the
 // game runs with --debug: a player never meets the panel by accident. Opening refreshes the panel's labels.

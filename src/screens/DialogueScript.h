@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted exchange typed letter by letter: each sentence goes into three labels at once and each response
 // into two, by two timed sequences running side by side (0.1 s a letter; 1 s between sentences, 2.5 s before

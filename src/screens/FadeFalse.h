@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sits on the fade overlay: the one way its "isFading" goes back to false (bound to the end of the fade).
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-run heads-up display: banked points, the score multiplier, the glitch button, rows of images
 // counting the bounces, breaks and lives left, the glitch prompt of a stunned player, and the five touch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The how-to-play pager: each step moves the page by one, plays the fade overlay ("isFading" on `fadeanim`,
 // ended by FadeFalse) and shows the page through the integer "Index" of the panel's own animator. The page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/Level3_Imageswapper.h"
 
 #include "platform/core/Engine.h"

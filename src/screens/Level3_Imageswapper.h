@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Three rows of hacker images in the third course section: every 120 frames (counted in frames, not
 // seconds: the first swap comes in the 121st frame after first activation) it hides the image it last chose

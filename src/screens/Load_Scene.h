@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A button's way to load a scene by build index, in place of the current one.
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main menu scene: its glitching texts, the leaderboard and achievements entries, the options,
 // character, highlight, sound, credits and shop panels (each On/Off pair sets the panel's bool parameter on

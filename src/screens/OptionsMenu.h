@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options panel's own settings, kept in the player's options file: full screen, reduced flashing, gamepads,
 // and the keys of the five actions. A key button asks for a key; the next key pressed (in a later frame) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one step every menu panel's On and Off operations share: the field is moved to the first animator on
 // the object that carries its current one, and the panel's bool parameter is set. The panel's own controller

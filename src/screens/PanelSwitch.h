@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lets buttons and animation events open and close a panel: on the panel's own object, Open and Close set that
 // object active or inactive (the calls reach it while it is hidden).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/PauseMenuAnimController.h"
 
 #include "platform/anim/Animator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pause menu of the play scene: its own panel and the options and sound panels, each switched by an
 // On/Off pair (PanelSwitch.h) bound to the pause menu's buttons and animation events. The player's pause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/PlayUIManager.h"
 
 #include "attributes/PointsSystem.h"
@@ -5,9 +6,9 @@
 #include "platform/core/Engine.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
-#include "progression/RunRecorder.h"
+#include "run/RunRecorder.h"
 #include "screens/DeathMenu.h"
-#include "screens/DeathReplay.h"
+#include "run/DeathReplay.h"
 
 namespace bf {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One per play scene: shows the run-end screens on cue from the Dead state. The canvas "DeathCanvas" (which
 // carries the DeathMenu) is taken by name on creation, so it is active in the scene file, and hidden on first

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/RunBadge.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "platform/ui/Text.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 
 namespace bf {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On a label of the heads-up display: says what kind of run is on screen, "DAILY" for the day's course and
 // "REPLAY" for a recorded run being watched (both for a daily run's replay), and nothing for a plain run. Set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title sequence's component: the sounds its animation's events play, the skip, and the way on to the
 // main menu. A tap is a touch on the screen in this frame (held fingers count every frame), the primary mouse

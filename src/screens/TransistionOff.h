@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sits on the play scene's transition canvas, which is saved active so that the level flow finds it by name
 // on creation: hides it on its first frame, and again whenever the canvas's own binding calls TransOff after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's achievement events, as reports to the social service: unlocks (100 percent progress) and
 // increments of the incremental achievements. Every report is fire-and-forget.

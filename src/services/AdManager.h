@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's one link to the advertising client: a plain video when a run ends, a rewarded video on request
 // from the run-end menu, a banner while the game is paused, and the client's four callbacks. The first ad

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/DailyRunMenu.h"
 
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
 #include "platform/services/ServicesSystem.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/LocalStore.h"
 
 namespace bf {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The daily run's side of the main menu: the "DAILY" button starts today's run (DailyRun.h) in the play
 // scene, with the character and upgrades the player has, and the "DAILY BOARD" button beside the leaderboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's identifiers at the game-services service: fifteen achievements and the one leaderboard. The
 // local client's texts and step totals for them live in assets/services/game_services.json.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Signs the local user in to the game-services client each time it is created, setting the client up first
 // when no authenticator has yet in this app run. When sign-in fails it hides the achievements and leaderboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Posts the lifetime points total to the game's one leaderboard and opens the leaderboard panel.
 #include "platform/core/Component.h"

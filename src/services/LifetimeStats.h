@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's lifetime statistics, kept by the local game services (ServiceStore, one transaction per
 // change, so a crash leaves all of a change or none of it). Each death adds what the life did (the Player's

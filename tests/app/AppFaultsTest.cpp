@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults a player, a packager or a script can cause at the command line, in a scenario or in the data folder, run
 // through the program itself: each ends with its clear message and an ordinary exit (never a signal or a hang),
 // and leaves the save files as they were.

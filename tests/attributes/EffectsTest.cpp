@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect slots and death pieces of AnimManager, the numbered sound players, and Rotation.
 #include <gmock/gmock.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's attributes at the start of a run, after a death, and the pick-up zone.
 #include <gmock/gmock.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points for distance fallen, and plain gains and losses.
 #include <gmock/gmock.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Slow motion and its recovery in real time.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The course's fixture: tests/fixtures/course/assets, whose play scene "Game" holds the two managers, a
 // "TransistionCanvas", sound players and a kinematic runner with a Player and a "CPCollider"; its build list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixture of course items: tests/fixtures/course/items.json (the play fixture's player, display and
 // managers, one obstacle of each kind and the five power-ups, each far from the others), loaded with the

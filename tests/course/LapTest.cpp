@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole course from launch: the autopilot steers the game's own player through the three real sections, all
 // nine checkpoints and the loop back to the top, with the budget (shields against the spikes included) raised
 // through the scenario driver, and each stage is checked against the level flow (sections loaded, curLevel, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level flow on the fixture course: the lap as the level manager runs it, checkpoints passed again, the
 // flags, registration in the checkpoint list, the loop's wait, and sections that are missing or broken.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Obstacles: the slow and speed-boost areas changing and restoring the top speed, spikes against shields, the
 // tag test, and the registry of obstacles.
 #include <gmock/gmock.h>

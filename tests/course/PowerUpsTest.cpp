@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power-ups: each kind's gift, sound, log line and removal; the invulnerability clock; the multiplier
 // label's colours and numbers; the switch's lists; the pick-up zone; the boost's editor-view line.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spawners and movers of the course on small inline scenes: random sets, chance objects, spawn points, timed
 // patterns, pieces moving until a border and waypoint movers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the scene and template reader. The first byte picks what the rest is: a scene file, or a template that a
 // one-line scene instances. Whatever the bytes, the loader gives objects or an error naming the file: it never
 // throws, crashes or runs out of stack, and a failed load builds nothing.

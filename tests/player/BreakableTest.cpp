@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Breakable surfaces: weakening, breaking with slow motion and the push back, and the pieces falling away.
 #include <gmock/gmock.h>
 

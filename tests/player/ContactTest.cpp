@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact handler: which contacts spend a bounce or a break, and what an empty budget does.
 #include <gmock/gmock.h>
 

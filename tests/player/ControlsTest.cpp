@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller's operations and the touch controls.
 #include <gmock/gmock.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Dead state on the run fixture: the freeze, the reports and the save on entry, the death sound and pieces,
 // the respawn after three seconds while a life is left, and the end of the run when none is.
 #include <gmock/gmock.h>
@@ -22,7 +23,7 @@
 #include "screens/DeathMenu.h"
 #include "screens/HUD.h"
 #include "services/GameServiceIds.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/LifetimeStats.h"
 
 namespace bf::test {

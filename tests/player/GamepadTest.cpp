@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gamepad drives the player through the desktop's input mapping, as a player holds it: A launches, the left
 // stick steers, Start pauses and resumes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opening, Idle, Falling and Flying states: the road from the opening into play.
 #include <gmock/gmock.h>
 

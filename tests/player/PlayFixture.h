@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A play fixture: tests/fixtures/player/shaft.json (the game's own player, display and pause templates, two
 // walls and a breakable of health 3), loaded and run to its first frame, with the statics reset and helpers

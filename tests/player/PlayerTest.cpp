@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player hub: wiring on creation, the start of a run, EnterNewState and the contact gate.
 #include <gmock/gmock.h>
 

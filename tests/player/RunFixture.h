@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole run's fixture: tests/fixtures/screens/run.json is the play fixture's shaft with the services, the
 // run-end canvas and the debug canvas of the game's own templates. Helpers kill the player, run out the Dead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state machine on its own, with states that record what happens to them.
 #include <gtest/gtest.h>
 

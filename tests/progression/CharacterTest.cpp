@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character selection on a fixture menu: three character buttons with six stat labels each, a manager outside
 // the character panel, and a highlight panel with four shape material buttons, two highlight material buttons
 // and their markers. Picks go through the buttons' bindings; the character choice file is read byte by byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three games saving into one data folder at once while a fourth reads: every save file a reader opens is whole
 // and one of the records a writer wrote, never empty or cut short. BITFALL_CONCURRENT_SECONDS sets how long the
 // writers run (default 3; the release check runs 30).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `bitfall save dump` and `bitfall save write`, called the way the program's main calls them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte layout of the three save files, and the reader's refusal of anything that is not exactly that layout.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

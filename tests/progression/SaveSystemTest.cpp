@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three save files through SaveSystem: exact paths and log lines, save and load, missing, foreign and damaged
 // files, deleting, and saves that cannot be written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the save tests: whole files as bytes, little-endian numbers at an offset, and the records held by
 // the fixture files of tests/fixtures/saves/ (written by an independent script from the byte layout).

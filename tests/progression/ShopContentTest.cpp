@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own shop, character, highlight and sound panels (assets/templates): they load, every line is
 // priced level by level, and the display of a run has room for the most the shop and a character can give.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upgrade shop on a fixture panel with two lines (Speed: 10, 20, 30; Lives: 5, 15), acting through the
 // operations the shop's buttons are bound to, and reading the balance, labels, level colours, sounds, log lines
 // and the progression file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-scene stores of saved data and the CharacterChoices holder, acting through the same calls a scene
 // binding or the scenario driver makes.
 #include <gtest/gtest.h>

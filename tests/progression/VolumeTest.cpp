@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound panel on a fixture menu: three sliders bound to SetVolume, a close button that saves the settings
 // file, and the game's mixer.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heads-up display: labels, the glitch button and the rows of counters.
 #include <gmock/gmock.h>
 

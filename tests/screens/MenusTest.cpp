@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main and pause menus' panel switches, the scene loads, the how-to-play pager and its fade, the
 // transition canvas hidden on its first frame, and a canvas given the scene's camera.
 #include <gtest/gtest.h>

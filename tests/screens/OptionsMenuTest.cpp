@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options panel: it shows the player's options, its toggles write them at once, and a key button binds the
 // next key pressed after it (not the press on the button itself), refuses a key another action has, and keeps
 // the old key on Escape.

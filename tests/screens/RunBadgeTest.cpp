@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's badge on the play scene says what kind of run is on screen: nothing for a plain run, DAILY for
 // the day's course, REPLAY for a recorded run being watched, both for a daily run's replay.
 #include "EngineFixture.h"
 #include "platform/core/InputReplay.h"
 #include "platform/ui/Text.h"
-#include "progression/ReplayCommand.h"
-#include "services/DailyRun.h"
+#include "run/ReplayCommand.h"
+#include "run/DailyRun.h"
 
 namespace bf::test {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // run_end_shot: the play scene brought to a moment of a run by a scenario (a death, a respawn, the run-end
 // screens, the rewarded ad, the debug panel), then shown in the real window for a screenshot under Xvfb.
 //   run_end_shot --script steps.json --screenshot shot.png [--after-frames N] [--debug]

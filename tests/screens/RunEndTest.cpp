@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-end screens on the run fixture: the menu's points, the rewarded video's second payout, the buttons'
 // scenes, and the glitch switches of the three panels.
 #include <gmock/gmock.h>

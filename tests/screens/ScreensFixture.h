@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen components' tests: the engine on tests/fixtures/screens (a build list of "Title", "MainMenu" and
 // "Play", one controller with every parameter the screens set, two short sounds), with helpers to read

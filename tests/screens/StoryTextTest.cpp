@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story text: the dialogue's two typed sequences, their histories and the skull; the console's typed
 // sentences and its draws; the image swapper's rhythm of 120 frames.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: what a tap does in each of the four states of its flags, clicks and held touches, the
 // submit key, and the sounds its animation events play.
 #include <gtest/gtest.h>

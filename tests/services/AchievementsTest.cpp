@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The achievement events and the leaderboard as reports to the social service, made through the operations a
 // scene binds, and the panels the menu's buttons open.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one ad manager of the app run: kept across scene loads, the client set up on its first activation, the
 // three placements shown when ready, and what each way an ad ends does to the game.
 #include <gmock/gmock.h>

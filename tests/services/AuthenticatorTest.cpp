@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sign-in on every creation, the client set up once per app run, and the menu's service buttons hidden when
 // sign-in fails.
 #include <gmock/gmock.h>

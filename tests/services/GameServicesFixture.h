@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game side's tests: an engine with the services, statics put back to empty before each test, and a
 // recorder that notes, in order, each object of the menu fixture that is hidden.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily run's and the statistics' buttons on the game's own main menu: the keyboard reaches each of them
 // from its neighbours, and Enter on them opens their panels or starts the daily run.
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/CharacterChoices.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/ServiceStatics.h"
 
 namespace bf::test {

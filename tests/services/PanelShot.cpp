@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // services_shot: the menu fixture in the real window with the local client's panels opened over it by its
 // buttons (and optionally closed again), or an ad or the banner shown over it, for a screenshot under Xvfb.
 //   services_shot --screenshot shot.png [--panel achievements|leaderboard|none] [--close] [--ad PLACEMENT]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario driver's "services" and "ads" steps and the services' statics, as a headless script uses them.
 #include <gmock/gmock.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test-only pilot for whole-course runs: it steers the player with the player's own keys (A and D held or
 // released, as a person would), deciding before each frame from what the last one left. It looks down the shaft

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test fixture: a fresh engine with its data folder in a temporary directory, helpers to load a fixture scene
 // and to run frames or physics steps, and access to the log lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole files as bytes and the names in a folder, for the tests of what the game writes to disk.
 #include <algorithm>

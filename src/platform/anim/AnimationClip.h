@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An animation clip: tracks that set properties of the animator's object or of objects below it over time,
 // and events that call registered operations on the animator's object at given times. Clips live inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays an animation controller (AnimatorController.h) on its object: holds the controller's parameters, runs
 // its states and transitions, drives the clips' tracks and fires their events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An animation controller: named parameters, states that play clips, and transitions between states on
 // parameter conditions. Controllers are resources, read once per engine from assets/resources/<path>.json

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the scenario driver can read and write by path and field name, for `get`, `set`, `dump` and `wait_until`:
 // an object's own fields ("position", "localPosition", "rotation", "active", "activeInTree", "name", "tag"),

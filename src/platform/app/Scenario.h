@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless scenario driver: runs a JSON list of steps against an engine and prints one JSON object per step.
 // Every step, the driver's own (ScenarioSteps.cpp) and the modules' (the audio module's "sounds"), is registered

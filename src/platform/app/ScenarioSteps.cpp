@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's own scenario steps (the table of them is DESIGN section 5's): loading, frames and seconds, keys,
 // taps and touches, clicks and operation calls, fields, the log, the random source and copies of templates.
 #include "platform/app/Scenario.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario step for scenes: which one is active and which are loaded.
 //   {"scene": true}   prints {"value": {"active": NAME, "buildIndex": N, "loaded": [NAME, ...]}}
 // The holder of objects kept across loads is not listed.

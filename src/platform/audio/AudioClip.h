@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound clip: 16-bit PCM at 44100 Hz, mono or stereo (interleaved), made by our synthesizer from the recipe
 // assets/sounds/<name>.json and kept in the engine's asset cache. Loading reads and checks the recipe at once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's audio mixer: three groups every source plays through, "Master" above "SFX" and "Music", each
 // with one exposed volume parameter in decibels: "MasterVol" (Master), "SFXVol" (SFX) and "BackgroundVol"

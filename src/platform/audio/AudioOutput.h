@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where sound goes: the one thing a backend implements to make clips heard. The engine's audio system owns
 // the output; it is the headless one (HeadlessAudioOutput) unless a backend installs its own at start with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound emitter on an object: its own clip, played (and looped) with Play, plus any number of one-shot
 // clips laid over it with PlayOneShot, all through one output group of the mixer. Sources are not positional:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's audio (engine.system<AudioSystem>()): the output that sources play on, the voices they have
 // started, and the record of what the game played, on which source, how and when: the headless run's ears,

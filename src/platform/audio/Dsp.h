@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesizer's building blocks: oscillators, seeded noise, the envelope, and the effects that run over a
 // whole mono buffer. Samples are floats, nominally -1 to 1, at kSampleRate.

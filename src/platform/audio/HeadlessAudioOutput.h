@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output of a run without sound (headless runs, tests): plays nothing, but keeps each voice going for as
 // long as its clip lasts, measured on the engine clock's unscaled time, as a real device would (slow motion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario step {"mixer": true}: the mixer's three named parameters, in decibels.
 #include "platform/app/Scenario.h"
 #include "platform/audio/AudioMixer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound recipe: what the synthesizer plays to make one clip, read from assets/sounds/<name>.json. Layers of
 // notes on one oscillator each (with envelope, pitch sweep, vibrato and effects) are mixed, then the mix's

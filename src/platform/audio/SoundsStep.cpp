@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario step {"sounds": true}: what the game played since the last such step, oldest first.
 #include "platform/app/Scenario.h"
 #include "platform/audio/AudioSystem.h"

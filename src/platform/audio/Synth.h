@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesizer: renders a recipe into PCM at kSampleRate. Pure and deterministic: the same recipe gives
 // the same samples, bit for bit, every time.

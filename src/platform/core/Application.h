@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Application services the game uses: the persistent data folder, quitting, the target frame rate, vertical
 // sync, internet reachability, the window's focus and the player's options.

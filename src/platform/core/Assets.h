@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resources by path (materials, clips, controllers, templates): one cache per engine, keyed by kind and path.
 // A failed load is not cached, so a fixed file loads on the next request.

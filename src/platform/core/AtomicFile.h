@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the game writes a file it keeps (the saves, the replays, the options): a crash-safe replace
 // (temporary file in the same folder, sync, rename, sync the folder), and a bounded read. Every file-system call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The components that one of the engine's walks (every frame, every physics step, first activation) calls, in
 // creation order, kept up to date as components start and stop being active and enabled, so that a walk never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A widget that a pointer (or the scenario driver's "click") can press and release.
 namespace bf {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Game time. Fed with one real frame delta per frame, it gives the frame's (clamped, scaled) delta and decides how
 // many fixed physics steps the frame runs. Pure: it never reads a wall clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A component: behaviour attached to one object. The engine calls the virtual steps below; the order is written
 // down beside the dispatcher in Engine.h. Components register their type, scene fields and bindable operations

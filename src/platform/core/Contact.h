@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a contact event carries to the components of the two objects that began touching.
 #include "platform/core/Math.h"

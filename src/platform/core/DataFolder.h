@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks on the persistent data folder at start: whether the game can keep anything in it, and the advisory lock
 // a windowed game holds on it so that a second one started on the same folder says so instead of sharing it.

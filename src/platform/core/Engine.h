@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine context: objects and components, the loop, scenes, look-ups and the services every part uses.
 //

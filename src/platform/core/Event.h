@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bindings set in the scene: a widget's press, a slider's change, an animation event. Each call names a target
 // object and a registered operation ("MobileControls.SetHorizontalIndex"), with its argument ("arg") or its two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How scene values are read from and written to JSON. FieldCodec<T> has
 //   static json save(const T&);  static Status load(const json&, T&, const LoadContext&);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one number formatter: floats in the general form, up to seven significant digits, no trailing zeros
 // ("1.05", "20", "0.1"); whole numbers in plain decimal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's statics (values that outlive scenes, such as the chosen character or the single ad manager) each
 // register how to put themselves back to empty; tests and an engine restart call resetGameStatics() once. They

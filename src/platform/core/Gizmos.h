@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lines drawn by the debug overlay: colliders, and what components draw when their object is selected.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The input model for one frame: key states (went down, held, went up), the number of touches, the primary mouse
 // button, and the pointer on the portrait reference screen (1080 x 1920, origin top left, y down). A backend or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording of the input a stretch of play received, frame by frame, with the seed it started from and named
 // values the game keeps beside it (what a run was played with, how it ended), and its file format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records the input every frame receives (and the clock's state when it starts), or plays a recording back in its place. Knows nothing of what is
 // played: whoever starts a recording says which seed it began from and names the values to keep with it. While

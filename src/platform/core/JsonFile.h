@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a JSON file from outside the program (scenes, templates, sound recipes, materials, controllers, scenarios)
 // without ever throwing or recursing without bound: only a regular file is opened (a FIFO or a device would block

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine log: info, warning and error lines. Lines go to the console (stderr), to a file in the data folder
 // when one is opened, and to an in-memory capture that tests and the scenario driver read. The file is what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // World math shared by the engine and the game: positions and velocities in world units (y up), rotations as
 // quaternions, colours as four floats on the 0-to-1 scale.

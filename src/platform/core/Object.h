@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scene object: name, tag, own active flag, transform (local position, rotation and scale under a parent) and
 // components. The engine owns objects; an object owns its components.

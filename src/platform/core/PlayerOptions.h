@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
 // the keys of the five actions, and whether gamepads are used. Kept in $XDG_CONFIG_HOME/bitfall/bitfall.conf,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random source: uniform whole numbers in a half-open range [low, high). Seedable, and scriptable: forced
 // draws are returned first, in order, whatever the range (tests and scenarios use them to pick outcomes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Weak handles. A Ref<T> refers to an object or a component without owning it and reads as empty once its object
 // has been removed. Using an empty handle through -> or * throws EmptyRefError, which the engine's dispatcher

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component registry: each component type registers once, beside its class, with a factory, its scene fields
 // and its bindable operations. The scene loader, the scenario driver, the debug inspector and the tests all use it.

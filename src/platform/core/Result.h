@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Results of operations that can fail on outside data (scenes, saves, assets): a value or a message that says
 // what went wrong and where.

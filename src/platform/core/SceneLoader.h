@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads scene files and templates (JSON) into objects. Strict: an unknown key, type, field or path is an error
 // that names the file, the object path and the field, and nothing of that file is adopted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scenes an engine holds: the build list (the only list of scenes, assets/scenes/build.json), the loaded
 // scenes with the holder of objects kept across loads first, the active scene, and the loads and unloads waiting

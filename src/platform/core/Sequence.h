@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timed sequences: a component's routine that runs step by step over several frames, as a C++20 coroutine.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a resource file becomes (a sound's recipe, an animation controller), made once per process and shared
 // by every engine that loads the same file while its text stays the same. The file is still read on every

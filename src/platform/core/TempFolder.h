@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A new folder under the system's temporary folder, removed with everything in it when this goes; its path is
 // empty when none could be made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Something with a colour that animation can drive: a mesh renderer's own material colour, a widget image's
 // colour. A component implements it; the animator's colour and alpha tracks find the first one on their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What lies behind the world: the camera's dark colour with a faint grid that drifts with the camera, its
 // lines brightest in the middle of the view and every fourth one stronger. The colour is the frame's clear

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop backend's entry point: opens the game window and runs the engine in it until the player closes
 // it or the game quits. Each frame: input from SDL, engine.frame(real delta), drawing, the swap, then our own

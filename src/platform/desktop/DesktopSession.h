@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An open desktop run: the window, the renderer, the sound output and the input mapping around one engine,
 // one frame at a time. runDesktop() drives it; the benchmarks drive it frame by frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our own frame-rate limiter: tells the loop how long to wait after a frame's work so that frames start at a
 // steady rate. Pure: the caller gives the time (seconds on any steady clock) and does the waiting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One drawn frame, straight into the letterboxed view of the back buffer: the background, the world, widgets
 // drawn by a camera, the overlay widgets and an open dropdown's list on top, and the glitch over all of it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // OpenGL 3.3 core through GLEW, and small owners for GL objects so that nothing leaks when a pass is rebuilt.
 // Only the desktop backend includes this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the glitch post-effect draws for a given strength: pure numbers the shader takes. Reduced flashing
 // keeps the tearing and the colour split but draws no flicker, no inverted frames and no scanline flashes,

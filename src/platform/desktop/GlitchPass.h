@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glitch over a finished frame: the view is copied out of the back buffer and drawn back torn, split and
 // scanlined. Its program is built the first time a glitch shows (most frames have none, and start-up is

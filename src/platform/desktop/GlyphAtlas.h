@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widgets' one coverage texture (2048 x 2048): whole lines and single glyphs of the game's two faces
 // (DejaVu Sans Mono and its bold, from fonts-dejavu-core) rendered by SDL2_ttf at the pixel sizes the widgets

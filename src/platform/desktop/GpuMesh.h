@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mesh on the GPU: vertex array, vertices (position, normal) and indices, drawn as triangles, many
 // instances at a time from a buffer of MeshInstance.

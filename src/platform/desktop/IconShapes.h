@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The HUD's icons (arrows, pause, bounce, break, life, glitch, skull) as distance functions, and their
 // rasterisation into coverage bitmaps at the size they are shown. They are drawn once per size into the

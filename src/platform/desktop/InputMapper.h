@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SDL events into the engine's input model. Keys by their position on the keyboard (so W, A and D sit where
 // they do on a QWERTY board whatever the layout), bound as the player's options say (by default with the

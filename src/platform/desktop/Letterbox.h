@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fitting the portrait reference screen (1080 x 1920) into a window of any size: the largest rectangle of the
 // reference's shape, centred, with black bars on the other sides. Also maps window points to reference

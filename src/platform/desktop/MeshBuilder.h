@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shapes the game draws, built on the CPU as indexed triangle lists (counter-clockwise seen from
 // outside): a sphere, a capsule, a cube and a quad, centred on the origin. Sizes follow the colliders: a unit

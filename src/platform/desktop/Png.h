@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG files of 8-bit RGBA images through libpng (screenshots, and reading them back in tests and tools).
 #include <cstdint>

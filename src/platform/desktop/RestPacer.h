@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decides when a screen is at rest: nothing moves by itself on it (no physics body awake, or the game paused)
 // and the player has given no input for a while. A screen at rest is drawn at a reduced rate, which keeps a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading back what was drawn: the window's back buffer, before the swap, as an image with rows from the top.
 #include "platform/desktop/Png.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound through SDL2_mixer: 32 channels at 44100 Hz stereo, one voice a channel, the gain the audio system
 // gives (source volume times its mixer groups' gains) set as the channel's volume. Music is a looping voice

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The GLSL 330 sources of every pass the desktop draws (the "#version" line is added when they are built).
 namespace bf::shaders {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Breaking a label's text into lines: at line feeds, and (when wrapping) at the last space that keeps a line
 // within the width. A word longer than the width stays whole and overflows, as the label promises; spaces at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The geometry of one trail: a triangle strip through its points, oldest first, then on to its object's
 // current position, each point widened sideways so that the ribbon faces the camera.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws widgets: every active object of the canvases given, in UiSystem's draw order (its Image, then a
 // slider's fill and handle, then its Text), an input field's caret while it is being edited, and an open

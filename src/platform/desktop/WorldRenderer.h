@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the world as the main camera sees it into the bound target's viewport, over the background already
 // there: every mesh renderer lit by up to kMaxLights point lights, the glow around each one that shines, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rigid body: makes its object (and the colliders on it and on its children that have no body of their own)
 // move under gravity, forces and contacts. Units: mass in kilograms, velocities in units per second, forces in

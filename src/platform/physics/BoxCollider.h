@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A box aligned with its object's axes, `size` being its full extent along each before the object's scale.
 #include "platform/physics/Collider.h"

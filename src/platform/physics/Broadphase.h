@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bullet's dynamic-tree broadphase, less the objects that pair with nothing. A body with no solid collider (a
 // breakable's piece carries only a trigger, or nothing at all once its band is switched off) still has to be in

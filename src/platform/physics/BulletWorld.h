@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bullet's dynamics world with bounces for the contacts it predicts for fast bodies. A body moving further in one
 // step than its continuous-collision threshold is stopped at the surface by a predicted contact, which Bullet

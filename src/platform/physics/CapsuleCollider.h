@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A capsule along its object's y axis: `height` is the full length, caps included (never less than 2 × radius).
 #include "platform/physics/Collider.h"

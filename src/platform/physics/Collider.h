@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of the colliders: a solid or trigger volume on an object. A collider moves with the nearest Body on its
 // object or an ancestor (a body may gather colliders from its children); with no body it is static and follows its

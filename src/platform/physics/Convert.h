@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between the engine's math types and Bullet's (single precision). Internal to the physics module.
 #include <btBulletDynamicsCommon.h>

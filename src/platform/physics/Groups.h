@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which kinds of collision objects may pair at all. Static walls never pair with each other or with static
 // triggers (a course holds hundreds of both), kinematic bodies meet everything but other immovable solids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pairs of colliders touching or overlapping after the last step, and the events that a new set of pairs
 // makes of them: contact begins for solid pairs, enter / stay / leave for pairs with a trigger. Pairs are keyed

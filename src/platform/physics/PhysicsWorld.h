@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The physics world of an engine (engine.system<PhysicsWorld>()), on Bullet. Stepped once per physics step by
 // exactly the fixed step; then it writes the bodies' poses back to their objects and delivers contact and trigger

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ray casts and collider lines for the debug overlay.
 #include "platform/core/Object.h"
 #include "platform/physics/WorldImpl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A collider's or body's setting: read and written like the plain value it holds, but a write that changes it
 // tells its owner, so that the physics world looks at that one component again at its next step and passes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bullet shapes for the colliders' volumes, scaled by their object's scale. Internal to the physics module.
 #include <btBulletCollisionCommon.h>

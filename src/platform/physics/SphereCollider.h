@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sphere around the object's origin (plus `center`); the radius is scaled by the object's largest scale axis.
 #include "platform/physics/Collider.h"

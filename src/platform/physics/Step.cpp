@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One world step, the poses written back to the objects, and the contact and trigger events that follow.
 #include <algorithm>
 

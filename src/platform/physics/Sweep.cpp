@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Triggers crossed within one step. Bullet's own sweep for fast bodies skips objects without contact response, so
 // a body quick enough to jump over a thin trigger between two steps would never be seen inside it; each fast
 // collider is swept here from its pose before the step to its pose after it, against triggers only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bringing Bullet up to date with the scene before a step: who belongs to which body, shapes, flags, teleports.
 #include <algorithm>
 #include <cmath>

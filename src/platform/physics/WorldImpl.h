@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bullet side of the physics world: one record per collider and per body in the world, the Bullet objects
 // made for them, and the step (sync from the scene, step, write back, events). Internal to the physics module.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A camera: where the world is seen from, how (perspective or orthographic) and over what background colour.
 // With no rotation it looks along -z with y up. It may follow a target object: at the end of every frame it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Materials: how a surface looks (base colour, emitted light, shading kind). They are assets in
 // assets/materials/<Name>.json, named by their path without the extension ("Course/Wall"):

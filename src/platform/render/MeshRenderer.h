@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws one built-in mesh with a material at its object's world transform. Headless it is state only.
 //

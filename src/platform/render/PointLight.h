@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A point light at its object's world position. The desktop backend lights "lit" materials with every light
 // in RenderSystem::lights(): colour × intensity, falling off to nothing at `range` world units. Headless:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The render module's per-frame work and the lists the desktop backend draws from. Components add themselves
 // while they are active and enabled, so the lists never hold an inactive, disabled or removed one.

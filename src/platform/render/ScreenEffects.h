@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Full-screen effects the game can start: a glitch post-effect for a moment (tearing, colour split, noise).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starts the screen glitch from a scene binding (a button, an animation event): Play() runs
 // ScreenEffects::glitch(duration, strength) with this component's scene values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ribbon through the recent world positions of its object: the player's streak. Headless it is state only.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sits on the local advertising client's full-screen ad; its Skip button calls Skip.
 #include "platform/core/Component.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An advertising client: placements (full-screen videos and a banner) that become ready after loading, shown
 // on request, and four listener callbacks that arrive on the main thread, between frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The advertising settings, read from assets/services/ads.json: the game's identifier at the advertising
 // service

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game-services client: sign-in of the local user, achievements, leaderboards and the client's own panels.
 // The game sets one up, activates it as its social service (Social.h) and then reports through that; a report

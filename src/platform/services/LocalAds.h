@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The advertising client embedded in the game: no network and no outside content. After initialize, each
 // placement of the settings (AdsSettings.h) becomes ready after a short load, and again after each showing. A

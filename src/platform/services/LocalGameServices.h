@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game-services client embedded in the game, for a desktop with no account and no network. The local
 // player signs in at once unless the game runs offline; achievements and the leaderboards are kept in an

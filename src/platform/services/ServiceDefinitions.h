@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the local game-services client knows of the game's achievements and leaderboards: their identifiers,
 // the texts its panels show and how many steps complete each achievement. Read from assets/services/ (data,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local game-services client's own panels, drawn over the running game with our widgets: the achievements
 // (name, description, steps done of steps total, unlocked or not) and a leaderboard's best local scores. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local game services' saved state: the steps done of each achievement, the best scores of each
 // leaderboard, the best score of each day's daily run and the player's lifetime statistics, in one SQLite file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario steps "services" and "ads" (written down in ServicesSystem.h).
 #include "platform/app/Scenario.h"
 #include "platform/services/LocalAds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outside clients of one engine: the platform's game-services client and advertising client (on this
 // desktop the embedded local ones), the game's social service they report through, and their work at the

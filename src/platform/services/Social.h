@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's social service: the generic front through which the game reports achievements and scores and
 // opens the panels. It forwards to the game-services client activated on it, and keeps a record of every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thin owner of one SQLite connection and its prepared statements. Every value reaches SQL as a bound
 // parameter: SQL text is only ever a constant written in our own code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Widget trees built in code for the services' own screens: their panels, the full-screen ad and the banner.
 // Each screen is a top-level canvas kept across scene loads, so that a scene change never cuts one off

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A canvas: the top of a widget tree, covering the whole reference screen (Layout.h). It is drawn over
 // everything

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dropdown: a list of option texts and the index of the chosen one (`value`), shown in its caption label.
 //

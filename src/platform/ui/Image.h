@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A coloured image: a filled rectangle, or one of the built-in shapes drawn in the widget's colour. Icon
 // shapes (from "arrowLeft" on) are drawn in the largest square centred in the rectangle; the others fill it.

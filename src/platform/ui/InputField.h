@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line text entry. Its text (16-bit units, at most `characterLimit` of them when that is above 0) is
 // shown in `textComponent`. It is being edited while it is the selected control: a press on it selects it,

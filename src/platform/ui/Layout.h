@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Screen layout of widgets on the portrait reference screen: 1080 x 1920 reference pixels, origin top left, y
 // down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scene-file codecs for the widget enums, written as names ("center", "circle") rather than numbers.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rectangle of a widget, anchored in its parent's rectangle on the reference screen (see Layout.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part every control shares (button, slider, dropdown, input field): whether it can be used, its state
 // for the pointer and the selection, and the colours that tint the image on its object in each state.

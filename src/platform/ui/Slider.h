@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A slider: a value in [minValue, maxValue], optionally whole numbers only, moved by dragging a pointer along
 // it. A press on the slider puts the value where the pointer is along its direction and the value follows the

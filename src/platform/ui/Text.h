@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text label. The text is a sequence of 16-bit units, as all the game's texts are (its length is its number
 // of units); scene files write it as UTF-8.

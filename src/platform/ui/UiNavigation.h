@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard and gamepad navigation of the widgets: the navigation keys (Input.h: Up, Down, Left, Right,
 // Enter) move the screen's selected control and press it; Escape runs the cancel bindings of the canvas that

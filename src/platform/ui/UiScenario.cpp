@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenario steps for widgets: a pointer held, moved and let go at a point or on a widget, and the selected
 // control.
 //   {"pointer_down": PATH or [x, y]}   the primary button goes down there in the next frame and stays held

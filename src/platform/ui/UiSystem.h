@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widget system: routes the pointer to the widgets, holds the screen's one selected control, and gives
 // the desktop backend the canvases and widgets in the order to draw them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An engine whose assets are tests/fixtures/anim (controllers under resources/Test/), running at 64 frames a
 // second so that frame times add up exactly, and a test component whose operations animation events call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animator: transitions on triggers, bools, ints, floats and exit times; parameters it lacks; controllers
 // that cannot be found; tracks and rest values; events at the right frame.
 #include <fstream>

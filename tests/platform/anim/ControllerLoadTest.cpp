@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading controllers: what a good file gives, every way a file can be wrong (each message names the file and
 // the place), and loading by resource path through the one cache.
 #include "AnimFixture.h"

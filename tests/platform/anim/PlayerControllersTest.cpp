@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's player controllers, one per shape, driven through a run as the player's states drive them: the
 // right look for each state, the shape hidden and its pieces shown only while dead, and nothing left to warn.
 #include "AnimFixture.h"

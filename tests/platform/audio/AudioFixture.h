@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An engine whose assets are tests/fixtures/audio (short test sounds in sounds/), with helpers for the
 // sources of the fixture scene speakers.json and the record of what played.

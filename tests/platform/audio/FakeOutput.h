@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output that writes down every call made to it ("play tone_half loop=0", "stop 2") and keeps each voice's
 // last gain. Its voices never end by themselves. The call list outlives the output, which the audio system

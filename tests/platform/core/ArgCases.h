@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Operation calls whose arguments do not fit the operation, shared by the loader's and the driver's tests: each
 // is refused with the given message, wherever the call is written.

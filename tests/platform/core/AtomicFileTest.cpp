@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash-safe replace of a file the game keeps: a failure at any step, or the process stopping after any step, leaves
 // the old file whole or the new one whole, and never a temporary file after a save that returned.
 #include <gtest/gtest.h>

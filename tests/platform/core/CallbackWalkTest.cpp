@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The every-frame walk goes over the active, enabled components only, and answers changes made during the walk
 // as a check of every component on reaching it would: what an earlier component switches off, or removes, is
 // not reached; what it switches on further along is reached at once; what it makes waits for the next frame.

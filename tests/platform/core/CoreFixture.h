@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An engine on the core tests' own assets (tests/fixtures/core/assets): build list, scenes and a template.
 #include "EngineFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's options file: what a good file gives, every bad value named with its default used and the rest
 // kept, a missing file, a write that dies half way, rebinding with conflicts refused.
 #include <gtest/gtest.h>

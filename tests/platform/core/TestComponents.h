@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Components used by the engine core's tests: a recorder of every callback, and one that can fail on purpose.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background grid: where its lines fall, how they drift with the camera, and which are stronger.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // desktop_runner: opens the desktop backend on one scene, as the game's own program will. Used by the window
 // smoke test and for looking at scenes while the game's program is being written.
 //   desktop_runner --scene Demo [--screenshot shot.png --after-frames 60] [--fullscreen] [--glitch]

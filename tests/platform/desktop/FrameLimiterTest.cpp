@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame limiter: frames start a steady period apart, a late frame does not make the next ones rush.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the glitch post-effect draws for a strength, with and without reduced flashing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HUD's icons as coverage bitmaps: where they are solid, where they are open, and that mirrored icons
 // come out mirrored.
 #include <gtest/gtest.h>

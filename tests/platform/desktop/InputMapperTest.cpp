@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL events into the input model: keys and their aliases, several sources for one key, the pointer from the
 // mouse and from fingers (never both for one press), the touch count, and letting go when the focus is lost.
 #include <gtest/gtest.h>

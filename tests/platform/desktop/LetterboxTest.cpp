@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fitting the portrait reference screen into windows of any shape, and mapping window points back onto it.
 #include <gtest/gtest.h>
 

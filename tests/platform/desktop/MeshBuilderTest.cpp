@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in shapes: closed, facing outwards, with unit normals and the sizes the colliders have.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files: what is written reads back the same, and failures name the file.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a screen rests: only when nothing on it moves by itself and the player has been quiet a while; input
 // ends the rest at once.
 #include <gtest/gtest.h>

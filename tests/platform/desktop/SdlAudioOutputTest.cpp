@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through SDL2_mixer, on SDL's dummy driver (no sound card needed): voices, their handles, the 32
 // channels and the fallback when the device cannot be opened.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop session in a real window (under Xvfb): events from the window reach the engine's input, losing
 // the focus lets every key go and tells the game (which pauses a run), typing goes into the field being
 // edited, and the glitch changes what is drawn. Without a display the program runs itself again under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Breaking label text into lines, and reading texts of 16-bit units as code points.
 #include <gtest/gtest.h>
 

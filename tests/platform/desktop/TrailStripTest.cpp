@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip drawn for a trail: two vertices a point, widths from the trail, facing the camera.
 #include <gtest/gtest.h>
 

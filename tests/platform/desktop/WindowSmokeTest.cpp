@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window under Xvfb: the demo scenes come up drawn (a screenshot that is neither blank nor one flat
 // colour), and the failures a player can meet end the run with one clear line.
 #include <gtest/gtest.h>

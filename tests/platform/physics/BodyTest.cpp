@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bodies: gravity, bounciness, kinematic spells, forces and impulses, teleports, the x–y lock, sleeping.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collision groups: bodies sharing a group other than 0 pass through each other, meet everything else as before,
 // and a group changed at run time counts from the next step on, for pairs already made as for new ones.
 #include "PhysicsFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contacts between solid colliders: when they begin, what they carry, who hears them, and nothing tunnelling.
 #include <stdexcept>
 

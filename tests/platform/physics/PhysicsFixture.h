@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh engine with helpers to build small physics scenes in code or from tests/fixtures/physics, step the world
 // one physics step at a time and read what the colliders' objects heard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A collider's or body's setting written after it is in the world reaches the simulation whichever way it is
 // written: by game code, by the scenario driver's `set`, or through the registry as a scene file or a
 // template copy writes it. The world passes over components whose settings and objects stayed as they were,

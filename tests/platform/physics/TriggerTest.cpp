@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Triggers: enter, stay and leave, who is reported, fast crossings, and pairs ended by leaving the world.
 #include <cmath>
 

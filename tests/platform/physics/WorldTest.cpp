@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world as a whole: a golden run, scene files, the scenario driver's fields, ray casts and debug lines.
 #include <cmath>
 #include <cstdio>

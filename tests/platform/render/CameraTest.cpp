@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cameras: following a target rigidly or smoothly in real time, which camera draws the world, and a view that
 // puts the followed target in the middle of the screen.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which lights a view uses: those whose range reaches the part of the plane in view, nearest first, a few at most.
 #include "RenderFixture.h"
 #include "platform/render/PointLight.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Materials by asset name: what a file gives, every way a file or a name can be wrong, the one shared
 // material per name, and the game's own palette.
 #include <filesystem>

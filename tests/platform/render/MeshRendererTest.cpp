@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mesh renderers: a renderer's own colour change stays its own, the shared material reaches every user, and
 // the desktop's draw list holds exactly the renderers that are active and enabled.
 #include <fstream>

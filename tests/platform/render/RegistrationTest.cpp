@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every render component is registered for scene files: a scene that sets every field loads, and each field
 // reads back as the file wrote it.
 #include <fstream>

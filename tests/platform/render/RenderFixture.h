@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An engine whose assets are tests/fixtures/render (materials under materials/Test/).
 #include "EngineFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen glitch: its strength over its real-time life, overlapping glitches, reduced flashing, and the
 // scene binding that starts one.
 #include "RenderFixture.h"

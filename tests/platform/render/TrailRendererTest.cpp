@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trails: recent positions with a lifetime, and a fresh start after Clear or a switch off and on (so that a
 // teleport draws no streak).
 #include "RenderFixture.h"

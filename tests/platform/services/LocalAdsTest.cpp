@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded advertising client: placements that load in real time, the full-screen ad with its countdown
 // and skip rule, the banner that is hidden but never destroyed, and callbacks delivered between frames.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The embedded game-services client: sign-in, achievement steps kept across runs, scores, and its panels
 // drawn over the running game.
 #include <gmock/gmock.h>

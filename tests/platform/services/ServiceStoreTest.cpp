@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local services' database: steps and scores kept on disk, write-ahead log with full sync, and a damaged
 // or unusable file reported without losing it.
 #include <gmock/gmock.h>

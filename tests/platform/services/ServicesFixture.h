@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An engine with the services system, and short-hands for its local clients.
 #include "EngineFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services' data files: the achievements and leaderboards the local client knows, and the advertising
 // settings. A bad file is refused with a message naming the file, the entry and what is wrong.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard and gamepad navigation: the first press selects, directions move the selection to the nearest
 // control that way, Enter presses, Escape cancels, a panel over a menu keeps the selection, and canvases
 // without navigation (the heads-up display) are never reached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widget tests' scene (tests/fixtures/ui/menu.json) and a pointer that acts as a backend would: one frame
 // per call, with the pointer at a point in reference pixels, held or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A component whose operations record what the widget bindings called, in order.
 #include <string>

@@ -1,4 +1,5 @@
-#include "progression/RunRecorder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/RunRecorder.h"
 
 #include <algorithm>
 #include <array>
@@ -13,10 +14,10 @@
 #include "player/Player.h"
 #include "player/StateNames.h"
 #include "progression/CharacterChoices.h"
-#include "progression/RunFingerprint.h"
+#include "run/RunFingerprint.h"
 #include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/LifetimeStats.h"
 
 namespace bf {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The daily run: one course a day, the same for every player. While a daily run is under way, each scene
 // change (the play scene itself, then every course section it loads or lets go) seeds the engine's random

@@ -1,4 +1,5 @@
-#include "services/DailyRun.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/DailyRun.h"
 
 #include <fmt/core.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recorded run played again quietly in an engine of its own, for watching its end: headless backends, a
 // temporary data folder holding the saves the run started from, and the game's statics of its own (the chosen

@@ -1,4 +1,5 @@
-#include "progression/ReplayCommand.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/ReplayCommand.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,8 +12,8 @@
 #include "platform/core/Format.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
-#include "progression/RunRecorder.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
+#include "run/RunRecorder.h"
 
 namespace bf {
 

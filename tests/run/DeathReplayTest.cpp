@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching the last seconds before a run's final death again, on the real play scene: the replayed run
 // reaches the same death, plays in slow motion and hands the run-end screen back as it was, whether it ends
 // or is skipped; nothing of the player's (saves, statistics, recordings, statics) changes; a run shorter than
@@ -20,11 +21,11 @@
 #include "player/StateNames.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ProgressionSave.h"
-#include "progression/RunFingerprint.h"
-#include "progression/RunRecorder.h"
-#include "progression/RunRewind.h"
+#include "run/RunFingerprint.h"
+#include "run/RunRecorder.h"
+#include "run/RunRewind.h"
 #include "screens/DeathMenu.h"
-#include "screens/DeathReplay.h"
+#include "run/DeathReplay.h"
 #include "services/AdManager.h"
 
 namespace bf::test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily run on the game's own play scene: the course's draws (random sets, chance objects, spawners) of a
 // daily run come from the day alone, whatever the random source held before; another day draws another course.
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include "EngineFixture.h"
 #include "platform/core/SceneSet.h"
 #include "progression/CharacterChoices.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/ServiceStatics.h"
 
 namespace bf::test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One per play scene: watching the last seconds before the run's final death again, from the run's recording,
 // in slow motion. Watch (the end-of-run menu's WATCH AGAIN button) plays the recording quietly in an engine

@@ -1,4 +1,5 @@
-#include "screens/DeathReplay.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/DeathReplay.h"
 
 #include <fmt/core.h>
 #include <algorithm>
@@ -6,8 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
-#include "progression/RunRecorder.h"
-#include "progression/RunRewind.h"
+#include "run/RunRecorder.h"
+#include "run/RunRewind.h"
 #include "screens/DeathMenu.h"
 
 namespace bf {

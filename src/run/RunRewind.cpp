@@ -1,11 +1,12 @@
-#include "progression/RunRewind.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/RunRewind.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/UiSystem.h"
-#include "progression/ReplayCommand.h"
+#include "run/ReplayCommand.h"
 
 namespace bf {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `bitfall --replay FILE`: a recorded run played again in an engine of its own, on a data folder of its own (so
 // watching a run never banks its points twice nor touches the player's saves).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One per play scene, first in it: starts each run from a seed of its own and records its input (InputReplay),
 // and keeps the recording when the run ends (the last death's menu, or leaving the scene) in the data folder's

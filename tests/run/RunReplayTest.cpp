@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs are determined by their seed, saves and input: a seeded scripted run on the course hashes the same every
 // second, twice and against the golden list; a recorded run replays to the same end; replay files that are
 // damaged or of another version are refused, naming the file.
@@ -12,12 +13,12 @@
 #include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
-#include "progression/ReplayCommand.h"
-#include "progression/RunFingerprint.h"
-#include "progression/RunRecorder.h"
+#include "run/ReplayCommand.h"
+#include "run/RunFingerprint.h"
+#include "run/RunRecorder.h"
 #include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
-#include "services/DailyRun.h"
+#include "run/DailyRun.h"
 #include "services/LifetimeStats.h"
 #include "EngineFixture.h"
 

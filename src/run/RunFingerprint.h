@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hashes of where a run stands, rounded to 1e-4 so that only real differences show. The player's: its place and
 // velocity, state, checkpoint, breakables broken and points. The run's: that, and every body of the loaded

@@ -1,4 +1,5 @@
-#include "progression/RunFingerprint.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "run/RunFingerprint.h"
 
 #include <cmath>
 #include <cstdio>

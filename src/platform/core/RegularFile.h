@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the game opens a file it keeps in its data and options folders (the saves when read, the log, the
 // options, the replays): only a regular file is opened, a symbolic link at its name is never followed (it could

@@ -26,7 +26,10 @@ struct RecordFieldCodec {
     }
     if (!j.is_object()) return Status::fail("expected null or an object of the record's fields");
     R r{};
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+      // Named, not bound, so that the lambda below can take them on every compiler.
+      const std::string& key = item.key();
+      const json& value = item.value();
       const SaveField<R>* field = nullptr;
       for (const auto& f : SaveLayout<R>::fields)
         if (f.name == key) field = &f;

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace bf {
 
@@ -56,23 +60,24 @@ constexpr const char* kAllStatements[] = {kAddDaily, kDailyScores, kAddStat, kHi
 
 // What a write may wait for another program holding the file: a small part of a frame. A write that finds it
 // busy longer is kept and made later; at the end, the kept writes may wait longer.
-constexpr int kFrameBusyMs = 4, kClosingBusyMs = 5000;
+constexpr int kFrameBusyMs = 4, kClosingBusyMs = 1000;
 // How many calls of retryKept() go by between two tries while writes are kept (one call a frame).
 constexpr int kRetryEvery = 30;
+// The largest file of kept changes taken up: thousands of deaths' worth.
+constexpr size_t kMaxKeptFileBytes = 4 << 20;
 
 }  // namespace
 
 ServiceStore::ServiceStore(Log& log, std::string path) : log_(log), path_(std::move(path)) {
   open();
+  if (!inMemory_) takeUpKept();
 }
 
 ServiceStore::~ServiceStore() {
   if (kept_.empty()) return;
   db_.setBusyTimeout(kClosingBusyMs);
   retryKept(true);
-  if (!kept_.empty())
-    log_.error("[services] " + path_ + " stayed busy (another program holds it): " + std::to_string(kept_.size()) +
-               " changes could not be saved: " + keptList());
+  if (!kept_.empty()) setKeptAside();
 }
 
 void ServiceStore::open() {
@@ -159,14 +164,14 @@ void ServiceStore::useMemory(const std::string& why) {
   (void)setUp(ignored);
 }
 
-int ServiceStore::write(std::string what, std::function<int()> op) {
+int ServiceStore::write(std::string what, nlohmann::json w, std::optional<int64_t>* after) {
   if (!kept_.empty()) retryKept(true);
-  int code = kept_.empty() ? attempt(what.c_str(), op, true) : sql::kBusy;
+  int code = kept_.empty() ? attempt(what.c_str(), [&] { return apply(w, after); }, true) : sql::kBusy;
   if (sql::isBusy(code)) {
     if (kept_.empty())
       log_.info("[services] " + path_ + " is busy (another program holds it): what the game reports is kept and "
                 "saved as soon as it is free");
-    kept_.push_back({std::move(what), std::move(op)});
+    kept_.push_back({std::move(what), std::move(w)});
   }
   return code;
 }
@@ -176,7 +181,7 @@ void ServiceStore::retryKept(bool now) {
   sinceRetry_ = 0;
   const size_t before = kept_.size();
   while (!kept_.empty()) {
-    int code = attempt(kept_.front().what.c_str(), kept_.front().op, true);
+    int code = attempt(kept_.front().what.c_str(), [&] { return apply(kept_.front().write); }, true);
     if (sql::isBusy(code)) return;
     kept_.pop_front();
   }
@@ -189,15 +194,74 @@ std::string ServiceStore::keptList() const {
   return out;
 }
 
+// The writes still kept when the store closes go to a file beside the database, which the next store to open it
+// takes up (and removes) and writes as its own; it is claimed by a rename, so that two games starting at once do
+// not both take it.
+void ServiceStore::setKeptAside() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Kept& k : kept_) list.push_back({{"what", k.what}, {"write", k.write}});
+  const std::string file = path_ + ".kept-" + std::to_string(::getpid());
+  const std::string text = list.dump();
+  Status s = replaceFile(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (s)
+    log_.warning("[services] " + path_ + " stayed busy (another program holds it): the " +
+                 std::to_string(kept_.size()) + " changes kept are in " + file + ", to be saved at the next start");
+  else
+    log_.error("[services] " + path_ + " stayed busy (another program holds it) and the changes kept could not be "
+               "set aside (" + s.error() + "): " + keptList() + " are lost");
+}
+
+void ServiceStore::takeUpKept() {
+  const fs::path folder = fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
+  const std::string prefix = fs::path(path_).filename().string() + ".kept-";
+  std::error_code ec;
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (std::string name = e.path().filename().string(); name.starts_with(prefix) && !name.ends_with(".tmp"))
+      found.push_back(e.path().string());
+  for (const std::string& file : found) {
+    const std::string claimed = file + ".taken-" + std::to_string(::getpid()) + ".tmp";
+    if (::rename(file.c_str(), claimed.c_str()) != 0) continue;  // another game took it first
+    auto text = readRegularFile(claimed, kMaxKeptFileBytes);
+    ::unlink(claimed.c_str());
+    const nlohmann::json list = text ? nlohmann::json::parse(text.value(), nullptr, false) : nlohmann::json();
+    size_t taken = 0;
+    if (list.is_array())
+      for (const auto& k : list)
+        if (k.is_object() && k.contains("what") && k["what"].is_string() && k.contains("write") &&
+            k["write"].is_object()) {
+          kept_.push_back({k["what"].get<std::string>(), k["write"]});
+          ++taken;
+        }
+    if (taken > 0 && taken == list.size())
+      log_.info("[services] " + std::to_string(taken) + " changes kept by an earlier run from " + file +
+                " are saved now");
+    else
+      log_.warning("[services] " + file + " cannot be read whole (" + (text ? "not the game's" : text.error()) +
+                   "): " + std::to_string(taken) + " changes taken from it");
+  }
+  retryKept(true);
+}
+
+// A write taken up from a file another run set aside may be malformed: it is dropped, with a line, as done.
+int ServiceStore::guarded(const char* what, const std::function<int()>& op) {
+  try {
+    return op();
+  } catch (const std::exception& e) {
+    log_.warning("[services] a kept change (" + std::string(what) + ") is malformed and dropped: " + e.what());
+    return 0;
+  }
+}
+
 int ServiceStore::attempt(const char* what, const std::function<int()>& op, bool busyIsKept) {
-  int code = op();
+  int code = guarded(what, op);
   if (sql::isDamaged(code) && !inMemory_) {
     std::string why = db_.errorMessage();
     if (setAside(why))
       open();
     else
       useMemory("it is damaged and could not be set aside");
-    code = op();
+    code = guarded(what, op);
   }
   if (!sql::isDone(code) && !(busyIsKept && sql::isBusy(code)))
     log_.error("[services] " + path_ + ": could not " + what + ": " + db_.errorMessage());
@@ -208,26 +272,19 @@ int ServiceStore::attempt(const char* what, const std::function<int()>& op, bool
 }
 
 std::optional<int64_t> ServiceStore::addSteps(std::string_view id, int64_t steps, int64_t total) {
-  return writeSteps(kAddSteps, "save achievement steps", id, steps, total);
+  return writeSteps("steps", "save achievement steps", id, steps, total);
 }
 
 std::optional<int64_t> ServiceStore::raiseSteps(std::string_view id, int64_t steps, int64_t total) {
-  return writeSteps(kRaiseSteps, "save achievement progress", id, steps, total);
+  return writeSteps("raise", "save achievement progress", id, steps, total);
 }
 
-std::optional<int64_t> ServiceStore::writeSteps(const char* sqlText, const char* what, std::string_view id,
+std::optional<int64_t> ServiceStore::writeSteps(const char* op, const char* what, std::string_view id,
                                                 int64_t steps, int64_t total) {
-  // The steps done after the write, once it is made (later, when the file is busy).
-  auto after = std::make_shared<std::optional<int64_t>>();
-  int code = write(what, [this, sqlText, id = std::string(id), steps, total, after] {
-    sql::Statement s = db_.prepare(sqlText);
-    s.bind(1, id).bind(2, steps).bind(3, total);
-    if (!s.step()) return s.code();
-    *after = s.int64At(0);
-    return s.run();
-  });
+  std::optional<int64_t> after;
+  int code = write(what, {{"op", op}, {"id", id}, {"steps", steps}, {"total", total}}, &after);
   if (!sql::isDone(code)) return std::nullopt;
-  return *after;
+  return after;
 }
 
 int64_t ServiceStore::steps(std::string_view id) {
@@ -254,16 +311,7 @@ std::map<std::string, int64_t> ServiceStore::allSteps() {
 }
 
 bool ServiceStore::addScore(std::string_view board, int64_t score) {
-  int code = write("save a score", [this, board = std::string(board), score] {
-    sql::Statement add = db_.prepare(kAddScore);
-    add.bind(1, board).bind(2, score);
-    int c = add.run();
-    if (!sql::isDone(c)) return c;
-    sql::Statement trim = db_.prepare(kTrimScores);
-    trim.bind(1, board).bind(2, int64_t(kScoresKept));
-    return trim.run();
-  });
-  return sql::isDone(code);
+  return sql::isDone(write("save a score", {{"op", "score"}, {"board", board}, {"score", score}}));
 }
 
 std::vector<int64_t> ServiceStore::topScores(std::string_view board, int limit) {
@@ -279,12 +327,7 @@ std::vector<int64_t> ServiceStore::topScores(std::string_view board, int limit) 
 }
 
 bool ServiceStore::addDailyScore(std::string_view day, int64_t score) {
-  int code = write("save a daily-run score", [this, day = std::string(day), score] {
-    sql::Statement s = db_.prepare(kAddDaily);
-    s.bind(1, day).bind(2, score);
-    return s.run();
-  });
-  return sql::isDone(code);
+  return sql::isDone(write("save a daily-run score", {{"op", "daily"}, {"day", day}, {"score", score}}));
 }
 
 std::vector<std::pair<std::string, int64_t>> ServiceStore::dailyScores(int limit) {
@@ -300,18 +343,45 @@ std::vector<std::pair<std::string, int64_t>> ServiceStore::dailyScores(int limit
 }
 
 bool ServiceStore::changeStats(const std::vector<StatChange>& changes) {
-  int code = write("save the lifetime statistics", [this, changes] {
-    int c = db_.run("BEGIN IMMEDIATE");
-    for (const StatChange& change : changes) {
-      if (!sql::isDone(c)) break;
-      sql::Statement s = db_.prepare(change.highest ? kHighestStat : kAddStat);
-      s.bind(1, change.name).bind(2, change.value);
-      c = s.run();
-    }
-    if (sql::isDone(c)) c = db_.run("COMMIT");
-    return c;
-  });
-  return sql::isDone(code);
+  nlohmann::json list = nlohmann::json::array();
+  for (const StatChange& c : changes) list.push_back({c.name, c.value, c.highest});
+  return sql::isDone(write("save the lifetime statistics", {{"op", "stats"}, {"changes", list}}));
+}
+
+int ServiceStore::apply(const nlohmann::json& w, std::optional<int64_t>* after) {
+  const std::string op = w.at("op").get<std::string>();
+  if (op == "steps" || op == "raise") {
+    sql::Statement s = db_.prepare(op == "steps" ? kAddSteps : kRaiseSteps);
+    s.bind(1, w.at("id").get<std::string>()).bind(2, w.at("steps").get<int64_t>()).bind(3, w.at("total").get<int64_t>());
+    if (!s.step()) return s.code();
+    if (after) *after = s.int64At(0);
+    return s.run();
+  }
+  if (op == "score") {
+    const std::string board = w.at("board").get<std::string>();
+    sql::Statement add = db_.prepare(kAddScore);
+    add.bind(1, board).bind(2, w.at("score").get<int64_t>());
+    int c = add.run();
+    if (!sql::isDone(c)) return c;
+    sql::Statement trim = db_.prepare(kTrimScores);
+    trim.bind(1, board).bind(2, int64_t(kScoresKept));
+    return trim.run();
+  }
+  if (op == "daily") {
+    sql::Statement s = db_.prepare(kAddDaily);
+    s.bind(1, w.at("day").get<std::string>()).bind(2, w.at("score").get<int64_t>());
+    return s.run();
+  }
+  if (op != "stats") throw std::invalid_argument("unknown write \"" + op + "\"");
+  int c = db_.run("BEGIN IMMEDIATE");
+  for (const auto& change : w.at("changes")) {
+    if (!sql::isDone(c)) break;
+    sql::Statement s = db_.prepare(change.at(2).get<bool>() ? kHighestStat : kAddStat);
+    s.bind(1, change.at(0).get<std::string>()).bind(2, change.at(1).get<int64_t>());
+    c = s.run();
+  }
+  if (sql::isDone(c)) c = db_.run("COMMIT");
+  return c;
 }
 
 std::map<std::string, int64_t> ServiceStore::stats() {

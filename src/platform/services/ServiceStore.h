@@ -6,8 +6,9 @@
 //
 // Each report is written at once (write-ahead log, full sync), so nothing reported before a crash is lost.
 // While another program holds the file, a write waits only a small part of a frame for it: then the report is
-// kept in memory, in order, and written as soon as the file is free (retryKept, each frame; the next write; at
-// the latest when the store closes, which waits longer). A damaged file, or one whose tables have another shape
+// kept in memory, in order, and written as soon as the file is free (retryKept, each frame; the next write; when
+// the store closes, which waits longer). What is still kept then goes to a file beside the database
+// ("services.db.kept-PID"), which the next store opened on it takes up and writes. A damaged file, or one whose tables have another shape
 // than the game's, is reported with an error line and set aside under a new name ("services.db.damaged-1", then
 // -2, ...), and a new file is started; such a file is never emptied or written over. When no file can be opened
 // at all (the folder cannot be written, say) the state is kept in memory for this run, with an error line.
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/services/Sqlite.h"
 
@@ -87,12 +90,17 @@ class ServiceStore {
   // Runs one operation; when it finds the file damaged, sets the file aside, starts a new one and runs it
   // again. A failure is logged, but a busy file's when `busyIsKept`.
   int attempt(const char* what, const std::function<int()>& op, bool busyIsKept = false);
-  // Runs a write that owns its values after the ones kept, or keeps it when the file is busy. The kept writes
-  // are made again from the start, so each is one statement or one transaction.
-  int write(std::string what, std::function<int()> op);
+  // Runs a write, described by its kind and values (so that it can be kept, even past this run), after the ones
+  // kept, or keeps it when the file is busy. A kept write is made again from the start, so each is one statement
+  // or one transaction. `after` gets the steps done after a steps write made now.
+  int write(std::string what, nlohmann::json w, std::optional<int64_t>* after = nullptr);
+  int apply(const nlohmann::json& w, std::optional<int64_t>* after = nullptr);
+  int guarded(const char* what, const std::function<int()>& op);
   std::string keptList() const;
+  void setKeptAside();
+  void takeUpKept();
   // Runs one of the step-changing statements (id, steps, total) and reads the steps done after it.
-  std::optional<int64_t> writeSteps(const char* sqlText, const char* what, std::string_view id, int64_t steps,
+  std::optional<int64_t> writeSteps(const char* op, const char* what, std::string_view id, int64_t steps,
                                     int64_t total);
 
   Log& log_;
@@ -102,7 +110,7 @@ class ServiceStore {
   sql::Database db_;
   struct Kept {
     std::string what;
-    std::function<int()> op;
+    nlohmann::json write;
   };
   std::deque<Kept> kept_;
   int sinceRetry_ = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <thread>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -146,6 +147,23 @@ TEST_F(ServiceStoreTest, ReportsMadeWhileAnotherProgramHoldsTheFileAreKeptAndWri
   }
   release.join();
   EXPECT_EQ(ServiceStore(log, path()).stats()["deaths"], 12);
+
+  // Held past the store's closing: what is still kept waits beside the file for the next store opened on it.
+  holdTheFile();
+  {
+    ServiceStore store(log, path());
+    EXPECT_FALSE(store.changeStats({{"deaths", 1}, {"points", 7}}));
+  }
+  ASSERT_TRUE(sql::isDone(other.run("ROLLBACK")));
+  const std::string aside = path() + ".kept-" + std::to_string(::getpid());
+  EXPECT_TRUE(fs::exists(aside));
+  {
+    ServiceStore next(log, path());
+    EXPECT_EQ(next.stats()["deaths"], 13);
+    EXPECT_EQ(next.stats()["points"], 62);
+  }
+  EXPECT_FALSE(fs::exists(aside));
+  EXPECT_EQ(ServiceStore(log, path()).stats()["deaths"], 13);  // taken up once
   EXPECT_EQ(errorsOf(log), "");
   EXPECT_TRUE(log.contains("[services] " + path() + " is busy (another program holds it): what the game reports "
                            "is kept and saved as soon as it is free"));

@@ -293,13 +293,14 @@ TEST_F(AppFaults, AWindowModuleCutShortIsNamedBeforeItIsLoaded) {
   }
   EXPECT_EQ(moduleFileProblem(file("junk.so", std::string(4096, 'j'))), "it is not an ELF file");
 
-  // The program itself, beside a module cut in half: a hard link in the build's folder, where it is found.
+  // The program itself, beside a module cut inside the part the loader maps (64 KiB is within its code): a hard
+  // link in the build's folder, where it is found.
   const std::string beside = (built / "tests" / ("cut-module-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(beside);
   std::filesystem::create_directories(beside);
   const std::string program = beside + "/bitfall";
   std::filesystem::create_hard_link(BITFALL_TESTBIN, program);
-  std::ofstream(beside + "/bitfall-desktop.so", std::ios::binary) << whole.substr(0, whole.size() / 2);
+  std::ofstream(beside + "/bitfall-desktop.so", std::ios::binary) << whole.substr(0, 64 * 1024);
   Outcome o = run({"--data-dir", data.str(), "--windowed"}, program);
   std::filesystem::remove_all(beside);
   expectOrdinaryExit(o, 1);

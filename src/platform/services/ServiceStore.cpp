@@ -2,7 +2,6 @@
 #include "platform/services/ServiceStore.h"
 
 #include <filesystem>
-#include <memory>
 
 #include <unistd.h>
 
@@ -200,9 +199,17 @@ std::string ServiceStore::keptList() const {
 void ServiceStore::setKeptAside() {
   nlohmann::json list = nlohmann::json::array();
   for (const Kept& k : kept_) list.push_back({{"what", k.what}, {"write", k.write}});
-  const std::string file = path_ + ".kept-" + std::to_string(::getpid());
   const std::string text = list.dump();
-  Status s = replaceFile(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  const auto bytes = std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  // A name of its own, never one another store set aside and nothing has taken up yet.
+  std::string file;
+  Status s;
+  for (int n = 1;; ++n) {
+    file = path_ + ".kept-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    auto made = createFile(file, bytes);
+    if (!made) s = Status::fail(made.error());
+    if (!made || made.value()) break;
+  }
   if (s)
     log_.warning("[services] " + path_ + " stayed busy (another program holds it): the " +
                  std::to_string(kept_.size()) + " changes kept are in " + file + ", to be saved at the next start");

@@ -8,11 +8,13 @@
 // While another program holds the file, a write waits only a small part of a frame for it: then the report is
 // kept in memory, in order, and written as soon as the file is free (retryKept, each frame; the next write; when
 // the store closes, which waits longer). What is still kept then goes to a file beside the database
-// ("services.db.kept-PID"), which the next store opened on it takes up and writes. A damaged file, or one whose tables have another shape
-// than the game's, is reported with an error line and set aside under a new name ("services.db.damaged-1", then
-// -2, ...), and a new file is started; such a file is never emptied or written over. When no file can be opened
-// at all (the folder cannot be written, say) the state is kept in memory for this run, with an error line.
-// Statistics saturate at the bounds of a 64-bit integer.
+// ("services.db.kept-PID-N"), which the next store opened on it takes up and writes.
+//
+// A damaged file, or one whose tables have another shape than the game's, is reported with an error line and
+// set aside under a new name ("services.db.damaged-1", then -2, ...), and a new file is started; such a file is
+// never emptied or written over. When no file can be opened at all (the folder cannot be written, say) the
+// state is kept in memory for this run, with an error line. Statistics saturate at the bounds of a 64-bit
+// integer.
 #include <cstdint>
 #include <deque>
 #include <functional>

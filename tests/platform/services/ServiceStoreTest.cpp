@@ -155,7 +155,7 @@ TEST_F(ServiceStoreTest, ReportsMadeWhileAnotherProgramHoldsTheFileAreKeptAndWri
     EXPECT_FALSE(store.changeStats({{"deaths", 1}, {"points", 7}}));
   }
   ASSERT_TRUE(sql::isDone(other.run("ROLLBACK")));
-  const std::string aside = path() + ".kept-" + std::to_string(::getpid());
+  const std::string aside = path() + ".kept-" + std::to_string(::getpid()) + "-1";
   EXPECT_TRUE(fs::exists(aside));
   {
     ServiceStore next(log, path());

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include <fmt/core.h>
+
 #include "platform/core/Format.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
@@ -79,7 +81,8 @@ const char* kindOfValue(SaveType type) {
 std::string parseValue(const SaveMember& m, std::string_view text, SaveValue& v) {
   const char* first = text.data();
   const char* last = first + text.size();
-  const std::string notOfKind = "must be " + std::string(kindOfValue(m.type)) + ", not \"" + std::string(text) + "\"";
+  const std::string quoted = fmt::format("\"{}\"", text);
+  const std::string notOfKind = fmt::format("must be {}, not {}", kindOfValue(m.type), quoted);
   switch (m.type) {
     case SaveType::Int32: {
       int32_t n;
@@ -95,9 +98,9 @@ std::string parseValue(const SaveMember& m, std::string_view text, SaveValue& v)
       if (ec == std::errc::result_out_of_range) {
         double d = 0;
         std::from_chars(first, last, d);
-        return "\"" + std::string(text) + "\" is " +
-               (std::fabs(d) < 1 ? "too close to 0 for a 32-bit float: write 0, or a size of at least 1.2e-38"
-                                 : "too large for a 32-bit float, which holds at most about 3.4e38");
+        return fmt::format("{} is {}", quoted,
+                           std::fabs(d) < 1 ? "too close to 0 for a 32-bit float: write 0, or a size of at least 1.2e-38"
+                                            : "too large for a 32-bit float, which holds at most about 3.4e38");
       }
       if (!std::isfinite(f)) return notOfKind;
       v = f;

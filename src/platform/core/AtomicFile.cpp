@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/AtomicFile.h"
 
-#include "platform/core/RegularFile.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/core/RegularFile.h"
 
 namespace bf {
 

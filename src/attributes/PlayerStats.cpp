@@ -2,6 +2,7 @@
 #include "attributes/PlayerStats.h"
 
 #include <string>
+#include <tuple>
 
 #include "attributes/ItemDraw.h"
 #include "platform/anim/Animator.h"
@@ -16,8 +17,46 @@ namespace bf {
 namespace {
 
 // What a player who has not chosen a character starts with, on top of the scene's values.
-constexpr float kStarterSpeed = 1, kStarterControl = 1, kStarterItemDraw = 1;
-constexpr int kStarterBounciness = 3, kStarterBreakability = 1, kStarterGlitches = 1, kStarterLives = 2;
+constexpr CharacterValues kStarter{
+    .Speed = 1, .Control = 1, .ItemDraw = 1, .Bounciness = 3, .Breakability = 1, .Glitches = 1, .Lives = 2};
+
+// One of the seven attributes: its field, its cache (registered as "Cache" + name) and the character value
+// that adds to it.
+template <class V>
+struct Attribute {
+  const char* name;
+  V PlayerStats::*value;
+  V PlayerStats::*cache;
+  V CharacterValues::*added;
+};
+
+// The seven, in their order; every step that takes them all walks this.
+constexpr std::tuple kAttributes{
+    Attribute<float>{"Speed", &PlayerStats::Speed, &PlayerStats::CacheSpeed, &CharacterValues::Speed},
+    Attribute<float>{"Control", &PlayerStats::Control, &PlayerStats::CacheControl, &CharacterValues::Control},
+    Attribute<float>{"ItemDraw", &PlayerStats::ItemDraw, &PlayerStats::CacheItemDraw,
+                     &CharacterValues::ItemDraw},
+    Attribute<int>{"Bounciness", &PlayerStats::Bounciness, &PlayerStats::CacheBounciness,
+                   &CharacterValues::Bounciness},
+    Attribute<int>{"Breakability", &PlayerStats::Breakability, &PlayerStats::CacheBreakability,
+                   &CharacterValues::Breakability},
+    Attribute<int>{"Glitches", &PlayerStats::Glitches, &PlayerStats::CacheGlitches,
+                   &CharacterValues::Glitches},
+    Attribute<int>{"Lives", &PlayerStats::Lives, &PlayerStats::CacheLives, &CharacterValues::Lives},
+};
+
+template <class F>
+void forEachAttribute(F&& f) {
+  std::apply([&](const auto&... a) { (f(a), ...); }, kAttributes);
+}
+
+// Counts stop at the largest int instead of wrapping round.
+float plus(float a, float b) {
+  return a + b;
+}
+int plus(int a, int b) {
+  return saturatingAdd(a, b);
+}
 
 const char* controllerPathFor(int shapeType) {
   switch (shapeType) {
@@ -52,24 +91,12 @@ void PlayerStats::ApplyStart() {
   CacheStats();
 }
 
+void PlayerStats::add(const CharacterValues& values) {
+  forEachAttribute([&](const auto& a) { this->*a.value = plus(this->*a.value, values.*a.added); });
+}
+
 void PlayerStats::ApplyCharacterChoices() {
-  if (CharacterChoices::FirstTime) {
-    Speed += CharacterChoices::Speed;
-    Control += CharacterChoices::Control;
-    ItemDraw += CharacterChoices::ItemDraw;
-    Bounciness = saturatingAdd(Bounciness, CharacterChoices::Bounciness);
-    Breakability = saturatingAdd(Breakability, CharacterChoices::Breakability);
-    Glitches = saturatingAdd(Glitches, CharacterChoices::Glitches);
-    Lives = saturatingAdd(Lives, CharacterChoices::Lives);
-  } else {
-    Speed += kStarterSpeed;
-    Control += kStarterControl;
-    ItemDraw += kStarterItemDraw;
-    Bounciness = saturatingAdd(Bounciness, kStarterBounciness);
-    Breakability = saturatingAdd(Breakability, kStarterBreakability);
-    Glitches = saturatingAdd(Glitches, kStarterGlitches);
-    Lives = saturatingAdd(Lives, kStarterLives);
-  }
+  add(CharacterChoices::FirstTime ? static_cast<const CharacterValues&>(CharacterChoices::chosen) : kStarter);
 
   for (auto& s : Shapes)
     if (s) s->setActive(false);
@@ -95,13 +122,14 @@ void PlayerStats::ApplyCharacterChoices() {
 
 void PlayerStats::ApplyProgression() {
   if (!save) return;
-  Speed += float(save->Speed);
-  Control += float(save->Control);
-  ItemDraw += float(save->ItemDraw);
-  Bounciness = saturatingAdd(Bounciness, save->Bounciness);
-  Breakability = saturatingAdd(Breakability, save->Breakability);
-  Glitches = saturatingAdd(Glitches, save->Rockets);
-  Lives = saturatingAdd(Lives, save->Lives);
+  // One level adds one; Rockets is the shop's name for glitches.
+  add(CharacterValues{.Speed = float(save->Speed),
+                      .Control = float(save->Control),
+                      .ItemDraw = float(save->ItemDraw),
+                      .Bounciness = save->Bounciness,
+                      .Breakability = save->Breakability,
+                      .Glitches = save->Rockets,
+                      .Lives = save->Lives});
 }
 
 void PlayerStats::ApplyItemDraw() {
@@ -111,24 +139,16 @@ void PlayerStats::ApplyItemDraw() {
 }
 
 void PlayerStats::CacheStats() {
-  CacheSpeed = Speed;
-  CacheControl = Control;
-  CacheItemDraw = ItemDraw;
-  CacheBounciness = Bounciness;
-  CacheBreakability = Breakability;
-  CacheGlitches = Glitches;
-  CacheLives = Lives;
+  forEachAttribute([&](const auto& a) { this->*a.cache = this->*a.value; });
 }
 
 void PlayerStats::ResetStats() {
   ScoreMult = 0;
   Shields = 0;
-  Speed = CacheSpeed;
-  Control = CacheControl;
-  ItemDraw = CacheItemDraw;
-  Bounciness = CacheBounciness;
-  Breakability = CacheBreakability;
-  Glitches = CacheGlitches;
+  // Lives spent in earlier deaths stay spent.
+  const int lives = Lives;
+  forEachAttribute([&](const auto& a) { this->*a.value = this->*a.cache; });
+  Lives = lives;
 }
 
 MeshRenderer* PlayerStats::shapeRendererAt(int shapeType) const {
@@ -137,23 +157,10 @@ MeshRenderer* PlayerStats::shapeRendererAt(int shapeType) const {
 }
 
 void PlayerStats::describe(Describe<PlayerStats>& d) {
-  d.field("ScoreMult", &PlayerStats::ScoreMult)
-      .field("Shields", &PlayerStats::Shields)
-      .field("Speed", &PlayerStats::Speed)
-      .field("Control", &PlayerStats::Control)
-      .field("ItemDraw", &PlayerStats::ItemDraw)
-      .field("Bounciness", &PlayerStats::Bounciness)
-      .field("Breakability", &PlayerStats::Breakability)
-      .field("Glitches", &PlayerStats::Glitches)
-      .field("Lives", &PlayerStats::Lives)
-      .field("CacheSpeed", &PlayerStats::CacheSpeed)
-      .field("CacheControl", &PlayerStats::CacheControl)
-      .field("CacheItemDraw", &PlayerStats::CacheItemDraw)
-      .field("CacheBounciness", &PlayerStats::CacheBounciness)
-      .field("CacheBreakability", &PlayerStats::CacheBreakability)
-      .field("CacheGlitches", &PlayerStats::CacheGlitches)
-      .field("CacheLives", &PlayerStats::CacheLives)
-      .field("Shapes", &PlayerStats::Shapes)
+  d.field("ScoreMult", &PlayerStats::ScoreMult).field("Shields", &PlayerStats::Shields);
+  forEachAttribute([&](const auto& a) { d.field(a.name, a.value); });
+  forEachAttribute([&](const auto& a) { d.field(std::string("Cache") + a.name, a.cache); });
+  d.field("Shapes", &PlayerStats::Shapes)
       .field("Highlights", &PlayerStats::Highlights)
       .field("PlayerMats", &PlayerStats::PlayerMats)
       .field("HighlightMats", &PlayerStats::HighlightMats);

@@ -18,6 +18,7 @@ namespace bf {
 
 class MeshRenderer;
 class ProgressionSave;
+struct CharacterValues;
 
 class PlayerStats : public Component {
  public:
@@ -52,6 +53,9 @@ class PlayerStats : public Component {
   static void describe(Describe<PlayerStats>& d);
 
  private:
+  // Each value onto its attribute.
+  void add(const CharacterValues& values);
+
   Ref<ProgressionSave> save;
   Ref<MeshRenderer> ShapeRend;
   Ref<MeshRenderer> HighlightRend;

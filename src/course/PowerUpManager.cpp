@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course/PowerUpManager.h"
 
-#include "course/CourseObjects.h"
 #include "platform/core/Engine.h"
 #include "player/Player.h"
 
@@ -25,28 +24,8 @@ void PowerUpManager::InvulnerabilityTimer() {
   }
 }
 
-void PowerUpManager::FindAll() {
-  appendActiveTagged(engine(), "PowerUp", AllPowerUps);
-}
-
 void PowerUpManager::RemoveAll() {
   AllPowerUps.clear();
-}
-
-void PowerUpManager::Add(Object& PU) {
-  AllPowerUps.emplace_back(&PU);
-}
-
-void PowerUpManager::Remove(Object& PU) {
-  removeFirst(AllPowerUps, PU);
-}
-
-void PowerUpManager::addAt(const std::string& path) {
-  if (Object* o = objectForOp(*this, path, "Add")) Add(*o);
-}
-
-void PowerUpManager::removeAt(const std::string& path) {
-  if (Object* o = objectForOp(*this, path, "Remove")) Remove(*o);
 }
 
 void PowerUpManager::describe(Describe<PowerUpManager>& d) {
@@ -54,10 +33,8 @@ void PowerUpManager::describe(Describe<PowerUpManager>& d) {
       .field("player", &PowerUpManager::player)
       .field("InvTimer", &PowerUpManager::InvTimer)
       .field("InvDuration", &PowerUpManager::InvDuration);
-  d.op("FindAll", &PowerUpManager::FindAll)
-      .op("RemoveAll", &PowerUpManager::RemoveAll)
-      .op("Add", &PowerUpManager::addAt)
-      .op("Remove", &PowerUpManager::removeAt)
+  describeRegistry(d);
+  d.op("RemoveAll", &PowerUpManager::RemoveAll)
       .op("InvulnerabilityTimer", &PowerUpManager::InvulnerabilityTimer);
 }
 

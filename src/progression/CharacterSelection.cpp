@@ -43,31 +43,21 @@ void CharacterSelection::SetCharacter(int ShapeIndex) {
   SaveGame();
 }
 
+void CharacterSelection::pickInto(ChoiceData& choice, int shapeType) const {
+  static_cast<CharacterValues&>(choice) = *this;
+  choice.ShapeType = shapeType;
+  choice.FirstTime = true;
+}
+
 void CharacterSelection::SetSave(int ShapeIndex) {
   if (!save) throwEmptyRef("ChoiceSave");
-  save->ShapeType = ShapeIndex;
-  save->Speed = Speed;
-  save->Control = Control;
-  save->ItemDraw = ItemDraw;
-  save->Bounciness = Bounciness;
-  save->Breakability = Breakability;
-  save->Glitches = Glitches;
-  save->Lives = Lives;
   // The file must remember that these values were chosen: with the flag left false a restart would bring the
   // chosen shape back with the starter values instead of the character's own.
-  save->FirstTime = true;
+  pickInto(*save, ShapeIndex);
 }
 
 void CharacterSelection::SetChoices(int ShapeIndex) {
-  CharacterChoices::ShapeType = ShapeIndex;
-  CharacterChoices::Speed = Speed;
-  CharacterChoices::Control = Control;
-  CharacterChoices::ItemDraw = ItemDraw;
-  CharacterChoices::Bounciness = Bounciness;
-  CharacterChoices::Breakability = Breakability;
-  CharacterChoices::Glitches = Glitches;
-  CharacterChoices::Lives = Lives;
-  CharacterChoices::FirstTime = true;
+  pickInto(CharacterChoices::chosen, ShapeIndex);
 }
 
 void CharacterSelection::SetShapeMat(int s) {

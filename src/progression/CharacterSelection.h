@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "progression/ChoiceData.h"
 
 namespace bf {
 
@@ -17,16 +18,13 @@ class CharacterManager;
 class ChoiceSave;
 class Text;
 
-class CharacterSelection : public Component {
+// The character's values are its scene fields, but for Lives, which every character has the same of.
+class CharacterSelection : public Component, public CharacterValues {
  public:
   static constexpr int32_t kLives = 2;  // every character starts with two lives
 
-  float Speed = 0;
-  float Control = 0;
-  float ItemDraw = 0;
-  int32_t Bounciness = 0;
-  int32_t Breakability = 0;
-  int32_t Glitches = 0;
+  CharacterSelection() { Lives = kLives; }
+
   std::vector<Ref<Text>> StatTexts;  // six labels, or none
 
   // Picks this character as shape type ShapeIndex (0 sphere, 1 capsule, 2 cube) and saves the choice.
@@ -48,9 +46,13 @@ class CharacterSelection : public Component {
   static void describe(Describe<CharacterSelection>& d);
 
  private:
+  // This character as shape type `shapeType` into a choice: its values, and the mark that a character was
+  // chosen.
+  void pickInto(ChoiceData& choice, int shapeType) const;
+
+  using CharacterValues::Lives;
   Ref<ChoiceSave> save;
   Ref<CharacterManager> CharMan;
-  int32_t Lives = kLives;
 };
 
 }  // namespace bf

@@ -7,10 +7,9 @@
 
 namespace bf {
 
-struct ChoiceData {
-  int32_t ShapeType = 0;  // 0 sphere, 1 capsule, 2 cube
-  int32_t ShapeIndex = 0;
-  int32_t HighlightIndex = 0;
+// A character's attribute values: what a character of the panel carries and what it adds to the player's at
+// the start of a run.
+struct CharacterValues {
   float Speed = 0;
   float Control = 0;
   float ItemDraw = 0;
@@ -18,6 +17,16 @@ struct ChoiceData {
   int32_t Breakability = 0;
   int32_t Glitches = 0;
   int32_t Lives = 0;
+
+  bool operator==(const CharacterValues&) const = default;
+};
+
+// The character's values with its look and the mark that a character was chosen. The file's order of the
+// fields is the layout's below, not this one.
+struct ChoiceData : CharacterValues {
+  int32_t ShapeType = 0;  // 0 sphere, 1 capsule, 2 cube
+  int32_t ShapeIndex = 0;
+  int32_t HighlightIndex = 0;
   bool FirstTime = false;
 
   bool operator==(const ChoiceData&) const = default;

@@ -17,17 +17,7 @@ void ChoiceSave::LoadGame() {
 }
 
 void ChoiceSave::SetCharacterChoices() {
-  CharacterChoices::ShapeType = ShapeType;
-  CharacterChoices::ShapeIndex = ShapeIndex;
-  CharacterChoices::HighlightIndex = HighlightIndex;
-  CharacterChoices::Speed = Speed;
-  CharacterChoices::Control = Control;
-  CharacterChoices::ItemDraw = ItemDraw;
-  CharacterChoices::Bounciness = Bounciness;
-  CharacterChoices::Breakability = Breakability;
-  CharacterChoices::Glitches = Glitches;
-  CharacterChoices::Lives = Lives;
-  CharacterChoices::FirstTime = FirstTime;
+  CharacterChoices::chosen = *this;
 }
 
 void ChoiceSave::describe(Describe<ChoiceSave>& d) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Scene and scenario values of a store's `data` field: null when the store holds no record, otherwise an object
-// of the record's fields by name.
+// A save record as JSON, walking its layout: an object of its fields by name. A store's `data` field is such
+// an object, or null when the store holds no record.
 #include <optional>
 
 #include "platform/core/FieldCodec.h"
@@ -11,14 +11,37 @@
 
 namespace bf {
 
+// The record's fields by name.
+template <class R>
+json recordJson(const R& r) {
+  json j = json::object();
+  for (const auto& f : SaveLayout<R>::fields)
+    std::visit(
+        [&](auto m) {
+          j[std::string(f.name)] = FieldCodec<std::remove_reference_t<decltype(r.*m)>>::save(r.*m);
+        },
+        f.member);
+  return j;
+}
+
+// Writes the field named `name` from `value`; nothing changes when there is no such field or the value does
+// not fit it (the error names the field).
+template <class R>
+Status setRecordField(R& r, std::string_view name, const json& value, const LoadContext& ctx) {
+  for (const auto& f : SaveLayout<R>::fields) {
+    if (f.name != name) continue;
+    Status s = std::visit(
+        [&](auto m) { return FieldCodec<std::remove_reference_t<decltype(r.*m)>>::load(value, r.*m, ctx); },
+        f.member);
+    return s ? s : Status::fail(std::string(name) + ": " + s.error());
+  }
+  const std::string field(name);
+  return Status::fail("\"" + field + "\" is not a field of " + std::string(SaveLayout<R>::className));
+}
+
 template <class R>
 struct RecordFieldCodec {
-  static json save(const std::optional<R>& v) {
-    if (!v) return nullptr;
-    json j = json::object();
-    for (const auto& f : SaveLayout<R>::fields) std::visit([&](auto m) { j[std::string(f.name)] = (*v).*m; }, f.member);
-    return j;
-  }
+  static json save(const std::optional<R>& v) { return v ? recordJson(*v) : json(nullptr); }
   static Status load(const json& j, std::optional<R>& v, const LoadContext& ctx) {
     if (j.is_null()) {
       v.reset();
@@ -26,21 +49,8 @@ struct RecordFieldCodec {
     }
     if (!j.is_object()) return Status::fail("expected null or an object of the record's fields");
     R r{};
-    for (const auto& item : j.items()) {
-      // Named, not bound, so that the lambda below can take them on every compiler.
-      const std::string& key = item.key();
-      const json& value = item.value();
-      const SaveField<R>* field = nullptr;
-      for (const auto& f : SaveLayout<R>::fields)
-        if (f.name == key) field = &f;
-      if (!field) return Status::fail("\"" + key + "\" is not a field of " + std::string(SaveLayout<R>::className));
-      Status s = std::visit(
-          [&](auto m) {
-            using V = std::remove_reference_t<decltype(r.*m)>;
-            return FieldCodec<V>::load(value, r.*m, ctx);
-          },
-          field->member);
-      if (!s) return Status::fail(key + ": " + s.error());
+    for (const auto& [key, value] : j.items()) {
+      if (Status s = setRecordField(r, key, value, ctx); !s) return s;
     }
     v = r;
     return {};

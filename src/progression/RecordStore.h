@@ -19,12 +19,7 @@ template <class R, class Store>
 void describeRecordFields(Describe<Store>& d) {
   static_assert(std::is_base_of_v<R, Store>);
   for (const auto& f : SaveLayout<R>::fields)
-    std::visit(
-        [&](auto member) {
-          using V = std::remove_reference_t<decltype(std::declval<R&>().*member)>;
-          d.field(std::string(f.name), static_cast<V Store::*>(member));
-        },
-        f.member);
+    std::visit([&](auto member) { d.field(std::string(f.name), member); }, f.member);
   d.field("data", &Store::data);
 }
 

@@ -3,9 +3,9 @@
 
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <string>
 
+#include "platform/core/Bytes.h"
 #include "platform/core/Format.h"
 
 namespace bf {
@@ -24,31 +24,17 @@ constexpr int32_t kMajorVersion = 1;
 constexpr int32_t kMinorVersion = 0;
 constexpr int32_t kLibraryId = 2;
 
-class Writer {
-public:
-  void u8(uint8_t v) { out.push_back(v); }
-  void i32(int32_t v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(u >> (8 * i)));
+// A length-prefixed string: the length in bytes in 7-bit groups, low group first, then the text.
+void putString(ByteWriter& w, std::string_view s) {
+  assert(s.size() <= 0x7fffffffu);
+  auto n = uint32_t(s.size());
+  while (n >= 0x80) {
+    w.put(uint8_t(n | 0x80));
+    n >>= 7;
   }
-  void f32(float v) {
-    int32_t i;
-    std::memcpy(&i, &v, 4);
-    i32(i);
-  }
-  void string(std::string_view s) {
-    assert(s.size() <= 0x7fffffffu);
-    auto n = uint32_t(s.size());
-    while (n >= 0x80) {
-      out.push_back(uint8_t(n | 0x80));
-      n >>= 7;
-    }
-    out.push_back(uint8_t(n));
-    out.insert(out.end(), s.begin(), s.end());
-  }
-  std::vector<uint8_t> out;
-};
+  w.put(uint8_t(n));
+  w.putBytes(s);
+}
 
 }  // namespace
 
@@ -62,47 +48,18 @@ std::string rangeProblem(const SaveMember& m, double value) {
 
 namespace {
 
-// A bounds-checked cursor over the file; the first failure is kept and every later read fails too.
-class Reader {
-public:
-  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+// The file's cursor, with the format's strings and the checks of values the layout fixes.
+class Reader : public ByteReader {
+ public:
+  using ByteReader::ByteReader;
 
-  bool failed() const { return !error_.empty(); }
-  const std::string& error() const { return error_; }
-  size_t pos() const { return pos_; }
-  size_t remaining() const { return bytes_.size() - pos_; }
-
-  bool fail(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
-    return false;
-  }
-
-  bool u8(const char* piece, uint8_t& v) {
-    if (!need(1, piece)) return false;
-    v = bytes_[pos_++];
-    return true;
-  }
-  bool i32(const char* piece, int32_t& v) {
-    if (!need(4, piece)) return false;
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= uint32_t(bytes_[pos_ + size_t(i)]) << (8 * i);
-    std::memcpy(&v, &u, 4);
-    pos_ += 4;
-    return true;
-  }
-  bool f32(const char* piece, float& v) {
-    int32_t i;
-    if (!i32(piece, i)) return false;
-    std::memcpy(&v, &i, 4);
-    return true;
-  }
   // A length-prefixed string; the text is a view into the file.
   bool string(const char* piece, std::string_view& s) {
-    size_t start = pos_;
+    size_t start = pos();
     uint32_t length = 0;
     for (int group = 0;; ++group) {
       uint8_t b;
-      if (!u8(piece, b)) return false;
+      if (!get(b, piece)) return false;
       if (group == 4 && b > 0x07) return failAt(start, std::string("the length of the ") + piece + " is not a valid length");
       length |= uint32_t(b & 0x7f) << (7 * group);
       if (!(b & 0x80)) {
@@ -112,56 +69,32 @@ public:
     }
     if (length > remaining())
       return failAt(start, std::string("the ") + piece + " is " + std::to_string(length) + " bytes long, past the end of the file");
-    s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
-    pos_ += length;
-    return true;
+    return getBytes(length, s, piece);
   }
-
-  bool skip(const char* piece, size_t n) {
-    if (!need(n, piece)) return false;
-    pos_ += n;
-    return true;
-  }
-  // A byte already read.
-  uint8_t byteAt(size_t at) const { return bytes_[at]; }
 
   bool expectU8(const char* piece, uint8_t want) {
-    size_t at = pos_;
+    size_t at = pos();
     uint8_t v;
-    if (!u8(piece, v)) return false;
+    if (!get(v, piece)) return false;
     if (v != want)
       return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
     return true;
   }
   bool expectI32(const char* piece, int32_t want) {
-    size_t at = pos_;
+    size_t at = pos();
     int32_t v;
-    if (!i32(piece, v)) return false;
+    if (!get(v, piece)) return false;
     if (v != want)
       return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
     return true;
   }
   bool expectString(const char* piece, std::string_view want) {
-    size_t at = pos_;
+    size_t at = pos();
     std::string_view s;
     if (!string(piece, s)) return false;
     if (s != want) return failAt(at, std::string("the ") + piece + " is \"" + shownText(s) + "\", expected \"" + std::string(want) + "\"");
     return true;
   }
-
-  bool failAt(size_t at, const std::string& what) { return fail("byte " + std::to_string(at) + ": " + what); }
-
-private:
-  bool need(size_t n, const char* piece) {
-    if (failed()) return false;
-    if (remaining() < n)
-      return fail("cut short at byte " + std::to_string(bytes_.size()) + ", in the " + piece);
-    return true;
-  }
-
-  std::span<const uint8_t> bytes_;
-  size_t pos_ = 0;
-  std::string error_;
 };
 
 // Primitive type codes of the format that the game's own classes do not use.
@@ -198,7 +131,7 @@ void skipValue(Reader& r, uint8_t t) {
   }
   if (t == uint8_t(OtherType::Char)) {
     uint8_t lead = 0;
-    if (!r.u8("values", lead)) return;
+    if (!r.get(lead, "values")) return;
     size_t more = 0;
     if ((lead & 0xe0) == 0xc0) {
       more = 1;
@@ -210,16 +143,16 @@ void skipValue(Reader& r, uint8_t t) {
     }
     for (size_t i = 0; i < more; ++i) {
       uint8_t next = 0;
-      if (r.u8("values", next) && (next & 0xc0) != 0x80) r.failAt(at, "a char value is not whole UTF-8");
+      if (r.get(next, "values") && (next & 0xc0) != 0x80) r.failAt(at, "a char value is not whole UTF-8");
     }
     return;
   }
   if (t == uint8_t(SaveType::Boolean)) {
     uint8_t v = 0;
-    if (r.u8("values", v) && v > 1) r.failAt(at, "a bool value is " + std::to_string(v) + ", not 0 or 1");
+    if (r.get(v, "values") && v > 1) r.failAt(at, "a bool value is " + std::to_string(v) + ", not 0 or 1");
     return;
   }
-  r.skip("values", fixedSizeOf(t));
+  r.skip(fixedSizeOf(t), "values");
 }
 
 // The rest of a class record whose class is none the reader was given: the game takes nothing from it, but it
@@ -228,7 +161,7 @@ void skipValue(Reader& r, uint8_t t) {
 void skipOtherClassMembers(Reader& r) {
   const size_t countAt = r.pos();
   int32_t count = 0;
-  if (!r.i32("member count", count)) return;
+  if (!r.get(count, "member count")) return;
   // Every member takes at least a name's length byte, its two type bytes and a byte of value.
   if (count < 0 || size_t(count) > r.remaining() / 4) {
     r.failAt(countAt, "the member count " + std::to_string(count) + " does not fit in the file");
@@ -244,7 +177,7 @@ void skipOtherClassMembers(Reader& r) {
   for (size_t i = 0; i < n; ++i) {
     const size_t at = r.pos();
     uint8_t t = 0;
-    if (r.u8("primitive type", t) && !isValueType(t))
+    if (r.get(t, "primitive type") && !isValueType(t))
       r.failAt(at, "the primitive type is " + std::to_string(t) + ", which is no type of value");
   }
   r.expectI32("library id of the class", kLibraryId);
@@ -265,33 +198,39 @@ Status expectEnd(Reader& r) {
 
 std::vector<uint8_t> encodeSaveRecord(const SaveClass& cls, std::span<const SaveValue> values) {
   assert(values.size() == cls.members.size() && values.size() <= kMaxSaveMembers);
-  Writer w;
-  w.u8(kHeaderRecord);
-  w.i32(kRootId);
-  w.i32(kHeaderId);
-  w.i32(kMajorVersion);
-  w.i32(kMinorVersion);
+  ByteWriter w;
+  w.put(kHeaderRecord);
+  w.put(kRootId);
+  w.put(kHeaderId);
+  w.put(kMajorVersion);
+  w.put(kMinorVersion);
 
-  w.u8(kBinaryLibrary);
-  w.i32(kLibraryId);
-  w.string(kSaveLibraryName);
+  w.put(kBinaryLibrary);
+  w.put(kLibraryId);
+  putString(w, kSaveLibraryName);
 
-  w.u8(kClassWithMembersAndTypes);
-  w.i32(kRootId);
-  w.string(cls.name);
-  w.i32(int32_t(cls.members.size()));
-  for (const SaveMember& m : cls.members) w.string(m.name);
-  for (size_t i = 0; i < cls.members.size(); ++i) w.u8(kBinaryTypePrimitive);
-  for (const SaveMember& m : cls.members) w.u8(uint8_t(m.type));
-  w.i32(kLibraryId);
+  w.put(kClassWithMembersAndTypes);
+  w.put(kRootId);
+  putString(w, cls.name);
+  w.put(int32_t(cls.members.size()));
+  for (const SaveMember& m : cls.members) putString(w, m.name);
+  for (size_t i = 0; i < cls.members.size(); ++i) w.put(kBinaryTypePrimitive);
+  for (const SaveMember& m : cls.members) w.put(uint8_t(m.type));
+  w.put(kLibraryId);
   for (size_t i = 0; i < values.size(); ++i) {
     switch (cls.members[i].type) {
-      case SaveType::Int32: w.i32(std::get<int32_t>(values[i])); break;
-      case SaveType::Single: w.f32(std::get<float>(values[i])); break;
-      case SaveType::Boolean: w.u8(std::get<bool>(values[i]) ? 1 : 0); break;
+      case SaveType::Int32:
+        w.put(std::get<int32_t>(values[i]));
+        break;
+      case SaveType::Single:
+        w.put(std::get<float>(values[i]));
+        break;
+      case SaveType::Boolean:
+        w.put(uint8_t(std::get<bool>(values[i]) ? 1 : 0));
+        break;
     }
   }
-  w.u8(kMessageEnd);
+  w.put(kMessageEnd);
   return std::move(w.out);
 }
 
@@ -341,7 +280,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
       case SaveType::Int32: {
         size_t at = r.pos();
         int32_t v = 0;
-        if (r.i32("values", v))
+        if (r.get(v, "values"))
           if (std::string why = rangeProblem(members[i], v); !why.empty()) r.failAt(at, why);
         rec.values[i] = v;
         break;
@@ -351,7 +290,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
         float v = 0;
         // The format can hold NaN and infinities, but no value of the game means one, and the arithmetic that
         // reads them would carry them into positions and volumes.
-        if (r.f32("values", v) && !std::isfinite(v))
+        if (r.get(v, "values") && !std::isfinite(v))
           r.failAt(at, "the value of " + std::string(members[i].name) + " is not a finite number");
         else if (!r.failed())
           if (std::string why = rangeProblem(members[i], v); !why.empty()) r.failAt(at, why);
@@ -361,7 +300,7 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
       case SaveType::Boolean: {
         size_t at = r.pos();
         uint8_t v = 0;
-        if (r.u8("values", v) && v > 1)
+        if (r.get(v, "values") && v > 1)
           r.failAt(at, "the value of " + std::string(members[i].name) + " is " + std::to_string(v) + ", not 0 or 1");
         rec.values[i] = v == 1;
         break;

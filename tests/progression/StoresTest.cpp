@@ -199,8 +199,16 @@ TEST_F(StoresTest, TheScenarioDriverCallsTheStoresAndReadsTheHolder) {
   EXPECT_TRUE(std::filesystem::exists(saves + "/settings.data"));
   EXPECT_FALSE(std::filesystem::exists(saves + "/prog.data"));
 
-  EXPECT_TRUE(driver.step(json::parse(R"({"set": "static:CharacterChoices", "field": "Lives", "value": 1.5})")).contains("error"));
-  EXPECT_TRUE(driver.step(json::parse(R"({"get": "static:CharacterChoices", "field": "Nope"})")).contains("error"));
+  // A value that does not fit its field is refused and changes nothing.
+  const ChoiceData before = CharacterChoices::chosen;
+  for (const char* step : {R"({"set": "static:CharacterChoices", "field": "Lives", "value": 1.5})",
+                           R"({"set": "static:CharacterChoices", "field": "Lives", "value": 3000000000})",
+                           R"({"set": "static:CharacterChoices", "field": "Speed", "value": 1e39})",
+                           R"({"set": "static:CharacterChoices", "field": "FirstTime", "value": 1})",
+                           R"({"set": "static:CharacterChoices", "field": "Nope", "value": 1})",
+                           R"({"get": "static:CharacterChoices", "field": "Nope"})"})
+    EXPECT_TRUE(driver.step(json::parse(step)).contains("error")) << step;
+  EXPECT_EQ(CharacterChoices::chosen, before);
 }
 
 TEST(CharacterChoicesHolder, ResetsToAFreshStart) {

@@ -265,24 +265,35 @@ Object* Engine::instantiate(const std::string& templateName, Vec3 position, Quat
 // ---------------------------------------------------------------- look-ups
 
 namespace {
-Object* findInTree(Object* o, std::string_view name) {
-  if (o->removed() || !o->activeInTree()) return nullptr;
-  if (o->name() == name) return o;
+// Visits the active objects below `o`, itself first, until `visit` says it is done; true when it did.
+template <class Visit>
+bool visitActive(Object* o, Visit& visit) {
+  if (o->removed() || !o->activeInTree()) return false;
+  if (visit(o)) return true;
   for (Object* c : o->children())
-    if (Object* f = findInTree(c, name)) return f;
-  return nullptr;
+    if (visitActive(c, visit)) return true;
+  return false;
 }
-Object* findTagInTree(Object* o, std::string_view tag) {
-  if (o->removed() || !o->activeInTree()) return nullptr;
-  if (o->tag() == tag) return o;
-  for (Object* c : o->children())
-    if (Object* f = findTagInTree(c, tag)) return f;
-  return nullptr;
+
+// The same over the loaded scenes that are not being left, in scene order, then tree order.
+template <class Visit>
+void visitActive(const SceneSet& scenes, Visit visit) {
+  for (const auto& s : scenes.all())
+    if (!s->leaving)
+      for (Object* r : s->roots)
+        if (visitActive(r, visit)) return;
 }
-void allTagsInTree(Object* o, std::string_view tag, std::vector<Object*>& out) {
-  if (o->removed() || !o->activeInTree()) return;
-  if (o->tag() == tag) out.push_back(o);
-  for (Object* c : o->children()) allTagsInTree(c, tag, out);
+
+// The first active object for which `match` holds, or nullptr.
+template <class Match>
+Object* firstActive(const SceneSet& scenes, Match match) {
+  Object* found = nullptr;
+  visitActive(scenes, [&](Object* o) {
+    if (!match(*o)) return false;
+    found = o;
+    return true;
+  });
+  return found;
 }
 }  // namespace
 
@@ -291,26 +302,19 @@ Object* Engine::findByName(std::string_view name) const {
     Object* o = resolvePath(name);
     return o && o->activeInTree() ? o : nullptr;
   }
-  for (const auto& s : scenes_.all())
-    if (!s->leaving)
-      for (Object* r : s->roots)
-        if (Object* f = findInTree(r, name)) return f;
-  return nullptr;
+  return firstActive(scenes_, [&](const Object& o) { return o.name() == name; });
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
-  for (const auto& s : scenes_.all())
-    if (!s->leaving)
-      for (Object* r : s->roots)
-        if (Object* f = findTagInTree(r, tag)) return f;
-  return nullptr;
+  return firstActive(scenes_, [&](const Object& o) { return o.tag() == tag; });
 }
 
 std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (const auto& s : scenes_.all())
-    if (!s->leaving)
-      for (Object* r : s->roots) allTagsInTree(r, tag, out);
+  visitActive(scenes_, [&](Object* o) {
+    if (o->tag() == tag) out.push_back(o);
+    return false;
+  });
   return out;
 }
 

@@ -46,6 +46,10 @@ std::string pathOf(const Component* c) { return c ? pathOf(&c->object()) : std::
 Object* LoadContext::resolve(std::string_view path) const {
   if (path.empty() || path == ".") return self;
   if (path.rfind("./", 0) == 0) return self ? self->find(path.substr(2)) : nullptr;
+  if (path == ".." || path.rfind("../", 0) == 0) {
+    Object* up = self ? self->parent() : nullptr;
+    return up && path.size() > 3 ? up->find(path.substr(3)) : up;
+  }
   if (templateRoot)
     if (Object* o = templateRoot->find(path)) return o;
   if (roots && path[0] != '#' && path[0] != '@') {

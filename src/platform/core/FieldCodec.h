@@ -26,8 +26,10 @@ class Object;
 class Component;
 struct Scene;
 
-// Where a value is being read: the file for messages, and how paths to other objects resolve. "" or "." is the
-// object being read, "./A/B" a path below it; in a template a plain path starts below the template's own root;
+// Where a value is being read: the file for messages, and how paths to other objects resolve. "" or "." is
+// the object being read, "./A/B" a path below it, ".." its parent and "../A" a path below that (so a part of
+// a template can name the template's root wherever it is copied); in a template a plain path starts below the
+// template's own root;
 // otherwise a path starts at a root object of the file being loaded, then of any loaded scene; "#Tag" and
 // "@Type" forms resolve as the scenario driver's do.
 struct LoadContext {

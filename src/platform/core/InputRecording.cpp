@@ -2,11 +2,11 @@
 #include "platform/core/InputRecording.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
+#include "platform/core/Bytes.h"
 #include "platform/core/RegularFile.h"
 
 namespace bf {
@@ -32,95 +32,56 @@ uint32_t fnv1a(const uint8_t* p, size_t n) {
   return h;
 }
 
-class Writer {
-public:
-  std::vector<uint8_t> out;
-  template <class T>
-  void put(T v) {
-    for (size_t i = 0; i < sizeof(T); ++i) out.push_back(uint8_t(uint64_t(v) >> (8 * i)));
-  }
-  void putFloat(float f) { put(std::bit_cast<uint32_t>(f)); }
-  void putDouble(double d) { put(std::bit_cast<uint64_t>(d)); }
-  void putText(const std::string& s) {
-    put(uint16_t(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
-  }
-};
+// A text: u16 length, then its bytes.
+void putText(ByteWriter& w, const std::string& s) {
+  w.put(uint16_t(s.size()));
+  w.putBytes(s);
+}
 
-class Reader {
-public:
-  Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-  template <class T>
-  bool get(T& v) {
-    if (n_ - at_ < sizeof(T)) return false;
-    uint64_t x = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) x |= uint64_t(p_[at_ + i]) << (8 * i);
-    at_ += sizeof(T);
-    v = T(x);
-    return true;
-  }
-  bool getFloat(float& f) {
-    uint32_t u;
-    if (!get(u)) return false;
-    f = std::bit_cast<float>(u);
-    return true;
-  }
-  bool getDouble(double& d) {
-    uint64_t u;
-    if (!get(u)) return false;
-    d = std::bit_cast<double>(u);
-    return true;
-  }
-  bool getText(std::string& s) {
-    uint16_t len;
-    if (!get(len) || n_ - at_ < len) return false;
-    s.assign(reinterpret_cast<const char*>(p_ + at_), len);
-    at_ += len;
-    return true;
-  }
-  bool done() const { return at_ == n_; }
-  size_t left() const { return n_ - at_; }
+bool getText(ByteReader& r, std::string& s) {
+  uint16_t len;
+  std::string_view text;
+  if (!r.get(len, "text") || !r.getBytes(len, text, "text")) return false;
+  s = text;
+  return true;
+}
 
-private:
-  const uint8_t* p_;
-  size_t n_, at_ = 0;
-};
-
-void putFrame(Writer& w, const InputFrame& f) {
-  w.putFloat(f.delta);
+void putFrame(ByteWriter& w, const InputFrame& f) {
+  w.put(f.delta);
   w.put(f.input.keysDown);
   w.put(f.input.keysHeld);
   w.put(f.input.keysUp);
   w.put(f.input.pointer);
   w.put(f.input.touches);
-  w.putFloat(f.input.position.x);
-  w.putFloat(f.input.position.y);
+  w.put(f.input.position.x);
+  w.put(f.input.position.y);
 }
 
-bool getFrame(Reader& r, InputFrame& f) {
-  return r.getFloat(f.delta) && r.get(f.input.keysDown) && r.get(f.input.keysHeld) && r.get(f.input.keysUp) &&
-         r.get(f.input.pointer) && r.get(f.input.touches) && r.getFloat(f.input.position.x) &&
-         r.getFloat(f.input.position.y);
+bool getFrame(ByteReader& r, InputFrame& f) {
+  const char* piece = "frame";
+  return r.get(f.delta, piece) && r.get(f.input.keysDown, piece) && r.get(f.input.keysHeld, piece) &&
+         r.get(f.input.keysUp, piece) && r.get(f.input.pointer, piece) && r.get(f.input.touches, piece) &&
+         r.get(f.input.position.x, piece) && r.get(f.input.position.y, piece);
 }
 
 }  // namespace
 
 std::vector<uint8_t> encodeRecording(const InputRecording& r) {
-  Writer w;
-  w.out.assign(std::begin(kMagic), std::end(kMagic));
+  ByteWriter w;
+  w.putBytes(std::string_view(kMagic, 4));
   w.put(InputRecording::kVersion);
   w.put(r.seed);
-  w.putDouble(r.clock.time);
-  w.putDouble(r.clock.unscaledTime);
-  w.putDouble(r.clock.accumulator);
+  w.put(r.clock.time);
+  w.put(r.clock.unscaledTime);
+  w.put(r.clock.accumulator);
   w.put(r.clock.frames);
   w.put(r.clock.steps);
-  w.putFloat(r.clock.timeScale);
-  w.putFloat(r.clock.fixedStep);
+  w.put(r.clock.timeScale);
+  w.put(r.clock.fixedStep);
   w.put(uint16_t(r.values.size()));
   for (const auto& [name, value] : r.values) {
-    w.putText(name);
-    w.putText(value);
+    putText(w, name);
+    putText(w, value);
   }
   std::vector<std::pair<uint32_t, const InputFrame*>> runs;
   for (const InputFrame& f : r.frames) {
@@ -167,27 +128,28 @@ Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes) {
   uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= uint32_t(bytes[body + i]) << (8 * i);
   if (fnv1a(bytes.data(), body) != stored) return Error{"is damaged (its checksum does not match)"};
-  Reader r(bytes.data() + 6, body - 6);
+  ByteReader r(std::span<const uint8_t>(bytes).subspan(6, body - 6));
   InputRecording rec;
   uint16_t valueCount;
   Clock::State& c = rec.clock;
-  if (!r.get(rec.seed) || !r.getDouble(c.time) || !r.getDouble(c.unscaledTime) || !r.getDouble(c.accumulator) ||
-      !r.get(c.frames) || !r.get(c.steps) || !r.getFloat(c.timeScale) || !r.getFloat(c.fixedStep) ||
-      !r.get(valueCount))
+  const char* head = "head";
+  if (!r.get(rec.seed, head) || !r.get(c.time, head) || !r.get(c.unscaledTime, head) ||
+      !r.get(c.accumulator, head) || !r.get(c.frames, head) || !r.get(c.steps, head) ||
+      !r.get(c.timeScale, head) || !r.get(c.fixedStep, head) || !r.get(valueCount, head))
     return Error{"is cut short"};
   if (!saneClock(c)) return Error{"is damaged (its clock is out of range)"};
   for (uint16_t i = 0; i < valueCount; ++i) {
     std::string name, value;
-    if (!r.getText(name) || !r.getText(value)) return Error{"is cut short in its values"};
+    if (!getText(r, name) || !getText(r, value)) return Error{"is cut short in its values"};
     rec.values[name] = value;
   }
   uint32_t runs;
-  if (!r.get(runs) || runs > r.left() / kRunBytes) return Error{"is damaged (its count of frames)"};
+  if (!r.get(runs, "frame count") || runs > r.remaining() / kRunBytes) return Error{"is damaged (its count of frames)"};
   const uint64_t allowed = std::min(kMaxFrames, kFreeFrames + kFramesPerByte * bytes.size());
   uint64_t frames = 0;
   std::vector<std::pair<uint32_t, InputFrame>> read(runs);
   for (auto& [count, f] : read) {
-    if (!r.get(count) || !getFrame(r, f)) return Error{"is cut short in its frames"};
+    if (!r.get(count, "frame") || !getFrame(r, f)) return Error{"is cut short in its frames"};
     if (count == 0) return Error{"is damaged (a frame repeat count)"};
     if (!saneFrame(f)) return Error{"is damaged (a frame's time or pointer out of range)"};
     frames += count;

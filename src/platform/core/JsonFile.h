@@ -30,4 +30,17 @@ Result<json> readJsonFile(const std::string& file, const char* missing = "cannot
 Result<std::shared_ptr<const json>> readSharedJsonFile(const std::string& file,
                                                        const char* missing = "cannot open the file");
 
+// A settings file read as JSON and made into a T by `parse` (which gets the value and the file's path for its
+// messages); a fault that `parse` did not foresee is reported with the file's path too.
+template <class T>
+Result<T> parseJsonFile(const std::string& file, Result<T> (*parse)(const json&, const std::string&)) {
+  auto j = readJsonFile(file, "cannot be read");
+  if (!j) return Error{j.error()};
+  try {
+    return parse(j.value(), file);
+  } catch (const std::exception& e) {
+    return Error{file + ": " + e.what()};
+  }
+}
+
 }  // namespace bf

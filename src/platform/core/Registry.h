@@ -129,6 +129,11 @@ public:
         }});
     return *this;
   }
+  // A field of a plain base of T (a record the component derives from), registered as T's own.
+  template <class M, class B>
+  requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>) Describe& field(std::string name, M B::*member) {
+    return field(std::move(name), static_cast<M T::*>(member));
+  }
   // A field read and written through functions (state kept outside the component, such as a body's velocity).
   template <class V>
   Describe& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {

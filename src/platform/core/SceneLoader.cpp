@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
 
@@ -106,6 +108,12 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
   for (auto& [path, sets] : overrides.items()) {
     Object* target = path.empty() ? &inst : inst.find(path);
     if (!target) return Status::fail(where(file, inst) + ": override path \"" + path + "\" is not in the template");
+    if (sets.is_null()) {
+      if (target == &inst)
+        return Status::fail(where(file, inst) + ": an instance cannot take out its own root");
+      dropObject(*target, b);
+      continue;
+    }
     if (!sets.is_object()) return Status::fail(where(file, *target) + ": an override is an object of fields");
     json objectKeys = json::object();
     for (auto& [k, v] : sets.items()) {
@@ -128,6 +136,9 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
       if (!f) return Status::fail(where(file, *target) + ": unknown field \"" + k + "\"");
       if (!f->inScenes) return Status::fail(where(file, *target) + ": field \"" + k + "\" is not set in scenes");
       std::string_view key = k;
+      // The instance's value replaces the template's, which is then never read (it may name objects the
+      // instance takes out).
+      std::erase_if(b.fields, [&](const PendingField& p) { return p.component == comp && p.field == f; });
       b.fields.push_back({comp, f, &v, key.substr(0, dot), key.substr(dot + 1), target, nullptr, &file});
     }
     for (auto& [k, v] : objectKeys.items())
@@ -136,6 +147,18 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
     if (Status s = applyObjectKeys(objectKeys, *target, file, b, false); !s) return s;
   }
   return {};
+}
+
+void SceneLoader::dropObject(Object& o, Build& b) {
+  std::vector<const Object*> dropped;
+  for (const auto& x : b.objects)
+    if (x.get() == &o || x->isDescendantOf(o)) dropped.push_back(x.get());
+  auto isDropped = [&](const Object* x) {
+    return std::find(dropped.begin(), dropped.end(), x) != dropped.end();
+  };
+  std::erase_if(b.fields, [&](const PendingField& f) { return isDropped(f.self); });
+  std::erase(o.parent_->children_, &o);
+  std::erase_if(b.objects, [&](const std::unique_ptr<Object>& x) { return isDropped(x.get()); });
 }
 
 Status SceneLoader::buildObject(const json& j, Object* parent, const std::string& file, Object* templateRoot,
@@ -160,13 +183,25 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
 
   if (j.contains("template")) {
     if (!j["template"].is_string()) return Status::fail(where(file, o) + ": \"template\" must be a name");
-    if (depth >= kMaxTemplateDepth) return Status::fail(where(file, o) + ": templates nested too deep (a cycle?)");
-    auto t = templateJson(j["template"].get<std::string>());
+    const std::string name = j["template"].get<std::string>();
+    if (std::find(b.templateChain.begin(), b.templateChain.end(), name) != b.templateChain.end()) {
+      std::string chain;
+      for (const std::string& t : b.templateChain) chain += t + " > ";
+      return Status::fail(where(file, o) + ": template \"" + name + "\" includes itself (" + chain + name +
+                          ")");
+    }
+    if (depth >= kMaxTemplateDepth)
+      return Status::fail(where(file, o) + ": templates nested more than " +
+                          std::to_string(kMaxTemplateDepth) + " deep");
+    auto t = templateJson(name);
     if (!t) return Status::fail(where(file, o) + ": " + t.error());
+    b.templateChain.push_back(name);
     const json& tj = *t.value()->object;
     const std::string& tfile = t.value()->file;
     // The template's own keys first, its components and children below this same object.
     if (Status s = applyObjectKeys(tj, o, tfile, b, false); !s) return s;
+    // The copy's own name from the start, so that messages about its parts name them as the copy's.
+    if (given) o.setName(given->get<std::string>());
     if (tj.contains("components")) {
       if (!tj["components"].is_array()) return Status::fail(where(tfile, o) + ": \"components\" must be a list");
       for (const json& c : tj["components"])
@@ -177,6 +212,7 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
       for (const json& c : tj["children"])
         if (Status s = buildObject(c, &o, tfile, &o, b, depth + 1, nullptr); !s) return s;
     }
+    b.templateChain.pop_back();
     if (Status s = applyObjectKeys(j, o, file, b, true); !s) return s;
     static const json none = json::object();
     return applyOverrides(j.contains("overrides") ? j["overrides"] : none, o, file, b);

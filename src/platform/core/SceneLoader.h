@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reads scene files and templates (JSON) into objects. Strict: an unknown key, type, field or path is an error
-// that names the file, the object path and the field, and nothing of that file is adopted.
+// Reads scene files and templates (JSON) into objects. Strict: an unknown key, type, field or path is an
+// error that names the file, the object path and the field, and nothing of that file is adopted.
 //
 // Scene file:  {"objects": [OBJECT, ...]}
 // OBJECT:      {"name": "Wall", "tag": "Border", "active": true, "position": [x, y, z], "rotation": [x, y, z]
 //               (Euler degrees), "scale": [x, y, z], "components": [{"type": "BoxCollider", "enabled": true,
 //               "size": [1, 1, 1], ...}], "children": [OBJECT, ...]}
-//            | {"template": "Breakable", "name": ..., "position": ..., "rotation": ..., "scale": ..., "active": ...,
-//               "overrides": {"": {"Breakable.health": 3}, "Piece1": {"active": false, "MeshRenderer.material": ...}}}
-// Template:    assets/templates/<Name>.json holds one OBJECT; paths inside it start below its own root.
+//            | {"template": "Breakable", "name": ..., "position": ..., "rotation": ..., "scale": ...,
+//            "active": ...,
+//               "overrides": {"": {"Breakable.health": 3}, "Piece1": {"active": false,
+//               "MeshRenderer.material": ...},
+//                             "Piece2": null}}   (null: this copy goes without that part of the template)
+// Template:    assets/templates/<Name>.json holds one OBJECT; paths inside it start below its own root. Its
+//              objects may be instances of other templates, with overrides of their own, but never of itself.
 // Positions, rotations and scales are local to the parent.
 #include <map>
 #include <memory>
@@ -62,12 +66,15 @@ private:
     std::vector<std::unique_ptr<Object>> objects;  // pre-order
     std::vector<Object*> roots;
     std::vector<PendingField> fields;
+    std::vector<std::string> templateChain;  // the templates being copied, outermost first
   };
   Result<std::vector<std::unique_ptr<Object>>> prepareChecked(const std::string& file);
   Result<const Template*> templateJson(const std::string& name);
   Status buildObject(const json& j, Object* parent, const std::string& file, Object* templateRoot, Build& b,
                      int depth, Object** out);
   Status applyOverrides(const json& overrides, Object& instance, const std::string& file, Build& b);
+  // Takes `o` and everything below it out of the build, with the fields still to be read on them.
+  void dropObject(Object& o, Build& b);
   Status applyObjectKeys(const json& j, Object& o, const std::string& file, Build& b, bool isInstance);
   Status addComponent(const json& c, Object& o, const std::string& file, Object* templateRoot, Build& b);
   Status resolveFields(Build& b);

@@ -73,13 +73,7 @@ Result<AdsSettings> parseAdsSettings(const json& j, const std::string& file) {
 }
 
 Result<AdsSettings> loadAdsSettings(const std::string& file) {
-  auto j = readJsonFile(file, "cannot be read");
-  if (!j) return Error{j.error()};
-  try {
-    return parseAdsSettings(j.value(), file);
-  } catch (const std::exception& e) {
-    return Error{file + ": " + e.what()};
-  }
+  return parseJsonFile(file, &parseAdsSettings);
 }
 
 }  // namespace bf

@@ -83,13 +83,7 @@ Result<ServiceDefinitions> parseServiceDefinitions(const json& j, const std::str
 }
 
 Result<ServiceDefinitions> loadServiceDefinitions(const std::string& file) {
-  auto j = readJsonFile(file, "cannot be read");
-  if (!j) return Error{j.error()};
-  try {
-    return parseServiceDefinitions(j.value(), file);
-  } catch (const std::exception& e) {
-    return Error{file + ": " + e.what()};
-  }
+  return parseJsonFile(file, &parseServiceDefinitions);
 }
 
 }  // namespace bf

@@ -167,6 +167,67 @@ TEST_F(CoreLoader, AFaultInATemplateNamesTheTemplateFile) {
   EXPECT_EQ(rec("A").count, 3);
 }
 
+// A template's parts may be copies of other templates with overrides of their own; ".." names a part's
+// parent, so a part can point at the root of whichever copy it is in. An instance may go without a part
+// (null): the fields the instance sets itself are never read from the template, so a template's pointer at
+// that part can be replaced, and one left pointing at it is an error naming the path.
+TEST_F(CoreLoader, TemplatesNestAndACopyCanGoWithoutAPart) {
+  TempDir d;
+  const std::string file = d.str() + "/shelves.json";
+  std::ofstream(file) << R"({"objects": [{"name": "P", "template": "Shelf",
+      "overrides": {"": {"Recorder.list": [7]}, "Right/Lid": null, "Right": {"Recorder.target": "."}}}]})";
+  ASSERT_TRUE(engine->loadSceneFileNow(file).ok());
+  EXPECT_EQ(rec("P").list, std::vector<int>{7});
+  EXPECT_FALSE(obj("P/Left/Lid").activeSelf());  // the shelf's own override of its crate
+  EXPECT_EQ(rec("P/Left").target.get(), &obj("P/Left/Lid"));
+  EXPECT_EQ(engine->resolvePath("P/Right/Lid"), nullptr);
+  EXPECT_TRUE(obj("P/Right").children().empty());
+  EXPECT_EQ(rec("P/Right").target.get(), &obj("P/Right"));
+  EXPECT_EQ(rec("P/Lamp").target.get(), &obj("P"));
+  EXPECT_EQ(rec("P/Lamp").other.get(), &rec("P/Left"));
+
+  struct Case {
+    const char* scene;
+    std::string message;
+  } cases[] = {
+      {R"({"objects": [{"name": "Q", "template": "Crate", "overrides": {"Lid": null}}]})",
+       fixturePath("core/assets/templates/Crate.json") +
+           ": object \"Q\": field \"Recorder.target\": no object at path \"Lid\""},
+      {R"({"objects": [{"name": "Q", "template": "Crate", "overrides": {"": null}}]})",
+       file + ": object \"Q\": an instance cannot take out its own root"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(file) << c.scene;
+    Status s = engine->loadSceneFileNow(file);
+    ASSERT_FALSE(s.ok()) << c.scene;
+    EXPECT_EQ(s.error(), c.message);
+    EXPECT_EQ(engine->resolvePath("Q"), nullptr);
+  }
+}
+
+// A template that is, at any depth, a part of itself would never end: it is refused with the chain that leads
+// back.
+TEST_F(CoreLoader, ATemplateThatIncludesItselfIsRefusedWithTheChain) {
+  struct Case {
+    const char* name;
+    std::string message;
+  } cases[] = {
+      {"Mirror", fixturePath("core/assets/templates/Mirror.json") +
+                     ": object \"Q/Again\": template \"Mirror\" includes itself (Mirror > Mirror)"},
+      {"LoopA", fixturePath("core/assets/templates/LoopB.json") +
+                    ": object \"Q/B/Deeper/A\": template \"LoopA\" includes itself (LoopA > LoopB > LoopA)"},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    const std::string file = d.str() + "/loop.json";
+    std::ofstream(file) << R"({"objects": [{"name": "Q", "template": ")" << c.name << R"("}]})";
+    Status s = engine->loadSceneFileNow(file);
+    ASSERT_FALSE(s.ok()) << c.name;
+    EXPECT_EQ(s.error(), c.message);
+    EXPECT_EQ(engine->instantiate(c.name, Vec3(0)), nullptr);
+  }
+}
+
 // A parsed scene is shared only while its file's text is unchanged: rewritten at once at the same size (the same
 // modification time on a coarse clock), it is read anew, and an unchanged file gives the same scene again.
 TEST_F(CoreLoader, ASceneRewrittenBetweenTwoLoadsIsReadAgain) {

@@ -103,7 +103,12 @@ int main(int argc, char** argv) {
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");
   cli.add_option("--replay", replayFile, "Play a recorded run (a .bfr file of the data folder's Replays) in the window, or headless with --headless");
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end well; every usage error has one exit code, the manual's 2, whatever CLI11 calls it.
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
 
   // A replay runs on a data folder of its own (the run's saves put back), so watching never touches the player's.
   std::optional<bf::InputRecording> replay;
@@ -198,8 +203,16 @@ int main(int argc, char** argv) {
     options.screenshotFrame = afterFrames;
   }
   int rc = runWindow(engine, options);
-  if (rc == 2 && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    std::cerr << "bitfall: to play without a display, run a scenario: bitfall --headless --script "
-                 "tests/fixtures/scenarios/play.json\n";
+  if (rc == 2 && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    // What every installed game has: its own replays, and scenarios written by hand.
+    std::cerr << "bitfall: with no display the game runs headless:\n";
+    const std::string best = dataPath + "/Replays/best.bfr";
+    if (std::filesystem::is_regular_file(best))
+      std::cerr << "  bitfall --headless --replay " << best << "   plays your best run again\n";
+    std::cerr << "  bitfall --headless --script FILE   runs a scenario: a JSON list of steps, such as\n"
+                 "    [{\"load\": \"Practice\"}, {\"press\": \"Space\"}, {\"seconds\": 5}, "
+                 "{\"get\": \"#Player\", \"field\": \"Player.curState\"}]\n"
+                 "  (man 6 bitfall lists the steps)\n";
+  }
   return rc;
 }

@@ -4,6 +4,7 @@
 #include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
 #include "player/Player.h"
+#include "services/Achievements.h"
 
 namespace bf {
 
@@ -17,6 +18,8 @@ void Spikes_Obs::EffectPlayer(Object& P, int S) {
     return;
   }
   stats->Shields -= S;
+  // Spikes shrugged off with shields to spare.
+  if (p->achievements) p->achievements->UnlockMasterClass();
   p->SetAnimations();
   p->setVelocity({0, 0, 0});
   p->addImpulse({0, kThrowBack, 0});

@@ -121,12 +121,14 @@ void Player::onPhysicsStep() {
 void Player::onFrame() {
   keys_.endOfFrame(engine().input(), engine().time().frameCount());
   if (engine().time().timeScale() > 0) tally.seconds += double(engine().time().unscaledDeltaTime());
-  // Another window took the keys: a run in progress pauses, as Escape would, and stays paused when the focus
-  // comes back.
-  bool focused = engine().app().hasFocus();
-  if (hadFocus_ && !focused && (curState == kIdleName || curState == kFallingName || curState == kStunnedName))
+  // The player looked away (another window took the keys, the window was hidden) or lost a gamepad: a run in
+  // progress pauses, as Escape would, and stays paused when they come back.
+  const Input& in = engine().input();
+  bool away = !in.focused() || !in.visible();
+  if (((away && !wasAway_) || in.gamepadUnplugged()) &&
+      (curState == kIdleName || curState == kFallingName || curState == kStunnedName))
     controller->Pause(false);
-  hadFocus_ = focused;
+  wasAway_ = away;
 }
 
 bool Player::keyDown(Key k) const {

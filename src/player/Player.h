@@ -141,7 +141,7 @@ class Player : public Component {
   std::unique_ptr<PlayerStateMachine> stateMachine;
   std::unique_ptr<Bounce> bounce;
   KeyLatch keys_;
-  bool hadFocus_ = true;
+  bool wasAway_ = false;
   Ref<Body> body_;
   Ref<Collider> collider_;
 };

@@ -4,7 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/render/ScreenGlitch.h"
 #include "player/Player.h"
+#include "player/StateNames.h"
 #include "player/Steering.h"
+#include "services/Achievements.h"
 
 namespace bf {
 
@@ -14,6 +16,8 @@ void PlayerFlying_State::Enter() {
   player.setGravity(false);
   player.animTrigger("Flying");
   if (auto* look = player.object().getComponent<ScreenGlitch>()) look->Play();
+  // Out of a stun alive, by a glitch or a breakable broken: the system was fought.
+  if (player.lastState == kStunnedName && player.achievements) player.achievements->UnlockSystemFighter();
 }
 
 void PlayerFlying_State::Execute() {

@@ -17,11 +17,15 @@ void CharacterManager::onCreate() {
 
 void CharacterManager::onFirstActivation() {
   if (save) save->LoadGame();
-  // The panel is opened only for the selection, and left as the scene had it (normally closed).
-  const bool wasActive = CharacterPanel && CharacterPanel->activeSelf();
+  // Nothing chosen yet (a fresh install): the card the panel shows as chosen is the one a run plays, not the
+  // starter values behind it. Nothing is saved until the player picks.
+  const int type = CharacterChoices::ShapeType;
+  if (!CharacterChoices::FirstTime && type >= 0 && size_t(type) < Characters.size() && Characters[size_t(type)])
+    Characters[size_t(type)]->SetChoices(type);
+  // The panel is opened only for the selection, and closed again whatever the scene had.
   if (CharacterPanel) CharacterPanel->setActive(true);
   ShowPlayer();
-  if (CharacterPanel) CharacterPanel->setActive(wasActive);
+  if (CharacterPanel) CharacterPanel->setActive(false);
 }
 
 void CharacterManager::ShowPlayer() {

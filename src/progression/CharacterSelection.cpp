@@ -8,6 +8,7 @@
 #include "progression/CharacterChoices.h"
 #include "progression/CharacterManager.h"
 #include "progression/ChoiceSave.h"
+#include "services/Achievements.h"
 
 namespace bf {
 
@@ -18,6 +19,7 @@ constexpr size_t kStatLabels = 6;
 void CharacterSelection::onCreate() {
   save = engine().findFirst<ChoiceSave>(true);
   CharMan = engine().findFirst<CharacterManager>(true);
+  achievements = engine().findFirst<Achievements>(true);
 }
 
 void CharacterSelection::onFirstActivation() {
@@ -65,6 +67,7 @@ void CharacterSelection::SetShapeMat(int s) {
   save->ShapeIndex = s;
   CharacterChoices::ShapeIndex = s;
   SaveGame();
+  if (achievements) achievements->UnlockBrandYourself();
 }
 
 void CharacterSelection::SetHighlightMat(int h) {
@@ -72,6 +75,7 @@ void CharacterSelection::SetHighlightMat(int h) {
   save->HighlightIndex = h;
   CharacterChoices::HighlightIndex = h;
   SaveGame();
+  if (achievements) achievements->UnlockBrandYourself();
 }
 
 void CharacterSelection::SaveGame() {
@@ -83,6 +87,7 @@ void CharacterSelection::describe(Describe<CharacterSelection>& d) {
   using T = CharacterSelection;
   d.field("save", &T::save)
       .field("CharMan", &T::CharMan)
+      .field("achievements", &T::achievements)
       .field("Speed", &T::Speed)
       .field("Control", &T::Control)
       .field("ItemDraw", &T::ItemDraw)

@@ -14,6 +14,7 @@
 
 namespace bf {
 
+class Achievements;
 class CharacterManager;
 class ChoiceSave;
 class Text;
@@ -53,6 +54,7 @@ class CharacterSelection : public Component, public CharacterValues {
   using CharacterValues::Lives;
   Ref<ChoiceSave> save;
   Ref<CharacterManager> CharMan;
+  Ref<Achievements> achievements;  // a colour picked makes the shape the player's own (Brand Yourself)
 };
 
 }  // namespace bf

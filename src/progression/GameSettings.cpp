@@ -13,8 +13,17 @@ void GameSettings::onCreate() {
 }
 
 void GameSettings::SaveGame() {
+  changed_ = false;
   SaveSystem::SaveSettings(engine(), *this);
   if (auto loaded = SaveSystem::LoadSettings(engine())) data = loaded;
+}
+
+void GameSettings::SaveIfChanged() {
+  if (changed_) SaveGame();
+}
+
+void GameSettings::onRemoved() {
+  SaveIfChanged();
 }
 
 void GameSettings::LoadGame() {

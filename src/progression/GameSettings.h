@@ -25,8 +25,16 @@ public:
   void SaveGame();
   // Takes the three volumes from the settings file; with no file, or one that cannot be read, nothing changes.
   void LoadGame();
+  // A sound panel moved a volume: it is saved when the panel is put away (however it is), or at the latest when
+  // the store goes with its scene (another scene loaded, the game quit).
+  void noteChanged() { changed_ = true; }
+  void SaveIfChanged();
+  void onRemoved() override;
 
   static void describe(Describe<GameSettings>& d);
+
+private:
+  bool changed_ = false;
 };
 
 }  // namespace bf

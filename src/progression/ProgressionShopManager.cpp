@@ -53,6 +53,9 @@ bool ProgressionShopManager::AreAllUpgradesComplete() const {
 
 void ProgressionShopManager::UpdateUI() {
   if (PointsEarnedText) PointsEarnedText->SetInt(TempUpgradePoints);
+  // The balance decides which lines' "+" can be pressed.
+  for (const auto& o : options)
+    if (o) o->UpdateMark();
 }
 
 void ProgressionShopManager::describe(Describe<ProgressionShopManager>& d) {

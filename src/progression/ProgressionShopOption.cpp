@@ -5,6 +5,7 @@
 
 #include "attributes/SoundManager.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/ProgressionSave.h"
@@ -171,6 +172,14 @@ void ProgressionShopOption::ResetProgression() {
   UpdateUI();
 }
 
+void ProgressionShopOption::UpdateMark() {
+  if (!MarkButton || !Manager) return;
+  const int n = int(PointCost.size()), k = CurUpgrade + Inquiry;
+  // The same price IncreaseInquiry asks: the last level's is entry MaxUpgrade - 1.
+  const int price = k + 1 < n ? k : MaxUpgrade - 1;
+  MarkButton->interactable = k < n && price >= 0 && price < n && PointCost[size_t(price)] <= Manager->TempUpgradePoints;
+}
+
 void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {
   using T = ProgressionShopOption;
   d.field("UnPurchasedCol", &T::UnPurchasedCol)
@@ -184,7 +193,8 @@ void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {
       .field("UpgradeType", &T::UpgradeType)
       .field("MaxUpgrade", &T::MaxUpgrade)
       .field("PointCost", &T::PointCost)
-      .field("SoundManager", &T::SoundManager);
+      .field("SoundManager", &T::SoundManager)
+      .field("MarkButton", &T::MarkButton);
   d.op("IncreaseInquiry", &T::IncreaseInquiry)
       .op("DecreaseInquiry", &T::DecreaseInquiry)
       .op("ApplyIncreasedInquiry", &T::ApplyIncreasedInquiry)
@@ -192,7 +202,8 @@ void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {
       .op("ResetProgression", &T::ResetProgression)
       .op("SetUpgradeCount", &T::SetUpgradeCount)
       .op("SetUI", &T::SetUI)
-      .op("UpdateUI", &T::UpdateUI);
+      .op("UpdateUI", &T::UpdateUI)
+      .op("UpdateMark", &T::UpdateMark);
 }
 
 BF_COMPONENT(ProgressionShopOption)

@@ -20,6 +20,7 @@
 
 namespace bf {
 
+class Button;
 class ProgressionShopManager;
 class SoundManager;
 class Text;
@@ -40,6 +41,7 @@ class ProgressionShopOption : public Component {
   int32_t MaxUpgrade = 0;
   std::vector<int32_t> PointCost;  // entry j: the price of going from j to j + 1 levels
   Ref<bf::SoundManager> SoundManager;
+  Ref<Button> MarkButton;  // the line's "+": pressable only while the balance pays for the next level
 
   // Adds one pending level if the balance pays for it (clip 0), otherwise refuses with clip 4 and a warning.
   void IncreaseInquiry();
@@ -57,6 +59,8 @@ class ProgressionShopOption : public Component {
   void SetUI();
   // The price of the next level (or "Max <type>") and the shop's balance.
   void UpdateUI();
+  // The "+" looks and acts pressable only while the next level can be paid from the balance.
+  void UpdateMark();
 
   void onCreate() override;
   void onFirstActivation() override;

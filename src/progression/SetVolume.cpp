@@ -63,7 +63,13 @@ void SetVolume::apply(const char* parameter, const Ref<Slider>& slider, float Ga
   if (!slider) throwEmptyRef("Slider");
   const float v = slider->value();
   setMixer(parameter, v);
-  if (settings) (*settings).*stored = v;
+  if (!settings) return;
+  (*settings).*stored = v;
+  settings->noteChanged();
+}
+
+void SetVolume::onDisabled() {
+  if (settings) settings->SaveIfChanged();
 }
 
 void SetVolume::setMixer(const char* parameter, float gain) {

@@ -4,8 +4,9 @@
 // "BackgroundVol" and to the settings store's MasterVol, SoundFXVol and MusicVol. Slider and stored values are
 // linear gains; the mixer takes 20 × log10 of them in decibels (1 is 0 dB). When the panel first opens, the
 // stored volumes go back on the sliders and the mixer; with none stored (or a file that cannot be read) the
-// sliders keep their values and the store takes them. Moving a slider changes the store in memory only: the
-// scene saves the settings file (GameSettings.SaveGame) when the panel closes.
+// sliders keep their values and the store takes them. Moving a slider changes the store in memory only; the
+// settings file is written when the panel is put away, however it is (its button, Escape, leaving the menu,
+// quitting: this component stops running), or when the store goes with its scene.
 //
 // One without sliders (the play scene's game managers, the title's and main menu's stores) only puts the stored
 // volumes on the mixer as its scene starts, so that they hold from the first sound, before any sound panel opens.
@@ -37,6 +38,7 @@ class SetVolume : public Component {
 
   void onCreate() override;
   void onFirstActivation() override;
+  void onDisabled() override;
   static void describe(Describe<SetVolume>& d);
 
  private:

@@ -52,6 +52,8 @@ void LifetimeStats::recordAbandonedRun(Player& player) {
 
 void LifetimeStats::recordRunEnd(Player& player) {
   save(player.engine(), {{kRuns, 1}, {kBestRun, player.points->PointsEarnedThisRun, true}});
+  // The player's own recent runs are theirs to see here; a leaderboard keeps only their best.
+  if (ServiceStore* store = localServiceStore(player.engine())) (void)store->addRecentRun(player.points->PointsEarnedThisRun);
 }
 
 std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::map<std::string, int64_t>& stats) {
@@ -72,11 +74,19 @@ std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::
           {"Time played", duration(at(kSeconds))}};
 }
 
+std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::map<std::string, int64_t>& stats,
+                                                                     const std::vector<int64_t>& recent) {
+  auto out = rows(stats);
+  for (size_t i = 0; i < recent.size(); ++i)
+    out.emplace_back(i == 0 ? std::string("Last run") : fmt::format("Last run - {}", i), fmt::format("{} pts", recent[i]));
+  return out;
+}
+
 void LifetimeStats::OpenStatistics() {
   ServiceStore* store = localServiceStore(engine());
   if (!store) return;
   engine().system<ServicesSystem>().localGameServices().showTablePanel("StatisticsPanel", "Statistics",
-                                                                      rows(store->stats()), "");
+                                                                      rows(store->stats(), store->recentRuns()), "");
 }
 
 void LifetimeStats::describe(Describe<LifetimeStats>& d) {

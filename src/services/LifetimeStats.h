@@ -41,6 +41,9 @@ class LifetimeStats : public Component {
   static void recordAbandonedRun(Player& player);
   // The panel's rows (label, value as shown), in the panel's order; a statistic never kept shows as 0.
   static std::vector<std::pair<std::string, std::string>> rows(const std::map<std::string, int64_t>& stats);
+  // The same, then the points of the player's recent runs (latest first): "Last run", "Last run - 1"...
+  static std::vector<std::pair<std::string, std::string>> rows(const std::map<std::string, int64_t>& stats,
+                                                               const std::vector<int64_t>& recent);
 
   void OpenStatistics();
   static void describe(Describe<LifetimeStats>& d);

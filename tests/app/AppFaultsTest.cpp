@@ -126,8 +126,28 @@ TEST_F(AppFaults, TheCommandLineRefusesWhatItCannotDo) {
 
   // A screenshot of a frame that never comes would keep the window open for ever.
   Outcome never = run({"--screenshot", dir.str() + "/x.png", "--after-frames", "-5", "--data-dir", data.str()});
-  expectOrdinaryExit(never, 105);
+  expectOrdinaryExit(never, 2);
   EXPECT_THAT(never.err, HasSubstr("--after-frames: Value -5 not in range 0 to 5184000"));
+
+  // Every usage error exits 2, as the manual says; --help and --version are not errors.
+  struct Usage {
+    std::vector<std::string> args;
+    int code;
+    const char* says;  // on stderr for 2, on stdout for 0
+  } usages[] = {
+      {{"--bogus"}, 2, "--bogus"},
+      {{"--seed", "many"}, 2, "--seed"},
+      {{"stray"}, 2, "stray"},
+      {{"--headless", "--script"}, 2, "--script"},
+      {{"--help"}, 0, "--data-dir"},
+      {{"--version"}, 0, "bitfall "},
+  };
+  for (const Usage& u : usages) {
+    Outcome r = run(u.args);
+    EXPECT_EQ(r.status, u.code) << u.args.front() << "\nout: " << r.out << "\nerr: " << r.err;
+    EXPECT_THAT(u.code == 0 ? r.out : r.err, HasSubstr(u.says)) << u.args.front();
+  }
+
 
   // A data folder that is a file is said once, at the start; the run goes on without saving or a log file.
   const std::string notAFolder = file("data-file", "x");
@@ -238,8 +258,9 @@ TEST_F(AppFaults, ARecordingThatCannotBePlayedIsRefusedAtOnce) {
     r.frames.assign(c.runs, InputFrame{1.0f / 60, {}});
     std::vector<uint8_t> bytes = encodeRecording(r);
     if (c.runs > 0) {
-      // The repeat count of the one run, then the checksum again.
-      const size_t at = bytes.size() - 4 - 24;
+      // The repeat count of the one run (after the 64 bytes of the head with no values and the count of runs),
+      // then the checksum again.
+      const size_t at = 64 + 4;
       for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(c.repeat >> (8 * i));
       uint32_t h = 2166136261u;
       for (size_t i = 0; i + 4 < bytes.size(); ++i) h = (h ^ bytes[i]) * 16777619u;

@@ -159,41 +159,69 @@ TEST_F(StunAndPause, APausedStunResumesStunned) {
   EXPECT_EQ(player().curState, "PlayerStunned_State");
 }
 
-// The window losing the focus pauses a run as Escape would, whatever state it is in that can pause; the run
-// stays paused when the focus comes back. A dead or opening player is left alone.
-struct FocusCase {
+// The player looking away pauses a run as Escape would, whatever state it is in that can pause: the window
+// losing the focus or being hidden, or a gamepad unplugged. The run stays paused when the window comes back.
+// A dead or opening player is left alone.
+struct AwayCase {
   const char* name;
   int state;
   const char* after;
 };
 
-class FocusLoss : public StunAndPause, public ::testing::WithParamInterface<FocusCase> {};
+enum class Away { Focus, Hidden, Gamepad };
 
-TEST_P(FocusLoss, PausesARunAndStaysPausedWhenTheFocusComesBack) {
+std::string awayCaseName(const ::testing::TestParamInfo<std::tuple<AwayCase, Away>>& info) {
+  static const char* const kHow[] = {"Focus", "Hidden", "Gamepad"};
+  return std::string(std::get<0>(info.param).name) + kHow[int(std::get<1>(info.param))];
+}
+
+class LookingAway : public StunAndPause, public ::testing::WithParamInterface<std::tuple<AwayCase, Away>> {
+ protected:
+  void goAway(Away how) {
+    Input& in = engine->input();
+    if (how == Away::Focus) in.setFocused(false);
+    if (how == Away::Hidden) in.setVisible(false);
+  }
+  void comeBack() {
+    engine->input().setFocused(true);
+    engine->input().setVisible(true);
+  }
+};
+
+TEST_P(LookingAway, PausesARunAndStaysPausedWhenTheWindowComesBack) {
+  auto [c, how] = GetParam();
   launch();
-  player().EnterNewState(GetParam().state);
-  engine->app().setFocus(false);
-  tick();
-  EXPECT_EQ(player().curState, GetParam().after);
-  engine->app().setFocus(true);
+  player().EnterNewState(c.state);
+  goAway(how);
+  if (how == Away::Gamepad) {
+    engine->input().beginFrame();
+    engine->input().unplugGamepad();
+    engine->frame();
+  } else {
+    tick();
+  }
+  EXPECT_EQ(player().curState, c.after);
+  comeBack();
   tick(3);
-  EXPECT_EQ(player().curState, GetParam().after);
+  EXPECT_EQ(player().curState, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    States, FocusLoss,
-    ::testing::Values(FocusCase{"Idle", kIdle, "PlayerPause_State"}, FocusCase{"Falling", kFalling, "PlayerPause_State"},
-                      FocusCase{"Stunned", kStunned, "PlayerPause_State"},
-                      FocusCase{"Cinematic", kCinematic, "PlayerCinematic_State"}),
-    [](const auto& c) { return std::string(c.param.name); });
+    States, LookingAway,
+    ::testing::Combine(::testing::Values(AwayCase{"Idle", kIdle, "PlayerPause_State"},
+                                         AwayCase{"Falling", kFalling, "PlayerPause_State"},
+                                         AwayCase{"Stunned", kStunned, "PlayerPause_State"},
+                                         AwayCase{"Cinematic", kCinematic, "PlayerCinematic_State"}),
+                       ::testing::Values(Away::Focus, Away::Hidden, Away::Gamepad)),
+    awayCaseName);
 
 TEST_F(StunAndPause, TheFocusLostWhilePausedDoesNotResume) {
   launch();
   tap(Key::Escape);
   ASSERT_EQ(player().curState, "PlayerPause_State");
-  engine->app().setFocus(false);
+  engine->input().setFocused(false);
   tick();
-  engine->app().setFocus(true);
+  engine->input().setFocused(true);
   tick();
   EXPECT_EQ(player().curState, "PlayerPause_State");
 }

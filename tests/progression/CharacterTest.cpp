@@ -4,7 +4,10 @@
 // and their markers. Picks go through the buttons' bindings; the character choice file is read byte by byte.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "SaveTestUtil.h"
+#include "attributes/PlayerStats.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -179,6 +182,39 @@ TEST_F(CharacterTest, TheMainMenuOpensTheCharacterPanelOnTheStoredCharacter) {
   EXPECT_TRUE(obj("CharacterPanel/Frame").activeSelf());
   EXPECT_EQ(selected(), obj(cards + "Capsule").getComponent<Button>());
   EXPECT_EQ(toUtf8(obj(cards + "Capsule/Stats/Speed").getComponent<Text>()->text), "2.5");
+}
+
+
+// The manager opens the panel only to select the chosen card, and closes it again even in a scene that puts
+// it active.
+TEST_F(CharacterTest, FirstActivationLeavesThePanelClosedEvenWhenTheSceneOpensIt) {
+  std::ifstream in(fixturePath("progression/characters.json"));
+  json scene = json::parse(in);
+  for (json& o : scene["objects"])
+    if (o["name"] == "Menu")
+      for (json& c : o["children"])
+        if (c["name"] == "CharacterPanel") c["active"] = true;
+  loadJson(scene.dump());
+  EXPECT_FALSE(obj("Menu/CharacterPanel").activeSelf());
+  EXPECT_EQ(selected(), obj("Menu/CharacterPanel/Sphere").getComponent<Button>());
+}
+
+// On a fresh install the panel shows the sphere's card as chosen: a run from the menu plays that card's
+// values, not the starter values, and nothing is saved until the player picks.
+TEST_F(CharacterTest, WithNothingChosenTheRunPlaysTheCardShownAsChosen) {
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  frames(2);
+  const std::string cards = "CharacterPanel/Frame/Box/Content/CharacterContent/Characters/";
+  const CharacterSelection& card = *obj(cards + "Sphere").getComponent<CharacterSelection>();
+  const int32_t bounces = card.Bounciness;
+  const float control = card.Control;
+  EXPECT_FALSE(std::filesystem::exists(dataDir.path() / "Saves/char.data"));
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  frames(2);
+  const PlayerStats* stats = engine->findFirst<PlayerStats>();
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->Bounciness, bounces);
+  EXPECT_FLOAT_EQ(stats->Control, control);
 }
 
 }  // namespace

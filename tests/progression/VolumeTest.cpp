@@ -7,6 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
 #include "progression/GameSettings.h"
 #include "progression/SaveSystem.h"
 
@@ -124,6 +125,89 @@ TEST_F(VolumeTest, ThePlaySceneGameManagersPutTheStoredVolumesOnTheMixerAsTheSce
   EXPECT_FLOAT_EQ(mixer("SFXVol"), 0);
   EXPECT_FLOAT_EQ(mixer("BackgroundVol"), -20);
 }
+
+
+// The game's own sound panel, in the main menu and in the pause menu: a moved volume is saved however the
+// panel is put away (its CLOSE button, Escape, leaving the scene, quitting the game).
+enum class Closing { Button, Escape, LeaveScene, Quit };
+struct ClosingCase {
+  const char* name;
+  const char* scene;
+  Closing how;
+};
+
+class SoundPanelClosing : public ::testing::TestWithParam<ClosingCase> {};
+
+TEST_P(SoundPanelClosing, AMovedVolumeIsSavedHoweverThePanelCloses) {
+  const ClosingCase& c = GetParam();
+  const bool paused = std::string(c.scene) == "Practice";
+  const std::string panel = paused ? "PauseCanvas/SoundPanel" : "SoundPanel";
+  TempDir data;
+  {
+    EngineConfig cfg;
+    cfg.dataDir = data.str();
+    Engine engine(cfg);
+    engine.log().setConsole(false);
+    ASSERT_TRUE(engine.loadSceneNow(c.scene).ok());
+    auto run = [&](float seconds) {
+      for (int i = 0; i < int(seconds * 60); ++i) {
+        engine.input().beginFrame();
+        engine.frame();
+      }
+    };
+    auto press = [&](Key k) {
+      for (bool held : {true, false}) {
+        engine.input().beginFrame();
+        engine.input().setKey(k, held);
+        engine.frame();
+      }
+    };
+    run(paused ? 7.0f : 0.5f);
+    if (paused) {
+      press(Key::Escape);
+      run(0.5f);
+      ASSERT_TRUE(callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "OptionOn", nullptr).empty());
+      ASSERT_TRUE(callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "SoundOn", nullptr).empty());
+    } else {
+      ASSERT_TRUE(callOperation(*engine.resolvePath("Menu"), "MainMenu", "SFXOn", nullptr).empty());
+    }
+    run(1.0f);
+    Object* effects = engine.resolvePath(panel + "/Frame/Box/Content/SoundContent/Volumes/Effects");
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(effects->activeInTree());
+    effects->getComponent<Slider>()->setValue(0.25f);
+    run(0.2f);
+    switch (c.how) {
+      case Closing::Button: engine.resolvePath(panel + "/Frame/Box/Close")->getComponent<Button>()->click(); break;
+      case Closing::Escape: engine.system<UiSystem>().setSelected(effects->getComponent<Slider>()); press(Key::Escape); break;
+      case Closing::LeaveScene: ASSERT_TRUE(engine.loadSceneNow("Title").ok()); break;
+      case Closing::Quit: break;
+    }
+    run(1.5f);
+    if (c.how == Closing::Button || c.how == Closing::Escape) {
+      EXPECT_FALSE(effects->activeInTree()) << "the panel is put away";
+    }
+  }
+  EngineConfig cfg;
+  cfg.dataDir = data.str();
+  Engine later(cfg);
+  later.log().setConsole(false);
+  auto saved = SaveSystem::LoadSettings(later);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_FLOAT_EQ(saved->SoundFXVol, 0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SoundPanelClosing,
+    ::testing::Values(ClosingCase{"MenuButton", "MainMenu", Closing::Button},
+                      ClosingCase{"MenuEscape", "MainMenu", Closing::Escape},
+                      ClosingCase{"MenuLeft", "MainMenu", Closing::LeaveScene},
+                      ClosingCase{"MenuQuit", "MainMenu", Closing::Quit},
+                      ClosingCase{"PauseButton", "Practice", Closing::Button},
+                      ClosingCase{"PauseEscape", "Practice", Closing::Escape},
+                      ClosingCase{"PauseLeft", "Practice", Closing::LeaveScene},
+                      ClosingCase{"PauseQuit", "Practice", Closing::Quit}),
+    [](const ::testing::TestParamInfo<ClosingCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace bf::test

@@ -149,6 +149,67 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   resetGameStatics();
 }
 
+// What the window tells the game during a run goes into the recording as input: the window losing and
+// regaining the focus, being hidden and shown again, a gamepad unplugged. Each pauses the falling run (11.7 s
+// in), Escape resumes it half a second later, and the replay ends with the same score and player state.
+enum class WindowEvent { Focus, Hidden, Gamepad, All };
+
+std::string windowEventName(const ::testing::TestParamInfo<WindowEvent>& info) {
+  static const char* const kNames[] = {"Focus", "Hidden", "Gamepad", "All"};
+  return kNames[int(info.param)];
+}
+
+class WindowEventsReplay : public ::testing::TestWithParam<WindowEvent> {};
+
+TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
+  const WindowEvent ev = GetParam();
+  const bool focus = ev == WindowEvent::Focus || ev == WindowEvent::All;
+  const bool hidden = ev == WindowEvent::Hidden || ev == WindowEvent::All;
+  const bool pad = ev == WindowEvent::Gamepad || ev == WindowEvent::All;
+  TempDir recorded, replayed;
+  resetGameStatics();
+  std::string pausedIn;
+  {
+    auto engine = engineOn(recorded, 7);
+    ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+    for (int frame = 1; frame <= 25 * 60; ++frame) {
+      Input& in = engine->input();
+      scriptInput(in, frame);
+      if (frame == 700) {
+        if (focus) in.setFocused(false);
+        if (hidden) in.setVisible(false);
+        if (pad) in.unplugGamepad();
+      }
+      if (frame == 720) {
+        in.setFocused(true);
+        in.setVisible(true);
+      }
+      in.setKey(Key::Escape, frame >= 730 && frame < 734);
+      engine->frame(frame % 7 == 0 ? 1.0f / 45 : 1.0f / 60);
+      if (frame == 725) pausedIn = engine->findFirst<Player>()->curState;
+    }
+    engine->findFirst<RunRecorder>()->EndRun();
+  }
+  EXPECT_EQ(pausedIn, "PlayerPause_State");
+  auto rec = readRecordingFile(recorded.str() + "/Replays/run-000001.bfr");
+  ASSERT_TRUE(rec.ok()) << rec.error();
+  resetGameStatics();
+  auto engine = engineOn(replayed, 1);
+  ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
+  auto& replay = engine->system<InputReplay>();
+  while (!replay.finished()) engine->frame(replay.playNext(0));
+  engine->findFirst<RunRecorder>()->EndRun();
+  EXPECT_NE(rec->value("score"), "0");
+  EXPECT_EQ(replay.reached().at("score"), rec->value("score"));
+  EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
+  resetGameStatics();
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, WindowEventsReplay,
+                         ::testing::Values(WindowEvent::Focus, WindowEvent::Hidden, WindowEvent::Gamepad,
+                                           WindowEvent::All),
+                         windowEventName);
+
 // A run left before its end (here for the main menu, as the pause menu's button does) was a run: its life's
 // descent and time count, its unbanked points and no death do; a run that ended counts once when left.
 TEST(RunStatistics, ARunLeftBeforeItsEndCountsOnce) {
@@ -316,9 +377,10 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   EXPECT_EQ(back->clock, r.clock);
   EXPECT_LT(good.size(), 160u);  // three runs of equal frames, not a hundred frames
 
-  auto flipped = good, oldVersion = good, cut = good;
+  auto flipped = good, oldVersion = good, noWindow = good, cut = good;
   flipped[good.size() / 2] ^= 0x10;
   oldVersion[4] = 0;
+  noWindow[4] = 1;  // recorded before the window's events were input
   cut.resize(good.size() - 9);
   struct Case {
     const char* name;
@@ -326,7 +388,8 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
     const char* says;
   } cases[] = {
       {"flipped.bfr", flipped, "is damaged"},
-      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 1 only"},
+      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 2 only"},
+      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 2 only"},
       {"cut.bfr", cut, "is damaged"},
       {"text.bfr", {'h', 'e', 'l', 'l', 'o'}, "is not a Bitfall replay"},
       {"empty.bfr", {}, "is not a Bitfall replay"},

@@ -102,6 +102,8 @@ TEST_F(RunEnd, TheMenusButtonsWalkThroughTheOfferAndTheThanks) {
   EXPECT_FALSE(obj("DeathCanvas/AdPanel").activeSelf());
   EXPECT_FALSE(glitching("DeathCanvas/AdPanel", "AdPanel_Glitching"));
   EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAd").activeSelf());  // nothing left to double
+  EXPECT_FALSE(obj("DeathCanvas/Panel/DoubleTag").activeSelf()) << "no \"WITH A VIDEO\" once it is banked";
+  EXPECT_FALSE(obj("DeathCanvas/Panel/TotalPointsEarned").activeSelf());
   EXPECT_TRUE(obj("DeathCanvas/AdThankPanel").activeSelf());
   EXPECT_TRUE(glitching("DeathCanvas/AdThankPanel", "Thanks_Glitching"));
   EXPECT_EQ(save().UpgradePoints, 25);

@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include <fmt/core.h>
+
+#include "platform/core/Event.h"
+#include "platform/core/Format.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceStore.h"
+#include "platform/services/ServicesSystem.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/CharacterChoices.h"
 #include "run/DailyRun.h"
@@ -59,6 +67,24 @@ TEST_F(MenuBoards, TheDailyButtonStartsTodaysRunInThePlayScene) {
   EXPECT_TRUE(engine->isSceneLoaded("Play"));
   EXPECT_TRUE(engine->system<DailyRun>().active());
   EXPECT_EQ(engine->system<DailyRun>().dayKey(), DailyRun::keyFor(DailyRun::utcToday()));
+}
+
+
+// The statistics panel lists the player's recent runs after the lifetime figures, latest first; the board keeps
+// only their best.
+TEST_F(MenuBoards, TheStatisticsListTheRecentRuns) {
+  ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
+  ASSERT_NE(store, nullptr);
+  for (int points : {19, 5, 3}) store->addRecentRun(points);
+  ASSERT_EQ(callOperation(obj("Services"), "LifetimeStats", "OpenStatistics", nullptr), "");
+  engine->frame();
+  auto row = [&](int i, const char* cell) {
+    return toUtf8(obj(fmt::format("StatisticsPanel/Window/Row{}/{}", i, cell)).getComponent<Text>()->text);
+  };
+  EXPECT_EQ(row(11, "Name"), "Last run");
+  EXPECT_EQ(row(11, "Value"), "3 pts");
+  EXPECT_EQ(row(13, "Name"), "Last run - 2");
+  EXPECT_EQ(row(13, "Value"), "19 pts");
 }
 
 }  // namespace

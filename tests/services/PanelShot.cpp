@@ -2,9 +2,10 @@
 // services_shot: the menu fixture in the real window with the local client's panels opened over it by its
 // buttons (and optionally closed again), or an ad or the banner shown over it, for a screenshot under Xvfb.
 //   services_shot --screenshot shot.png [--panel achievements|leaderboard|none] [--close] [--ad PLACEMENT]
-//   services_shot --screenshot shot.png --scene MainMenu [--click PATH]...   a game scene, its buttons clicked
-//                                                                           in turn (the data folder's own
-//                                                                           progress is shown)
+//   services_shot --screenshot shot.png --scene MainMenu [--click PATH]... [--key KEY]...   a game scene, its
+//                                                                           buttons clicked in turn, then the
+//                                                                           keys pressed in turn (the data
+//                                                                           folder's own progress is shown)
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   bf::DesktopOptions opts;
   std::string dataDir, panel = "achievements", ad;
   std::string scene;
-  std::vector<std::string> clicks;
+  std::vector<std::string> clicks, keys;
   bool close = false;
   cli.add_option("--screenshot", opts.screenshotFile, "Write a PNG of frame N and exit")->required();
   cli.add_option("--after-frames", opts.screenshotFrame, "Frame to take the screenshot of");
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   cli.add_option("--ad", ad, "Show this placement (a video or the banner) over the menu");
   cli.add_option("--scene", scene, "A game scene to show in place of the menu fixture");
   cli.add_option("--click", clicks, "Buttons of the scene to click, in turn");
+  cli.add_option("--key", keys, "Keys to press after the clicks, in turn (Up, Down, Enter, Escape...)");
   CLI11_PARSE(cli, argc, argv);
   opts.sound = false;
 
@@ -61,7 +63,24 @@ int main(int argc, char** argv) {
   if (!scene.empty()) {
     for (const std::string& path : clicks) {
       click(path);
-      engine.frame();
+      for (int i = 0; i < 30; ++i) engine.frame();
+    }
+    for (const std::string& name : keys) {
+      bf::Key k;
+      if (!bf::keyFromName(name, k)) {
+        std::cerr << "services_shot: unknown key " << name << "\n";
+        return 2;
+      }
+      // Down in one frame, up in the next, then time for the panels' animations.
+      for (bool held : {true, false}) {
+        engine.input().beginFrame();
+        engine.input().setKey(k, held);
+        engine.frame();
+      }
+      for (int i = 0; i < 45; ++i) {
+        engine.input().beginFrame();
+        engine.frame();
+      }
     }
     return bf::runDesktop(engine, opts);
   }

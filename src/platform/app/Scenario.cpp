@@ -58,6 +58,8 @@ json ScenarioDriver::runFrames(int n) {
     input.beginFrame();
     for (size_t k = 0; k < size_t(Key::Count); ++k) input.setKey(Key(k), heldKeys_.count(int(k)) > 0);
     input.setTouches(touches_);
+    if (unplugPad_) input.unplugGamepad();
+    unplugPad_ = false;
     if (tapFrames_ == 2) {
       input.setPointer(tapAt_);
       input.setPointerButton(true);

@@ -55,6 +55,8 @@ public:
   void holdKey(int key, bool down);
   void tap(std::optional<Vec2> at);
   void setTouches(int n) { touches_ = n; }
+  // A gamepad goes away in the next frame.
+  void unplugGamepad() { unplugPad_ = true; }
 
 private:
   Engine& engine_;
@@ -63,6 +65,7 @@ private:
   int tapFrames_ = 0;  // 2: the button goes down in the next frame, 1: it comes up in the one after
   Vec2 tapAt_{540, 960};
   int touches_ = 0;
+  bool unplugPad_ = false;
 };
 
 }  // namespace bf

@@ -106,6 +106,29 @@ json touchesStep(ScenarioDriver& d, const json& s) {
   return json::object();
 }
 
+bool boolArg(const json& s, const char* key) {
+  if (!s[key].is_boolean()) throw ScenarioError(std::string("\"") + key + "\" takes true or false");
+  return s[key].get<bool>();
+}
+
+// The window as the player leaves it and comes back: it loses or regains the focus, it is hidden or shown
+// again (these hold from the next frame on), a gamepad is unplugged (in the next frame).
+json focusStep(Engine& engine, const json& s) {
+  engine.input().setFocused(boolArg(s, "focus"));
+  return json::object();
+}
+
+json visibleStep(Engine& engine, const json& s) {
+  engine.input().setVisible(boolArg(s, "visible"));
+  return json::object();
+}
+
+json unplugStep(ScenarioDriver& d, const json& s) {
+  if (s["unplug"] != "gamepad") throw ScenarioError("\"unplug\" takes \"gamepad\"");
+  d.unplugGamepad();
+  return json::object();
+}
+
 json clickStep(Engine& engine, const json& s) {
   Object& o = objectAt(engine, strArg(s, "click"));
   for (auto& comp : o.components())
@@ -198,6 +221,9 @@ BF_SCENARIO_STEP("press", pressStep)
 BF_SCENARIO_STEP("release", releaseStep)
 BF_SCENARIO_STEP("tap", tapStep)
 BF_SCENARIO_STEP("touches", touchesStep)
+BF_SCENARIO_STEP("focus", focusStep)
+BF_SCENARIO_STEP("visible", visibleStep)
+BF_SCENARIO_STEP("unplug", unplugStep)
 BF_SCENARIO_STEP("click", clickStep)
 BF_SCENARIO_STEP("call", callStep)
 BF_SCENARIO_STEP("get", getStep)

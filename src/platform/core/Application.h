@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Application services the game uses: the persistent data folder, quitting, the target frame rate, vertical
-// sync, internet reachability, the window's focus and the player's options.
+// sync, internet reachability and the player's options.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,11 +31,6 @@ public:
   Reachability internetReachability() const;
   void overrideReachability(std::optional<Reachability> r) { reachOverride_ = r; }
 
-  // Whether the game's window has the keyboard focus (always, headless). A run in progress pauses when it is
-  // lost and stays paused when it comes back.
-  bool hasFocus() const { return focus_; }
-  void setFocus(bool on) { focus_ = on; }
-
   // The player's options as their file holds them (PlayerOptions.h). With no file in use (tests, headless runs)
   // they are the defaults and changes are not written.
   const PlayerOptions& options() const { return options_; }
@@ -62,7 +57,6 @@ private:
   int targetFrameRate_ = 60;
   int vSyncCount_ = 0;
   bool offline_ = false;
-  bool focus_ = true;
   PlayerOptions options_;
   std::string optionsPath_;
   uint64_t optionsRevision_ = 0;

@@ -21,8 +21,9 @@ bool keyFromName(std::string_view name, Key& out) {
 }
 
 void Input::beginFrame() {
-  for (auto& k : keys_) k.down = k.up = false;
+  for (auto& k : keys_) k.down = k.up = k.taken = false;
   pointerDown_ = pointerUp_ = false;
+  gamepadUnplugged_ = false;
   pressedKeyName_.clear();
 }
 
@@ -49,17 +50,21 @@ InputSnapshot Input::snapshot() const {
   s.pointer = uint8_t(pointerDown_) | uint8_t(pointerHeld_) << 1 | uint8_t(pointerUp_) << 2;
   s.touches = uint8_t(touches_ > 255 ? 255 : touches_);
   s.position = pointer_;
+  s.window = uint8_t(!focused_) | uint8_t(!visible_) << 1 | uint8_t(gamepadUnplugged_) << 2;
   return s;
 }
 
 void Input::restore(const InputSnapshot& s) {
   for (size_t i = 0; i < keys_.size(); ++i)
-    keys_[i] = {bool(s.keysDown >> i & 1), bool(s.keysHeld >> i & 1), bool(s.keysUp >> i & 1)};
+    keys_[i] = {bool(s.keysDown >> i & 1), bool(s.keysHeld >> i & 1), bool(s.keysUp >> i & 1), false};
   pointerDown_ = s.pointer & 1;
   pointerHeld_ = s.pointer >> 1 & 1;
   pointerUp_ = s.pointer >> 2 & 1;
   touches_ = s.touches;
   pointer_ = s.position;
+  focused_ = !(s.window & 1);
+  visible_ = !(s.window >> 1 & 1);
+  gamepadUnplugged_ = s.window >> 2 & 1;
   pressedKeyName_.clear();
 }
 

@@ -26,6 +26,7 @@ struct InputSnapshot {
   uint8_t pointer = 0;                              // bit 0 went down, 1 held, 2 went up
   uint8_t touches = 0;
   Vec2 position{-1, -1};
+  uint8_t window = 0;  // bit 0 the window lost the focus, 1 it is hidden, 2 a gamepad went away this frame
   bool operator==(const InputSnapshot&) const = default;
 };
 
@@ -33,7 +34,7 @@ class Input {
 public:
   static constexpr float kRefWidth = 1080, kRefHeight = 1920;
 
-  bool getKeyDown(Key k) const { return keys_[idx(k)].down; }
+  bool getKeyDown(Key k) const { return keys_[idx(k)].down && !keys_[idx(k)].taken; }
   bool getKey(Key k) const { return keys_[idx(k)].held; }
   bool getKeyUp(Key k) const { return keys_[idx(k)].up; }
   int touchCount() const { return touches_; }
@@ -45,6 +46,12 @@ public:
   // The name of a keyboard key that went down this frame, bound to anything or not ("S", "Left Shift"); empty
   // when none did. For binding keys in the options.
   const std::string& pressedKeyName() const { return pressedKeyName_; }
+  // What the window tells the game as the player looks away: it lost the keys to another window, it was hidden
+  // (minimised, or its tab put away), a gamepad was unplugged this frame. A run pauses on each, so they are
+  // input like the keys, recorded and replayed with them. Headless, the window is always there.
+  bool focused() const { return focused_; }
+  bool visible() const { return visible_; }
+  bool gamepadUnplugged() const { return gamepadUnplugged_; }
 
   // Backend side: start a frame (clears went-down and went-up), then report what happened.
   void beginFrame();
@@ -53,6 +60,13 @@ public:
   void setPointer(Vec2 p) { pointer_ = p; }
   void setPointerButton(bool held);
   void setPressedKeyName(std::string name) { pressedKeyName_ = std::move(name); }
+  void setFocused(bool on) { focused_ = on; }
+  void setVisible(bool on) { visible_ = on; }
+  void unplugGamepad() { gamepadUnplugged_ = true; }
+  // A control took this frame's press of `k` for itself (Escape closing a panel): from now on in this frame the
+  // key does not read as gone down. The frame's recorded input still holds the press, for the control to take
+  // again when it is replayed.
+  void takeKeyDown(Key k) { keys_[idx(k)].taken = true; }
 
   InputSnapshot snapshot() const;
   // Puts the frame's state back exactly as `s` holds it (a replay); the pressed key name is cleared.
@@ -60,13 +74,14 @@ public:
 
 private:
   struct KeyState {
-    bool down = false, held = false, up = false;
+    bool down = false, held = false, up = false, taken = false;
   };
   static size_t idx(Key k) { return size_t(k); }
   std::array<KeyState, size_t(Key::Count)> keys_{};
   int touches_ = 0;
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   Vec2 pointer_{-1, -1};
+  bool focused_ = true, visible_ = true, gamepadUnplugged_ = false;
   std::string pressedKeyName_;
 };
 

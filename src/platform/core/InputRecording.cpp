@@ -13,7 +13,7 @@ namespace bf {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'F', 'R', 'P'};
-constexpr size_t kFrameBytes = 20, kRunBytes = 4 + kFrameBytes;
+constexpr size_t kFrameBytes = 21, kRunBytes = 4 + kFrameBytes;
 // A recording holds at most a day of play at 60 frames a second, and no more than an hour of it plus 64 frames
 // for each byte of the file: a real run's frames vary (a window's deltas differ from frame to frame), so its
 // file grows with it, while a long stretch of equal frames in a tiny file is a file made to tie a replay up.
@@ -55,13 +55,14 @@ void putFrame(ByteWriter& w, const InputFrame& f) {
   w.put(f.input.touches);
   w.put(f.input.position.x);
   w.put(f.input.position.y);
+  w.put(f.input.window);
 }
 
 bool getFrame(ByteReader& r, InputFrame& f) {
   const char* piece = "frame";
   return r.get(f.delta, piece) && r.get(f.input.keysDown, piece) && r.get(f.input.keysHeld, piece) &&
          r.get(f.input.keysUp, piece) && r.get(f.input.pointer, piece) && r.get(f.input.touches, piece) &&
-         r.get(f.input.position.x, piece) && r.get(f.input.position.y, piece);
+         r.get(f.input.position.x, piece) && r.get(f.input.position.y, piece) && r.get(f.input.window, piece);
 }
 
 }  // namespace

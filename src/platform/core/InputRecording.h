@@ -6,7 +6,7 @@
 // File, little endian: "BFRP", u16 version, u64 seed, the clock's state at the start (f64 time, f64 unscaled
 // time, f64 physics accumulator, u64 frames, u64 steps, f32 time scale, f32 fixed step), u16 count of named values, each as u16 length + bytes for
 // the name and then the value, u32 count of runs, each run a u32 repeat count and one frame (f32 delta, u16 keys
-// down, u16 keys held, u16 keys up, u8 pointer bits, u8 touches, f32 x, f32 y), then a u32 FNV-1a checksum of all
+// down, u16 keys held, u16 keys up, u8 pointer bits, u8 touches, f32 x, f32 y, u8 window bits), then a u32 FNV-1a checksum of all
 // that comes before it. Equal frames in a row are stored once, so a headless run of steady input is a few bytes
 // per change.
 #include <cstdint>
@@ -28,7 +28,7 @@ struct InputFrame {
 };
 
 struct InputRecording {
-  static constexpr uint16_t kVersion = 1;
+  static constexpr uint16_t kVersion = 2;
   uint64_t seed = 0;
   Clock::State clock;
   std::map<std::string, std::string> values;

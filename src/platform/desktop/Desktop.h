@@ -24,7 +24,8 @@ struct DesktopOptions {
   // time.
   std::string screenshotFile;
   int screenshotFrame = 60;
-  // The game hears when the window loses the focus (Application::hasFocus), and pauses a run.
+  // The game hears when the window loses the focus or is hidden (Input::focused, Input::visible), and pauses a
+  // run.
   bool pauseOnFocusLoss = true;
   bool reducedFlashing = false;
   bool sound = true;

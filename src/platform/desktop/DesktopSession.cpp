@@ -106,10 +106,27 @@ DesktopSession::~DesktopSession() {
   if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void DesktopSession::setFocus(bool focused) {
+void DesktopSession::windowEvent(Uint8 event) {
+  Input& in = engine_.input();
   // Nothing may stay stuck down while another window has the keys.
-  if (!focused) mapper_.releaseAll(engine_.input());
-  if (options_.pauseOnFocusLoss && options_.screenshotFile.empty()) engine_.app().setFocus(focused);
+  if (event == SDL_WINDOWEVENT_FOCUS_LOST) mapper_.releaseAll(in);
+  if (!options_.pauseOnFocusLoss || !options_.screenshotFile.empty()) return;
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      in.setFocused(event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      in.setVisible(false);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      in.setVisible(true);
+      break;
+    default:
+      break;
+  }
 }
 
 void DesktopSession::handleKey(const SDL_Event& e) {
@@ -177,8 +194,7 @@ bool DesktopSession::pollEvents() {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocus(false);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocus(true);
+        windowEvent(e.window.event);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:

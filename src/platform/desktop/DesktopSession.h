@@ -45,7 +45,8 @@ class DesktopSession {
  private:
   DesktopSession(Engine& engine, const DesktopOptions& options) : engine_(engine), options_(options) {}
   void handleKey(const SDL_Event& e);
-  void setFocus(bool focused);
+  // The focus and the window shown or hidden, as the game hears them (Input::focused, Input::visible).
+  void windowEvent(Uint8 event);
   // Key bindings and gamepads as the player's options say, and with `window` full screen and reduced flashing.
   void applyOptions(bool window);
   // Writes options changed by the window itself (F11, the size at the end), except in a screenshot run.

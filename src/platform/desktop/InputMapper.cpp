@@ -184,6 +184,7 @@ void InputMapper::handle(const SDL_Event& e, Input& in, const Letterbox& box) {
         }
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        in.unplugGamepad();
       }
       return;
     case SDL_CONTROLLERBUTTONDOWN:

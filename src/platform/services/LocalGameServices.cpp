@@ -127,8 +127,10 @@ void LocalGameServices::showLeaderboardPanel() {
   }
   const LeaderboardDef& board = defs_.leaderboards.front();
   if (leaderboardPanel_) engine_.remove(*leaderboardPanel_);
-  leaderboardPanel_ =
-      &openLeaderboardPanel(engine_, board, defs_.playerName, store_->topScores(board.id, kLeaderboardRows));
+  // The one local player, once, at their best.
+  std::vector<std::pair<std::string, int64_t>> best;
+  for (int64_t score : store_->topScores(board.id, 1)) best.emplace_back(defs_.playerName, score);
+  leaderboardPanel_ = &openLeaderboardPanel(engine_, board, best);
 }
 
 void LocalGameServices::showTablePanel(const std::string& name, const std::string& title,

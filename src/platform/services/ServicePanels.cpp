@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Widgets.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
 namespace bf {
@@ -28,6 +29,8 @@ constexpr int kTableRows = 15;  // what fits between the title and the close but
 Object& frame(Engine& engine, const std::string& name, const std::string& title) {
   Object& root = widgets::screen(engine, name, kPanelSortingOrder);
   root.addComponent<ServicesPanel>();
+  // Escape (a gamepad's Back) puts the panel away as its Close button does.
+  root.getComponent<Canvas>()->onCancel.calls.push_back(EventCall{Ref<Object>(&root), "ServicesPanel", "Close"});
   // The backdrop takes every press, so nothing under the panel reacts while it is open.
   widgets::fill(widgets::child(root, "Backdrop", Box::fill()), kBackdrop);
   Object& window = widgets::child(root, "Window", Box::fill(40));
@@ -99,16 +102,16 @@ Object& openTablePanel(Engine& engine, const std::string& name, const std::strin
   return *window.parent();
 }
 
-Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const std::string& player,
-                             const std::vector<int64_t>& scores) {
+Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board,
+                             const std::vector<std::pair<std::string, int64_t>>& best) {
   Object& window = frame(engine, "LeaderboardPanel", board.name);
-  if (scores.empty())
+  if (best.empty())
     widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), "No scores yet", 40,
                    kDim);
-  for (size_t i = 0; i < scores.size() && i < size_t(kLeaderboardRows); ++i) {
+  for (size_t i = 0; i < best.size() && i < size_t(kLeaderboardRows); ++i) {
     Object& r = row(window, fmt::format("Rank{}", i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
-    cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, player), 36, kBright);
-    cell(r, "Score", true, false, std::to_string(scores[i]), 40, kBright);
+    cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, best[i].first), 36, kBright);
+    cell(r, "Score", true, false, std::to_string(best[i].second), 40, kBright);
   }
   return *window.parent();
 }

@@ -2,7 +2,7 @@
 #pragma once
 // The local game-services client's own panels, drawn over the running game with our widgets: the achievements
 // (name, description, steps done of steps total, unlocked or not) and a leaderboard's best local scores. Each
-// is a screen of its own ("AchievementsPanel", "LeaderboardPanel") with a "Close" button.
+// is a screen of its own ("AchievementsPanel", "LeaderboardPanel") with a "Close" button; Escape closes it too.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,9 +31,10 @@ inline constexpr int kLeaderboardRows = 10;
 // `steps` holds the steps done of each achievement that has some.
 Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
                               const std::map<std::string, int64_t>& steps);
-// `scores` are the board's best, highest first; only the first kLeaderboardRows are listed.
-Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board, const std::string& player,
-                             const std::vector<int64_t>& scores);
+// `best` holds each player once with their best score, highest first; only the first kLeaderboardRows are
+// listed. A player's other scores are no places on a board.
+Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board,
+                             const std::vector<std::pair<std::string, int64_t>>& best);
 
 // A panel of labelled values (a name and its value on each row), `empty` shown when there are none; the
 // screen is named `name`. The row at `highlight` stands out (none when it is out of range).

@@ -38,6 +38,12 @@ constexpr const char* kHighestStat =
     "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
     "ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)";
 constexpr const char* kStats = "SELECT name, value FROM lifetime_stats";
+constexpr const char* kCreateRecent =
+    "CREATE TABLE IF NOT EXISTS recent_runs (run INTEGER PRIMARY KEY AUTOINCREMENT, points INTEGER NOT NULL)";
+constexpr const char* kAddRecent = "INSERT INTO recent_runs (points) VALUES (?1)";
+constexpr const char* kTrimRecent =
+    "DELETE FROM recent_runs WHERE run NOT IN (SELECT run FROM recent_runs ORDER BY run DESC LIMIT ?1)";
+constexpr const char* kRecent = "SELECT points FROM recent_runs ORDER BY run DESC LIMIT ?1";
 constexpr const char* kAddSteps =
     "INSERT INTO achievement_steps (id, steps) VALUES (?1, min(?2, ?3)) "
     "ON CONFLICT (id) DO UPDATE SET steps = min(steps + ?2, ?3) RETURNING steps";
@@ -55,7 +61,8 @@ constexpr const char* kTopScores =
 // Every statement the store runs on its tables: a file where one of them does not prepare has tables of another
 // shape (another program's, or an older design), in which every write would fail.
 constexpr const char* kAllStatements[] = {kAddDaily, kDailyScores, kAddStat, kHighestStat, kStats, kAddSteps,
-                                          kRaiseSteps, kSteps, kAllSteps, kAddScore, kTrimScores, kTopScores};
+                                          kRaiseSteps, kSteps, kAllSteps, kAddScore, kTrimScores, kTopScores,
+                                          kAddRecent, kTrimRecent, kRecent};
 
 // What a write may wait for another program holding the file: a small part of a frame. A write that finds it
 // busy longer is kept and made later; at the end, the kept writes may wait longer.
@@ -115,7 +122,8 @@ int ServiceStore::setUp(std::string& why) {
   if (sql::isDone(code) && mode != "wal" && mode != "memory")
     log_.warning("[services] " + path_ + ": the write-ahead log is not available here (journal mode " + mode +
                  ")");
-  for (const char* s : {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores, kCreateDaily, kCreateStats}) {
+  for (const char* s :
+       {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores, kCreateDaily, kCreateStats, kCreateRecent}) {
     if (!sql::isDone(code)) break;
     code = db_.run(s);
   }
@@ -379,6 +387,15 @@ int ServiceStore::apply(const nlohmann::json& w, std::optional<int64_t>* after) 
     s.bind(1, w.at("day").get<std::string>()).bind(2, w.at("score").get<int64_t>());
     return s.run();
   }
+  if (op == "recent") {
+    sql::Statement add = db_.prepare(kAddRecent);
+    add.bind(1, w.at("points").get<int64_t>());
+    int c = add.run();
+    if (!sql::isDone(c)) return c;
+    sql::Statement trim = db_.prepare(kTrimRecent);
+    trim.bind(1, int64_t(kRecentRunsKept));
+    return trim.run();
+  }
   if (op != "stats") throw std::invalid_argument("unknown write \"" + op + "\"");
   int c = db_.run("BEGIN IMMEDIATE");
   for (const auto& change : w.at("changes")) {
@@ -389,6 +406,22 @@ int ServiceStore::apply(const nlohmann::json& w, std::optional<int64_t>* after) 
   }
   if (sql::isDone(c)) c = db_.run("COMMIT");
   return c;
+}
+
+bool ServiceStore::addRecentRun(int64_t points) {
+  return sql::isDone(write("save a run's points", {{"op", "recent"}, {"points", points}}));
+}
+
+std::vector<int64_t> ServiceStore::recentRuns() {
+  std::vector<int64_t> out;
+  (void)attempt("read the recent runs", [&] {
+    out.clear();
+    sql::Statement s = db_.prepare(kRecent);
+    s.bind(1, int64_t(kRecentRunsKept));
+    while (s.step()) out.push_back(s.int64At(0));
+    return s.code();
+  });
+  return out;
 }
 
 std::map<std::string, int64_t> ServiceStore::stats() {

@@ -36,6 +36,7 @@ class Log;
 class ServiceStore {
  public:
   static constexpr int kScoresKept = 100;  // best scores kept per leaderboard
+  static constexpr int kRecentRunsKept = 5;
 
   ServiceStore(Log& log, std::string path);
   ~ServiceStore();
@@ -73,6 +74,10 @@ class ServiceStore {
   bool changeStats(const std::vector<StatChange>& changes);
   // Every statistic kept, by name.
   std::map<std::string, int64_t> stats();
+  // The points of a run that ended, kept among the last kRecentRunsKept; false when it could not be saved.
+  bool addRecentRun(int64_t points);
+  // The points of the last runs, the latest first.
+  std::vector<int64_t> recentRuns();
 
   // Writes the reports kept while the file was busy, when it is free now; tries once every few calls unless
   // `now`. Called once a frame.

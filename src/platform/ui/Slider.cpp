@@ -39,15 +39,28 @@ bool reversed(SliderDirection d) {
 }
 }  // namespace
 
+namespace {
+// Where the grip's centre travels along the track: half a grip in from each end, so that at 0 and at 1 the
+// grip (as wide as the track is thick) stays on the track instead of overhanging its ends.
+struct Travel {
+  float start, length;
+};
+Travel travelOf(const Rect& r, int axis) {
+  float grip = std::min(r.size()[1 - axis], r.size()[axis]);
+  return {r.min[axis] + grip * 0.5f, r.size()[axis] - grip};
+}
+}  // namespace
+
 Rect Slider::fillRect() const {
   Rect r = screenRectOf(object());
-  float t = normalizedValue();
   int axis = horizontal(direction) ? 0 : 1;
-  float length = r.size()[axis] * t;
+  // To the grip's centre.
+  Travel tr = travelOf(r, axis);
+  float centre = tr.start + normalizedValue() * tr.length;
   if (reversed(direction))
-    r.min[axis] = r.max[axis] - length;
+    r.min[axis] = r.min[axis] + r.max[axis] - centre;
   else
-    r.max[axis] = r.min[axis] + length;
+    r.max[axis] = centre;
   return r;
 }
 
@@ -55,7 +68,8 @@ Rect Slider::handleRect() const {
   Rect r = screenRectOf(object());
   int axis = horizontal(direction) ? 0 : 1;
   float t = normalizedValue();
-  float along = reversed(direction) ? r.max[axis] - t * r.size()[axis] : r.min[axis] + t * r.size()[axis];
+  Travel tr = travelOf(r, axis);
+  float along = tr.start + (reversed(direction) ? 1.0f - t : t) * tr.length;
   float side = r.size()[1 - axis];
   Vec2 c = r.center();
   c[axis] = along;
@@ -65,9 +79,9 @@ Rect Slider::handleRect() const {
 void Slider::pointerDrag(Vec2 at) {
   Rect r = screenRectOf(object());
   int axis = horizontal(direction) ? 0 : 1;
-  float length = r.size()[axis];
-  if (length <= 0) return;
-  float t = std::clamp((at[axis] - r.min[axis]) / length, 0.0f, 1.0f);
+  Travel tr = travelOf(r, axis);
+  if (tr.length <= 0) return;
+  float t = std::clamp((at[axis] - tr.start) / tr.length, 0.0f, 1.0f);
   if (reversed(direction)) t = 1.0f - t;
   setValue(minValue + t * (maxValue - minValue));
 }

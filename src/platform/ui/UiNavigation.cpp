@@ -72,18 +72,56 @@ Selectable* nearestTowards(const std::vector<Target>& all, const Target& from, V
   return best;
 }
 
+// What Escape runs: the cancel bindings of the innermost canvas that has any around the controls in reach (a
+// panel nested in a menu's canvas, as the pause menu's options), else the navigation canvas's own.
+const EventList& cancelOf(const Targets& found) {
+  const Object& top = found.canvas->object();
+  for (auto t = found.controls.rbegin(); t != found.controls.rend(); ++t)
+    for (const Object* o = &t->control->object(); o; o = o->parent()) {
+      if (const auto* c = o->getComponent<Canvas>(); c && !c->onCancel.empty()) return c->onCancel;
+      if (o == &top) break;
+    }
+  return found.canvas->onCancel;
+}
+
+// The selected control went away. While its own panel still has controls in reach (a pager's Next hidden on
+// its last page), the selection moves to the first of them; otherwise (its panel was put away) it goes back
+// to the control it came from.
+void bringSelectionBack(UiSystem& ui) {
+  Selectable* gone = ui.selected();
+  if (gone) {
+    const Canvas* panel = gone->object().getComponentInParent<Canvas>();
+    for (const Target& t : targets(ui).controls)
+      if (t.control->object().getComponentInParent<Canvas>() == panel) {
+        ui.replaceGoneSelection(t.control);
+        return;
+      }
+  }
+  ui.replaceGoneSelection(ui.takeWayBack());
+}
+
 }  // namespace
 
 void UiNavigation::step(Engine& engine, UiSystem& ui) {
-  const Input& in = engine.input();
+  if (ui.selectionGone()) bringSelectionBack(ui);
+  Input& in = engine.input();
   Vec2 dir = direction(in);
   bool submit = in.getKeyDown(Key::Enter), cancel = in.getKeyDown(Key::Escape);
-  if (dir == Vec2(0) && !submit && !cancel) return;
+  if (dir == Vec2(0) && !submit && !cancel) {
+    // A player on the keys sees where they are in a menu from its first frame.
+    if (ui.keysInUse() && !ui.selected())
+      if (Targets shown = targets(ui); !shown.controls.empty()) ui.setSelected(shown.controls.front().control);
+    return;
+  }
+  ui.setKeysInUse(true);
   Targets found = targets(ui);
   const std::vector<Target>& all = found.controls;
   if (all.empty()) return;
   if (cancel) {
-    found.canvas->onCancel.invoke(engine);
+    // Escape that puts a panel away is the panel's: the game under it (a paused run) does not see it too.
+    const EventList& bindings = cancelOf(found);
+    if (!bindings.empty()) in.takeKeyDown(Key::Escape);
+    bindings.invoke(engine);
     return;
   }
   Selectable* selected = ui.selected();

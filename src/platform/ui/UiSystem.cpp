@@ -118,8 +118,43 @@ UiSystem::Hit UiSystem::hitTest(Vec2 at) const {
 void UiSystem::setSelected(Selectable* s) {
   Selectable* old = selected_.get();
   if (old == s) return;
-  selected_ = s;
+  // Canvases nested in a menu's canvas are panels of their own here (the pause menu's options).
+  auto panelOf = [](const Selectable& c) { return c.object().getComponentInParent<Canvas>(); };
+  if (old && s && panelOf(*old) != panelOf(*s)) {
+    const Canvas* to = panelOf(*s);
+    auto back = std::find_if(wayBack_.begin(), wayBack_.end(),
+                             [&](const Ref<Selectable>& r) { return r && panelOf(*r) == to; });
+    if (back != wayBack_.end())
+      wayBack_.erase(back, wayBack_.end());
+    else
+      wayBack_.emplace_back(old);
+  }
+  replaceGoneSelection(s);
   if (old) engine_.guarded(*old, "selectionLost", [old] { old->selectionLost(); });
+}
+
+bool UiSystem::selectionGone() {
+  const Selectable* s = selected_.get();
+  if (s && s->canInteract()) {
+    selectionUsable_ = true;
+    return false;
+  }
+  return hasSelection_ && (selectionUsable_ || !s);
+}
+
+Selectable* UiSystem::takeWayBack() {
+  while (!wayBack_.empty()) {
+    Selectable* s = wayBack_.back().get();
+    wayBack_.pop_back();
+    if (s && s->canInteract()) return s;
+  }
+  return nullptr;
+}
+
+void UiSystem::replaceGoneSelection(Selectable* s) {
+  selected_ = s;
+  hasSelection_ = s != nullptr;
+  selectionUsable_ = s && s->canInteract();
 }
 
 void UiSystem::setExpanded(Dropdown* d) {
@@ -163,6 +198,7 @@ void UiSystem::press(Vec2 at, const Hit& hit) {
     if (option >= 0) engine_.guarded(*open, "setValue", [&] { open->setValue(option); });
     return;
   }
+  keysInUse_ = false;
   Selectable* c = hit.control && hit.control->canInteract() ? hit.control : nullptr;
   setSelected(c);
   if (!c) return;

@@ -35,6 +35,20 @@ class UiSystem : public System {
   // The selected control (nullptr for none). Selecting another one ends an input field's editing.
   Selectable* selected() const { return selected_.get(); }
   void setSelected(Selectable* s);
+  // The selection's way back: each time it moves to a control of another canvas (into a panel brought up over
+  // a menu), the control it left is kept; moving back to a canvas left earlier forgets the ones kept after it.
+  // When the selected control goes away once it could be used (its panel put away or removed, the control
+  // hidden or made non-interactable), UiNavigation puts the selection back where it came from with these. A
+  // control selected before its panel has come in has not gone.
+  bool selectionGone();
+  // The latest control kept on the way back that can still be used, taken off the way back; nullptr if none.
+  Selectable* takeWayBack();
+  // Selects `s` in place of a control that went away, keeping nothing on the way back.
+  void replaceGoneSelection(Selectable* s);
+  // Whether the player is using the keyboard or a gamepad in the menus (a navigation key, Enter or Escape went
+  // down since the pointer last pressed): then a menu always shows a selected control.
+  bool keysInUse() const { return keysInUse_; }
+  void setKeysInUse(bool on) { keysInUse_ = on; }
   // The control whose pointer press is being held, and the control under the pointer.
   Selectable* pressed() const { return pressed_.get(); }
   Selectable* hovered() const { return hovered_.get(); }
@@ -73,6 +87,10 @@ class UiSystem : public System {
   Engine& engine_;
   std::vector<Ref<Canvas>> canvases_;
   Ref<Selectable> selected_, pressed_, hovered_;
+  bool hasSelection_ = false;  // something was selected and not deselected since (it may have been removed)
+  bool selectionUsable_ = false;  // and it could be used at some time since
+  std::vector<Ref<Selectable>> wayBack_;
+  bool keysInUse_ = false;
   Ref<Dropdown> expanded_;
   bool wasHeld_ = false;
   std::vector<ScriptedPointer> scripted_;

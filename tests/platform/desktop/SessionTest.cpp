@@ -84,11 +84,25 @@ TEST_F(SessionTest, LosingTheFocusLetsGoAndTellsTheGameWhichKeepsRunning) {
   frameWith({window(SDL_WINDOWEVENT_FOCUS_LOST)});
   EXPECT_TRUE(engine->input().getKeyUp(Key::A));
   EXPECT_FALSE(engine->input().getKey(Key::A));
-  EXPECT_FALSE(engine->app().hasFocus());
+  EXPECT_FALSE(engine->input().focused());
   frameWith({});
   EXPECT_EQ(engine->time().frameCount(), before + 2) << "the game goes on, to show its pause menu";
   frameWith({window(SDL_WINDOWEVENT_FOCUS_GAINED)});
-  EXPECT_TRUE(engine->app().hasFocus());
+  EXPECT_TRUE(engine->input().focused());
+}
+
+// Minimised or hidden, the window tells the game it is out of sight (a run pauses on it); shown or restored, it
+// is back.
+TEST_F(SessionTest, HidingTheWindowTellsTheGame) {
+  for (auto [away, back] : {std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                            std::pair{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+    frameWith({window(away)});
+    EXPECT_FALSE(engine->input().visible());
+    frameWith({});
+    EXPECT_FALSE(engine->input().visible()) << "until it comes back";
+    frameWith({window(back)});
+    EXPECT_TRUE(engine->input().visible());
+  }
 }
 
 TEST_F(SessionTest, TypingGoesIntoTheFieldBeingEdited) {

@@ -190,7 +190,7 @@ TEST_F(LocalGameServicesTest, TheAchievementsPanelListsEveryAchievementWithItsSt
   EXPECT_EQ(ui.hitTest(play).object, &obj("Menu/Play"));
 }
 
-TEST_F(LocalGameServicesTest, TheLeaderboardPanelShowsTheBestLocalScoresHighestFirst) {
+TEST_F(LocalGameServicesTest, TheLeaderboardPanelShowsThePlayerOnceAtTheirBest) {
   setUpClient();
   games().showLeaderboardPanel();
   engine->frame();
@@ -207,10 +207,7 @@ TEST_F(LocalGameServicesTest, TheLeaderboardPanelShowsTheBestLocalScoresHighestF
   EXPECT_EQ(engine->findByName("LeaderboardPanel/Window/Empty"), nullptr);
   EXPECT_EQ(textOf(obj("LeaderboardPanel/Window/Rank1/Score")), "7000");
   EXPECT_EQ(textOf(obj("LeaderboardPanel/Window/Rank1/Player")), "#1  You");
-  EXPECT_EQ(textOf(obj("LeaderboardPanel/Window/Rank2/Score")), "40");
-  EXPECT_EQ(textOf(obj("LeaderboardPanel/Window/Rank3/Score")), "19");
-  EXPECT_NE(engine->findByName("LeaderboardPanel/Window/Rank10"), nullptr);
-  EXPECT_EQ(engine->findByName("LeaderboardPanel/Window/Rank11"), nullptr);
+  EXPECT_EQ(engine->findByName("LeaderboardPanel/Window/Rank2"), nullptr) << "the one player is listed once";
 }
 
 TEST_F(LocalGameServicesTest, AnOpenPanelOutlivesASceneChange) {

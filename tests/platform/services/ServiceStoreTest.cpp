@@ -91,6 +91,19 @@ TEST_F(ServiceStoreTest, KeepsTheBestScoreOfEachDayLatestDayFirst) {
   EXPECT_EQ(errorsOf(log), "");
 }
 
+// The player's own recent runs (the statistics panel's, not a board's): the last few, latest first, kept across
+// sessions.
+TEST_F(ServiceStoreTest, KeepsTheLastRunsLatestFirst) {
+  {
+    ServiceStore store(log, path());
+    EXPECT_THAT(store.recentRuns(), ::testing::IsEmpty());
+    for (int points : {3, 19, 5, 8, 0, 12, 7}) EXPECT_TRUE(store.addRecentRun(points));
+  }
+  ServiceStore again(log, path());
+  EXPECT_THAT(again.recentRuns(), ElementsAre(7, 12, 0, 8, 5));
+  EXPECT_EQ(errorsOf(log), "");
+}
+
 TEST_F(ServiceStoreTest, StatisticsAddUpAndKeepTheirHighestAcrossSessions) {
   {
     ServiceStore store(log, path());

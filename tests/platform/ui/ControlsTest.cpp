@@ -17,7 +17,8 @@ using ::testing::IsEmpty;
 
 class UiControls : public UiFixture {};
 
-// The track of "Menu/Volume" runs from x 140 to 940 at y 1260.
+// The track of "Menu/Volume" runs from x 140 to 940 at y 1260; its 60-wide grip keeps on it, so the grip's
+// centre travels from 170 to 910.
 TEST_F(UiControls, APressPutsTheSliderValueUnderThePointer) {
   struct Case {
     const char* what;
@@ -27,10 +28,10 @@ TEST_F(UiControls, APressPutsTheSliderValueUnderThePointer) {
     Vec2 at;
     float expected;
   } cases[] = {
-      {"a quarter along", 0, 1, false, SliderDirection::LeftToRight, {340, 1260}, 0.25f},
-      {"right to left", 0, 1, false, SliderDirection::RightToLeft, {340, 1260}, 0.75f},
+      {"a quarter along", 0, 1, false, SliderDirection::LeftToRight, {355, 1260}, 0.25f},
+      {"right to left", 0, 1, false, SliderDirection::RightToLeft, {355, 1260}, 0.75f},
       {"another range", -80, 20, false, SliderDirection::LeftToRight, {540, 1260}, -30},
-      {"whole numbers round", 0, 10, true, SliderDirection::LeftToRight, {350, 1260}, 3},
+      {"whole numbers round", 0, 10, true, SliderDirection::LeftToRight, {396, 1260}, 3},
   };
   auto& slider = widget<Slider>("Menu/Volume");
   for (const auto& c : cases) {
@@ -47,14 +48,16 @@ TEST_F(UiControls, APressPutsTheSliderValueUnderThePointer) {
 TEST_F(UiControls, DraggingTheSliderReportsEachNewValue) {
   auto& slider = widget<Slider>("Menu/Volume");
   pointer({540, 1260}, true);  // where the value already is: no change, no call
-  pointer({740, 1260}, true);
-  pointer({740, 1700}, true);  // off the track, same place along it
+  pointer({725, 1260}, true);
+  pointer({725, 1700}, true);  // off the track, same place along it
   pointer({2000, 1260}, true);
   pointer({-50, 1260}, true);
   pointer({-50, 1260}, false);
   EXPECT_THAT(calls(), ElementsAre("value 0.75", "value 1", "value 0"));
   EXPECT_EQ(slider.value(), 0);
-  EXPECT_EQ(slider.handleRect(), (Rect{{110, 1230}, {170, 1290}}));
+  EXPECT_EQ(slider.handleRect(), (Rect{{140, 1230}, {200, 1290}})) << "on the track, not over its end";
+  slider.setValue(1);
+  EXPECT_EQ(slider.handleRect(), (Rect{{880, 1230}, {940, 1290}}));
 }
 
 TEST_F(UiControls, SettingTheSliderValueClampsAndReportsOnlyChanges) {
@@ -65,7 +68,7 @@ TEST_F(UiControls, SettingTheSliderValueClampsAndReportsOnlyChanges) {
   slider.setValueWithoutNotify(0.2f);
   EXPECT_THAT(calls(), ElementsAre("value 1"));
   EXPECT_FLOAT_EQ(slider.value(), 0.2f);
-  EXPECT_EQ(slider.fillRect(), (Rect{{140, 1230}, {300, 1290}}));
+  EXPECT_EQ(slider.fillRect(), (Rect{{140, 1230}, {318, 1290}}));
 }
 
 // The scene's values are set before creation in whatever order; the value is fitted at creation, silently.

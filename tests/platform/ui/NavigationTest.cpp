@@ -80,8 +80,8 @@ TEST_F(Navigation, APanelOverTheMenuKeepsTheSelectionUntilItGoes) {
   press(Key::Enter);
   EXPECT_EQ(calls(), std::vector<std::string>{"close"});
   obj("Panel").setActive(false);
-  press(Key::Down);
-  EXPECT_EQ(selected(), "Play");
+  engine->frame();
+  EXPECT_EQ(selected(), "Options") << "the selection goes back to the button it left for the panel";
 }
 
 TEST_F(Navigation, APanelInsideTheMenusCanvasHidesWhatItsShadeCovers) {

@@ -54,7 +54,7 @@ TEST_F(UiScenario, PointerStepsHoldDragAndLetGo) {
   auto out = run(R"([
     {"pointer_down": "Menu/Volume"},
     {"frames": 1},
-    {"pointer_move": [740, 1260]},
+    {"pointer_move": [725, 1260]},
     {"frames": 1},
     {"get": "Menu/Volume", "field": "Slider.value"},
     {"pointer_up": [140, 1260]},

@@ -4,10 +4,10 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench asan release clean
+.PHONY: deps configure build play test bench asan release deb clean
 
 deps:
-	@bash tools/deps.sh
+	@bash tools/deps.sh --test --bench
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -15,10 +15,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Just the game: the tests and benchmarks are built by `make test` and `make bench`.
-play: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target bitfall
-	@bash tools/play.sh $(BUILD)/bitfall $(ARGS)
+# Just the game, optimised, in build/play: neither the tests nor the benchmarks nor what they need.
+play:
+	@bash tools/deps.sh
+	@cmake --preset play >/dev/null
+	@cmake --build build/play -j $(JOBS) --target bitfall
+	@bash tools/play.sh build/play/bitfall $(ARGS)
 
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
@@ -31,9 +33,15 @@ asan: deps
 	@ctest --test-dir build/asan -j $(JOBS) --output-on-failure -R '^Core'
 
 # The optimised build a packager makes, with warnings as errors (CI builds it too).
-release: deps
+release:
+	@bash tools/deps.sh
 	@cmake --preset release >/dev/null
 	@cmake --build build/release -j $(JOBS) --target bitfall
+
+# The Debian packages, built from a copy of the tree in build/deb, checked by lintian, and the game run from them.
+deb:
+	@bash tools/deps.sh --deb
+	@bash tools/build-deb.sh build/deb
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

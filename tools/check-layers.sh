@@ -3,7 +3,11 @@
 # The include rules that keep the layers honest, checked over src/ (CI runs this; it prints each offending line):
 #   - nothing under src/platform includes a game folder;
 #   - no game file includes platform/desktop, SDL, GL, Bullet or SQLite headers;
-#   - src/platform/core includes no other platform folder.
+#   - src/platform/core includes no other platform folder;
+#   - the play itself (player, attributes, course, progression) includes nothing of run/: a run's recording,
+#     replay, daily board and statistics hear the run's events (player/RunEvents.h) instead of being called;
+#   - the game's side of the services includes no player or attributes header: what a run adds to them is
+#     run/'s glue.
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -32,5 +36,10 @@ check "game code includes no desktop, SDL, GL, Bullet or SQLite header" \
   "${include}(platform/desktop/|SDL|GL/|glew|btBullet|Bullet[A-Za-z]*/|LinearMath/|sqlite3)" $game_files
 check "the engine core includes no other platform folder" \
   "${include}platform/(?!core/)[a-z]+/" platform/core
+play_dirs=$(for d in player attributes course progression; do [ -d "$d" ] && echo "$d"; done)
+# shellcheck disable=SC2086
+check "the play includes nothing of run/" "${include}run/" $play_dirs
+[ -d services ] && check "the services' game side includes no player or attributes header" \
+  "${include}(player|attributes)/" services
 [ "$failed" -eq 0 ] && echo "layering: all rules hold"
 exit "$failed"

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages Bitfall needs to build, test and play, but only those that are missing.
+# Installs the Debian packages that the chosen build needs, but only those that are missing:
+#   deps.sh                 the game alone (what `make play` builds)
+#   deps.sh --test          and the tests: GoogleTest, a virtual display, the desktop's validators
+#   deps.sh --bench         and Google Benchmark
+#   deps.sh --fuzz          and clang with its sanitizer runtime, for the fuzz targets that CI runs, and
+#                           ccache, which CI's builds go through
+#   deps.sh --deb           and the Debian packaging tools (`make deb`)
+# The options combine.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core libglew-dev libpng-dev
+  build-essential cmake pkg-config gettext
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libglew-dev libpng-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
-  desktop-file-utils appstream man-db
+  libgl1-mesa-dri
 )
-# `deps.sh --fuzz` adds clang and its sanitizer runtime, for the fuzz targets that CI runs, and ccache, which CI's
-# builds go through.
-if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-14-dev ccache); fi
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db) ;;
+    --bench) packages+=(libbenchmark-dev) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
+    --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;
+    *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -12,6 +12,12 @@ mv "$tmp/prefix" "$tmp/moved"
 prefix="$tmp/moved"
 bin="$prefix/bin/bitfall"
 
+# Nothing of the machine it was built on: the program finds its data relative to itself.
+source_dir=$(sed -n 's/^Bitfall_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+for f in "$bin" "$(find "$prefix" -name bitfall-desktop.so)"; do
+  if grep -qaF "$source_dir" "$f"; then echo "$f holds the build machine's path $source_dir"; exit 1; fi
+done
+
 "$bin" --version | grep -Eqx 'bitfall [0-9]+(\.[0-9]+)*' || { echo "--version does not print the version"; exit 1; }
 "$bin" --help | grep -q 'bitfall save dump FILE' || { echo "--help does not list the save commands"; exit 1; }
 
@@ -29,16 +35,18 @@ if command -v xvfb-run >/dev/null; then
     >"$tmp/out" 2>&1 && [ -s "$tmp/shot.png" ] || { echo "the installed game opened no window:"; cat "$tmp/out"; exit 1; }
 fi
 
-for f in share/applications/io.bitfall.Bitfall.desktop share/metainfo/io.bitfall.Bitfall.metainfo.xml \
+for f in share/applications/io.bitfall.bitfall.desktop share/metainfo/io.bitfall.bitfall.metainfo.xml \
          share/icons/hicolor/scalable/apps/bitfall.svg share/icons/hicolor/48x48/apps/bitfall.png \
          share/icons/hicolor/256x256/apps/bitfall.png share/man/man6/bitfall.6; do
   [ -s "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/io.bitfall.Bitfall.desktop"
+  desktop-file-validate "$prefix/share/applications/io.bitfall.bitfall.desktop"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$prefix/share/metainfo/io.bitfall.Bitfall.metainfo.xml" >/dev/null
+  # Not a single remark, pedantic ones included.
+  said=$(appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/io.bitfall.bitfall.metainfo.xml" 2>&1) &&
+    ! grep -qE '^[EWIP]: ' <<<"$said" || { echo "the AppStream description does not validate cleanly:"; echo "$said"; exit 1; }
 fi
 if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$prefix/share/man/man6/bitfall.6" 2>&1 | grep -q 'bitfall save dump' ||

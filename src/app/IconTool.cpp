@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// bitfall-icon DIR SIZE...: writes the game's icon as DIR/SIZExSIZE/bitfall.png for each size (the build's
-// hicolor icons).
+// bitfall-icon DIR SIZE...: writes the game's icon as DIR/SIZExSIZE/apps/bitfall.png for each size (the hicolor
+// icons committed under dist/icons).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
       std::cerr << "bitfall-icon: bad size " << argv[i] << "\n";
       return 2;
     }
-    std::string dir = std::string(argv[1]) + "/" + argv[i] + "x" + argv[i];
+    std::string dir = std::string(argv[1]) + "/" + argv[i] + "x" + argv[i] + "/apps";
     std::filesystem::create_directories(dir);
     if (bf::Status s = bf::writePng(dir + "/bitfall.png", bf::drawGameIcon(size)); !s) {
       std::cerr << "bitfall-icon: " << s.error() << "\n";

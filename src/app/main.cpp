@@ -15,6 +15,8 @@
 #include "platform/core/DataFolder.h"
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InstallLayout.h"
+#include "platform/core/Translation.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/TempFolder.h"
 #include "platform/desktop/Desktop.h"
@@ -35,23 +37,10 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
 
-// Installed, the assets sit in the data folder of the binary's prefix; run from a build folder, they are the
-// source tree's that the build was made from.
-std::string defaultAssetsDir() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    std::filesystem::path installed = (exe.parent_path() / BITFALL_INSTALLED_ASSETS).lexically_normal();
-    if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
-  }
-  return BITFALL_ASSETS_DIR;
-}
-
 // The window lives in a module loaded only to open one (see the top CMakeLists.txt), so that a headless run never
 // loads SDL, OpenGL or the libraries behind them.
 int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  const std::filesystem::path dir = bf::programDir();
   std::string why;
   for (const std::filesystem::path& at : {dir, (dir / BITFALL_INSTALLED_MODULES).lexically_normal()}) {
     std::string file = (at / "bitfall-desktop.so").string();
@@ -82,7 +71,8 @@ int main(int argc, char** argv) {
       "  bitfall save dump FILE                  print a save file as JSON\n"
       "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
       "                                          write a save file with these fields");
-  std::string dataDir, assetsDir = defaultAssetsDir(), script, screenshot, scene, adStoreId, replayFile;
+  std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId, replayFile,
+      language;
   uint64_t seed = 1;
   int afterFrames = 60;
   bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
@@ -102,6 +92,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
   cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");
+  cli.add_option("--language", language, "Language of the texts shown, as fr or de (default: the options file's, else the locale's; headless: English)");
   cli.add_option("--replay", replayFile, "Play a recorded run (a .bfr file of the data folder's Replays) in the window, or headless with --headless");
   try {
     cli.parse(argc, argv);
@@ -165,6 +156,10 @@ int main(int argc, char** argv) {
     }
     if (headless) return bf::finishReplayHeadless(engine, replayFile, std::cout);
   } else if (headless || !script.empty()) {
+    // A scripted run is English unless told otherwise, whatever the machine's locale: what it prints is compared.
+    if (!language.empty())
+      for (const std::string& problem : bf::useLanguage(language, bf::defaultLocaleDir()).problems)
+        std::cerr << "bitfall: " << problem << "\n";
     if (script.empty()) {
       std::cerr << "bitfall: --headless needs --script FILE\n";
       return 2;
@@ -189,6 +184,16 @@ int main(int argc, char** argv) {
   bf::LoadedOptions kept = bf::loadPlayerOptions(bf::defaultOptionsPath());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(bf::defaultOptionsPath(), kept.options);
+  const bf::LanguageChoice shown =
+      bf::useLanguage(language.empty() ? kept.options.language : language, bf::defaultLocaleDir());
+  for (const std::string& problem : shown.problems) engine.log().warning("[language] " + problem);
+  if (shown.language.empty())
+    engine.log().info("[language] English");
+  else if (shown.catalogs.empty())
+    engine.log().warning("[language] no translation into " + shown.language + " is installed (in " +
+                         bf::defaultLocaleDir().string() + "): the texts are shown in English");
+  else
+    engine.log().info("[language] " + shown.language + " from " + shown.catalogs.front());
   bf::DesktopOptions options;
   options.fullscreen = fullscreen ? true : windowed ? false : kept.options.fullscreen;
   options.reducedFlashing = reducedFlashing || kept.options.reducedFlashing;

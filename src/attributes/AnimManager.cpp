@@ -29,7 +29,7 @@ void AnimManager::SetOn(int i, bool b) {
 
 void AnimManager::SetDeathMats() {
   PlayerStats* stats = engine().findFirst<PlayerStats>(true);
-  MeshRenderer* shape = stats ? stats->shapeRendererAt(CharacterChoices::ShapeType) : nullptr;
+  MeshRenderer* shape = stats ? stats->shapeRendererAt(CharacterChoices::of(engine()).ShapeType) : nullptr;
   if (!shape) return;
   const MaterialPtr worn = shape->sharedMaterial();
   forEachPiece([&](Object& piece) {

@@ -96,13 +96,14 @@ void PlayerStats::add(const CharacterValues& values) {
 }
 
 void PlayerStats::ApplyCharacterChoices() {
-  add(CharacterChoices::FirstTime ? static_cast<const CharacterValues&>(CharacterChoices::chosen) : kStarter);
+  const CharacterChoices& chosen = CharacterChoices::of(engine());
+  add(chosen.FirstTime ? static_cast<const CharacterValues&>(chosen) : kStarter);
 
   for (auto& s : Shapes)
     if (s) s->setActive(false);
   for (auto& h : Highlights)
     if (h) h->setActive(false);
-  const int type = CharacterChoices::ShapeType;
+  const int type = chosen.ShapeType;
   const Ref<Object>* shape = itemOf(*this, Shapes, type, "Shapes");
   const Ref<Object>* highlight = itemOf(*this, Highlights, type, "Highlights");
   if (shape && *shape) (*shape)->setActive(true);
@@ -110,11 +111,11 @@ void PlayerStats::ApplyCharacterChoices() {
   ShapeRend = shape && *shape ? (*shape)->getComponent<MeshRenderer>() : nullptr;
   HighlightRend = highlight && *highlight ? (*highlight)->getComponent<MeshRenderer>() : nullptr;
   if (ShapeRend)
-    if (const MaterialPtr* m = itemOf(*this, PlayerMats, CharacterChoices::ShapeIndex, "PlayerMats"))
+    if (const MaterialPtr* m = itemOf(*this, PlayerMats, chosen.ShapeIndex, "PlayerMats"))
       ShapeRend->setMaterial(*m);
   if (HighlightRend)
     if (const MaterialPtr* m =
-            itemOf(*this, HighlightMats, CharacterChoices::HighlightIndex, "HighlightMats"))
+            itemOf(*this, HighlightMats, chosen.HighlightIndex, "HighlightMats"))
       HighlightRend->setMaterial(*m);
 
   if (Animator* a = object().getComponent<Animator>()) a->setController(controllerPathFor(type));

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
+#include "player/RunEvents.h"
 
 namespace bf {
 
@@ -40,7 +41,7 @@ void Checkpoint::onTriggerEnter(Collider& other) {
     return;
   }
   p->CheckPoint = checkpointIndex;
-  p->tally.checkpoints += 1;
+  p->runEvents().checkpointPassed.emit(*p, checkpointIndex);
   p->MaxSpeed += speedPlus;
   p->playEffect(0);
   if (levelManager) {

@@ -10,14 +10,14 @@ namespace bf {
 void ObjectSpawn::onFirstActivation() {
   for (const Ref<Object>& o : RandObjects)
     if (o) o->setActive(false);
-  int r = engine().random().range(0, 100);
+  int r = engine().courseRandom().range(0, 100);
   if (ChanceToSpawn > float(r)) Spawn();
 }
 
 void ObjectSpawn::Spawn() {
   if (RandObjects.empty()) return;
   int last = int(RandObjects.size()) - 1;
-  const Ref<Object>& o = RandObjects[size_t(std::clamp(engine().random().range(0, last + 1), 0, last))];
+  const Ref<Object>& o = RandObjects[size_t(std::clamp(engine().courseRandom().range(0, last + 1), 0, last))];
   if (o) o->setActive(true);
 }
 

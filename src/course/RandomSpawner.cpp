@@ -21,7 +21,7 @@ void RandomSpawner::onFirstActivation() {
 void RandomSpawner::SetItems() {
   const Set* sets[] = {&Set1, &Set2, &Set3, &Set4};
   // A draw forced by a scenario may lie outside the range; it is kept to the nearest set.
-  ActiveSet = *sets[std::clamp(engine().random().range(0, 4), 0, 3)];
+  ActiveSet = *sets[std::clamp(engine().courseRandom().range(0, 4), 0, 3)];
   Spawn();
 }
 

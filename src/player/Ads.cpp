@@ -5,12 +5,12 @@
 
 namespace bf {
 
-void showBanner() {
-  if (AdManager* ads = AdManager::instance.get()) ads->ShowBanner();
+void showBanner(Engine& engine) {
+  if (AdManager* ads = AdManager::instance(engine).get()) ads->ShowBanner();
 }
 
-void hideBanner() {
-  if (AdManager* ads = AdManager::instance.get()) ads->HideBanner();
+void hideBanner(Engine& engine) {
+  if (AdManager* ads = AdManager::instance(engine).get()) ads->HideBanner();
 }
 
 }  // namespace bf

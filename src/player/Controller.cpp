@@ -12,7 +12,7 @@ namespace bf {
 void Controller::Launch() {
   player->addImpulse({0, -10, 0});
   player->EnterNewState(kFalling);
-  player->playEffect(player->engine().random().range(7, 9));
+  player->playEffect(player->engine().cosmeticRandom().range(7, 9));
 }
 
 void Controller::HorizontalMovement(int index) {
@@ -38,7 +38,7 @@ void Controller::HorizontalMovement(int index) {
 
 void Controller::Pause(bool isPaused) {
   player->playEffect(9);
-  showBanner();
+  showBanner(player->engine());
   if (!isPaused) {
     player->EnterNewState(kPause);
     return;

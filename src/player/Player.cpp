@@ -8,6 +8,8 @@
 #include "attributes/PointsSystem.h"
 #include "attributes/SoundManager.h"
 #include "attributes/TimeManager.h"
+#include "course/Checkpoint.h"
+#include "course/CheckpointManager.h"
 #include "course/PowerUpManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -26,6 +28,7 @@
 #include "player/PlayerPause_State.h"
 #include "player/PlayerStateMachine.h"
 #include "player/PlayerStunned_State.h"
+#include "player/RunEvents.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ProgressionSave.h"
 #include "screens/HUD.h"
@@ -96,7 +99,7 @@ void Player::onFirstActivation() {
   // The light takes the colour the chosen shape's object has in the scene, before the character's own
   // material is put on it below.
   if (pLight && stats)
-    if (MeshRenderer* shape = stats->shapeRendererAt(CharacterChoices::ShapeType))
+    if (MeshRenderer* shape = stats->shapeRendererAt(CharacterChoices::of(engine()).ShapeType))
       pLight->color = shape->color();
   bounce->SetUp(*this);
   points->SetY(*this);
@@ -109,6 +112,29 @@ void Player::onFirstActivation() {
   SetAnimations();
   StartingPoint = object().position();
   playMusic(1);
+  runUnderWay_ = true;
+  runEvents().started.emit(*this);
+}
+
+void Player::onRemoved() {
+  if (!runUnderWay_) return;
+  runUnderWay_ = false;
+  runEvents().left.emit(*this);
+}
+
+std::vector<std::optional<Vec3>> Player::checkpointPositions() const {
+  std::vector<std::optional<Vec3>> out;
+  if (CheckpointManager* m = checkpointManager.get())
+    for (const Ref<Checkpoint>& c : m->checkpointLocs)
+      out.push_back(c ? std::optional<Vec3>(c->object().position()) : std::nullopt);
+  return out;
+}
+
+RunEvents& Player::runEvents() { return engine().system<RunEvents>(); }
+
+void Player::endRun() {
+  runUnderWay_ = false;
+  runEvents().ended.emit(*this);
 }
 
 void Player::onPhysicsStep() {

@@ -16,7 +16,9 @@
 // for most of its 0.9 s, some nine or ten units, the launch impulse of 10 throws it down at once, and the
 // steering force of 12 crosses the shaft in about a second.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "player/LifeTally.h"
 #include "platform/core/Component.h"
@@ -30,6 +32,7 @@
 namespace bf {
 
 class Achievements;
+class RunEvents;
 class AnimManager;
 class Animator;
 class Body;
@@ -97,6 +100,13 @@ class Player : public Component {
   void onPhysicsStep() override;
   void onFrame() override;
   void onContact(const Contact& contact) override;
+  void onRemoved() override;
+
+  // The engine's run events (RunEvents.h). The run is under way from the player's first activation until
+  // endRun(), which the Dead state calls as the last death's wait is over and which raises `ended` (each time:
+  // the debug panel can bring a player back); a player that goes with its run under way raises `left`.
+  RunEvents& runEvents();
+  void endRun();
 
   // The keyboard as the states read it in their physics steps: each key edge reaches exactly one step, also
   // from a frame that ran none or several (KeyLatch).
@@ -117,6 +127,9 @@ class Player : public Component {
   void addImpulse(Vec3 i);
   // Scales the velocity down to length MaxSpeed when it is longer, keeping its direction.
   void capVelocity();
+  // The positions of the course's checkpoints, in order; nullopt for one whose section is unloaded. A scene
+  // without a checkpoint manager (the practice shaft) has none.
+  std::vector<std::optional<Vec3>> checkpointPositions() const;
 
   // Guarded uses of the collaborators: each does nothing when the collaborator is missing.
   void playEffect(int clip);
@@ -142,6 +155,7 @@ class Player : public Component {
   std::unique_ptr<Bounce> bounce;
   KeyLatch keys_;
   bool wasAway_ = false;
+  bool runUnderWay_ = false;
   Ref<Body> body_;
   Ref<Collider> collider_;
 };

@@ -4,20 +4,17 @@
 #include "attributes/AnimManager.h"
 #include "attributes/PlayerStats.h"
 #include "attributes/PointsSystem.h"
-#include "course/Checkpoint.h"
-#include "course/CheckpointManager.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "player/Player.h"
+#include "player/RunEvents.h"
 #include "progression/ProgressionSave.h"
 #include "screens/HUD.h"
 #include "screens/PlayUIManager.h"
 #include "services/Achievements.h"
 #include "services/AdManager.h"
-#include "run/DailyRun.h"
 #include "services/Leaderboards.h"
-#include "services/LifetimeStats.h"
 
 namespace bf {
 
@@ -26,16 +23,6 @@ namespace {
 constexpr int kFirstDeathSound = 10, kDeathSoundsEnd = 13;  // effect sounds 10, 11 and 12
 constexpr int kGameOverMusic = 5;
 constexpr int kLearnTheTruthFrom = 4, kLeaveNoTraceFrom = 7;  // checkpoints reached
-
-// The positions of the course's checkpoints, in order; nullopt for one whose section is unloaded. A scene
-// without a checkpoint manager (the practice shaft) has none.
-std::vector<std::optional<Vec3>> courseCheckpoints(const Player& player) {
-  std::vector<std::optional<Vec3>> out;
-  if (CheckpointManager* m = player.checkpointManager.get())
-    for (const Ref<Checkpoint>& c : m->checkpointLocs)
-      out.push_back(c ? std::optional<Vec3>(c->object().position()) : std::nullopt);
-  return out;
-}
 
 }  // namespace
 
@@ -50,11 +37,11 @@ void PlayerDead_State::Enter() {
   }
   CheckAchievements();
   UpdateLeaderboards();
-  LifetimeStats::recordDeath(player);
+  player.runEvents().lifeLost.emit(player);
   player.points->PointsEarnedBeforeDeath = 0;
   if (player.save) player.save->SaveGame();  // the file, then `data` read back from it
   delay = 0;
-  player.playEffect(player.engine().random().range(kFirstDeathSound, kDeathSoundsEnd));
+  player.playEffect(player.engine().cosmeticRandom().range(kFirstDeathSound, kDeathSoundsEnd));
   if (player.AnimMan) player.AnimMan->SetDeathMats();
   player.animBool("isDead", true);
   if (player.AnimMan) player.AnimMan->SetObjPhysics(false);
@@ -92,10 +79,9 @@ void PlayerDead_State::Execute() {
 void PlayerDead_State::endRun() {
   Engine& e = player.engine();
   e.log().info("You Lose!");
-  LifetimeStats::recordRunEnd(player);
-  if (DailyRun* daily = e.findSystem<DailyRun>()) daily->postScore(player.points->PointsEarnedThisRun);
+  player.endRun();
   if (e.app().internetReachability() != Reachability::NotReachable)
-    if (AdManager* ads = AdManager::instance.get()) ads->ShowVideoAd();
+    if (AdManager* ads = AdManager::instance(player.engine()).get()) ads->ShowVideoAd();
   if (player.UIMan) player.UIMan->Death();
   player.object().setActive(false);
   player.playMusic(kGameOverMusic);
@@ -122,12 +108,13 @@ void PlayerDead_State::Exit() {
   player.animBool("isDead", false);
   if (player.AnimMan) player.AnimMan->ResetAll();
   if (Body* b = player.body()) b->isKinematic = false;
-  player.object().setPosition(respawnPoint(player.CheckPoint, courseCheckpoints(player), player.StartingPoint));
+  player.object().setPosition(respawnPoint(player.CheckPoint, player.checkpointPositions(), player.StartingPoint));
   player.points->SetY(player);
   if (player.stats) player.stats->ResetStats();
   if (player.hUD) player.hUD->DeathReset();
   player.setTrailEnabled(true);
   player.engine().log().info("exiting dead state");
+  player.runEvents().respawned.emit(player);
 }
 
 }  // namespace bf

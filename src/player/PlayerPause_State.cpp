@@ -25,7 +25,7 @@ void PlayerPause_State::Enter() {
   player.setGravity(false);
   if (player.pauseMenu) player.pauseMenu->setActive(true);
   showPauseButton(player, false);
-  showBanner();
+  showBanner(player.engine());
   player.animBool("isPaused", true);
   player.engine().log().info("entering pause state");
 }
@@ -39,7 +39,7 @@ void PlayerPause_State::Exit() {
   player.setGravity(true);
   if (player.pauseMenu) player.pauseMenu->setActive(false);
   showPauseButton(player, true);
-  hideBanner();
+  hideBanner(player.engine());
   player.animBool("isPaused", false);
   player.engine().log().info("exiting pause state");
 }

@@ -2,32 +2,25 @@
 #include "progression/CharacterChoices.h"
 
 #include "platform/app/Scenario.h"
-#include "platform/core/GameStatics.h"
+#include "platform/core/Engine.h"
 #include "progression/RecordCodec.h"
 
 namespace bf {
 
-void CharacterChoices::reset() {
-  chosen = {};
-}
-BF_STATIC_RESET(&CharacterChoices::reset)
+CharacterChoices& CharacterChoices::of(Engine& engine) { return engine.statics<CharacterChoices>(); }
 
-namespace {
-StaticRestore copyCharacterChoices() {
-  return [values = CharacterChoices::chosen] { CharacterChoices::chosen = values; };
-}
-}  // namespace
-BF_STATIC_COPY(&copyCharacterChoices)
-
-nlohmann::json characterChoicesJson() {
-  return recordJson(CharacterChoices::chosen);
+nlohmann::json characterChoicesJson(const CharacterChoices& choices) {
+  return recordJson(static_cast<const ChoiceData&>(choices));
 }
 
-bool setCharacterChoice(const std::string& field, const nlohmann::json& value) {
-  return bool(setRecordField(CharacterChoices::chosen, field, value, LoadContext{}));
+bool setCharacterChoice(CharacterChoices& choices, const std::string& field, const nlohmann::json& value) {
+  return bool(setRecordField(static_cast<ChoiceData&>(choices), field, value, LoadContext{}));
 }
 
-static const bool registeredWithDriver [[maybe_unused]] =
-    registerScenarioStatic("CharacterChoices", characterChoicesJson, setCharacterChoice);
+static const bool registeredWithDriver [[maybe_unused]] = registerScenarioStatic(
+    "CharacterChoices", [](Engine& e) { return characterChoicesJson(CharacterChoices::of(e)); },
+    [](Engine& e, const std::string& field, const nlohmann::json& value) {
+      return setCharacterChoice(CharacterChoices::of(e), field, value);
+    });
 
 }  // namespace bf

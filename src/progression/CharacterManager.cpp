@@ -19,8 +19,9 @@ void CharacterManager::onFirstActivation() {
   if (save) save->LoadGame();
   // Nothing chosen yet (a fresh install): the card the panel shows as chosen is the one a run plays, not the
   // starter values behind it. Nothing is saved until the player picks.
-  const int type = CharacterChoices::ShapeType;
-  if (!CharacterChoices::FirstTime && type >= 0 && size_t(type) < Characters.size() && Characters[size_t(type)])
+  const CharacterChoices& chosen = CharacterChoices::of(engine());
+  const int type = chosen.ShapeType;
+  if (!chosen.FirstTime && type >= 0 && size_t(type) < Characters.size() && Characters[size_t(type)])
     Characters[size_t(type)]->SetChoices(type);
   // The panel is opened only for the selection, and closed again whatever the scene had.
   if (CharacterPanel) CharacterPanel->setActive(true);
@@ -29,7 +30,7 @@ void CharacterManager::onFirstActivation() {
 }
 
 void CharacterManager::ShowPlayer() {
-  const int type = CharacterChoices::ShapeType;
+  const int type = CharacterChoices::of(engine()).ShapeType;
   if (type < 0 || size_t(type) >= Characters.size() || !Characters[size_t(type)]) {
     engine().log().error("[characters] " + object().path() + " has no character button for shape type " +
                          std::to_string(type));

@@ -59,13 +59,13 @@ void CharacterSelection::SetSave(int ShapeIndex) {
 }
 
 void CharacterSelection::SetChoices(int ShapeIndex) {
-  pickInto(CharacterChoices::chosen, ShapeIndex);
+  pickInto(CharacterChoices::of(engine()), ShapeIndex);
 }
 
 void CharacterSelection::SetShapeMat(int s) {
   if (!save) throwEmptyRef("ChoiceSave");
   save->ShapeIndex = s;
-  CharacterChoices::ShapeIndex = s;
+  CharacterChoices::of(engine()).ShapeIndex = s;
   SaveGame();
   if (achievements) achievements->UnlockBrandYourself();
 }
@@ -73,7 +73,7 @@ void CharacterSelection::SetShapeMat(int s) {
 void CharacterSelection::SetHighlightMat(int h) {
   if (!save) throwEmptyRef("ChoiceSave");
   save->HighlightIndex = h;
-  CharacterChoices::HighlightIndex = h;
+  CharacterChoices::of(engine()).HighlightIndex = h;
   SaveGame();
   if (achievements) achievements->UnlockBrandYourself();
 }

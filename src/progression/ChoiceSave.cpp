@@ -17,7 +17,7 @@ void ChoiceSave::LoadGame() {
 }
 
 void ChoiceSave::SetCharacterChoices() {
-  CharacterChoices::chosen = *this;
+  static_cast<ChoiceData&>(CharacterChoices::of(engine())) = *this;
 }
 
 void ChoiceSave::describe(Describe<ChoiceSave>& d) {

@@ -5,6 +5,7 @@
 
 #include "attributes/SoundManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -12,6 +13,22 @@
 #include "progression/ProgressionShopManager.h"
 
 namespace bf {
+
+namespace {
+
+// What the price shows once an attribute is bought to its top level, in the player's language.
+std::string maxedLabel(const std::string& upgrade) {
+  if (upgrade == "Speed") return tr("Max Speed");
+  if (upgrade == "Control") return tr("Max Control");
+  if (upgrade == "ItemDraw") return tr("Max ItemDraw");
+  if (upgrade == "Bounciness") return tr("Max Bounciness");
+  if (upgrade == "Breakability") return tr("Max Breakability");
+  if (upgrade == "Rockets") return tr("Max Rockets");
+  if (upgrade == "Lives") return tr("Max Lives");
+  return "Max " + upgrade;
+}
+
+}  // namespace
 
 void ProgressionShopOption::onCreate() {
   Manager = engine().findFirst<ProgressionShopManager>(true);
@@ -111,7 +128,7 @@ void ProgressionShopOption::UpdateUI() {
     if (k < MaxUpgrade)
       PointCostText->SetInt(priceAt(k).value_or(0));
     else
-      PointCostText->SetText("Max " + UpgradeType);
+      PointCostText->SetText(std::string_view(maxedLabel(UpgradeType)));
   }
   if (Manager) Manager->UpdateUI();
 }

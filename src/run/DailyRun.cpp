@@ -3,7 +3,10 @@
 
 #include <fmt/core.h>
 
+#include "attributes/PointsSystem.h"
 #include "platform/services/ServiceStore.h"
+#include "player/Player.h"
+#include "player/RunEvents.h"
 #include "services/LocalStore.h"
 
 namespace bf {
@@ -11,11 +14,8 @@ namespace bf {
 DailyRun::DailyRun(Engine& engine) : engine_(engine), today_(&DailyRun::utcToday) {}
 
 uint64_t DailyRun::seedFor(std::chrono::year_month_day day) {
-  // The day's number, spread over all 64 bits (splitmix64's finaliser): neighbouring days get unrelated seeds.
-  uint64_t z = uint64_t(int64_t(std::chrono::sys_days(day).time_since_epoch().count())) + 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+  // The day's number, spread over all 64 bits: neighbouring days get unrelated seeds.
+  return Random::spread(uint64_t(int64_t(std::chrono::sys_days(day).time_since_epoch().count())));
 }
 
 std::string DailyRun::keyFor(std::chrono::year_month_day day) {
@@ -40,13 +40,23 @@ void DailyRun::postScore(int64_t score) {
       engine_.log().info("[daily] " + keyFor(day_) + ": run of " + std::to_string(score) + " points");
 }
 
+namespace {
+// The daily board takes the run's points as the run ends.
+void listen(Engine& engine, RunEvents& events) {
+  (void)events.ended.connect([&engine](Player& player) {
+    if (DailyRun* daily = engine.findSystem<DailyRun>()) daily->postScore(player.points->PointsEarnedThisRun);
+  });
+}
+}  // namespace
+BF_RUN_LISTENER(&listen)
+
 void DailyRun::frameEnd() {
   if (!engine_.sceneChangePending()) {
     seeded_ = false;
     return;
   }
   if (!active_ || seeded_) return;
-  engine_.random().seed(seedFor(day_));
+  engine_.courseRandom().seed(seedFor(day_));
   seeded_ = true;
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
+#include "player/RunEvents.h"
 #include "run/RunRecorder.h"
 #include "run/RunRewind.h"
 #include "screens/DeathMenu.h"
@@ -40,6 +42,11 @@ RunRecorder* DeathReplay::watchable() {
 
 void DeathReplay::Offer() { watchable(); }
 
+void DeathReplay::onCreate() {
+  // After the recorder in the scene, so the run's recording has ended when this hears of it.
+  ended_ = engine().system<RunEvents>().ended.connect([this](Player&) { Offer(); });
+}
+
 void DeathReplay::Watch() {
   if (Playing) return;
   RunRecorder* recorder = watchable();
@@ -55,7 +62,7 @@ void DeathReplay::Watch() {
   Playing = Rewinding = true;
   if (DeathCanvas) DeathCanvas->setActive(false);
   if (ReplayCanvas) ReplayCanvas->setActive(true);
-  engine().system<RenderSystem>().showInstead({&rewind_->engine(), ReplayCanvas.get()});
+  engine().system<RenderSystem>().showInstead({rewind_->engine(), ReplayCanvas});
   engine().log().info(
       fmt::format("[replays] watching the last {:g} s before the final death again", Seconds));
   showTimeLeft();
@@ -80,7 +87,7 @@ void DeathReplay::showTimeLeft() {
   const double from = Rewinding ? fromTime_ : rewind_->gameTime();
   TimeLeft = float(std::max(0.0, endTime_ - from) / std::max(SlowMotion, 0.01f));
   if (TimeLeftText)
-    TimeLeftText->SetText(Rewinding ? std::string("REWINDING...")
+    TimeLeftText->SetText(Rewinding ? tr("REWINDING...")
                                     : fmt::format("x{:g}  {:.1f} s", SlowMotion, TimeLeft));
 }
 
@@ -102,8 +109,7 @@ void DeathReplay::finish(const char* why) {
 }
 
 void DeathReplay::onRemoved() {
-  // The window must stop showing the replayed run before its engine goes.
-  if (auto* render = engine().findSystem<RenderSystem>()) render->showInstead({});
+  ended_.disconnect();
   rewind_.reset();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Signal.h"
 
 namespace bf {
 
@@ -38,11 +39,12 @@ class DeathReplay : public Component {
   bool Rewinding = false;  // still getting to the stretch's start
   float TimeLeft = 0;      // real seconds of watching left
 
-  // When the end-of-run menu opens: the menu's WATCH AGAIN is put away if the run's end cannot be watched.
+  // As the run ends: the end-of-run menu's WATCH AGAIN is put away if the run's end cannot be watched.
   void Offer();
   void Watch();
   void Skip();
 
+  void onCreate() override;
   void onFrame() override;
   void onRemoved() override;
   static void describe(Describe<DeathReplay>& d);
@@ -60,6 +62,7 @@ class DeathReplay : public Component {
   void refuse(const std::string& why);
   void showTimeLeft();
 
+  ScopedConnection ended_;
   std::unique_ptr<RunRewind> rewind_;
   size_t fromFrame_ = 0;
   double fromTime_ = 0, endTime_ = 0;

@@ -19,9 +19,9 @@ namespace bf {
 
 namespace {
 
-// The chosen character the run was played with; a recording without one keeps the statics as they stand, and
-// so does one with a value the character file could not hold (ChoiceData.h), checked before any is taken.
-Status restoreChoices(const InputRecording& r) {
+// The chosen character the run was played with; a recording without one keeps the engine's as it stands, and so
+// does one with a value the character file could not hold (ChoiceData.h), checked before any is taken.
+Status restoreChoices(Engine& engine, const InputRecording& r) {
   if (r.value("choices").empty()) return {};
   nlohmann::json choices = nlohmann::json::parse(r.value("choices"), nullptr, false);
   if (!choices.is_object()) return Status::fail("its chosen character is damaged");
@@ -30,10 +30,11 @@ Status restoreChoices(const InputRecording& r) {
       if (m.name == field && value.is_number())
         if (std::string why = rangeProblem(m, value.get<double>()); !why.empty())
           return Status::fail("its chosen character is damaged: " + why);
-  const nlohmann::json before = characterChoicesJson();
+  CharacterChoices& chosen = CharacterChoices::of(engine);
+  const CharacterChoices before = chosen;
   for (const auto& [field, value] : choices.items())
-    if (!setCharacterChoice(field, value)) {
-      for (const auto& [name, old] : before.items()) (void)setCharacterChoice(name, old);
+    if (!setCharacterChoice(chosen, field, value)) {
+      chosen = before;
       return Status::fail("its chosen character's " + shownText(field) + " is damaged");
     }
   return {};
@@ -63,7 +64,7 @@ Status startReplay(Engine& engine, const InputRecording& r) {
   if (!s) return Status::fail("its save files cannot be set up: " + s.error());
   const std::string scene = r.value("scene").empty() ? "Play" : r.value("scene");
   if (!engine.sceneExists(scene)) return Status::fail("it was played on \"" + scene + "\", which this game has not");
-  if (s = restoreChoices(r); !s) return s;
+  if (s = restoreChoices(engine, r); !s) return s;
   if (s = restoreDay(engine, r); !s) return s;
   engine.system<InputReplay>().play(r);
   return engine.loadSceneNow(scene);

@@ -17,8 +17,8 @@
 #include "run/RunFingerprint.h"
 #include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
+#include "player/RunEvents.h"
 #include "run/DailyRun.h"
-#include "services/LifetimeStats.h"
 
 namespace bf {
 namespace {
@@ -102,20 +102,27 @@ Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
 }
 
 void RunRecorder::onCreate() {
+  // Connected before anything later in the scene, the recording has ended when they hear of the run's end.
+  RunEvents& events = engine().system<RunEvents>();
+  events_[0] = events.started.connect([this](Player& p) { player_ = &p; });
+  events_[1] = events.lifeLost.connect([this](Player&) {
+    if (!finished_) death_ = {framesSoFar(), engine().time().time()};
+  });
+  events_[2] = events.ended.connect([this](Player&) { EndRun(); });
   auto& replay = engine().system<InputReplay>();
   times_.assign(1, {0, engine().time().time()});
   if (replay.playing() && !replay.finished()) {
-    engine().random().seed(replay.played().seed);
+    engine().seedRandom(replay.played().seed);
     return;
   }
   // A run started after a watched replay is the player's own again.
   replay.stopPlaying();
-  uint64_t seed = engine().random().nextSeed();
-  engine().random().seed(seed);
+  uint64_t seed = engine().courseRandom().nextSeed();
+  engine().seedRandom(seed);
   // The chosen character as the run takes it (the menus may have changed it since its file was written), and the
   // day of a daily run, whose course draws come from the day.
   std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""},
-                                            {"choices", characterChoicesJson().dump()}};
+                                            {"choices", characterChoicesJson(CharacterChoices::of(engine())).dump()}};
   if (DailyRun* daily = engine().findSystem<DailyRun>(); daily && daily->active()) values["daily"] = daily->dayKey();
   for (const SaveEntry& e : kSaves) {
     std::array<uint8_t, 4096> buffer;
@@ -149,12 +156,15 @@ void RunRecorder::noteWhereItStands() {
   const double now = engine().time().time();
   if (now > times_.back().second) times_.emplace_back(frames, now);
   while (times_.size() > 1 && times_[1].second < now - KeptSeconds) times_.pop_front();
-  Player* player = player_.get();
-  if (!player || player->curState == kPauseName) return;
-  // A pause during the death's wait comes back to the same death.
-  if (player->curState == kDeadName && lastState_ != kDeadName) death_ = {frames, now};
-  if (player->curState != kIdleName && player->curState != kCinematicName) launched_ = true;
-  lastState_ = player->curState;
+}
+
+bool RunRecorder::launched() const {
+  if (death_) return true;
+  const Player* player = player_.get();
+  if (!player) return false;
+  // Only a death brings the player back to Idle, and a pause keeps the state it interrupted.
+  const std::string& state = player->curState == kPauseName ? player->lastState : player->curState;
+  return state != kIdleName && state != kCinematicName;
 }
 
 const InputRecording* RunRecorder::finishedRun() const {
@@ -190,7 +200,7 @@ void RunRecorder::finish(std::map<std::string, std::string> end) {
     return;
   }
   InputRecording rec = replay->stopRecording(end);
-  if (!launched_) {
+  if (!launched()) {
     engine().log().info("[replays] the run ended before its launch: it is not kept");
     return;
   }
@@ -227,13 +237,9 @@ void RunRecorder::finish(std::map<std::string, std::string> end) {
   engine().log().info("[replays] run kept as " + folder + "/" + name + " (" + score + " points)");
 }
 
-void RunRecorder::onFirstActivation() { player_ = engine().findFirst<Player>(); }
-
 void RunRecorder::onRemoved() {
-  auto* replay = engine().findSystem<InputReplay>();
-  const bool leftMidway = replay && replay->recording() && !finished_;
+  for (ScopedConnection& c : events_) c.disconnect();
   LeaveRun();
-  if (Player* player = player_.get(); player && leftMidway) LifetimeStats::recordAbandonedRun(*player);
 }
 
 void RunRecorder::describe(Describe<RunRecorder>& d) {

@@ -6,8 +6,8 @@
 // files the run started with ("prog.data", "char.data": the upgrade levels and the character), and at its end the
 // run's points and its fingerprint (RunFingerprint.h), which a replay must reach again. While a replay plays, it
 // takes the replay's seed and records nothing. A run the player leaves before its end (the pause menu's main
-// menu, quitting) still counts in the lifetime statistics: being first in the scene, the recorder goes before
-// the player does.
+// menu, quitting) is kept as it was left: being first in the scene, the recorder goes before the player does.
+// It hears of the run through its events (player/RunEvents.h): the player, the deaths and the run's end.
 //
 // It also keeps what watching the end of the run again needs: the recording once the run is over, where the
 // final death came and where play stood a few seconds before it (frames played, game time).
@@ -19,6 +19,7 @@
 #include "platform/core/InputRecording.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Signal.h"
 
 namespace bf {
 
@@ -52,7 +53,6 @@ public:
   std::optional<FinalStretch> finalStretch(double seconds) const;
 
   void onCreate() override;
-  void onFirstActivation() override;
   void onFrame() override;
   void onRemoved() override;
   static void describe(Describe<RunRecorder>& d);
@@ -69,11 +69,11 @@ private:
   bool finished_ = false;
   // Frames played and game time at each frame that moved the clock on, the last KeptSeconds of them.
   std::deque<std::pair<size_t, double>> times_;
-  std::string lastState_;  // the player's state, pauses left out
   std::optional<std::pair<size_t, double>> death_;  // the last death's frame and game time
   // Whether the player ever left the start (the opening and the hang before the launch). A run quit before that
   // is not kept: it holds nothing worth watching and would push a real run out of the last ones kept.
-  bool launched_ = false;
+  bool launched() const;
+  ScopedConnection events_[3];
 };
 
 }  // namespace bf

@@ -10,63 +10,39 @@
 
 namespace bf {
 
-template <class F>
-void RunRewind::inside(F&& f) {
-  struct Swap {
-    RunRewind& self;
-    GameStaticsCopy host = GameStaticsCopy::take();
-    explicit Swap(RunRewind& r) : self(r) { self.statics_.restore(); }
-    ~Swap() {
-      self.statics_ = GameStaticsCopy::take();
-      host.restore();
-    }
-  } swap(*this);
-  f();
-}
-
 Result<std::unique_ptr<RunRewind>> RunRewind::start(Engine& host, const InputRecording& run) {
   std::unique_ptr<RunRewind> r(new RunRewind());
   if (r->folder_.path().empty()) return Error{"no temporary folder can be made to play it in"};
-  Status started;
-  r->inside([&] {
-    // As a fresh start of the game would have them; the recording brings the chosen character.
-    resetGameStatics();
-    EngineConfig config;
-    config.assetsDir = host.assetsDir();
-    config.dataDir = r->folder_.path();
-    config.seed = run.seed;
-    config.frameRate = host.config().frameRate;
-    r->engine_ = std::make_unique<Engine>(config);
-    Engine& e = *r->engine_;
-    e.log().setConsole(false);
-    e.app().setOffline(true);
-    // The systems its picture is drawn from exist before its scene, as in the window.
-    e.system<RenderSystem>();
-    e.system<UiSystem>();
-    e.system<ScreenEffects>().setReducedFlashing(host.system<ScreenEffects>().reducedFlashing());
-    started = startReplay(e, run);
-  });
-  if (!started) return Error{started.error()};
+  EngineConfig config;
+  config.assetsDir = host.assetsDir();
+  config.dataDir = r->folder_.path();
+  config.seed = run.seed;
+  config.frameRate = host.config().frameRate;
+  r->engine_ = std::make_unique<Engine>(config);
+  Engine& e = *r->engine_;
+  e.log().setConsole(false);
+  e.app().setOffline(true);
+  // The systems its picture is drawn from exist before its scene, as in the window.
+  e.system<RenderSystem>();
+  e.system<UiSystem>();
+  e.system<ScreenEffects>().setReducedFlashing(host.system<ScreenEffects>().reducedFlashing());
+  if (Status started = startReplay(e, run); !started) return Error{started.error()};
   return r;
 }
 
-RunRewind::~RunRewind() {
-  inside([&] { engine_.reset(); });
-}
+RunRewind::~RunRewind() = default;
 
 bool RunRewind::catchUp(size_t frames, size_t budget) {
   auto& replay = engine_->system<InputReplay>();
-  inside([&] {
-    for (size_t i = 0; i < budget && replay.framesPlayed() < frames && !replay.finished(); ++i)
-      engine_->frame(replay.playNext(0));
-  });
+  for (size_t i = 0; i < budget && replay.framesPlayed() < frames && !replay.finished(); ++i)
+    engine_->frame(replay.playNext(0));
   return replay.framesPlayed() >= frames || replay.finished();
 }
 
 bool RunRewind::step() {
   auto& replay = engine_->system<InputReplay>();
   if (replay.finished()) return false;
-  inside([&] { engine_->frame(replay.playNext(0)); });
+  engine_->frame(replay.playNext(0));
   return true;
 }
 

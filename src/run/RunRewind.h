@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recorded run played again quietly in an engine of its own, for watching its end: headless backends, a
-// temporary data folder holding the saves the run started from, and the game's statics of its own (the chosen
-// character, the ad manager) swapped in only while it runs. First played up to a chosen frame as fast as it
-// goes, then frame by frame while the window shows its picture. Nothing it does reaches the player's saves,
-// services, statistics or statics.
+// temporary data folder holding the saves the run started from, and, being an engine, game statics of its own
+// (the chosen character, the ad manager). First played up to a chosen frame as fast as it goes, then frame by
+// frame while the window shows its picture. Nothing it does reaches the player's saves, services, statistics
+// or statics.
 #include <memory>
 
-#include "platform/core/GameStatics.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/Result.h"
 #include "platform/core/TempFolder.h"
@@ -38,13 +37,9 @@ class RunRewind {
 
  private:
   RunRewind() : folder_("bitfall-rewind") {}
-  // Runs `f` with this run's statics in place, the host's put back after.
-  template <class F>
-  void inside(F&& f);
 
   TempFolder folder_;
   std::unique_ptr<Engine> engine_;
-  GameStaticsCopy statics_;
 };
 
 }  // namespace bf

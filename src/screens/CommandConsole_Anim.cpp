@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
+#include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
 
 namespace bf {
@@ -21,7 +22,7 @@ void CommandConsole_Anim::onFirstActivation() {
   startSequence(sequence(sentences.at(size_t(sentenceIndex))));
 }
 
-int CommandConsole_Anim::draw() { return engine().random().range(0, int(sentences.size())); }
+int CommandConsole_Anim::draw() { return engine().cosmeticRandom().range(0, int(sentences.size())); }
 
 int CommandConsole_Anim::indexDraw() {
   int i = draw();
@@ -38,7 +39,9 @@ Sequence CommandConsole_Anim::sequence(std::u16string text) {
     text = sentences.at(size_t(sentenceIndex));
   }
   while (!Startnext) {
-    for (char16_t letter : text) {
+    // Typed in the player's language; the story's fields stay the English the scene gives.
+    const std::u16string shown = trLabel(text);
+    for (char16_t letter : shown) {
       dialogueText->SetText(dialogueText->text + letter);
       co_await wait(kLetterWait);
       if (size_t(letter) > text.size()) Startnext = true;

@@ -95,7 +95,7 @@ void DeathMenu::WatchAd() {
     return;
   }
   p->Add(p->PointsEarnedThisRun);
-  if (AdManager* ads = AdManager::instance.get()) ads->ShowRewardedVideoAd();
+  if (AdManager* ads = AdManager::instance(engine()).get()) ads->ShowRewardedVideoAd();
   UpdateUI();
   p->PointsEarnedThisRun = 0;
   save->SaveGame();

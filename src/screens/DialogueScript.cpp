@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Format.h"
+#include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
 
 namespace bf {
@@ -44,7 +45,9 @@ Sequence DialogueScript::sentenceSequence(std::u16string text) {
     text = sentences.at(0);
   }
   while (!Startnext) {
-    for (char16_t letter : text) {
+    // Typed in the player's language; the story's fields stay the English the scene gives.
+    const std::u16string shown = trLabel(text);
+    for (char16_t letter : shown) {
       append(dialogueText, letter);
       append(dialogueText2, letter);
       append(dialogueText3, letter);
@@ -66,7 +69,9 @@ Sequence DialogueScript::responseSequence(std::u16string text) {
     text = Responses.at(0);
   }
   while (!StartResponse) {
-    for (char16_t letter : text) {
+    // Typed in the player's language; the story's fields stay the English the scene gives.
+    const std::u16string shown = trLabel(text);
+    for (char16_t letter : shown) {
       append(Responsetext, letter);
       append(Responsetext2, letter);
       co_await wait(kLetterWait);

@@ -14,7 +14,7 @@ void show(const std::vector<Ref<Object>>& row, int index, bool on) { row.at(size
 }  // namespace
 
 int Level3_Imageswapper::draw(const std::vector<Ref<Object>>& row) {
-  return engine().random().range(0, int(row.size()));
+  return engine().cosmeticRandom().range(0, int(row.size()));
 }
 
 void Level3_Imageswapper::onFirstActivation() {

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
 
 namespace bf {
@@ -17,7 +18,18 @@ std::string upper(std::string s) {
   return s;
 }
 
-const char* onOff(bool on) { return on ? "ON" : "OFF"; }
+std::string onOff(bool on) { return on ? tr("ON") : tr("OFF"); }
+
+// An action as the panel names it, in capitals.
+std::string actionLabel(Action a) {
+  switch (a) {
+    case Action::Launch: return tr("LAUNCH");
+    case Action::Left: return tr("LEFT");
+    case Action::Right: return tr("RIGHT");
+    case Action::Glitch: return tr("GLITCH");
+    default: return tr("PAUSE");
+  }
+}
 
 }  // namespace
 
@@ -28,21 +40,21 @@ void OptionsMenu::onEnabled() {
 
 void OptionsMenu::Refresh() {
   const PlayerOptions& o = engine().app().options();
-  if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(fmt::format("FULL SCREEN: {}", onOff(o.fullscreen))));
-  if (flashLabel) flashLabel->SetText(std::string_view(fmt::format("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
-  if (gamepadLabel) gamepadLabel->SetText(std::string_view(fmt::format("GAMEPAD: {}", onOff(o.gamepad))));
+  if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(trFormat("FULL SCREEN: {}", onOff(o.fullscreen))));
+  if (flashLabel) flashLabel->SetText(std::string_view(trFormat("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
+  if (gamepadLabel) gamepadLabel->SetText(std::string_view(trFormat("GAMEPAD: {}", onOff(o.gamepad))));
   for (size_t i = 0; i < keyLabels.size() && i < size_t(Action::Count); ++i)
     if (keyLabels[i]) {
       const auto& keys = o.keys[i];
       std::string key = int(i) == waitingFor_ ? "..." : keys.empty() ? "-" : upper(keys.front());
-      keyLabels[i]->SetText(std::string_view(fmt::format("{}: {}", upper(actionName(Action(i))), key)));
+      keyLabels[i]->SetText(std::string_view(trFormat("{}: {}", actionLabel(Action(i)), key)));
     }
 }
 
 void OptionsMenu::change(const PlayerOptions& o, const std::string& said) {
   if (Status st = engine().app().setOptions(o); !st) {
     engine().log().warning("[options] " + st.error());
-    say("> could not save the options: " + st.error());
+    say(trFormat("> could not save the options: {}", st.error()));
   } else {
     say(said);
   }
@@ -56,19 +68,19 @@ void OptionsMenu::say(const std::string& text) {
 void OptionsMenu::ToggleFullscreen() {
   PlayerOptions o = engine().app().options();
   o.fullscreen = !o.fullscreen;
-  change(o, o.fullscreen ? "> full screen" : "> in a window");
+  change(o, o.fullscreen ? tr("> full screen") : tr("> in a window"));
 }
 
 void OptionsMenu::ToggleReducedFlashing() {
   PlayerOptions o = engine().app().options();
   o.reducedFlashing = !o.reducedFlashing;
-  change(o, o.reducedFlashing ? "> the glitch is toned down" : "> the glitch flickers again");
+  change(o, o.reducedFlashing ? tr("> the glitch is toned down") : tr("> the glitch flickers again"));
 }
 
 void OptionsMenu::ToggleGamepad() {
   PlayerOptions o = engine().app().options();
   o.gamepad = !o.gamepad;
-  change(o, o.gamepad ? "> gamepads on" : "> gamepads off");
+  change(o, o.gamepad ? tr("> gamepads on") : tr("> gamepads off"));
 }
 
 void OptionsMenu::Rebind(int action) {
@@ -78,7 +90,7 @@ void OptionsMenu::Rebind(int action) {
   }
   waitingFor_ = action;
   askedAt_ = engine().time().frameCount();
-  say(fmt::format("> press a key for {} (escape: keep it)", upper(actionName(Action(action)))));
+  say(trFormat("> press a key for {} (escape: keep it)", actionLabel(Action(action))));
   Refresh();
 }
 
@@ -89,17 +101,17 @@ void OptionsMenu::onFrame() {
   Action action = Action(waitingFor_);
   waitingFor_ = -1;
   if (key == "Escape") {
-    say("> unchanged");
+    say(tr("> unchanged"));
     Refresh();
     return;
   }
   PlayerOptions o = engine().app().options();
   if (Status st = rebind(o, action, key); !st) {
-    say("> " + st.error() + ": choose another");
+    say(trFormat("> {}: choose another", st.error()));
     Refresh();
     return;
   }
-  change(o, fmt::format("> {} is now {}", upper(actionName(action)), upper(key)));
+  change(o, trFormat("> {} is now {}", actionLabel(action), upper(key)));
 }
 
 void OptionsMenu::describe(Describe<OptionsMenu>& d) {

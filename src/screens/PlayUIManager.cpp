@@ -6,9 +6,7 @@
 #include "platform/core/Engine.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
-#include "run/RunRecorder.h"
 #include "screens/DeathMenu.h"
-#include "run/DeathReplay.h"
 
 namespace bf {
 
@@ -43,8 +41,6 @@ void PlayUIManager::Death() {
   if (m->DFPanel) m->DFPanel->setActive(false);
   Player* player = engine().findFirst<Player>();
   if (player && player->points && player->save) m->SetDeathMenu(*player->points, *player->save);
-  if (auto* recorder = engine().findFirst<RunRecorder>()) recorder->EndRun();
-  if (auto* replay = engine().findFirst<DeathReplay>()) replay->Offer();
 }
 
 void PlayUIManager::describe(Describe<PlayUIManager>& d) {

@@ -7,18 +7,25 @@
 
 namespace bf {
 
-Ref<AdManager> AdManager::instance;
+namespace {
+struct TheAdManager {
+  Ref<AdManager> instance;
+};
+}  // namespace
+
+Ref<AdManager>& AdManager::instance(Engine& engine) { return engine.statics<TheAdManager>().instance; }
 
 AdsClient& AdManager::ads() const {
   return engine().system<ServicesSystem>().adsClient();
 }
 
 void AdManager::onCreate() {
-  if (instance && instance.get() != this) {
+  Ref<AdManager>& first = instance(engine());
+  if (first && first.get() != this) {
     engine().remove(object());
     return;
   }
-  instance = this;
+  first = this;
   engine().keepAcrossLoads(object());
   store_id = engine().system<ServicesSystem>().adStoreId();
 }
@@ -37,7 +44,7 @@ void AdManager::onRemoved() {
 }
 
 void AdManager::CallVideo() {
-  instance->ShowVideoAd();
+  instance(engine())->ShowVideoAd();
 }
 
 void AdManager::ShowVideoAd() {
@@ -49,7 +56,7 @@ void AdManager::ShowRewardedVideoAd() {
 }
 
 void AdManager::ShowBanner() {
-  instance->ShowBannerWhenReady();
+  instance(engine())->ShowBannerWhenReady();
 }
 
 void AdManager::ShowBannerWhenReady() {

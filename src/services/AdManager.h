@@ -15,9 +15,9 @@ namespace bf {
 
 class AdManager : public Component, public AdsListener {
  public:
-  // The one ad manager of the app run; empty until one is made (and once it is gone, or after
-  // resetServiceStatics()).
-  static Ref<AdManager> instance;
+  // The one ad manager of the engine's run of the game, one of its game statics; empty until one is made (and
+  // once it is gone).
+  static Ref<AdManager>& instance(Engine& engine);
 
   std::string Video_ad = "video";
   bool testbool = false;

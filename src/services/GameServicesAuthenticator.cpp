@@ -6,17 +6,25 @@
 
 namespace bf {
 
-std::weak_ptr<GameServicesClient> GameServicesAuthenticator::platform;
+namespace {
+struct TheServicesClient {
+  std::weak_ptr<GameServicesClient> platform;
+};
+}  // namespace
+
+std::weak_ptr<GameServicesClient>& GameServicesAuthenticator::platform(Engine& engine) {
+  return engine.statics<TheServicesClient>().platform;
+}
 
 void GameServicesAuthenticator::onCreate() {
-  std::shared_ptr<GameServicesClient> client = platform.lock();
+  std::shared_ptr<GameServicesClient> client = platform(engine()).lock();
   if (!client) {
     client = engine().system<ServicesSystem>().gameServicesClient();
     GameServicesConfig config;
     client->initialize(config);
     client->setDebugLogging(true);
     client->activate();
-    platform = client;
+    platform(engine()) = client;
   }
   // The outcome arrives later; by then this authenticator may have gone with its scene.
   Ref<GameServicesAuthenticator> self(this);

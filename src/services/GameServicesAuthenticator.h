@@ -15,9 +15,9 @@ class GameServicesClient;
 
 class GameServicesAuthenticator : public Component {
  public:
-  // The set-up, activated client, shared by every authenticator for the app run; empty until the first one
-  // has set it up (and again once the engine that made it is gone, or after resetServiceStatics()).
-  static std::weak_ptr<GameServicesClient> platform;
+  // The set-up, activated client, shared by every authenticator of the engine (one of its game statics); empty
+  // until the first one has set it up.
+  static std::weak_ptr<GameServicesClient>& platform(Engine& engine);
 
   Ref<Object> AchievementsButton;
   Ref<Object> AchievementsImages;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The player's lifetime statistics, kept by the local game services (ServiceStore, one transaction per
-// change, so a crash leaves all of a change or none of it). Each death adds what the life did (the Player's
-// LifeTally and its run counters), each run end counts the run and keeps the best run; the statistics panel
-// of the main menu shows them (OpenStatistics, on its "STATS" button). A run left before its end counts too.
+// The player's lifetime statistics, kept by the local game services (ServiceStore). A run's events add to them
+// (run/RunStatistics.cpp); the statistics panel of the main menu shows them (OpenStatistics, on its "STATS"
+// button).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,8 +13,6 @@
 #include "platform/core/Registry.h"
 
 namespace bf {
-
-class Player;
 
 class LifetimeStats : public Component {
  public:
@@ -31,14 +28,6 @@ class LifetimeStats : public Component {
   static constexpr const char* kBestRun = "best_run";  // the most points of one run
   static constexpr const char* kSeconds = "seconds";   // of play
 
-  // At a death, before the life's points are cleared; the player's tally starts again.
-  static void recordDeath(Player& player);
-  // At the end of a run, after its last death was recorded.
-  static void recordRunEnd(Player& player);
-  // When a run is left before its end (the pause menu's main menu, quitting the game): it was a run, and its
-  // last life's distance, time, breakables, glitches, checkpoints and loops count; not as a death, and not its
-  // points, which only a death banks.
-  static void recordAbandonedRun(Player& player);
   // The panel's rows (label, value as shown), in the panel's order; a statistic never kept shows as 0.
   static std::vector<std::pair<std::string, std::string>> rows(const std::map<std::string, int64_t>& stats);
   // The same, then the points of the player's recent runs (latest first): "Last run", "Last run - 1"...

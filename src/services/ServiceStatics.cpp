@@ -1,38 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "services/ServiceStatics.h"
-
+// The services' game statics as the scenario driver reads them: "static:GameServicesAuthenticator" ({"platform":
+// true once set up}) and "static:AdManager" ({"instance": path}).
 #include "platform/app/Scenario.h"
-#include "platform/core/GameStatics.h"
 #include "platform/core/FieldCodec.h"
 #include "services/AdManager.h"
 #include "services/GameServicesAuthenticator.h"
 
 namespace bf {
 
-void resetServiceStatics() {
-  GameServicesAuthenticator::platform.reset();
-  AdManager::instance.reset();
-}
-BF_STATIC_RESET(&resetServiceStatics)
-
-namespace {
-StaticRestore copyServiceStatics() {
-  return [platform = GameServicesAuthenticator::platform, ads = AdManager::instance] {
-    GameServicesAuthenticator::platform = platform;
-    AdManager::instance = ads;
-  };
-}
-}  // namespace
-BF_STATIC_COPY(&copyServiceStatics)
-
 namespace {
 
-const bool kAuthenticatorStatic [[maybe_unused]] = registerScenarioStatic("GameServicesAuthenticator", [] {
-  return json{{"platform", !GameServicesAuthenticator::platform.expired()}};
+const bool kAuthenticatorStatic [[maybe_unused]] = registerScenarioStatic("GameServicesAuthenticator", [](Engine& e) {
+  return json{{"platform", !GameServicesAuthenticator::platform(e).expired()}};
 });
 
-const bool kAdManagerStatic [[maybe_unused]] = registerScenarioStatic("AdManager", [] {
-  return json{{"instance", FieldCodec<Ref<AdManager>>::save(AdManager::instance)}};
+const bool kAdManagerStatic [[maybe_unused]] = registerScenarioStatic("AdManager", [](Engine& e) {
+  return json{{"instance", FieldCodec<Ref<AdManager>>::save(AdManager::instance(e))}};
 });
 
 }  // namespace

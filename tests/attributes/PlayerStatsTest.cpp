@@ -46,17 +46,17 @@ TEST_F(Stats, WithNoCharacterChosenTheStarterBonusIsAdded) {
 }
 
 TEST_F(StatsWith, AChosenCharacterReplacesTheStarterBonusAndSetsTheLook) {
-  CharacterChoices::FirstTime = true;
-  CharacterChoices::Speed = 2.5f;
-  CharacterChoices::Control = 0.5f;
-  CharacterChoices::ItemDraw = 0;
-  CharacterChoices::Bounciness = 5;
-  CharacterChoices::Breakability = 2;
-  CharacterChoices::Glitches = 0;
-  CharacterChoices::Lives = 1;
-  CharacterChoices::ShapeType = 2;
-  CharacterChoices::ShapeIndex = 4;
-  CharacterChoices::HighlightIndex = 2;
+  CharacterChoices::of(*engine).FirstTime = true;
+  CharacterChoices::of(*engine).Speed = 2.5f;
+  CharacterChoices::of(*engine).Control = 0.5f;
+  CharacterChoices::of(*engine).ItemDraw = 0;
+  CharacterChoices::of(*engine).Bounciness = 5;
+  CharacterChoices::of(*engine).Breakability = 2;
+  CharacterChoices::of(*engine).Glitches = 0;
+  CharacterChoices::of(*engine).Lives = 1;
+  CharacterChoices::of(*engine).ShapeType = 2;
+  CharacterChoices::of(*engine).ShapeIndex = 4;
+  CharacterChoices::of(*engine).HighlightIndex = 2;
   load();
   const PlayerStats& s = stats();
   EXPECT_FLOAT_EQ(s.Speed, 2.5f);

@@ -14,7 +14,6 @@
 #include "course/LevelManager.h"
 #include "player/Player.h"
 #include "progression/CharacterChoices.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
@@ -23,16 +22,8 @@ using Strings = std::vector<std::string>;
 
 class LapTest : public EngineFixture {
  protected:
-  LapTest() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
-  ~LapTest() override {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
   void SetUp() override {
-    engine->random().seed(7);
+    engine->courseRandom().seed(7);
     Status s = engine->loadSceneNow("Play");
     ASSERT_TRUE(s.ok()) << s.error();
     pilot = std::make_unique<Autopilot>(*engine, obj("Player"));

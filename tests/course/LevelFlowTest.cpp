@@ -94,14 +94,14 @@ TEST_F(LevelFlowTest, ALapRunsThroughNineCheckpointsAndLoopsBackToTheTop) {
 }
 
 TEST_F(LevelFlowTest, ACheckpointPassedTwiceInARowOnlyDrawsItsSetAgain) {
-  engine->random().force(0);  // Set1: A alone
+  engine->courseRandom().force(0);  // Set1: A alone
   pass("CP1");
   EXPECT_TRUE(obj("CP1/A").activeSelf());
   const float speed = runner().MaxSpeed;
   played();
   engine->log().take();
 
-  engine->random().force(1);  // Set2: B alone
+  engine->courseRandom().force(1);  // Set2: B alone
   pass("CP1");
   EXPECT_FALSE(obj("CP1/A").activeSelf());
   EXPECT_TRUE(obj("CP1/B").activeSelf());

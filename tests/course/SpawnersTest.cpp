@@ -28,7 +28,7 @@ TEST_F(SpawnersTest, ARandomSpawnerShowsExactlyTheDrawnSet) {
   const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {2, true, false, true}, {3, false, false, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.draw);
-    engine->random().force(k.draw);
+    engine->courseRandom().force(k.draw);
     loadJson(R"({"objects": [{"name": "S", "components": [{"type": "RandomSpawner", "Set1": ["S/A"], "Set2": ["S/B"],
                  "Set3": ["S/A", "S/C"], "Set4": []}], "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]})");
     EXPECT_EQ(shown("S/A"), k.a);
@@ -53,15 +53,15 @@ TEST_F(SpawnersTest, AChanceObjectShowsOneCandidateWhenTheChanceBeatsTheDraw) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.chance) + " " + std::to_string(k.draws[0]) + " " + k.candidates);
-    engine->random().clearForced();
-    for (int d : k.draws) engine->random().force(d);
+    engine->courseRandom().clearForced();
+    for (int d : k.draws) engine->courseRandom().force(d);
     loadJson(std::string(R"({"objects": [{"name": "O", "components": [{"type": "ObjectSpawn", "ChanceToSpawn": )") +
              k.chance + R"(, "RandObjects": )" + k.candidates + R"(}], "children": [{"name": "X"}, {"name": "Y"}]}]})");
     EXPECT_EQ(shown("O/X"), k.shownIndex == 0);
     EXPECT_EQ(shown("O/Y"), k.shownIndex == 1);
   }
   // With no candidates there is nothing to show, and nothing else is touched.
-  engine->random().clearForced();
+  engine->courseRandom().clearForced();
   loadJson(R"({"objects": [{"name": "O", "components": [{"type": "ObjectSpawn", "ChanceToSpawn": 100, "RandObjects": []}],
                "children": [{"name": "X", "active": false}, {"name": "Y"}]}]})");
   EXPECT_FALSE(shown("O/X"));

@@ -2,14 +2,14 @@
 // Fuzzes a replay played through the whole game, as `bitfall --replay FILE --headless` plays it: the recorded
 // saves put back, the character, the day of a daily run, then every frame on the real scenes and assets. The
 // input's last four bytes are made the right checksum, so that mutations reach the game. Each input runs in an
-// engine of its own on a data folder of its own, with the game's statics reset, and at most ten seconds of its
-// frames, so that one input stays far inside the run's time limit. Nothing may crash, hang or read out of bounds.
+// engine of its own (and so with the game's statics of its own, fresh) on a data folder of its own, and at most
+// ten seconds of its frames, so that one input stays far inside the run's time limit. Nothing may crash, hang or
+// read out of bounds.
 #include <cstdint>
 #include <sstream>
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/GameStatics.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/TempFolder.h"
 #include "run/ReplayCommand.h"
@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kMaxFrames = 600;
   if (rec->frames.size() > kMaxFrames) rec->frames.resize(kMaxFrames);
 
-  bf::resetGameStatics();
   bf::TempFolder folder("bitfall-fuzz-replay");
   bf::EngineConfig config;
   config.dataDir = folder.path();
@@ -38,6 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)bf::finishReplayHeadless(engine, "fuzz.bfr", report);
     }
   }
-  bf::resetGameStatics();
   return 0;
 }

@@ -214,7 +214,7 @@ TEST_F(DeadState, EntryReportsTheDeathAndPlaysADeathSound) {
     player().points->PointsEarnedBeforeDeath = 6;
     save().TotalPoints = 321;
     effects();
-    engine->random().force(sound);
+    engine->cosmeticRandom().force(sound);
     kill();
     std::vector<std::string> expected = {inc(G::achievement_hello_world, 6), inc(G::achievement_stack_overflow, 6),
                                          inc(G::achievement_err_404, 6), inc(G::achievement_hack_the_planet, 6)};

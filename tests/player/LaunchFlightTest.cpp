@@ -61,7 +61,7 @@ TEST_F(LaunchAndFlight, IdleHangsStillUntilSpaceLaunchesDownward) {
   run(1);
   EXPECT_NEAR(player().object().position().y, -25, 0.01);
   EXPECT_EQ(body().velocity(), Vec3(0));
-  engine->random().force(8);
+  engine->cosmeticRandom().force(8);
   tap(Key::Space);
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_TRUE(body().useGravity);
@@ -69,7 +69,7 @@ TEST_F(LaunchAndFlight, IdleHangsStillUntilSpaceLaunchesDownward) {
   EXPECT_NEAR(body().velocity().y, -10,
               0.5);  // the impulse of 10 on one unit of mass, plus a step of gravity
   EXPECT_THAT(effects(), ElementsAre(effect(8)));
-  engine->random().force(7);
+  engine->cosmeticRandom().force(7);
   toIdle();
   tap(Key::Space);
   EXPECT_THAT(effects(), ElementsAre(effect(7)));

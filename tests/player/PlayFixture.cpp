@@ -5,21 +5,9 @@
 #include "attributes/SoundManager.h"
 #include "platform/physics/Body.h"
 #include "player/Player.h"
-#include "progression/CharacterChoices.h"
 #include "screens/HUD.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
-
-PlayFixture::PlayFixture() {
-  CharacterChoices::reset();
-  resetServiceStatics();
-}
-
-PlayFixture::~PlayFixture() {
-  CharacterChoices::reset();
-  resetServiceStatics();
-}
 
 void PlayFixture::SetUp() {
   load();

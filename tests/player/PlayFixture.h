@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A play fixture: tests/fixtures/player/shaft.json (the game's own player, display and pause templates, two
-// walls and a breakable of health 3), loaded and run to its first frame, with the statics reset and helpers
-// to press keys, run frames and read what was played.
+// walls and a breakable of health 3), loaded and run to its first frame, with helpers to press keys, run
+// frames and read what was played.
 #include <string>
 #include <vector>
 
@@ -22,8 +22,6 @@ namespace bf::test {
 
 class PlayFixture : public EngineFixture {
  protected:
-  PlayFixture();
-  ~PlayFixture() override;
   void SetUp() override;
   // Loads the fixture and runs its first frame (SetUp does it; a test that must set statics or files first
   // derives a fixture whose SetUp does not, and calls this itself).

@@ -75,7 +75,7 @@ TEST_F(PlayerStart, TheDriverReadsStateColourRotationAndEnabled) {
 }
 
 TEST_F(PlayerStartWith, TheLightKeepsTheSceneColourOfTheChosenShape) {
-  CharacterChoices::ShapeIndex = 3;  // a material other than the shape's own
+  CharacterChoices::of(*engine).ShapeIndex = 3;  // a material other than the shape's own
   load();
   Color sceneColour = loadMaterial(engine->assets(), "Player/Sphere").value()->color;
   Color worn = loadMaterial(engine->assets(), "Player/Alt/Amber").value()->color;
@@ -84,8 +84,8 @@ TEST_F(PlayerStartWith, TheLightKeepsTheSceneColourOfTheChosenShape) {
 }
 
 TEST_F(PlayerStartWith, MaxSpeedFollowsTheCharacterAndTheUpgrades) {
-  CharacterChoices::FirstTime = true;
-  CharacterChoices::Speed = 4;
+  CharacterChoices::of(*engine).FirstTime = true;
+  CharacterChoices::of(*engine).Speed = 4;
   ProgressionSave levels;
   levels.Speed = 3;
   ASSERT_TRUE(SaveSystem::SaveProgression(*engine, levels));

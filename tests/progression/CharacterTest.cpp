@@ -21,8 +21,6 @@ namespace {
 
 class CharacterTest : public EngineFixture {
  protected:
-  void SetUp() override { CharacterChoices::reset(); }
-  void TearDown() override { CharacterChoices::reset(); }
   void open() { loadFixture("progression/characters.json"); }
   void openPanel(const std::string& panel) {
     obj("Menu/" + panel).setActive(true);
@@ -48,10 +46,10 @@ TEST_F(CharacterTest, PickingTheCapsuleTakesEffectAtOnceAndIsSaved) {
   EXPECT_EQ(store().ShapeType, 1);
   EXPECT_EQ(store().Speed, 2.5f);
   EXPECT_EQ(store().Lives, 2);
-  EXPECT_EQ(CharacterChoices::ShapeType, 1);
-  EXPECT_EQ(CharacterChoices::Breakability, 3);
-  EXPECT_EQ(CharacterChoices::Lives, 2);
-  EXPECT_TRUE(CharacterChoices::FirstTime);
+  EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 1);
+  EXPECT_EQ(CharacterChoices::of(*engine).Breakability, 3);
+  EXPECT_EQ(CharacterChoices::of(*engine).Lives, 2);
+  EXPECT_TRUE(CharacterChoices::of(*engine).FirstTime);
   // The file remembers that the values were chosen, so the next start of the game keeps them too.
   EXPECT_TRUE(store().FirstTime);
   EXPECT_EQ(store().ShapeIndex, 0);
@@ -71,12 +69,12 @@ TEST_F(CharacterTest, TheNextStartBringsTheChosenCharacterBackWithItsOwnValues) 
   open();
   character("Cube").SetCharacter(2);
   character("Sphere").SetHighlightMat(1);
-  CharacterChoices::reset();
+  CharacterChoices::of(*engine) = {};
   open();
-  EXPECT_EQ(CharacterChoices::ShapeType, 2);
-  EXPECT_EQ(CharacterChoices::Bounciness, 5);
-  EXPECT_EQ(CharacterChoices::HighlightIndex, 1);
-  EXPECT_TRUE(CharacterChoices::FirstTime);
+  EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 2);
+  EXPECT_EQ(CharacterChoices::of(*engine).Bounciness, 5);
+  EXPECT_EQ(CharacterChoices::of(*engine).HighlightIndex, 1);
+  EXPECT_TRUE(CharacterChoices::of(*engine).FirstTime);
 }
 
 TEST_F(CharacterTest, AMaterialPickKeepsTheCharacterAndMovesItsMarker) {
@@ -86,9 +84,9 @@ TEST_F(CharacterTest, AMaterialPickKeepsTheCharacterAndMovesItsMarker) {
   press("Menu/HighlightPanel/M3");
 
   EXPECT_EQ(store().ShapeIndex, 3);
-  EXPECT_EQ(CharacterChoices::ShapeIndex, 3);
+  EXPECT_EQ(CharacterChoices::of(*engine).ShapeIndex, 3);
   EXPECT_EQ(store().ShapeType, 1);
-  EXPECT_EQ(CharacterChoices::Speed, 2.5f);
+  EXPECT_EQ(CharacterChoices::of(*engine).Speed, 2.5f);
   const Bytes b = file();
   EXPECT_EQ(i32At(b, 251), 3);
   EXPECT_EQ(i32At(b, 247), 1);
@@ -119,7 +117,7 @@ TEST_F(CharacterTest, OpeningTheMenuSelectsTheStoredCharacterAndPlacesTheMarkers
   open();
   character("Cube").SetCharacter(2);
   character("Cube").SetShapeMat(2);
-  CharacterChoices::reset();
+  CharacterChoices::of(*engine) = {};
   open();
   EXPECT_EQ(selected(), obj("Menu/CharacterPanel/Cube").getComponent<Button>());
   EXPECT_FALSE(obj("Menu/CharacterPanel").activeSelf());
@@ -139,9 +137,9 @@ TEST_F(CharacterTest, ADamagedFileIsRefusedAndTheChoiceInMemoryStays) {
   std::filesystem::create_directories(dataDir.path() / "Saves");
   const Bytes junk(289, 0x33);
   writeBytes(dataDir.path() / "Saves/char.data", junk);
-  CharacterChoices::ShapeType = 1;
+  CharacterChoices::of(*engine).ShapeType = 1;
   open();
-  EXPECT_EQ(CharacterChoices::ShapeType, 1);
+  EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 1);
   EXPECT_EQ(store().ShapeType, 0);
   EXPECT_EQ(selected(), obj("Menu/CharacterPanel/Capsule").getComponent<Button>());
   EXPECT_EQ(file(), junk);
@@ -155,11 +153,11 @@ TEST_F(CharacterTest, AFileWithACharacterValueOutOfRangeIsRefusedAndTheChoiceInM
   huge.FirstTime = true, huge.Speed = 1, huge.Control = 3e38f, huge.ItemDraw = 1;
   const Bytes bytes = encodeRecord(huge);
   writeBytes(dataDir.path() / "Saves/char.data", bytes);
-  CharacterChoices::ShapeType = 1;
-  CharacterChoices::Control = 1;
+  CharacterChoices::of(*engine).ShapeType = 1;
+  CharacterChoices::of(*engine).Control = 1;
   open();
-  EXPECT_EQ(CharacterChoices::Control, 1);
-  EXPECT_EQ(CharacterChoices::ShapeType, 1);
+  EXPECT_EQ(CharacterChoices::of(*engine).Control, 1);
+  EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 1);
   EXPECT_EQ(store().Control, 0);
   EXPECT_TRUE(logged("[saves] cannot read " + dataDir.str() + "/Saves/char.data: byte 263: the value of Control is "
                      "3e+38; it must be from 0 to 100"));
@@ -171,7 +169,7 @@ TEST_F(CharacterTest, AFileWithACharacterValueOutOfRangeIsRefusedAndTheChoiceInM
 TEST_F(CharacterTest, TheMainMenuOpensTheCharacterPanelOnTheStoredCharacter) {
   open();
   character("Capsule").SetCharacter(1);
-  CharacterChoices::reset();
+  CharacterChoices::of(*engine) = {};
   ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
   frames(2);
   const std::string cards = "CharacterPanel/Frame/Box/Content/CharacterContent/Characters/";

@@ -131,13 +131,13 @@ TEST_F(SaveSystemTest, AnotherClassIsAnInfoLineADamagedFileAnErrorAndNeitherTouc
   p.data = ProgressionData(p);
   c.ShapeType = 2, c.Lives = 3, c.FirstTime = true;
   c.data = ChoiceData(c);
-  CharacterChoices::Lives = 6;
+  CharacterChoices::of(*engine).Lives = 6;
   s.MasterVol = 0.3f, s.MusicVol = 0.6f;
   s.data = SettingsData(s);
   // Every value a store holds, and the record it last loaded.
   auto held = [&] {
     return std::make_tuple(encodeRecord(ProgressionData(p)), p.data, encodeRecord(ChoiceData(c)), c.data,
-                           CharacterChoices::Lives, encodeRecord(SettingsData(s)), s.data);
+                           CharacterChoices::of(*engine).Lives, encodeRecord(SettingsData(s)), s.data);
   };
   const auto before = held();
 
@@ -181,7 +181,7 @@ TEST_F(SaveSystemTest, AnotherClassIsAnInfoLineADamagedFileAnErrorAndNeitherTouc
       EXPECT_EQ(readBytes(path), content.bytes);
     }
   }
-  CharacterChoices::reset();
+  CharacterChoices::of(*engine) = {};
 }
 
 TEST_F(SaveSystemTest, AFileThatCannotBeReadGivesNothingAndIsLeftAsItIs) {

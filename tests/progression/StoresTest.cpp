@@ -18,11 +18,9 @@ namespace {
 class StoresTest : public EngineFixture {
 protected:
   void SetUp() override {
-    CharacterChoices::reset();
     loadFixture("saves/stores.json");
     saves = dataDir.str() + "/Saves";
   }
-  void TearDown() override { CharacterChoices::reset(); }
   ProgressionSave& progression() { return *obj("Progression").getComponent<ProgressionSave>(); }
   ChoiceSave& choice() { return *obj("Choice").getComponent<ChoiceSave>(); }
   GameSettings& settings() { return *obj("Settings").getComponent<GameSettings>(); }
@@ -58,7 +56,7 @@ TEST_F(StoresTest, AFreshInstallationKeepsEveryValueAndSaysOnceWhatIsMissing) {
                                            {LogLevel::Info, "Save file not found in " + saves + "/char.data"}}));
   EXPECT_EQ(ProgressionData(progression()), ProgressionData());
   EXPECT_FALSE(progression().data);
-  EXPECT_EQ(characterChoicesJson(), (json{{"Speed", 0.0}, {"Control", 0.0}, {"ItemDraw", 0.0}, {"Bounciness", 0},
+  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), (json{{"Speed", 0.0}, {"Control", 0.0}, {"ItemDraw", 0.0}, {"Bounciness", 0},
                                           {"Breakability", 0}, {"Glitches", 0}, {"Lives", 0}, {"ShapeType", 0},
                                           {"ShapeIndex", 0}, {"HighlightIndex", 0}, {"FirstTime", false}}));
 }
@@ -89,7 +87,7 @@ TEST_F(StoresTest, WhatOneSceneSavesAnotherSceneLoads) {
   EXPECT_EQ(choice().data, savedC);
   EXPECT_EQ(settings().data, savedS);
   // Saving does not carry the choice into the holder: only a load does.
-  EXPECT_EQ(CharacterChoices::ShapeType, 0);
+  EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 0);
 
   loadFixture("saves/stores.json");
   EXPECT_EQ(SettingsData(settings()), savedS);  // loaded on creation
@@ -99,7 +97,7 @@ TEST_F(StoresTest, WhatOneSceneSavesAnotherSceneLoads) {
   EXPECT_EQ(ProgressionData(progression()), savedP);
   EXPECT_EQ(progression().data, savedP);
   EXPECT_EQ(ChoiceData(choice()), savedC);
-  EXPECT_EQ(characterChoicesJson(), (json{{"Speed", 1.5}, {"Control", 0.75}, {"ItemDraw", 2.0}, {"Bounciness", 3},
+  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), (json{{"Speed", 1.5}, {"Control", 0.75}, {"ItemDraw", 2.0}, {"Bounciness", 3},
                                           {"Breakability", 2}, {"Glitches", 1}, {"Lives", 4}, {"ShapeType", 2},
                                           {"ShapeIndex", 4}, {"HighlightIndex", 1}, {"FirstTime", false}}));
 }
@@ -107,13 +105,13 @@ TEST_F(StoresTest, WhatOneSceneSavesAnotherSceneLoads) {
 TEST_F(StoresTest, AfterARestartFirstTimeIsTheStoredValueNotThePick) {
   pickCharacter();
   choice().SaveGame();
-  CharacterChoices::FirstTime = true;  // what a pick in the character panel does in memory
+  CharacterChoices::of(*engine).FirstTime = true;  // what a pick in the character panel does in memory
 
-  CharacterChoices::reset();  // the app restarts
+  CharacterChoices::of(*engine) = {};  // the app restarts
   loadFixture("saves/stores.json");
   choice().LoadGame();
-  EXPECT_FALSE(CharacterChoices::FirstTime);
-  EXPECT_EQ(CharacterChoices::ShapeType, 2);
+  EXPECT_FALSE(CharacterChoices::of(*engine).FirstTime);
+  EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 2);
 }
 
 // No store takes anything from a file it cannot use, and ChoiceSave does not touch CharacterChoices then.
@@ -139,14 +137,14 @@ TEST_F(StoresTest, AMissingForeignOrDamagedFileChangesNoField) {
     if (c.bytes) putFile("char.data", *c.bytes);
     pickCharacter();
     choice().data.reset();
-    CharacterChoices::reset();
-    CharacterChoices::Lives = 9;
+    CharacterChoices::of(*engine) = {};
+    CharacterChoices::of(*engine).Lives = 9;
     choice().LoadGame();
     EXPECT_EQ(ChoiceData(choice()).ShapeIndex, 4);
     EXPECT_EQ(choice().Lives, 4);
     EXPECT_FALSE(choice().data);
-    EXPECT_EQ(CharacterChoices::Lives, 9);
-    EXPECT_EQ(CharacterChoices::ShapeType, 0);
+    EXPECT_EQ(CharacterChoices::of(*engine).Lives, 9);
+    EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 0);
     if (c.bytes) {
       EXPECT_EQ(readBytes(saves + "/char.data"), *c.bytes);
     }
@@ -195,12 +193,12 @@ TEST_F(StoresTest, TheScenarioDriverCallsTheStoresAndReadsTheHolder) {
   EXPECT_EQ(r[2]["value"], true);
   EXPECT_EQ(r[5]["value"]["TotalPoints"], 321);
   EXPECT_EQ(r[5]["value"]["Speed"], 0);
-  EXPECT_EQ(CharacterChoices::Lives, 3);
+  EXPECT_EQ(CharacterChoices::of(*engine).Lives, 3);
   EXPECT_TRUE(std::filesystem::exists(saves + "/settings.data"));
   EXPECT_FALSE(std::filesystem::exists(saves + "/prog.data"));
 
   // A value that does not fit its field is refused and changes nothing.
-  const ChoiceData before = CharacterChoices::chosen;
+  const ChoiceData before = CharacterChoices::of(*engine);
   for (const char* step : {R"({"set": "static:CharacterChoices", "field": "Lives", "value": 1.5})",
                            R"({"set": "static:CharacterChoices", "field": "Lives", "value": 3000000000})",
                            R"({"set": "static:CharacterChoices", "field": "Speed", "value": 1e39})",
@@ -208,16 +206,19 @@ TEST_F(StoresTest, TheScenarioDriverCallsTheStoresAndReadsTheHolder) {
                            R"({"set": "static:CharacterChoices", "field": "Nope", "value": 1})",
                            R"({"get": "static:CharacterChoices", "field": "Nope"})"})
     EXPECT_TRUE(driver.step(json::parse(step)).contains("error")) << step;
-  EXPECT_EQ(CharacterChoices::chosen, before);
+  EXPECT_EQ(static_cast<const ChoiceData&>(CharacterChoices::of(*engine)), before);
 }
 
-TEST(CharacterChoicesHolder, ResetsToAFreshStart) {
-  CharacterChoices::Speed = 2, CharacterChoices::Lives = 3, CharacterChoices::HighlightIndex = 1;
-  CharacterChoices::FirstTime = true;
-  CharacterChoices::reset();
-  const json all = characterChoicesJson();
+// Each engine has a chosen character of its own, which starts as a fresh start of the game has it.
+TEST(CharacterChoicesHolder, EachEngineHasItsOwnFromAFreshStart) {
+  Engine first, second;
+  CharacterChoices& chosen = CharacterChoices::of(first);
+  chosen.Speed = 2, chosen.Lives = 3, chosen.HighlightIndex = 1, chosen.FirstTime = true;
+  EXPECT_EQ(&CharacterChoices::of(first), &chosen);
+  const json all = characterChoicesJson(CharacterChoices::of(second));
   EXPECT_EQ(all.size(), 11u);
   for (const auto& [name, value] : all.items()) EXPECT_TRUE(value == 0 || value == false) << name << " = " << value;
+  EXPECT_EQ(characterChoicesJson(chosen)["Lives"], 3);
 }
 
 }  // namespace

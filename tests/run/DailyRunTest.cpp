@@ -12,7 +12,6 @@
 #include "platform/core/SceneSet.h"
 #include "progression/CharacterChoices.h"
 #include "run/DailyRun.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
@@ -38,21 +37,13 @@ std::vector<std::string> activeCourse(const Engine& engine) {
 
 class DailyRunTest : public ::testing::Test {
  protected:
-  DailyRunTest() { reset(); }
-  ~DailyRunTest() override { reset(); }
-  static void reset() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
-
   // A fresh game whose random source starts from `engineSeed` and has made `earlierDraws` draws, then a run of
   // the play scene (a daily one of `day`, or a plain one), its first second: the first section's draws.
   std::vector<std::string> course(uint64_t engineSeed, int earlierDraws, const year_month_day* day) {
-    reset();
     TempDir data;
     Engine engine(EngineConfig{.dataDir = data.str(), .seed = engineSeed});
     engine.log().setConsole(false);
-    for (int i = 0; i < earlierDraws; ++i) (void)engine.random().range(0, 100);
+    for (int i = 0; i < earlierDraws; ++i) (void)engine.courseRandom().range(0, 100);
     if (day) {
       DailyRun& daily = engine.system<DailyRun>();
       daily.setToday([d = *day] { return d; });

@@ -13,7 +13,6 @@
 #include "EngineFixture.h"
 #include "attributes/PointsSystem.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/GameStatics.h"
 #include "platform/core/InputReplay.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
@@ -49,10 +48,9 @@ std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) 
 class DeathReplayTest : public EngineFixture {
  protected:
   void SetUp() override {
-    resetGameStatics();
-    CharacterChoices::FirstTime = true;
-    CharacterChoices::Lives = 0;
-    CharacterChoices::ShapeType = 2;
+    CharacterChoices::of(*engine).FirstTime = true;
+    CharacterChoices::of(*engine).Lives = 0;
+    CharacterChoices::of(*engine).ShapeType = 2;
     engine->app().setOffline(true);  // no video over the menu at the run's end
     ASSERT_TRUE(engine->loadSceneNow("Play").ok());
     engine->findFirst<RunRecorder>()->KeptSeconds = keptSeconds;
@@ -71,7 +69,6 @@ class DeathReplayTest : public EngineFixture {
     ASSERT_TRUE(obj("DeathCanvas/Panel").activeInTree());
     ASSERT_NE(deathFingerprint, 0u);
   }
-  void TearDown() override { resetGameStatics(); }
 
   DeathReplay& replay() { return *engine->findFirst<DeathReplay>(); }
   std::string label(const char* path) { return toUtf8(obj(path).getComponent<Text>()->text); }
@@ -101,7 +98,7 @@ TEST_F(DeathReplayTest, TheReplayedRunReachesTheSameDeath) {
   ASSERT_NE(recorder.finishedRun(), nullptr);
   auto stretch = recorder.finalStretch(5);
   ASSERT_TRUE(stretch.has_value());
-  // The recorder sees a death that came in another component's frame callback one frame late.
+  // The recorder hears of the death as it comes; the stretch starts on a frame boundary.
   EXPECT_NEAR(double(stretch->fromFrame), deathFrame - 5 * 60, 1);
   EXPECT_NEAR(stretch->deathTime - stretch->fromTime, 5.0, 1.0 / 60);
   auto rewind = RunRewind::start(*engine, *recorder.finishedRun());
@@ -118,8 +115,8 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
       std::make_pair(label("DeathCanvas/Panel/PointsEarned"), label("DeathCanvas/Panel/TotalPointsEarned"));
   const int points = engine->findFirst<Player>(true)->points->PointsEarnedThisRun;
   const auto files = filesIn(dataDir.path());
-  const auto choices = characterChoicesJson();
-  AdManager* ads = AdManager::instance.get();
+  const auto choices = characterChoicesJson(CharacterChoices::of(*engine));
+  AdManager* ads = AdManager::instance(*engine).get();
   ASSERT_NE(ads, nullptr);
 
   ASSERT_TRUE(obj("DeathCanvas/Panel/WatchAgain").activeInTree());  // offered
@@ -127,7 +124,7 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   EXPECT_TRUE(replay().Playing);
   EXPECT_FALSE(obj("DeathCanvas").activeSelf());
   EXPECT_TRUE(obj("DeathReplay/ReplayCanvas").activeInTree());
-  EXPECT_NE(engine->system<RenderSystem>().standIn().engine, nullptr);
+  EXPECT_NE(engine->system<RenderSystem>().standIn().engine.get(), nullptr);
   for (int i = 0; i < 3 && replay().Rewinding; ++i) frames(1);
   EXPECT_FALSE(replay().Rewinding);  // a 20-second run is caught up with in a few frames
   // Five seconds before the death and one after, at half speed.
@@ -136,7 +133,7 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   EXPECT_NEAR(watch(), 12 * 60, 3);
 
   EXPECT_FALSE(replay().Playing);
-  EXPECT_EQ(engine->system<RenderSystem>().standIn().engine, nullptr);
+  EXPECT_EQ(engine->system<RenderSystem>().standIn().engine.get(), nullptr);
   EXPECT_FALSE(obj("DeathReplay/ReplayCanvas").activeSelf());
   EXPECT_TRUE(obj("DeathCanvas/Panel").activeInTree());
   EXPECT_FALSE(obj("DeathCanvas/DFPanel").activeSelf());
@@ -147,8 +144,8 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   // Nothing of the player's changed: saves, statistics, kept runs, the run's points, the statics.
   EXPECT_EQ(filesIn(dataDir.path()), files);
   EXPECT_EQ(engine->findFirst<Player>(true)->points->PointsEarnedThisRun, points);
-  EXPECT_EQ(characterChoicesJson(), choices);
-  EXPECT_EQ(AdManager::instance.get(), ads);
+  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), choices);
+  EXPECT_EQ(AdManager::instance(*engine).get(), ads);
   EXPECT_TRUE(logged("[replays] death replay ended"));
 }
 

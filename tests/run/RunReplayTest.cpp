@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/core/GameStatics.h"
 #include "platform/core/InputReplay.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
 #include "platform/services/ServicesSystem.h"
+#include "attributes/PlayerStats.h"
 #include "player/Player.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
@@ -48,14 +48,16 @@ std::unique_ptr<Engine> engineOn(const TempDir& data, uint64_t seed) {
   return e;
 }
 
-// A fingerprint after every second of a 40-second scripted run of the course.
-std::vector<std::string> seededRun(uint64_t seed) {
+// A fingerprint after every second of a 40-second scripted run of the course; `cosmeticDraws` more draws of
+// the cosmetic random source in each frame, as more effects or sound variations would make.
+std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0) {
   TempDir data;
   auto engine = engineOn(data, seed);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
   std::vector<std::string> hashes;
   for (int frame = 1; frame <= 40 * 60; ++frame) {
     scriptInput(engine->input(), frame);
+    for (int i = 0; i < cosmeticDraws; ++i) (void)engine->cosmeticRandom().range(0, 100);
     engine->frame();
     if (frame % 60 == 0) hashes.push_back(fingerprintText(runFingerprint(*engine)));
   }
@@ -71,12 +73,12 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
       "a5c5a61b47348a38", "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757",
       "be5ff977a0df8244", "f3b537bfff9f588d", "b9c81cadff22c456", "d82ae8bc5123bf14",
       "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42", "319110753e429d7f",
-      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "cff2d4cde4de44ba",
-      "390f3d433dd2f1f6", "c553c7ac6618fd7c", "07174bb10842c535", "d01e3c235d3f8090",
-      "8e6a0f31ce4beaa1", "9df5e5269a1c1dc3", "28b3995688acffee", "2c894d1afb95cd30",
-      "4ecf456ecf709be8", "99bb9accb9999809", "7c3fa427ecf0a42d", "9ecb73b77e22bd8d",
-      "4908ad02f1759ba2", "e80ed07748de30c0", "8329dad7abccdfd8", "79fc50e747117420",
-      "9ad9d6a53406d132", "bb8862b26adc823f", "fe673f4c53e012ad", "98f0161f15e84c5b",
+      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
+      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23",
+      "b9336b499473e9b6", "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b",
+      "e13815a7c6498a36", "5971e67e864d9424", "62567c2c5324f007", "85a182eaa64fb191",
+      "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0", "293639d7154004ef",
+      "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
   };
 
 
@@ -89,9 +91,18 @@ TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {
   EXPECT_NE(seededRun(7), seededRun(8));
 }
 
+// What is only seen or heard draws from a source of its own: the same seeded run with many more cosmetic draws
+// meets the same course and plays the same, so a daily run stays the same for every player.
+TEST(RunDeterminism, CosmeticDrawsLeaveTheCourseAsItWas) {
+  EXPECT_EQ(seededRun(7, 3), seededRun(7));
+}
+
 // Records a run of `seconds` on `data`'s saves and ends it as the death menu does; gives the kept file's path.
-std::string recordRun(const TempDir& data, uint64_t seed, int seconds) {
+// `before` sees the engine first (the menus' choices).
+std::string recordRun(const TempDir& data, uint64_t seed, int seconds,
+                      const std::function<void(Engine&)>& before = {}) {
   auto engine = engineOn(data, seed);
+  if (before) before(*engine);
   // Some time before the run, as the menus take: the replay must not depend on where the clock stood.
   for (int i = 0; i < 7; ++i) engine->frame(1.0f / 45);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
@@ -119,16 +130,18 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/char.data", encodeRecord(cube)).ok());
   ASSERT_TRUE(replaceFile(recorded.str() + "/Saves/prog.data", encodeRecord(levels)).ok());
   // The character as the menus chose it for this run, which its file need not say yet.
-  resetGameStatics();
-  CharacterChoices::FirstTime = true;
-  CharacterChoices::ShapeType = 2;
-  CharacterChoices::Lives = 2;
-  CharacterChoices::Bounciness = 4;
-  const json chosen = characterChoicesJson();
-  auto rec = readRecordingFile(recordRun(recorded, 3, 30));
+  json chosen;
+  auto rec = readRecordingFile(recordRun(recorded, 3, 30, [&](Engine& e) {
+    CharacterChoices& c = CharacterChoices::of(e);
+    c.FirstTime = true;
+    c.ShapeType = 2;
+    c.Lives = 2;
+    c.Bounciness = 4;
+    chosen = characterChoicesJson(c);
+  }));
   ASSERT_TRUE(rec.ok()) << rec.error();
   EXPECT_FALSE(rec->value("state").empty());
-  resetGameStatics();  // as a new start of the game plays the file
+  // As a new start of the game plays the file.
   auto engine = engineOn(replayed, 99);  // the replay's seed wins over the engine's
   ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
   auto& replay = engine->system<InputReplay>();
@@ -138,7 +151,7 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
   EXPECT_EQ(replay.framesPlayed(), size_t(30 * 60));
   EXPECT_NE(rec->value("score"), "0");  // the run went somewhere
-  EXPECT_EQ(characterChoicesJson(), chosen);
+  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), chosen);
   EXPECT_EQ(SaveSystem::LoadChoices(*engine), cube);
   auto replayedLevels = SaveSystem::LoadProgression(*engine);  // its points may have been banked since
   ASSERT_TRUE(replayedLevels.has_value());
@@ -146,7 +159,6 @@ TEST(RunReplay, ARecordedRunReplaysToTheSameScoreAndState) {
   EXPECT_EQ(replayedLevels->Bounciness, 2);
   // Watching records nothing of its own.
   EXPECT_FALSE(std::filesystem::exists(RunRecorder::folderPath(*engine)));
-  resetGameStatics();
 }
 
 // What the window tells the game during a run goes into the recording as input: the window losing and
@@ -167,7 +179,6 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
   const bool hidden = ev == WindowEvent::Hidden || ev == WindowEvent::All;
   const bool pad = ev == WindowEvent::Gamepad || ev == WindowEvent::All;
   TempDir recorded, replayed;
-  resetGameStatics();
   std::string pausedIn;
   {
     auto engine = engineOn(recorded, 7);
@@ -193,7 +204,6 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
   EXPECT_EQ(pausedIn, "PlayerPause_State");
   auto rec = readRecordingFile(recorded.str() + "/Replays/run-000001.bfr");
   ASSERT_TRUE(rec.ok()) << rec.error();
-  resetGameStatics();
   auto engine = engineOn(replayed, 1);
   ASSERT_TRUE(startReplay(*engine, rec.value()).ok());
   auto& replay = engine->system<InputReplay>();
@@ -202,7 +212,6 @@ TEST_P(WindowEventsReplay, ARunPausedByTheWindowReplaysToTheSameEnd) {
   EXPECT_NE(rec->value("score"), "0");
   EXPECT_EQ(replay.reached().at("score"), rec->value("score"));
   EXPECT_EQ(replay.reached().at("state"), rec->value("state"));
-  resetGameStatics();
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, WindowEventsReplay,
@@ -236,11 +245,21 @@ TEST(RunStatistics, ARunLeftBeforeItsEndCountsOnce) {
   EXPECT_EQ(stats[S::kDistance], std::llround(fallen));
   EXPECT_EQ(stats[S::kSeconds], std::llround(seconds));
 
+  // The next run ends at its last death, and is counted there, not again as it is left.
   ASSERT_TRUE(engine->loadSceneNow("Play").ok());
-  engine->frame();
-  engine->findFirst<RunRecorder>()->EndRun();
+  Player* next = nullptr;
+  for (int frame = 0; frame < 10 * 60 && !(next && next->curState == "PlayerIdle_State"); ++frame) {
+    engine->frame();
+    next = engine->findFirst<Player>();
+  }
+  ASSERT_NE(next, nullptr);
+  next->stats->Lives = 0;
+  next->EnterNewState(kDead);
+  for (int frame = 0; frame < 4 * 60; ++frame) engine->frame();
+  ASSERT_FALSE(next->object().activeSelf());  // the run is over
+  EXPECT_EQ(store->stats()[S::kRuns], 2);
   ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
-  EXPECT_EQ(store->stats()[S::kRuns], 1);  // the end of a run is counted at its last death, not here
+  EXPECT_EQ(store->stats()[S::kRuns], 2);
 }
 
 // A daily run's course draws come from its day: the replay runs as a daily run of the recorded day, whatever
@@ -332,23 +351,21 @@ TEST(RunReplay, TwoGamesEndingRunsAtOnceKeepBoth) {
 // A replay whose recorded character holds a value the character file could not (one that would drive the
 // player's position to infinity) is refused before anything is taken from it.
 TEST(RunReplay, ARecordedCharacterOutOfRangeIsRefusedAndTheChoiceKept) {
-  resetGameStatics();
-  CharacterChoices::Control = 1.5f;
-  const json before = characterChoicesJson();
   for (const char* choices : {R"({"FirstTime": true, "Speed": 1, "Control": 3e38})", R"({"ShapeType": 7})",
                               R"({"Speed": 1, "Lives": -5})"}) {
     SCOPED_TRACE(choices);
     TempDir data;
     auto engine = engineOn(data, 1);
+    CharacterChoices::of(*engine).Control = 1.5f;
+    const json before = characterChoicesJson(CharacterChoices::of(*engine));
     InputRecording r;
     r.values = {{"scene", "Play"}, {"choices", choices}};
     r.frames.assign(3, InputFrame{1.0f / 60, {}});
     Status s = startReplay(*engine, r);
     ASSERT_FALSE(s.ok());
     EXPECT_NE(s.error().find("its chosen character is damaged: the value of"), std::string::npos) << s.error();
-    EXPECT_EQ(characterChoicesJson(), before);
+    EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), before);
   }
-  resetGameStatics();
 }
 
 // Quitting while still hanging at the start (here after the opening) keeps no replay.
@@ -377,10 +394,11 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   EXPECT_EQ(back->clock, r.clock);
   EXPECT_LT(good.size(), 160u);  // three runs of equal frames, not a hundred frames
 
-  auto flipped = good, oldVersion = good, noWindow = good, cut = good;
+  auto flipped = good, oldVersion = good, noWindow = good, oneRandom = good, cut = good;
   flipped[good.size() / 2] ^= 0x10;
   oldVersion[4] = 0;
   noWindow[4] = 1;  // recorded before the window's events were input
+  oneRandom[4] = 2;  // recorded when course and cosmetic draws shared one random source
   cut.resize(good.size() - 9);
   struct Case {
     const char* name;
@@ -388,8 +406,9 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
     const char* says;
   } cases[] = {
       {"flipped.bfr", flipped, "is damaged"},
-      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 2 only"},
-      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 2 only"},
+      {"old.bfr", oldVersion, "format version 0; this Bitfall plays version 3 only"},
+      {"v1.bfr", noWindow, "format version 1; this Bitfall plays version 3 only"},
+      {"v2.bfr", oneRandom, "format version 2; this Bitfall plays version 3 only"},
       {"cut.bfr", cut, "is damaged"},
       {"text.bfr", {'h', 'e', 'l', 'l', 'o'}, "is not a Bitfall replay"},
       {"empty.bfr", {}, "is not a Bitfall replay"},

@@ -12,22 +12,14 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
-#include "progression/CharacterChoices.h"
 #include "progression/ProgressionData.h"
 #include "progression/SaveLayout.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
 
 class MenuEscape : public EngineFixture {
  protected:
-  MenuEscape() { reset(); }
-  ~MenuEscape() override { reset(); }
-  static void reset() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
   UiSystem& ui() { return engine->system<UiSystem>(); }
   std::string selected() {
     Selectable* s = ui().selected();

@@ -101,7 +101,7 @@ TEST_F(Dialogue, HistoryCallsWithNoLinesWipeEveryTimeAndShowTheSkull) {
 class Console : public Story {
  protected:
   void load(const std::vector<int>& draws, const std::string& sentences) {
-    for (int d : draws) engine->random().force(d);
+    for (int d : draws) engine->cosmeticRandom().force(d);
     loadJson(R"({"objects": [{"name": "Console", "components": [{"type": "Text"},
       {"type": "Animator", "controller": "Test/Menu"},
       {"type": "CommandConsole_Anim", "dialogueText": ".", "sentences": )" + sentences + "}]}]}");
@@ -143,7 +143,7 @@ class Swapper : public Story {
 
 TEST_F(Swapper, RowsChangeInFrame121AndThenEvery120FramesWhateverTheFrameRate) {
   // First activation draws rows 1 to 3 as 1, 0, 0; the first swap 0, 2, 0; the second 1, 1, 0.
-  for (int d : {1, 0, 0, 0, 2, 0, 1, 1, 0}) engine->random().force(d);
+  for (int d : {1, 0, 0, 0, 2, 0, 1, 1, 0}) engine->cosmeticRandom().force(d);
   loadJson(R"({"objects": [{"name": "A0"}, {"name": "A1"}, {"name": "B0"}, {"name": "B1"}, {"name": "B2"},
     {"name": "C0"}, {"name": "Swapper", "components": [{"type": "Level3_Imageswapper",
     "HackerObjs": ["A0", "A1"], "HackerObjs2": ["B0", "B1", "B2"], "HackerObjs3": ["C0"]}]}]})");

@@ -20,12 +20,10 @@
 #include "platform/ui/Button.h"
 #include "player/Player.h"
 #include "player/StateNames.h"
-#include "progression/CharacterChoices.h"
 #include "progression/ProgressionData.h"
 #include "progression/SaveLayout.h"
 #include "progression/SaveSystem.h"
 #include "services/GameServiceIds.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
@@ -38,12 +36,6 @@ class AchievementReach : public EngineFixture {
   using EngineFixture::frames;
   using EngineFixture::keyDownUp;
   using EngineFixture::obj;
-  AchievementReach() { reset(); }
-  ~AchievementReach() override { reset(); }
-  static void reset() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
   LocalGameServices& games() { return engine->system<ServicesSystem>().localGameServices(); }
   bool unlocked(const std::string& id) {
     for (const AchievementDef& a : games().definitions().achievements)

@@ -14,7 +14,7 @@ using ::testing::IsEmpty;
 
 class AdManagerTest : public GameServicesFixture {
  protected:
-  AdManager& manager() { return *AdManager::instance; }
+  AdManager& manager() { return *AdManager::instance(*engine); }
   Button& button() { return *obj("Ads").getComponent<Button>(); }
   std::vector<std::string> events() {
     std::vector<std::string> out;
@@ -28,13 +28,13 @@ class AdManagerTest : public GameServicesFixture {
 TEST_F(AdManagerTest, ASecondAdManagerRemovesItselfAndTheFirstStays) {
   loadFixture("services/ads.json");
   AdManager* first = obj("Ads").getComponent<AdManager>();
-  ASSERT_EQ(AdManager::instance.get(), first);
+  ASSERT_EQ(AdManager::instance(*engine).get(), first);
   EXPECT_TRUE(ads().initialized());
   EXPECT_EQ(ads().gameId(), "4218613");  // the setting in assets/services/ads.json
   EXPECT_TRUE(ads().testMode());
 
   loadFixture("services/ads.json");  // the same scene again brings a second manager
-  EXPECT_EQ(AdManager::instance.get(), first);
+  EXPECT_EQ(AdManager::instance(*engine).get(), first);
   EXPECT_EQ(engine->findAll<AdManager>().size(), 1u);
   EXPECT_EQ(obj("Ads").getComponent<AdManager>(), first);
   EXPECT_NE(engine->findByName("Scenery"), nullptr);
@@ -68,7 +68,7 @@ TEST_F(AdManagerTest, WhatEachEndingOfAnAdDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.show) + " " + adResultName(c.result));
-    restartAll();
+    restart();
     loadFixture("services/ads.json");
     ads().scriptReady(c.placement, true);
     ads().scriptResult(c.result);
@@ -91,7 +91,7 @@ TEST_F(AdManagerTest, AFinishedRewardedVideoWithNoButtonOnTheManagerOnlyLogs) {
   loadFixture("services/ads_plain.json");
   ads().scriptReady("rewardedVideo", true);
   ads().scriptResult(AdResult::Finished);
-  AdManager::instance->ShowRewardedVideoAd();
+  AdManager::instance(*engine)->ShowRewardedVideoAd();
   engine->frame();
   EXPECT_TRUE(logged("Ad finsihed, now reward"));
   EXPECT_FALSE(loggedAt(LogLevel::Error, ""));
@@ -149,7 +149,7 @@ TEST_F(AdManagerTest, TheManagerStopsListeningWhenItGoes) {
   loadFixture("services/ads.json");
   engine->remove(obj("Ads"));
   engine->frame();
-  EXPECT_FALSE(AdManager::instance);
+  EXPECT_FALSE(AdManager::instance(*engine));
   ads().scriptReady("video", true);
   ads().show("video");
   engine->frame();

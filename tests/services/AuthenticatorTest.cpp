@@ -28,9 +28,9 @@ class AuthenticatorTest : public GameServicesFixture {
 };
 
 TEST_F(AuthenticatorTest, TheFirstSetsTheClientUpAndASuccessfulSignInChangesNothing) {
-  EXPECT_TRUE(GameServicesAuthenticator::platform.expired());
+  EXPECT_TRUE(GameServicesAuthenticator::platform(*engine).expired());
   loadFixture("services/menu.json");
-  EXPECT_EQ(GameServicesAuthenticator::platform.lock(), services().gameServicesClient());
+  EXPECT_EQ(GameServicesAuthenticator::platform(*engine).lock(), services().gameServicesClient());
   EXPECT_EQ(social().active(), services().gameServicesClient().get());
   EXPECT_TRUE(games().debugLogging());
   EXPECT_TRUE(loggedAt(LogLevel::Info, "Logged in successfully"));
@@ -56,11 +56,11 @@ TEST_F(AuthenticatorTest, AFailedSignInHidesTheFourObjectsInOrderThenLogs) {
 // buttons come back with their scene.
 TEST_F(AuthenticatorTest, ASecondAuthenticatorSignsInAgainWithoutSettingUpAgain) {
   loadFixture("services/menu.json");
-  auto first = GameServicesAuthenticator::platform.lock();
+  auto first = GameServicesAuthenticator::platform(*engine).lock();
 
   games().scriptSignIn(false);
   loadFixture("services/menu.json");
-  EXPECT_EQ(GameServicesAuthenticator::platform.lock(), first);
+  EXPECT_EQ(GameServicesAuthenticator::platform(*engine).lock(), first);
   EXPECT_EQ(setUps(), 1);
   EXPECT_EQ(countLogged("Logged in successfully"), 1);
   EXPECT_EQ(countLogged("Failed to Login"), 1);
@@ -76,10 +76,10 @@ TEST_F(AuthenticatorTest, ASecondAuthenticatorSignsInAgainWithoutSettingUpAgain)
 TEST_F(AuthenticatorTest, ARestartedEngineSetsItsOwnClientUp) {
   loadFixture("services/menu.json");
   restart();  // even without the reset, the static never refers to the old engine's client
-  EXPECT_TRUE(GameServicesAuthenticator::platform.expired());
+  EXPECT_TRUE(GameServicesAuthenticator::platform(*engine).expired());
   loadFixture("services/menu.json");
   EXPECT_EQ(setUps(), 1);
-  EXPECT_EQ(GameServicesAuthenticator::platform.lock(), services().gameServicesClient());
+  EXPECT_EQ(GameServicesAuthenticator::platform(*engine).lock(), services().gameServicesClient());
 }
 
 TEST_F(AuthenticatorTest, AnAuthenticatorGoneBeforeItsOutcomeIsLeftAlone) {

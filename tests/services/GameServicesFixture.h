@@ -7,7 +7,6 @@
 
 #include "../platform/services/ServicesFixture.h"
 #include "platform/core/Registry.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 
@@ -21,16 +20,8 @@ class HideRecorder : public Component {
 
 class GameServicesFixture : public ServicesFixture {
  protected:
-  void SetUp() override {
-    resetServiceStatics();
-    HideRecorder::hidden().clear();
-  }
+  void SetUp() override { HideRecorder::hidden().clear(); }
   void TearDown() override { HideRecorder::hidden().clear(); }
-  // Starts a new engine and puts the statics back, as an engine restart does.
-  void restartAll() {
-    restart();
-    resetServiceStatics();
-  }
   std::vector<std::string> reportLines() {
     std::vector<std::string> out;
     for (const ServiceReport& r : social().takeReports())

@@ -16,19 +16,12 @@
 #include "platform/ui/UiSystem.h"
 #include "progression/CharacterChoices.h"
 #include "run/DailyRun.h"
-#include "services/ServiceStatics.h"
 
 namespace bf::test {
 namespace {
 
 class MenuBoards : public EngineFixture {
  protected:
-  MenuBoards() { reset(); }
-  ~MenuBoards() override { reset(); }
-  static void reset() {
-    CharacterChoices::reset();
-    resetServiceStatics();
-  }
   void SetUp() override {
     engine->log().setConsole(false);
     Status s = engine->loadSceneNow("MainMenu");

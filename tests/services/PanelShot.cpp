@@ -6,6 +6,7 @@
 //                                                                           buttons clicked in turn, then the
 //                                                                           keys pressed in turn (the data
 //                                                                           folder's own progress is shown)
+//   [--language fr]                                                          the texts in a translation
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "platform/core/Clickable.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Translation.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"The services' panels over a running menu, in the desktop window."};
   bf::DesktopOptions opts;
   std::string dataDir, panel = "achievements", ad;
-  std::string scene;
+  std::string scene, language;
   std::vector<std::string> clicks, keys;
   bool close = false;
   cli.add_option("--screenshot", opts.screenshotFile, "Write a PNG of frame N and exit")->required();
@@ -36,7 +38,9 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", scene, "A game scene to show in place of the menu fixture");
   cli.add_option("--click", clicks, "Buttons of the scene to click, in turn");
   cli.add_option("--key", keys, "Keys to press after the clicks, in turn (Up, Down, Enter, Escape...)");
+  cli.add_option("--language", language, "Show the texts in this language (a catalog of po/)");
   CLI11_PARSE(cli, argc, argv);
+  bf::useLanguage(language, bf::defaultLocaleDir());
   opts.sound = false;
 
   bf::EngineConfig config;

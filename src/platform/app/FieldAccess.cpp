@@ -11,8 +11,8 @@ namespace bf {
 namespace {
 
 struct Statics {
-  std::function<json()> get;
-  std::function<bool(const std::string&, const json&)> set;
+  std::function<json(Engine&)> get;
+  std::function<bool(Engine&, const std::string&, const json&)> set;
 };
 std::map<std::string, Statics, std::less<>>& statics() {
   static std::map<std::string, Statics, std::less<>> s;
@@ -83,8 +83,8 @@ bool isStatic(const std::string& path) { return path.rfind("static:", 0) == 0; }
 
 }  // namespace
 
-bool registerScenarioStatic(const std::string& name, std::function<json()> get,
-                            std::function<bool(const std::string&, const json&)> set) {
+bool registerScenarioStatic(const std::string& name, std::function<json(Engine&)> get,
+                            std::function<bool(Engine&, const std::string&, const json&)> set) {
   statics()[name] = {std::move(get), std::move(set)};
   return true;
 }
@@ -97,7 +97,7 @@ Object& FieldAccess::resolve(const std::string& path) const {
 
 json FieldAccess::get(const std::string& path, const std::string& field) const {
   if (isStatic(path)) {
-    json all = staticNamed(path).get();
+    json all = staticNamed(path).get(engine_);
     if (!all.contains(field)) throw ScenarioError("unknown field \"" + field + "\" of " + path);
     return all[field];
   }
@@ -118,7 +118,7 @@ json FieldAccess::get(const std::string& path, const std::string& field) const {
 void FieldAccess::set(const std::string& path, const std::string& field, const json& value) const {
   if (isStatic(path)) {
     const Statics& s = staticNamed(path);
-    if (!s.set || !s.set(field, value)) throw ScenarioError("cannot set \"" + field + "\" of " + path);
+    if (!s.set || !s.set(engine_, field, value)) throw ScenarioError("cannot set \"" + field + "\" of " + path);
     return;
   }
   Object& o = resolve(path);

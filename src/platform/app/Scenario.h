@@ -33,10 +33,10 @@ bool registerScenarioStep(const std::string& key, ScenarioStep step);
 // A step that needs only the engine.
 bool registerScenarioStep(const std::string& key, std::function<json(Engine&, const json& step)> step);
 
-// The game's statics, read and written by the driver as "static:<name>": `get` gives every field as a JSON object,
-// `set` writes one field and says whether it could.
-bool registerScenarioStatic(const std::string& name, std::function<json()> get,
-                            std::function<bool(const std::string& field, const json& value)> set = {});
+// The game's statics, read and written by the driver as "static:<name>": `get` gives every field of the engine's
+// own (Engine::statics) as a JSON object, `set` writes one field and says whether it could.
+bool registerScenarioStatic(const std::string& name, std::function<json(Engine&)> get,
+                            std::function<bool(Engine&, const std::string& field, const json& value)> set = {});
 
 class ScenarioDriver {
 public:

@@ -189,16 +189,20 @@ json logStep(Engine& engine, const json&) {
 
 json seedStep(Engine& engine, const json& s) {
   if (!s["seed"].is_number_integer()) throw ScenarioError("\"seed\" must be a whole number");
-  engine.random().seed(s["seed"].get<uint64_t>());
+  engine.seedRandom(s["seed"].get<uint64_t>());
   return json::object();
 }
 
 json drawsStep(Engine& engine, const json& s) {
   if (!s["draws"].is_array()) throw ScenarioError("\"draws\" must be a list of whole numbers");
+  const std::string stream = s.contains("stream") ? strArg(s, "stream") : "course";
+  if (stream != "course" && stream != "cosmetic")
+    throw ScenarioError("\"stream\" is \"course\" or \"cosmetic\", not \"" + stream + "\"");
+  Random& random = stream == "course" ? engine.courseRandom() : engine.cosmeticRandom();
   for (auto& d : s["draws"]) {
     int draw = 0;
     if (Status st = loadNumber(d, draw); !st) throw ScenarioError("\"draws\": " + st.error());
-    engine.random().force(draw);
+    random.force(draw);
   }
   return json::object();
 }

@@ -13,7 +13,11 @@ namespace {
 constexpr int kFirstActivationPasses = 4;
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), assets_(config_.assetsDir) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      course_(config_.seed),
+      cosmetic_(Random::spread(config_.seed)),
+      assets_(config_.assetsDir) {
   loader_ = std::make_unique<SceneLoader>(*this);
   app_.setPersistentDataPath(config_.dataDir.empty() ? defaultDataPath() : config_.dataDir);
   std::error_code ec;
@@ -21,7 +25,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s) log_.error("[scenes] " + s.error());
 }
 
+EngineLink::EngineLink(Engine& engine) : engine_(&engine), life_(engine.alive_) {}
+
 Engine::~Engine() {
+  alive_.reset();
   for (auto& r : sequences_)
     if (r.handle) r.handle.destroy();
   sequences_.clear();

@@ -35,6 +35,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/CallbackList.h"
 #include "platform/core/Clock.h"
+#include "platform/core/GameStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
@@ -42,6 +43,7 @@
 #include "platform/core/Result.h"
 #include "platform/core/SceneSet.h"
 #include "platform/core/Input.h"
+#include "platform/core/InstallLayout.h"
 
 namespace bf {
 
@@ -59,10 +61,25 @@ public:
 };
 
 struct EngineConfig {
-  std::string assetsDir = BITFALL_ASSETS_DIR;
+  std::string assetsDir = defaultAssetsDir().string();
   std::string dataDir;  // empty: the XDG data folder
   uint64_t seed = 1;
   int frameRate = 60;   // headless frames are exactly 1/frameRate of a second
+};
+
+class Engine;
+
+// A link to an engine that does not keep it: it reads as nullptr from the moment that engine starts to go.
+class EngineLink {
+public:
+  EngineLink() = default;
+  EngineLink(Engine& engine);
+  Engine* get() const { return life_.expired() ? nullptr : engine_; }
+  explicit operator bool() const { return get() != nullptr; }
+
+private:
+  Engine* engine_ = nullptr;
+  std::weak_ptr<const bool> life_;
 };
 
 class Engine {
@@ -74,10 +91,25 @@ public:
 
   Clock& time() { return clock_; }
   Log& log() { return log_; }
-  Random& random() { return random_; }
+  // Two random sources, so that what is only seen or heard cannot move the course. The course's draws (spawner
+  // sets, chance objects, power-up kinds) come from courseRandom(), which the run's seed seeds: a seed and an
+  // input give one course, however many cosmetic draws the frames make. Cosmetic draws (effects, sound
+  // variation, story lines, anything drawn per frame) come from cosmeticRandom().
+  Random& courseRandom() { return course_; }
+  Random& cosmeticRandom() { return cosmetic_; }
+  // Seeds both: the course source with `seed`, the cosmetic one with a seed spread from it.
+  void seedRandom(uint64_t seed) {
+    course_.seed(seed);
+    cosmetic_.seed(Random::spread(seed));
+  }
   Input& input() { return input_; }
   Application& app() { return app_; }
   Registry& registry() { return Registry::global(); }
+  // This engine's game statics (GameStatics.h).
+  template <class T>
+  T& statics() {
+    return statics_.get<T>();
+  }
   Assets& assets() { return assets_; }
   const EngineConfig& config() const { return config_; }
   const std::string& assetsDir() const { return config_.assetsDir; }
@@ -232,13 +264,16 @@ private:
   void registerTree(Object& o, std::vector<Component*>& created);
   Status replaceWith(const std::string& file, const std::string& name, int buildIndex);
 
+  friend class EngineLink;
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // what EngineLinks watch
   EngineConfig config_;
   Clock clock_;
   Log log_;
-  Random random_;
+  Random course_, cosmetic_;
   Input input_;
   Application app_;
   Assets assets_;
+  GameStatics statics_;
   std::unique_ptr<SceneLoader> loader_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;

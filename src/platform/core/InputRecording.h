@@ -28,7 +28,8 @@ struct InputFrame {
 };
 
 struct InputRecording {
-  static constexpr uint16_t kVersion = 2;
+  // 3: a run's seed seeds a course and a cosmetic random source, so a file of 2 or before meets another course.
+  static constexpr uint16_t kVersion = 3;
   uint64_t seed = 0;
   Clock::State clock;
   std::map<std::string, std::string> values;

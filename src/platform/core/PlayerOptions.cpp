@@ -125,6 +125,10 @@ LoadedOptions loadPlayerOptions(const std::string& path) {
       ok = parseBool(value, field);
       expected = "true or false";
       if (!ok) field = name == "fullscreen" ? defaults.fullscreen : name == "gamepad" ? defaults.gamepad : defaults.reducedFlashing;
+    } else if (name == "language") {
+      ok = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '@' || c == '.' || c == '-'; });
+      expected = "a language code such as fr or de, or nothing for the system's";
+      o.language = ok ? value : defaults.language;
     } else if (name == "window") {
       ok = parseSize(value, o.windowWidth, o.windowHeight);
       expected = "WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen";
@@ -174,6 +178,7 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
                       o.windowWidth, o.windowHeight, o.reducedFlashing, o.gamepad);
   for (int i = 0; i < int(Action::Count); ++i)
     text += fmt::format("key.{} = {}\n", actionName(Action(i)), joinKeys(o.keys[size_t(i)]));
+  if (!o.language.empty()) text += fmt::format("language = {}\n", o.language);
 
   std::filesystem::path target(path);
   std::error_code ec;

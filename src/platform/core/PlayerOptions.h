@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
-// the keys of the five actions, and whether gamepads are used. Kept in $XDG_CONFIG_HOME/bitfall/bitfall.conf,
+// the keys of the five actions, whether gamepads are used, and the language. Kept in $XDG_CONFIG_HOME/bitfall/bitfall.conf,
 // apart from the save files: plain `name = value` lines that a player may edit by hand ('#' starts a comment).
 // A bad value is named in a problem line and its default used; the rest of the file still counts. The command
 // line overrides what the file says for one run.
@@ -25,6 +25,8 @@ struct PlayerOptions {
   int windowWidth = 0, windowHeight = 0;  // 0 by 0: fit the screen
   bool reducedFlashing = false;
   bool gamepad = true;
+  // A language code as the translations are named ("fr", "de", "pt_BR"); empty: the environment's locale.
+  std::string language;
   // Key names (as the desktop backend names keys: "Space", "A", "Left"...) for each action, the first one being
   // the one the options panel shows and rebinds.
   std::array<std::vector<std::string>, size_t(Action::Count)> keys{{

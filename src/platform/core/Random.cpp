@@ -19,6 +19,13 @@ int Random::range(int low, int high) {
   return int(int64_t(low) + int64_t(x % span));
 }
 
+uint64_t Random::spread(uint64_t s) {
+  uint64_t z = s + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 float Random::rangeFloat(float low, float high) {
   double u = double(gen_() >> 11) * (1.0 / 9007199254740992.0);
   return float(low + (high - low) * u);

@@ -12,6 +12,8 @@ class Random {
 public:
   explicit Random(uint64_t seed = 1) : gen_(seed) {}
   void seed(uint64_t s) { gen_.seed(s); }
+  // A seed for a second source that draws nothing like this one from the same `s` (splitmix64's finaliser).
+  static uint64_t spread(uint64_t s);
   // A raw draw for seeding something else (a run); forced draws are left for range().
   uint64_t nextSeed() { return gen_(); }
   // A whole number in [low, high); low when the range is empty.

@@ -26,8 +26,8 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(Log& log) {
 
 void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmos) {
   const PixelRect& v = box.view();
-  const RenderSystem::StandIn standIn = host.system<RenderSystem>().standIn();
-  Engine& engine = standIn.engine ? *standIn.engine : host;
+  const RenderSystem::StandIn& standIn = host.system<RenderSystem>().standIn();
+  Engine& engine = standIn.engine ? *standIn.engine.get() : host;
   auto& render = engine.system<RenderSystem>();
   BackgroundLook background = BackgroundLook::of(render.mainCamera(), v.w);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -72,7 +72,7 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   hostOverlays_.clear();
   if (standIn.engine)
     for (Canvas* c : host.system<UiSystem>().canvasesInDrawOrder())
-      if (&c->object() == standIn.overlay) hostOverlays_.push_back(c);
+      if (&c->object() == standIn.overlay.get()) hostOverlays_.push_back(c);
 
   glViewport(v.x, y, v.w, v.h);
   backdrop_->drawGrid(background, v.w, v.h);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 
+#include "platform/desktop/FontLookup.h"
 #include "platform/desktop/IconShapes.h"
 
 namespace bf {
@@ -25,6 +26,14 @@ uint64_t iconKeyOf(ImageShape shape, int pixels) {
 constexpr int kSolid = 4;
 
 }  // namespace
+
+std::unique_ptr<GlyphAtlas> GlyphAtlas::open() {
+  FontFile regular = findFontFile(kFontFamily, false, kRegularFontPath);
+  FontFile bold = findFontFile(kFontFamily, true, kBoldFontPath);
+  std::unique_ptr<GlyphAtlas> a = open(regular.path, bold.path);
+  if (!regular.problem.empty() || !bold.problem.empty()) a->fontError_ = regular.problem.empty() ? bold.problem : regular.problem;
+  return a;
+}
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::open(const std::string& regular, const std::string& bold) {
   std::unique_ptr<GlyphAtlas> a(new GlyphAtlas());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widgets' one coverage texture (2048 x 2048): whole lines and single glyphs of the game's two faces
-// (DejaVu Sans Mono and its bold, from fonts-dejavu-core) rendered by SDL2_ttf at the pixel sizes the widgets
+// (DejaVu Sans Mono and its bold, found through fontconfig, from fonts-dejavu-core) rendered by SDL2_ttf at the pixel sizes the widgets
 // ask for, the HUD's icons at the sizes they are shown, and a solid block for plain rectangles, so that all
 // of them are drawn by one cheap shader, a line of text with one quad. An entry is rendered on first use;
 // when the texture is full, what does not fit is left out for that frame and the atlas starts again empty at
@@ -23,6 +23,8 @@ namespace bf {
 
 enum class FontFace { Regular, Bold };
 
+inline constexpr const char* kFontFamily = "DejaVu Sans Mono";
+// Where Debian's fonts-dejavu-core puts it, for a system whose font configuration does not list it.
 inline constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
@@ -41,10 +43,11 @@ class GlyphAtlas {
   static constexpr int kMaxLinePixels = 256;
   static constexpr int kMaxIconPixels = 512;
 
-  // Opens both faces (TTF_Init included). Without them the atlas still holds icons and the solid block, and
-  // fontError() says which font file is missing.
-  static std::unique_ptr<GlyphAtlas> open(const std::string& regular = kRegularFontPath,
-                                          const std::string& bold = kBoldFontPath);
+  // Opens both faces of the game's family (TTF_Init included). Without them the atlas still holds icons and the
+  // solid block, and fontError() says which font is missing.
+  static std::unique_ptr<GlyphAtlas> open();
+  // The same with the faces' files given.
+  static std::unique_ptr<GlyphAtlas> open(const std::string& regular, const std::string& bold);
   // Why there are no glyphs; empty when both faces are open.
   const std::string& fontError() const { return fontError_; }
   ~GlyphAtlas();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop/TextLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bf {
 
 std::u32string codePoints(std::u16string_view text) {
@@ -67,6 +70,25 @@ std::vector<TextLine> breakLines(const std::u32string& text, float maxWidth, boo
     start = stop + 1;
   }
   return lines;
+}
+
+FittedText fitText(const std::u32string& text, float boxWidth, float boxHeight, float size, bool wrap,
+                   const std::function<float(char32_t, float)>& advance) {
+  const float asked = size;
+  FittedText fit;
+  for (int tries = 0; tries < 12; ++tries) {
+    fit.size = size;
+    fit.lines = breakLines(text, boxWidth, wrap, [&](char32_t c) { return advance(c, size); });
+    float widest = 0;
+    for (const TextLine& l : fit.lines) widest = std::max(widest, l.width);
+    const float height = float(fit.lines.size()) * size, room = std::max(boxHeight, asked);
+    if ((widest <= boxWidth + 0.5f && height <= room + 0.5f) || size <= 1.0f) break;
+    // Glyph advances do not scale exactly with the size, and wrapping changes at each: shrink by the overflow,
+    // and by at least a little each time, until it fits.
+    float ratio = std::min(widest > boxWidth ? boxWidth / widest : 1.0f, height > room ? std::sqrt(room / height) : 1.0f);
+    size = std::max(1.0f, std::floor(size * std::min(ratio, 0.97f)));
+  }
+  return fit;
 }
 
 }  // namespace bf

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Translation.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/desktop/TextLayout.h"
 #include "platform/ui/Canvas.h"
@@ -124,17 +125,28 @@ void UiRenderer::transparentQuad(int pass) {
 void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align,
                        bool wrap, bool caret) {
   if (!atlas_->fontError().empty() || refSize <= 0 || (c.a <= 0 && !caret)) return;
-  FontFace face = refSize >= kBoldFromSize ? FontFace::Bold : FontFace::Regular;
-  int px = int(std::lround(refSize * ppu_));
-  if (px < 1) return;
-  // Past the largest rendered size, glyphs are drawn scaled up.
-  float up = px > GlyphAtlas::kMaxLinePixels ? float(px) / GlyphAtlas::kMaxLinePixels : 1.0f;
-  int linePx = std::min(px, GlyphAtlas::kMaxLinePixels);
-  float toRef = up / ppu_;
+  // The face and the rendered size at a line height; past the largest rendered size, glyphs are drawn scaled up.
+  struct Sizing {
+    FontFace face;
+    int linePx;
+    float toRef;
+  };
+  auto sizing = [&](float size) {
+    int px = std::max(1, int(std::lround(size * ppu_)));
+    float up = px > GlyphAtlas::kMaxLinePixels ? float(px) / GlyphAtlas::kMaxLinePixels : 1.0f;
+    return Sizing{size >= kBoldFromSize ? FontFace::Bold : FontFace::Regular,
+                  std::min(px, GlyphAtlas::kMaxLinePixels), up / ppu_};
+  };
+  if (std::lround(refSize * ppu_) < 1) return;
 
   std::u32string cps = codePoints(s);
-  auto advance = [&](char32_t ch) { return atlas_->glyph(face, linePx, ch).advance * toRef; };
-  std::vector<TextLine> lines = breakLines(cps, r.size().x, wrap, advance);
+  FittedText fit = fitText(cps, r.size().x, r.size().y, refSize, wrap, [&](char32_t ch, float size) {
+    Sizing z = sizing(size);
+    return atlas_->glyph(z.face, z.linePx, ch).advance * z.toRef;
+  });
+  refSize = fit.size;
+  const auto [face, linePx, toRef] = sizing(refSize);
+  const std::vector<TextLine>& lines = fit.lines;
   float blockH = float(lines.size()) * refSize;
   int column = align % 3,
       row = align / 3;  // TextAlign: rows top, middle, bottom; columns left, centre, right
@@ -180,7 +192,8 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
 }
 
 void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
-  label(t.text, r, t.fontSize * scale, t.color, int(t.alignment), t.wrap, caret);
+  // What the player typed is shown as typed; the game's own texts in the player's language.
+  label(caret ? t.text : trLabel(t.text), r, t.fontSize * scale, t.color, int(t.alignment), t.wrap, caret);
 }
 
 void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, bool dropdownList,
@@ -219,7 +232,7 @@ void UiRenderer::draw(const UiSystem& ui, const std::vector<Canvas*>& canvases, 
           c = {std::min(1.0f, c.r + 0.12f), std::min(1.0f, c.g + 0.12f), std::min(1.0f, c.b + 0.16f), c.a};
         quad(row, c, kRect);
         Rect inner{row.min + Vec2(kOptionPadding, 0), row.max - Vec2(kOptionPadding, 0)};
-        label(d->options[size_t(i)], inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false,
+        label(trLabel(d->options[size_t(i)]), inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false,
               false);
       }
     }

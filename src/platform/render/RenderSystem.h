@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 namespace bf {
 
@@ -41,12 +42,12 @@ class RenderSystem : public System {
   void add(Camera& c) { cameras_.push_back(&c); }
   void remove(Camera& c) { erase(cameras_, &c); }
 
-  // While `engine` is set, the window shows that engine's picture (background, world, widgets, glitch) in place
-  // of this one's, and of this engine's widgets only the canvas on `overlay`, on top: a run watched again inside
-  // the game. Whoever sets it clears it before that engine goes.
+  // While `engine` is there, the window shows that engine's picture (background, world, widgets, glitch) in
+  // place of this one's, and of this engine's widgets only the canvas on `overlay`, on top: a run watched again
+  // inside the game. Both links clear themselves when what they link to goes.
   struct StandIn {
-    Engine* engine = nullptr;
-    const Object* overlay = nullptr;
+    EngineLink engine;
+    Ref<Object> overlay;
   };
   void showInstead(StandIn s) { standIn_ = s; }
   const StandIn& standIn() const { return standIn_; }

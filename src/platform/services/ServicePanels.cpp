@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/core/Translation.h"
 #include "platform/services/ServicePanels.h"
 
 #include <fmt/core.h>
@@ -39,7 +40,7 @@ Object& frame(Engine& engine, const std::string& name, const std::string& title)
   Object& close = widgets::child(window, "Close", Box::at({500, 1760}, {400, 110}));
   widgets::fill(close, kButton).shape = ImageShape::Rounded;
   widgets::button(close, root, "ServicesPanel", "Close");
-  widgets::label(widgets::child(close, "Label", Box::fill()), "Close", 48, kBright).raycastTarget = false;
+  widgets::label(widgets::child(close, "Label", Box::fill()), tr("Close"), 48, kBright).raycastTarget = false;
   return window;
 }
 
@@ -73,7 +74,7 @@ BF_COMPONENT(ServicesPanel)
 
 Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
                               const std::map<std::string, int64_t>& steps) {
-  Object& window = frame(engine, "AchievementsPanel", "Achievements");
+  Object& window = frame(engine, "AchievementsPanel", tr("Achievements"));
   int i = 0;
   for (const AchievementDef& a : defs.achievements) {
     auto it = steps.find(a.id);
@@ -83,7 +84,7 @@ Object& openAchievementsPanel(Engine& engine, const ServiceDefinitions& defs,
     cell(r, "Name", false, false, a.name, 36, unlocked ? kBright : kDim);
     cell(r, "Description", false, true, a.description, 24, kDim);
     cell(r, "Steps", true, false, std::to_string(done) + " / " + std::to_string(a.steps), 34, kBright);
-    cell(r, "Status", true, true, unlocked ? "UNLOCKED" : "LOCKED", 26, unlocked ? kBright : kDim);
+    cell(r, "Status", true, true, unlocked ? tr("UNLOCKED") : tr("LOCKED"), 26, unlocked ? kBright : kDim);
   }
   return *window.parent();
 }
@@ -106,7 +107,7 @@ Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board,
                              const std::vector<std::pair<std::string, int64_t>>& best) {
   Object& window = frame(engine, "LeaderboardPanel", board.name);
   if (best.empty())
-    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), "No scores yet", 40,
+    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), tr("No scores yet"), 40,
                    kDim);
   for (size_t i = 0; i < best.size() && i < size_t(kLeaderboardRows); ++i) {
     Object& r = row(window, fmt::format("Rank{}", i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);

@@ -47,6 +47,7 @@ TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
   o.windowHeight = 1280;
   o.reducedFlashing = true;
   o.gamepad = false;
+  o.language = "pt_BR";
   ASSERT_TRUE(rebind(o, Action::Pause, "P").ok());
   ASSERT_TRUE(savePlayerOptions(path, o).ok());
   LoadedOptions l = loadPlayerOptions(path);
@@ -67,7 +68,8 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
         "volume = 11\n"
         "just words\n"
         "key.left = Q, A\n"
-        "key.right = Q\n");
+        "key.right = Q\n"
+        "language = fr; rm -rf\n");
   LoadedOptions l = loadPlayerOptions(path);
   const std::vector<std::string> expected = {
       path + " line 2: fullscreen = \"maybe\" is not true or false; the default is used",
@@ -77,6 +79,8 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
       path + " line 7: key.glitch = \"\" is not one to 8 key names separated by commas; the default is used",
       path + " line 8: unknown option \"volume\"; it is ignored",
       path + " line 9: \"just words\" is not of the form name = value; it is ignored",
+      path + " line 12: language = \"fr; rm -rf\" is not a language code such as fr or de, or nothing for the "
+             "system's; the default is used",
       path + ": the key Q is bound to both left and right; it stays with left",
       path + ": right has no key left; its default keys are used"};
   EXPECT_EQ(l.problems, expected);
@@ -84,6 +88,7 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
   EXPECT_EQ(l.options.windowWidth, 0);
   EXPECT_TRUE(l.options.reducedFlashing);
   EXPECT_FALSE(l.options.gamepad);
+  EXPECT_EQ(l.options.language, "");
   EXPECT_EQ(l.options.keys[size_t(Action::Left)], (std::vector<std::string>{"Q", "A"}));
   EXPECT_EQ(l.options.keys[size_t(Action::Right)], PlayerOptions{}.keys[size_t(Action::Right)]);
   EXPECT_EQ(l.options.keys[size_t(Action::Glitch)], PlayerOptions{}.keys[size_t(Action::Glitch)]);

@@ -33,9 +33,10 @@ TEST_F(CoreScenario, DrivesAScenePrintingOneObjectPerStep) {
     {"set": "C", "field": "active", "value": true},
     {"wait_until": {"get": "C", "field": "Recorder.frames"}, "equals": 2, "max_seconds": 1},
     {"draws": [7]},
+    {"draws": [5, 6], "stream": "cosmetic"},
     {"log": true}
   ])");
-  ASSERT_EQ(out.size(), 16u);
+  ASSERT_EQ(out.size(), 17u);
   EXPECT_EQ(out[0]["load"], "Main");
   EXPECT_EQ(out[1]["value"], 3);
   EXPECT_EQ(out[4]["value"], "bee");
@@ -46,9 +47,12 @@ TEST_F(CoreScenario, DrivesAScenePrintingOneObjectPerStep) {
   EXPECT_EQ(out[10]["path"], "Spawned");
   EXPECT_EQ(out[11]["value"], true);
   EXPECT_EQ(out[13]["value"], 2);
-  EXPECT_TRUE(out[15]["lines"].is_array());
+  EXPECT_TRUE(out[16]["lines"].is_array());
   EXPECT_EQ(rec("A").count, 7);
-  EXPECT_EQ(engine->random().range(0, 2), 7);
+  // The draws went to their own streams.
+  EXPECT_EQ(engine->courseRandom().range(0, 2), 7);
+  EXPECT_EQ(engine->cosmeticRandom().range(0, 2), 5);
+  EXPECT_EQ(engine->cosmeticRandom().range(0, 2), 6);
 }
 
 TEST_F(CoreScenario, KeysAreHeldFromTheNextFrameUntilReleased) {
@@ -77,6 +81,7 @@ TEST_F(CoreScenario, BadStepsStopTheRunWithAnErrorObject) {
       {R"({"click": "A"})", "has no button"},
       {R"({"wait_until": {"get": "A", "field": "Recorder.count"}, "equals": 99, "max_seconds": 0.1})", "stayed 3"},
       {R"({"get": "static:Nothing", "field": "x"})", "unknown static"},
+      {R"({"draws": [1], "stream": "weather"})", "\"stream\" is \"course\" or \"cosmetic\""},
   };
   run(R"([{"load": "Main"}])");
   for (auto& c : cases) {

@@ -82,6 +82,41 @@ TEST(Breaking, WidthsFollowTheAdvances) {
   EXPECT_FLOAT_EQ(one[0].width, 8);
 }
 
+// Monospaced, each character half as wide as the line is tall.
+float half(char32_t, float size) {
+  return size * 0.5f;
+}
+
+TEST(Fitting, ALabelThatFitsKeepsItsSize) {
+  FittedText f = fitText(U"PLAY", 100, 40, 40, false, half);
+  EXPECT_FLOAT_EQ(f.size, 40);
+  ASSERT_EQ(f.lines.size(), 1u);
+  // One line may be taller than its box, as labels are drawn.
+  EXPECT_FLOAT_EQ(fitText(U"PLAY", 100, 20, 40, false, half).size, 40);
+}
+
+TEST(Fitting, ALineTooWideIsDrawnSmallerUntilItFits) {
+  FittedText f = fitText(U"CLASSEMENT DU JOUR", 200, 40, 40, false, half);
+  EXPECT_LE(f.size * 0.5f * 18, 200.5f);
+  EXPECT_GT(f.size, 18.0f) << "not smaller than it needs";
+  ASSERT_EQ(f.lines.size(), 1u);
+}
+
+TEST(Fitting, WrappedLinesTooTallForTheBoxAreDrawnSmallerAndWrappedAgain) {
+  const std::u32string text = U"aaaa bbbb cccc dddd eeee ffff";
+  FittedText f = fitText(text, 100, 60, 20, true, half);  // asked: 3 lines of 20 fit, 10 characters a line
+  EXPECT_FLOAT_EQ(f.size, 20);
+  EXPECT_EQ(f.lines.size(), 3u);
+  FittedText small = fitText(text, 100, 40, 20, true, half);
+  EXPECT_LT(small.size, 20);
+  EXPECT_LE(float(small.lines.size()) * small.size, 40.5f);
+  for (const TextLine& l : small.lines) EXPECT_LE(l.width, 100.5f);
+  // A word longer than the width is never cut: its whole line shrinks.
+  FittedText word = fitText(U"SPEICHERZUGRIFFSFEHLER", 100, 40, 20, true, half);
+  ASSERT_EQ(word.lines.size(), 1u);
+  EXPECT_LE(word.lines[0].width, 100.5f);
+}
+
 TEST(CodePoints, SurrogatePairsAndLoneHalves) {
   EXPECT_EQ(codePoints(u"A\u00e9"), U"A\u00e9");
   EXPECT_EQ(codePoints(u"\U0001F600x"), U"\U0001F600x");

@@ -1,19 +1,20 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the readers of outside files for N seconds each (default 60): the save-file reader, the scene and template
-# reader, the sound-recipe reader, the replay reader and the services server's request parsers. Builds their libFuzzer targets with clang (ASan and UBSan), seeds them (the
-# fixture save files and every cut-short copy of them; the shipped and fixture scenes and templates; the shipped
-# sound recipes; the fixture replays and a recorded run; requests of every kind), runs them one after another, and
-# prints each one's executions per second.
-# Usage: tools/fuzz-saves.sh [SECONDS] [BUILD_DIR] [TARGET...]  (targets: saves scenes recipes replays requests;
-# default all five).
+# reader, the sound-recipe reader, the replay reader, a replay played through the whole game and the services
+# server's request parsers. Builds their libFuzzer targets with clang (ASan and UBSan; the game in a build of its
+# own, BUILD_DIR-game, every module instrumented), seeds them (the fixture save files and every cut-short copy of
+# them; the shipped and fixture scenes and templates; the shipped sound recipes; the fixture replays and a recorded
+# run; requests of every kind), runs them one after another, and prints each one's executions per second.
+# Usage: tools/fuzz-saves.sh [SECONDS] [BUILD_DIR] [TARGET...]  (targets: saves scenes recipes replays requests game;
+# default all six).
 # Without clang++ it says so and exits 0.
 set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$root/build/fuzz}
 [ $# -gt 2 ] && shift 2 || set --
-targets=${*:-saves scenes recipes replays requests}
+targets=${*:-saves scenes recipes replays requests game}
 
 if ! command -v clang++ >/dev/null 2>&1 && ! command -v clang++-14 >/dev/null 2>&1; then
   echo "fuzz-saves: clang++ is not installed; nothing was fuzzed"
@@ -63,6 +64,7 @@ seed_requests() {
     n=$((n + 1))
   done
 }
+seed_game() { seed_replays "$1"; }
 
 status=0
 for t in $targets; do
@@ -72,15 +74,30 @@ for t in $targets; do
     recipes) binary=fuzz_sound_recipe; max_len=65536 ;;
     replays) binary=fuzz_replay_reader; max_len=65536 ;;
     requests) binary=fuzz_request_parsers; max_len=1024 ;;
-    *) echo "fuzz-saves: unknown target $t (saves, scenes, recipes, replays or requests)"; exit 2 ;;
+    game) binary=fuzz_replay_game; max_len=16384 ;;
+    *) echo "fuzz-saves: unknown target $t (saves, scenes, recipes, replays, requests or game)"; exit 2 ;;
   esac
-  cmake --build "$build" --target "$binary" >/dev/null
+  if [ "$t" = game ]; then
+    clangxx=$(command -v clang++ || command -v clang++-14)
+    flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+    cmake -S "$root" -B "$build-game" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBITFALL_BENCH=OFF -DBITFALL_FUZZ_GAME=ON \
+      -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+      >/dev/null
+    jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
+    cmake --build "$build-game" --target "$binary" -j "$jobs" >/dev/null
+    exe=$build-game/tests/fuzz/$binary
+  else
+    cmake --build "$build" --target "$binary" >/dev/null
+    exe=$build/tests/fuzz/$binary
+  fi
   work=$build/fuzz-$t
   mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
   "seed_$t" "$work/seeds"
   log=$work/run.log
   rc=0
-  "$build/tests/fuzz/$binary" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 -timeout=10 \
+  # The game's engines keep their data folders in memory where there is such a folder.
+  [ -d /dev/shm ] && export TMPDIR=/dev/shm
+  "$exe" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" >"$log" 2>&1 || rc=$?
   echo "fuzz-saves: $binary"
   grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)" "$log" || true

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/GameIcon.h"
+#include "app/ModuleFile.h"
 #include "platform/core/PlayerOptions.h"
 #include "platform/core/DataFolder.h"
 #include "platform/app/Scenario.h"
@@ -45,6 +46,10 @@ int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
   std::string why;
   for (const std::filesystem::path& at : {dir, (dir / BITFALL_INSTALLED_MODULES).lexically_normal()}) {
     std::string file = (at / "bitfall-desktop.so").string();
+    if (std::string problem = bf::moduleFileProblem(file); !problem.empty()) {
+      why += "\n  " + file + ": " + problem;
+      continue;
+    }
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
       why += "\n  " + std::string(dlerror());

@@ -32,21 +32,29 @@ struct ChoiceData : CharacterValues {
   bool operator==(const ChoiceData&) const = default;
 };
 
+// The values a character may have, far around the three characters' (Speed 0.5 to 2.5, a few bounces, breaks,
+// glitches and lives) so that new characters fit, and far below what would carry the player's motion to
+// infinity: a file or a replay with a value outside is refused as damaged. Material indices only need to be
+// indices; one past the scene's lists is said when the run starts.
+namespace choiceRange {
+inline constexpr SaveRange kShape{0, 2}, kMaterial{0, 255}, kAttribute{0, 100}, kCount{0, 1000};
+}
+
 template <>
 struct SaveLayout<ChoiceData> {
   using R = ChoiceData;
   static constexpr std::string_view className = "ChoiceData";
   static constexpr std::array<SaveField<R>, 11> fields{{
-      {"ShapeType", &R::ShapeType},
-      {"ShapeIndex", &R::ShapeIndex},
-      {"HighlightIndex", &R::HighlightIndex},
-      {"Speed", &R::Speed},
-      {"Control", &R::Control},
-      {"ItemDraw", &R::ItemDraw},
-      {"Bounciness", &R::Bounciness},
-      {"Breakability", &R::Breakability},
-      {"Glitches", &R::Glitches},
-      {"Lives", &R::Lives},
+      {"ShapeType", &R::ShapeType, choiceRange::kShape},
+      {"ShapeIndex", &R::ShapeIndex, choiceRange::kMaterial},
+      {"HighlightIndex", &R::HighlightIndex, choiceRange::kMaterial},
+      {"Speed", &R::Speed, choiceRange::kAttribute},
+      {"Control", &R::Control, choiceRange::kAttribute},
+      {"ItemDraw", &R::ItemDraw, choiceRange::kAttribute},
+      {"Bounciness", &R::Bounciness, choiceRange::kCount},
+      {"Breakability", &R::Breakability, choiceRange::kCount},
+      {"Glitches", &R::Glitches, choiceRange::kCount},
+      {"Lives", &R::Lives, choiceRange::kCount},
       {"FirstTime", &R::FirstTime},
   }};
 };

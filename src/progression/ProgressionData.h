@@ -25,14 +25,17 @@ template <>
 struct SaveLayout<ProgressionData> {
   using R = ProgressionData;
   static constexpr std::string_view className = "ProgressionData";
+  // Upgrade levels each add 1 to an attribute: far more than a shop line has, far below what would carry the
+  // player's motion to infinity. Points may be any whole number.
+  static constexpr SaveRange kLevels{0, 1000};
   static constexpr std::array<SaveField<R>, 9> fields{{
-      {"Speed", &R::Speed},
-      {"Control", &R::Control},
-      {"ItemDraw", &R::ItemDraw},
-      {"Bounciness", &R::Bounciness},
-      {"Breakability", &R::Breakability},
-      {"Rockets", &R::Rockets},
-      {"Lives", &R::Lives},
+      {"Speed", &R::Speed, kLevels},
+      {"Control", &R::Control, kLevels},
+      {"ItemDraw", &R::ItemDraw, kLevels},
+      {"Bounciness", &R::Bounciness, kLevels},
+      {"Breakability", &R::Breakability, kLevels},
+      {"Rockets", &R::Rockets, kLevels},
+      {"Lives", &R::Lives, kLevels},
       {"UpgradePoints", &R::UpgradePoints},
       {"TotalPoints", &R::TotalPoints},
   }};

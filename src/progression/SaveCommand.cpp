@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include <fmt/core.h>
+
+#include "platform/core/Format.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
 #include "progression/SaveClasses.h"
@@ -65,34 +68,6 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// Reads `text` as a value of `type`; false when it is not one.
-bool parseValue(SaveType type, std::string_view text, SaveValue& v) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  switch (type) {
-    case SaveType::Int32: {
-      int32_t n;
-      auto [p, ec] = std::from_chars(first, last, n);
-      if (ec != std::errc() || p != last) return false;
-      v = n;
-      return true;
-    }
-    case SaveType::Single: {
-      float f;
-      auto [p, ec] = std::from_chars(first, last, f);
-      if (ec != std::errc() || p != last || !std::isfinite(f)) return false;
-      v = f;
-      return true;
-    }
-    case SaveType::Boolean:
-      if (text == "true" || text == "1") v = true;
-      else if (text == "false" || text == "0") v = false;
-      else return false;
-      return true;
-  }
-  return false;
-}
-
 const char* kindOfValue(SaveType type) {
   switch (type) {
     case SaveType::Int32: return "a whole number in the 32-bit range";
@@ -100,6 +75,44 @@ const char* kindOfValue(SaveType type) {
     case SaveType::Boolean: return "true or false";
   }
   return "";
+}
+
+// Reads `text` as a value of the member; "" when it is one the game would load, else what is wrong with it.
+std::string parseValue(const SaveMember& m, std::string_view text, SaveValue& v) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const std::string quoted = fmt::format("\"{}\"", text);
+  const std::string notOfKind = fmt::format("must be {}, not {}", kindOfValue(m.type), quoted);
+  switch (m.type) {
+    case SaveType::Int32: {
+      int32_t n;
+      auto [p, ec] = std::from_chars(first, last, n);
+      if (ec != std::errc() || p != last) return notOfKind;
+      v = n;
+      return rangeProblem(m, n);
+    }
+    case SaveType::Single: {
+      float f;
+      auto [p, ec] = std::from_chars(first, last, f);
+      if (p != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) return notOfKind;
+      if (ec == std::errc::result_out_of_range) {
+        double d = 0;
+        std::from_chars(first, last, d);
+        return fmt::format("{} is {}", quoted,
+                           std::fabs(d) < 1 ? "too close to 0 for a 32-bit float: write 0, or a size of at least 1.2e-38"
+                                            : "too large for a 32-bit float, which holds at most about 3.4e38");
+      }
+      if (!std::isfinite(f)) return notOfKind;
+      v = f;
+      return rangeProblem(m, f);
+    }
+    case SaveType::Boolean:
+      if (text == "true" || text == "1") v = true;
+      else if (text == "false" || text == "0") v = false;
+      else return notOfKind;
+      return {};
+  }
+  return notOfKind;
 }
 
 int write(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -163,9 +176,9 @@ int write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       return 2;
     }
     given[index] = true;
-    if (!parseValue(members[index].type, std::string_view(a).substr(eq + 1), values[index])) {
-      err << "bitfall save: the value of " << name << " must be " << kindOfValue(members[index].type) << ", not \""
-          << a.substr(eq + 1) << "\"\n";
+    if (std::string why = parseValue(members[index], std::string_view(a).substr(eq + 1), values[index]); !why.empty()) {
+      // A range problem names the field itself.
+      err << "bitfall save: " << (why.starts_with("the value of") ? why : "the value of " + name + " " + why) << "\n";
       return 2;
     }
   }

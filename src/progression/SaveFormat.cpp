@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Bytes.h"
+#include "platform/core/Format.h"
 
 namespace bf {
 
@@ -37,21 +38,12 @@ void putString(ByteWriter& w, std::string_view s) {
 
 }  // namespace
 
-std::string shownText(std::string_view s) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string r;
-  for (size_t i = 0; i < s.size() && i < 64; ++i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-      r += char(c);
-    } else {
-      r += "\\x";
-      r += hex[c >> 4];
-      r += hex[c & 15];
-    }
-  }
-  if (s.size() > 64) r += "...";
-  return r;
+
+std::string rangeProblem(const SaveMember& m, double value) {
+  if (value >= m.range.low && value <= m.range.high) return {};
+  auto shown = [&](double v) { return m.type == SaveType::Int32 ? std::to_string(int64_t(v)) : formatFloat(float(v)); };
+  return "the value of " + std::string(m.name) + " is " + shown(value) + "; it must be from " + shown(m.range.low) +
+         " to " + shown(m.range.high);
 }
 
 namespace {
@@ -286,8 +278,10 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
   for (size_t i = 0; i < members.size() && !r.failed(); ++i) {
     switch (members[i].type) {
       case SaveType::Int32: {
+        size_t at = r.pos();
         int32_t v = 0;
-        r.get(v, "values");
+        if (r.get(v, "values"))
+          if (std::string why = rangeProblem(members[i], v); !why.empty()) r.failAt(at, why);
         rec.values[i] = v;
         break;
       }
@@ -298,6 +292,8 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
         // reads them would carry them into positions and volumes.
         if (r.get(v, "values") && !std::isfinite(v))
           r.failAt(at, "the value of " + std::string(members[i].name) + " is not a finite number");
+        else if (!r.failed())
+          if (std::string why = rangeProblem(members[i], v); !why.empty()) r.failAt(at, why);
         rec.values[i] = v;
         break;
       }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,9 +22,16 @@ namespace bf {
 // Primitive type codes of the members (the format's own numbers).
 enum class SaveType : uint8_t { Boolean = 1, Int32 = 8, Single = 11 };
 
+// The values a member may hold: a record with one outside them is refused as a damaged file is (a whole number
+// or a float; a bool is 0 or 1 in any case).
+struct SaveRange {
+  double low = -std::numeric_limits<double>::infinity(), high = std::numeric_limits<double>::infinity();
+};
+
 struct SaveMember {
   std::string_view name;
   SaveType type;
+  SaveRange range{};
 };
 
 // A class as it appears in a file: its name (no namespace) and its members in file order.
@@ -31,6 +39,10 @@ struct SaveClass {
   std::string_view name;
   std::span<const SaveMember> members;
 };
+
+// "" when `value` is within the member's range, else what is wrong ("the value of ShapeType is 7; it must be from
+// 0 to 2").
+std::string rangeProblem(const SaveMember& m, double value);
 
 using SaveValue = std::variant<int32_t, float, bool>;
 
@@ -50,14 +62,12 @@ struct SaveRecord {
   std::array<SaveValue, kMaxSaveMembers> values{};
 };
 
-// Text from a file made safe for a message: printable ASCII as it is, other bytes as \xNN, at most 64 bytes.
-std::string shownText(std::string_view s);
-
 // The bytes of one record. `values` must match the class's members in number and type (asserted).
 std::vector<uint8_t> encodeSaveRecord(const SaveClass& cls, std::span<const SaveValue> values);
 
 // Decodes `bytes`, which must hold exactly one record: every record type, id, version, string length and name,
-// member count, binary and primitive type is checked before it is used, a bool must be 0 or 1, and nothing may
+// member count, binary and primitive type is checked before it is used, a bool must be 0 or 1, a number within
+// its member's range (a float finite), and nothing may
 // follow the end of the message. A record of one of the `known` classes must have that class's members exactly;
 // one of any other class may have any number of members, each a value of one of the format's primitive types, and
 // is given back without its values. Allocates nothing sized by the input. The error says what is wrong and at

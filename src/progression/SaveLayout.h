@@ -18,6 +18,7 @@ template <class R>
 struct SaveField {
   std::string_view name;
   std::variant<int32_t R::*, float R::*, bool R::*> member;
+  SaveRange range{};  // what a loaded record may hold (SaveFormat.h); any value of the type when not given
 };
 
 // Specialised by each record:
@@ -33,7 +34,7 @@ const SaveClass& saveClassOf() {
     std::array<SaveMember, fields.size()> m{};
     for (size_t i = 0; i < fields.size(); ++i) {
       constexpr SaveType types[] = {SaveType::Int32, SaveType::Single, SaveType::Boolean};
-      m[i] = {fields[i].name, types[fields[i].member.index()]};
+      m[i] = {fields[i].name, types[fields[i].member.index()], fields[i].range};
     }
     return m;
   }();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,8 +70,19 @@ bool SaveSystem::fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+namespace {
+
+// The save files this engine has said are missing: a fresh installation has none, which is no fault, and
+// every store and slider that looks for one should not say it again.
+struct MissingSaves : System {
+  explicit MissingSaves(Engine&) {}
+  std::set<std::string> told;
+};
+
+}  // namespace
+
 void SaveSystem::reportMissing(Engine& engine, const std::string& path) {
-  engine.log().error("Save file not found in " + path);
+  if (engine.system<MissingSaves>().told.insert(path).second) engine.log().info("Save file not found in " + path);
 }
 
 bool SaveSystem::SaveProgression(Engine& engine, const ProgressionSave& progression) {

@@ -28,7 +28,7 @@ public:
   static bool SaveChoices(Engine& engine, const ChoiceSave& choice);
   static bool SaveSettings(Engine& engine, const GameSettings& settings);
 
-  // Each load gives the stored record, or nothing when the file is missing ("Save file not found in <path>"),
+  // Each load gives the stored record, or nothing when the file is missing (reportMissing),
   // cannot be read in the layout (an error line saying why; nothing is taken from it and it is left as it is) or
   // holds a record of another class (the info line, then nothing).
   static std::optional<ProgressionData> LoadProgression(Engine& engine);
@@ -45,7 +45,8 @@ public:
   static std::string settingsPath(Engine& engine);
   // Whether anything is at `path` (a store tests for its file before it loads).
   static bool fileExists(const std::string& path);
-  // The error line of a load that finds no file.
+  // The info line of a load that finds no file ("Save file not found in <path>"), said once per file and engine:
+  // a fresh installation has no save files, and the stores and sliders that look for one would say it again.
   static void reportMissing(Engine& engine, const std::string& path);
 };
 

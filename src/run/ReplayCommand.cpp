@@ -9,21 +9,34 @@
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
+#include "platform/core/Format.h"
 #include "progression/CharacterChoices.h"
-#include "run/RunRecorder.h"
+#include "progression/ChoiceData.h"
 #include "run/DailyRun.h"
+#include "run/RunRecorder.h"
 
 namespace bf {
 
 namespace {
 
-// The chosen character the run was played with; a recording without one keeps the engine's as it stands.
+// The chosen character the run was played with; a recording without one keeps the engine's as it stands, and so
+// does one with a value the character file could not hold (ChoiceData.h), checked before any is taken.
 Status restoreChoices(Engine& engine, const InputRecording& r) {
   if (r.value("choices").empty()) return {};
   nlohmann::json choices = nlohmann::json::parse(r.value("choices"), nullptr, false);
   if (!choices.is_object()) return Status::fail("its chosen character is damaged");
   for (const auto& [field, value] : choices.items())
-    if (!setCharacterChoice(CharacterChoices::of(engine), field, value)) return Status::fail("its chosen character's " + field + " is damaged");
+    for (const SaveMember& m : saveClassOf<ChoiceData>().members)
+      if (m.name == field && value.is_number())
+        if (std::string why = rangeProblem(m, value.get<double>()); !why.empty())
+          return Status::fail("its chosen character is damaged: " + why);
+  CharacterChoices& chosen = CharacterChoices::of(engine);
+  const CharacterChoices before = chosen;
+  for (const auto& [field, value] : choices.items())
+    if (!setCharacterChoice(chosen, field, value)) {
+      chosen = before;
+      return Status::fail("its chosen character's " + shownText(field) + " is damaged");
+    }
   return {};
 }
 
@@ -60,7 +73,8 @@ Status startReplay(Engine& engine, const InputRecording& r) {
 int finishReplayHeadless(Engine& engine, const std::string& file, std::ostream& out) {
   auto& replay = engine.system<InputReplay>();
   const InputRecording& r = replay.played();
-  while (!replay.finished()) engine.frame(replay.playNext(0));
+  // Ends at once when the run took the replay as over before its first frame (nothing left to play).
+  while (replay.playing() && !replay.finished()) engine.frame(replay.playNext(0));
   // A run that ended between frames (a scenario loading another scene) ends here, after its last frame.
   if (replay.reached().empty())
     if (auto* recorder = engine.findFirst<RunRecorder>()) recorder->LeaveRun();

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "attributes/PointsSystem.h"
 #include "platform/core/BuildInfo.h"
@@ -45,6 +48,34 @@ bool bytesOfHex(const std::string& s, std::vector<uint8_t>& out) {
     out.push_back(uint8_t(hi << 4 | lo));
   }
   return true;
+}
+
+// Run files are "run-" and a number of six to nine digits, ".bfr"; anything else in the folder is not the game's
+// and is left alone.
+constexpr uint64_t kLastRunNumber = 999'999'999;
+
+std::string runFileName(uint64_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "run-%06llu.bfr", static_cast<unsigned long long>(n));
+  return name;
+}
+
+// The numbers of the run files kept in `folder`, lowest first.
+std::vector<uint64_t> keptRunNumbers(const std::string& folder) {
+  std::vector<uint64_t> out;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("run-") || !name.ends_with(".bfr")) continue;
+    const std::string_view digits = std::string_view(name).substr(4, name.size() - 8);
+    uint64_t n = 0;
+    auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (err == std::errc() && end == digits.data() + digits.size() && digits.size() >= 6 && digits.size() <= 9 &&
+        runFileName(n) == name)
+      out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 int scoreOf(const InputRecording& r) {
@@ -179,28 +210,30 @@ void RunRecorder::finish(std::map<std::string, std::string> end) {
     return;
   }
   const std::string score = rec.value("score").empty() ? "0" : rec.value("score");
-  namespace fs = std::filesystem;
   const std::string folder = folderPath(engine());
-  Status s = ensureFolder(folder);
-  std::vector<std::string> runs;
-  std::error_code ec;
-  if (s)
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      std::string name = entry.path().filename().string();
-      if (name.starts_with("run-") && name.ends_with(".bfr")) runs.push_back(name);
-    }
-  std::sort(runs.begin(), runs.end());
-  int next = runs.empty() ? 1 : std::atoi(runs.back().c_str() + 4) + 1;
-  char name[32];
-  std::snprintf(name, sizeof name, "run-%06d.bfr", next);
   const std::vector<uint8_t> bytes = encodeRecording(rec);
-  if (s) s = replaceFile(folder + "/" + name, bytes);
-  if (!s) {
-    engine().log().error("[replays] could not keep the run in " + folder + ": " + s.error());
+  std::string name, why;
+  if (Status s = ensureFolder(folder); !s) why = s.error();
+  // The number after the highest kept; a name another game takes first is left to it, and the next one tried.
+  std::vector<uint64_t> runs = keptRunNumbers(folder);
+  for (uint64_t next = runs.empty() ? 1 : runs.back() + 1; why.empty(); ++next) {
+    if (next > kLastRunNumber || next > (runs.empty() ? 0 : runs.back()) + 100) {
+      why = "no free run number is left after " + std::to_string(next - 1);
+      break;
+    }
+    name = runFileName(next);
+    auto made = createFile(folder + "/" + name, bytes);
+    if (!made) why = made.error();
+    if (!made || made.value()) break;
+  }
+  if (!why.empty()) {
+    engine().log().error("[replays] could not keep the run in " + folder + ": " + why);
     return;
   }
-  runs.push_back(name);
-  for (size_t i = 0; i + kKeptRuns < runs.size(); ++i) fs::remove(folder + "/" + runs[i], ec);
+  runs = keptRunNumbers(folder);
+  std::error_code ec;
+  for (size_t i = 0; i + kKeptRuns < runs.size(); ++i)
+    std::filesystem::remove(folder + "/" + runFileName(runs[i]), ec);
   auto best = readRecordingFile(folder + "/best.bfr");
   if (!best || scoreOf(best.value()) < scoreOf(rec)) {
     Status b = replaceFile(folder + "/best.bfr", bytes);

@@ -12,11 +12,14 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fmt/core.h>
 
 #include "EngineFixture.h"
+#include "app/ModuleFile.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/InputRecording.h"
 
 namespace bf::test {
 namespace {
@@ -41,8 +44,8 @@ std::string quoted(const std::string& s) {
 
 class AppFaults : public ::testing::Test {
 protected:
-  Outcome run(const std::vector<std::string>& args) {
-    std::string cmd = "timeout -k 5 60 " + quoted(BITFALL_TESTBIN);
+  Outcome run(const std::vector<std::string>& args, const std::string& program = BITFALL_TESTBIN) {
+    std::string cmd = "timeout -k 5 60 " + quoted(program);
     for (const auto& a : args) cmd += fmt::format(" {}", quoted(a));
     cmd += fmt::format(" >{} 2>{} </dev/null", quoted(dir.str() + "/out"), quoted(dir.str() + "/err"));
     int raw = std::system(cmd.c_str());
@@ -189,7 +192,7 @@ TEST_F(AppFaults, SaveToolsRefuseWhatIsNotASaveFile) {
        fifo + " is a pipe (FIFO), not a save file; nothing was written"},
       {"writing over a device", {"save", "write", "/dev/null", "--kind", "settings"}, 1,
        "/dev/null is a device, not a save file; nothing was written"},
-      {"dumping a FIFO", {"save", "dump", fifo}, 1, "cannot read " + fifo + ": it is not a regular file"},
+      {"dumping a FIFO", {"save", "dump", fifo}, 1, "cannot read " + fifo + ": it is a pipe (FIFO), not a regular file"},
       {"a repeated --kind", {"save", "write", saved, "--kind", "settings", "--kind=choice"}, 2,
        "--kind is given twice; give it once"},
       {"a NaN in a file", {"save", "dump", nanFile}, 1, "the value of MasterVol is not a finite number"},
@@ -204,6 +207,125 @@ TEST_F(AppFaults, SaveToolsRefuseWhatIsNotASaveFile) {
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
   }
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// What stands at the log's name in the data folder is never followed, waited on or lost: a pipe or a link is
+// refused (the run goes on, logging to standard error), and a rotation that cannot move the earlier logs along
+// says so and keeps them, this run's lines following the last run's.
+TEST_F(AppFaults, TheLogFileIsOnlyEverARegularFileOfItsOwn) {
+  const std::string script = file("s.json", R"([{"frames": 2}, {"log": true}])");
+  const std::string log = data.str() + "/bitfall.log";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+  Outcome fifo = run(headless(script));
+  expectOrdinaryExit(fifo, 0);
+  EXPECT_THAT(fifo.out, HasSubstr("cannot open log file " + log + ": it is a pipe (FIFO), not a regular file"));
+  std::filesystem::remove(log);
+
+  const std::string outside = dir.str() + "/outside.txt";
+  std::filesystem::create_symlink(outside, log);
+  Outcome link = run(headless(script));
+  expectOrdinaryExit(link, 0);
+  EXPECT_THAT(link.out, HasSubstr("cannot open log file " + log + ": it is a symbolic link"));
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  std::filesystem::remove(log);
+
+  std::ofstream(log) << "the last run's lines\n";
+  std::filesystem::create_directories(log + ".1");
+  Outcome folder = run(headless(script));
+  expectOrdinaryExit(folder, 0);
+  const std::string text = slurp(log);
+  EXPECT_THAT(text, HasSubstr("the last run's lines"));
+  EXPECT_THAT(text, HasSubstr("the earlier runs' logs were not moved along: cannot move " + log + " to " + log +
+                              ".1 (" + log + ".1 is a folder, not a log file)"));
+  EXPECT_TRUE(std::filesystem::is_directory(log + ".1"));
+}
+
+// Replays that are empty or ask for far more frames than their size holds are refused at once, by name.
+TEST_F(AppFaults, ARecordingThatCannotBePlayedIsRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    uint32_t runs, repeat;
+    const char* says;
+  } cases[] = {
+      {"no frames", 0, 1, "holds no frames: there is nothing to play"},
+      {"16.7 million frames in one run", 1, 16'700'000,
+       "is damaged: it asks for more frames than a replay of its size can hold"},
+      {"a run of frames that says zero", 1, 0, "is damaged (a frame repeat count)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputRecording r;
+    r.frames.assign(c.runs, InputFrame{1.0f / 60, {}});
+    std::vector<uint8_t> bytes = encodeRecording(r);
+    if (c.runs > 0) {
+      // The repeat count of the one run (after the 64 bytes of the head with no values and the count of runs),
+      // then the checksum again.
+      const size_t at = 64 + 4;
+      for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(c.repeat >> (8 * i));
+      uint32_t h = 2166136261u;
+      for (size_t i = 0; i + 4 < bytes.size(); ++i) h = (h ^ bytes[i]) * 16777619u;
+      for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + size_t(i)] = uint8_t(h >> (8 * i));
+    }
+    const std::string replay = file("run.bfr", std::string(bytes.begin(), bytes.end()));
+    Outcome o = run({"--replay", replay, "--headless", "--data-dir", data.str()});
+    expectOrdinaryExit(o, 2);
+    EXPECT_THAT(o.err, HasSubstr("replay " + replay + " " + c.says));
+  }
+}
+
+// The save tool says what is wrong with a value the game could not load: one a float cannot hold, one outside
+// its field's range.
+TEST_F(AppFaults, TheSaveToolSaysWhatIsWrongWithAValue) {
+  const std::string saved = dir.str() + "/x.data";
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--kind", "settings", "MasterVol=1e-50"},
+       "the value of MasterVol \"1e-50\" is too close to 0 for a 32-bit float: write 0, or a size of at least 1.2e-38"},
+      {{"--kind", "settings", "MasterVol=1e50"}, "is too large for a 32-bit float"},
+      {{"--kind", "choice", "Control=3e38"}, "the value of Control is 3e+38; it must be from 0 to 100"},
+      {{"--kind", "choice", "ShapeType=3"}, "the value of ShapeType is 3; it must be from 0 to 2"},
+      {{"--kind", "progression", "Lives=-1"}, "the value of Lives is -1; it must be from 0 to 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::vector<std::string> args{"save", "write", saved};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Outcome o = run(args);
+    expectOrdinaryExit(o, 2);
+    EXPECT_THAT(o.err, HasSubstr(c.says));
+    EXPECT_FALSE(std::filesystem::exists(saved));
+  }
+}
+
+// A window module cut short (an interrupted copy) is named before the system loader maps it, rather than stop
+// the program with a bus error; a whole one passes the checks.
+TEST_F(AppFaults, AWindowModuleCutShortIsNamedBeforeItIsLoaded) {
+  const std::filesystem::path built = std::filesystem::path(BITFALL_TESTBIN).parent_path().parent_path().parent_path();
+  const std::string module = (built / "bitfall-desktop.so").string();
+  ASSERT_TRUE(std::filesystem::exists(module)) << module;
+  EXPECT_EQ(moduleFileProblem(module), "");
+  const std::string whole = slurp(module);
+  for (size_t size : {size_t(0), size_t(40), size_t(70), whole.size() / 3, whole.size() / 2, whole.size() - 100}) {
+    SCOPED_TRACE(size);
+    const std::string cut = file("cut.so", whole.substr(0, size));
+    EXPECT_THAT(moduleFileProblem(cut), HasSubstr("it is cut short (" + std::to_string(size) + " bytes)"));
+  }
+  EXPECT_EQ(moduleFileProblem(file("junk.so", std::string(4096, 'j'))), "it is not an ELF file");
+
+  // The program itself, beside a module cut inside the part the loader maps (64 KiB is within its code): a hard
+  // link in the build's folder, where it is found.
+  const std::string beside = (built / "tests" / ("cut-module-" + std::to_string(::getpid()))).string();
+  std::filesystem::remove_all(beside);
+  std::filesystem::create_directories(beside);
+  const std::string program = beside + "/bitfall";
+  std::filesystem::create_hard_link(BITFALL_TESTBIN, program);
+  std::ofstream(beside + "/bitfall-desktop.so", std::ios::binary) << whole.substr(0, 64 * 1024);
+  Outcome o = run({"--data-dir", data.str(), "--windowed"}, program);
+  std::filesystem::remove_all(beside);
+  expectOrdinaryExit(o, 1);
+  EXPECT_THAT(o.err, HasSubstr("the window module cannot be loaded:\n  " + beside + "/bitfall-desktop.so: it is cut short"));
 }
 
 }  // namespace

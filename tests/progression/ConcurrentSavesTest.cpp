@@ -25,7 +25,7 @@ double runSeconds() {
 // The records writer `w` saves in round `n`: distinct values, so that a reader can tell a whole file from a mix.
 Bytes progressionOf(int w, int n) {
   ProgressionData d = fixtureProgression();
-  d.UpgradePoints = w, d.TotalPoints = n, d.Lives = w ^ n;
+  d.UpgradePoints = w, d.TotalPoints = n, d.Lives = (w ^ n) % 1000;
   return encodeRecord(d);
 }
 Bytes settingsOf(int w, int n) {

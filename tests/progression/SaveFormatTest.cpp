@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The byte layout of the three save files, and the reader's refusal of anything that is not exactly that layout.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "SaveTestUtil.h"
 #include "progression/SaveClasses.h"
@@ -150,23 +152,67 @@ TEST(SaveFormat, MatchesAnIndependentWriterBothWays) {
   EXPECT_EQ(recordFrom<SettingsData>(*settings), fixtureSettings());
 }
 
+// Values a field may hold at all come back exactly: the ends of the 32-bit range, a negative zero, the smallest
+// and the largest floats.
 TEST(SaveFormat, ExtremeValuesComeBackBitForBit) {
-  ChoiceData d;
-  d.ShapeType = INT32_MIN;
-  d.ShapeIndex = INT32_MAX;
-  d.HighlightIndex = -1;
-  d.Speed = -0.0f;
-  d.Control = FLT_TRUE_MIN;
-  d.ItemDraw = -FLT_MAX;
+  ProgressionData p;
+  p.UpgradePoints = INT32_MIN;
+  p.TotalPoints = INT32_MAX;
+  p.Lives = 1000;
+  auto prog = decode(encodeRecord(p));
+  ASSERT_TRUE(prog) << prog.error();
+  EXPECT_EQ(recordFrom<ProgressionData>(*prog), p);
+  SettingsData d;
+  d.MasterVol = -0.0f;
+  d.MusicVol = FLT_TRUE_MIN;
+  d.SoundFXVol = -FLT_MAX;
   auto back = decode(encodeRecord(d));
   ASSERT_TRUE(back) << back.error();
-  ChoiceData r = recordFrom<ChoiceData>(*back);
-  EXPECT_EQ(r.ShapeType, INT32_MIN);
-  EXPECT_EQ(r.ShapeIndex, INT32_MAX);
-  EXPECT_EQ(r.HighlightIndex, -1);
-  EXPECT_TRUE(std::signbit(r.Speed) && r.Speed == 0.0f);
-  EXPECT_EQ(r.Control, FLT_TRUE_MIN);
-  EXPECT_EQ(r.ItemDraw, -FLT_MAX);
+  SettingsData r = recordFrom<SettingsData>(*back);
+  EXPECT_TRUE(std::signbit(r.MasterVol) && r.MasterVol == 0.0f);
+  EXPECT_EQ(r.MusicVol, FLT_TRUE_MIN);
+  EXPECT_EQ(r.SoundFXVol, -FLT_MAX);
+}
+
+// A character or upgrade value outside its field's range (huge ones drive the player's motion to infinity) is
+// refused as a damaged file is, naming the field, the value, the range and the byte; the ends of a range pass.
+TEST(SaveFormat, ValuesOutsideTheirFieldsRangeAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(ChoiceData&, ProgressionData&)> set;
+    const char* says;  // empty: read
+  } cases[] = {
+      {"the largest values", [](ChoiceData& c, ProgressionData& p) {
+         c.ShapeType = 2, c.ShapeIndex = 255, c.Speed = 100, c.Control = 100, c.ItemDraw = 100, c.Lives = 1000;
+         p.Speed = 1000;
+       }, ""},
+      {"a huge Control", [](ChoiceData& c, ProgressionData&) { c.Control = 3e38f; },
+       "byte 263: the value of Control is 3e+38; it must be from 0 to 100"},
+      {"a negative Speed", [](ChoiceData& c, ProgressionData&) { c.Speed = -1; },
+       "byte 259: the value of Speed is -1; it must be from 0 to 100"},
+      {"a fourth shape", [](ChoiceData& c, ProgressionData&) { c.ShapeType = 3; },
+       "byte 247: the value of ShapeType is 3; it must be from 0 to 2"},
+      {"lives in the billions", [](ChoiceData& c, ProgressionData&) { c.Lives = 2000000000; },
+       "the value of Lives is 2000000000; it must be from 0 to 1000"},
+      {"an upgrade level in the millions", [](ChoiceData&, ProgressionData& p) { p.Control = 5000000; },
+       "byte 231: the value of Control is 5000000; it must be from 0 to 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChoiceData choice = fixtureChoice();
+    ProgressionData prog = fixtureProgression();
+    c.set(choice, prog);
+    auto readChoice = decode(encodeRecord(choice));
+    auto readProg = decode(encodeRecord(prog));
+    if (std::string(c.says).empty()) {
+      EXPECT_TRUE(readChoice) << readChoice.error();
+      EXPECT_TRUE(readProg) << readProg.error();
+      continue;
+    }
+    const std::string why = !readChoice ? readChoice.error() : !readProg ? readProg.error() : "";
+    EXPECT_NE(readChoice.ok(), readProg.ok());
+    EXPECT_THAT(why, ::testing::HasSubstr(c.says));
+  }
 }
 
 TEST(SaveFormat, ARecordOfAnotherGameClassIsReadAsThatClass) {

@@ -98,13 +98,17 @@ TEST_F(SaveSystemTest, SavingTwiceLeavesTheSecondValues) {
   EXPECT_EQ(filesIn(saves), std::vector<std::string>{"prog.data"});
 }
 
-TEST_F(SaveSystemTest, AMissingFileGivesNothingAndItsErrorLine) {
-  EXPECT_FALSE(SaveSystem::LoadProgression(*engine));
-  EXPECT_FALSE(SaveSystem::LoadChoices(*engine));
-  EXPECT_FALSE(SaveSystem::LoadSettings(*engine));
-  EXPECT_EQ(lines(), (std::vector<LogLine>{error("Save file not found in " + saves + "/prog.data"),
-                                           error("Save file not found in " + saves + "/char.data"),
-                                           error("Save file not found in " + saves + "/settings.data")}));
+// A fresh installation has no save files: no fault, so each missing file is one info line, however many
+// stores and sliders look for it.
+TEST_F(SaveSystemTest, AMissingFileGivesNothingAndOneInfoLine) {
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_FALSE(SaveSystem::LoadProgression(*engine));
+    EXPECT_FALSE(SaveSystem::LoadChoices(*engine));
+    EXPECT_FALSE(SaveSystem::LoadSettings(*engine));
+  }
+  // The settings store said its own when it was created.
+  EXPECT_EQ(lines(), (std::vector<LogLine>{info("Save file not found in " + saves + "/prog.data"),
+                                           info("Save file not found in " + saves + "/char.data")}));
 }
 
 TEST_F(SaveSystemTest, AFileOfAnotherClassGivesTheInfoLineThenNothing) {

@@ -51,8 +51,9 @@ TEST_F(StoresTest, AFreshInstallationKeepsEveryValueAndSaysOnceWhatIsMissing) {
 
   progression().LoadGame();
   choice().LoadGame();
-  EXPECT_EQ(lines(), (std::vector<LogLine>{{LogLevel::Error, "Save file not found in " + saves + "/prog.data"},
-                                           {LogLevel::Error, "Save file not found in " + saves + "/char.data"}}));
+  settings().LoadGame();  // said once already
+  EXPECT_EQ(lines(), (std::vector<LogLine>{{LogLevel::Info, "Save file not found in " + saves + "/prog.data"},
+                                           {LogLevel::Info, "Save file not found in " + saves + "/char.data"}}));
   EXPECT_EQ(ProgressionData(progression()), ProgressionData());
   EXPECT_FALSE(progression().data);
   EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), (json{{"Speed", 0.0}, {"Control", 0.0}, {"ItemDraw", 0.0}, {"Bounciness", 0},

@@ -96,7 +96,8 @@ TEST_F(VolumeTest, ClosingThePanelSavesTheVolumesForTheNextStart) {
 TEST_F(VolumeTest, WithoutAFileTheSlidersKeepTheirSceneValuesAndTheStoreFollowsThem) {
   openMenu();
   openPanel();
-  EXPECT_EQ(count("Save file not found in " + dataDir.str() + "/Saves/settings.data"), 1);
+  // Said once, when the store looked for it on creation: the sliders do not say it again.
+  EXPECT_EQ(count("Save file not found in " + dataDir.str() + "/Saves/settings.data"), 0);
   EXPECT_EQ(slider("Master").value(), 0.75f);
   EXPECT_EQ(settings().MasterVol, 0.75f);
   EXPECT_EQ(settings().SoundFXVol, 0.75f);

@@ -3,6 +3,9 @@
 // second, twice and against the golden list; a recorded run replays to the same end; replay files that are
 // damaged or of another version are refused, naming the file.
 #include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/InputReplay.h"
 #include "platform/services/LocalGameServices.h"
@@ -295,6 +298,76 @@ TEST(RunReplay, TheLastRunsAndTheBestAreKept) {
   EXPECT_TRUE(readRecordingFile(folder + "/best.bfr").ok());
 }
 
+// Run files are numbered by value and only files named as runs count: after run-999999 comes run-1000000 (and
+// the older one is kept, not pruned at once), and strays in the folder are left alone and never numbered from.
+TEST(RunReplay, RunsAreNumberedByValueAndStraysAreLeftAlone) {
+  TempDir data;
+  const std::string folder = data.str() + "/Replays";
+  std::filesystem::create_directories(folder);
+  for (const char* stray : {"run-zzz.bfr", "run-12.bfr", "run-0000002.bfr", "run-99999999999999999999.bfr"})
+    std::ofstream(folder + "/" + stray) << "not a run";
+  std::filesystem::copy_file(fixturePath("replays/short-run.bfr"), folder + "/run-999999.bfr");
+  recordRun(data, 5, 11);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/run-1000000.bfr"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/run-999999.bfr"));
+  for (const char* stray : {"run-zzz.bfr", "run-12.bfr", "run-0000002.bfr", "run-99999999999999999999.bfr"})
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + stray)) << stray;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/run-000001.bfr"));
+}
+
+// Two games ending runs at once on one data folder each keep their own: a name is taken create-exclusive, and a
+// game that finds its number taken goes on to the next.
+TEST(RunReplay, TwoGamesEndingRunsAtOnceKeepBoth) {
+  TempDir data;
+  constexpr int kGames = 2, kRunsEach = 3;
+  std::vector<pid_t> games;
+  for (int g = 0; g < kGames; ++g) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int r = 0; r < kRunsEach; ++r) recordRun(data, uint64_t(10 * g + r), 11);
+      _exit(0);
+    }
+    games.push_back(pid);
+  }
+  for (pid_t pid : games) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::set<uint64_t> seeds;
+  int runs = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data.str() + "/Replays")) {
+    if (e.path().filename() == "best.bfr") continue;
+    ++runs;
+    auto rec = readRecordingFile(e.path().string());
+    ASSERT_TRUE(rec.ok()) << rec.error();
+    seeds.insert(rec->seed);
+  }
+  EXPECT_EQ(runs, kGames * kRunsEach);
+  EXPECT_EQ(seeds.size(), size_t(kGames * kRunsEach));
+}
+
+// A replay whose recorded character holds a value the character file could not (one that would drive the
+// player's position to infinity) is refused before anything is taken from it.
+TEST(RunReplay, ARecordedCharacterOutOfRangeIsRefusedAndTheChoiceKept) {
+  for (const char* choices : {R"({"FirstTime": true, "Speed": 1, "Control": 3e38})", R"({"ShapeType": 7})",
+                              R"({"Speed": 1, "Lives": -5})"}) {
+    SCOPED_TRACE(choices);
+    TempDir data;
+    auto engine = engineOn(data, 1);
+    CharacterChoices::of(*engine).Control = 1.5f;
+    const json before = characterChoicesJson(CharacterChoices::of(*engine));
+    InputRecording r;
+    r.values = {{"scene", "Play"}, {"choices", choices}};
+    r.frames.assign(3, InputFrame{1.0f / 60, {}});
+    Status s = startReplay(*engine, r);
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("its chosen character is damaged: the value of"), std::string::npos) << s.error();
+    EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), before);
+  }
+}
+
 // Quitting while still hanging at the start (here after the opening) keeps no replay.
 TEST(RunReplay, ARunEndedBeforeItsLaunchIsNotKept) {
   TempDir data;
@@ -350,7 +423,8 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   }
   auto folder = readRecordingFile(data.str());
   ASSERT_FALSE(folder.ok());
-  EXPECT_NE(folder.error().find("is not a file"), std::string::npos);
+  EXPECT_NE(folder.error().find("cannot be read: it is a folder, not a regular file"), std::string::npos)
+      << folder.error();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/RegularFile.h"
+
 namespace bf {
 
 namespace {
@@ -108,6 +110,7 @@ ssize_t FileOps::write(int fd, const void* data, size_t size) { return ::write(f
 int FileOps::sync(int fd) { return ::fsync(fd); }
 int FileOps::close(int fd) { return ::close(fd); }
 int FileOps::rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileOps::link(const char* from, const char* to) { return ::link(from, to); }
 int FileOps::openFolder(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 FileOps& FileOps::system() {
@@ -158,18 +161,20 @@ Status ensureFolder(const std::string& folder, FileOps& ops) {
   return failure("cannot create the folder " + folder, err);
 }
 
-Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
-  // Only a regular file is replaced: a rename over a folder, a link or a device would destroy or redirect it.
-  if (std::string why = notASaveFile(path); !why.empty()) return Status::fail(why + "; nothing was written");
+namespace {
+
+// Writes `bytes` to a new temporary file of this process beside `path` and syncs it: the first half of both ways
+// of putting a file in place. Gives the temporary file's path.
+Result<std::string> writeTemporary(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
   const std::string temp = tempPathFor(path);
   // A temporary file left by a crash holds nothing that was ever committed: it goes, unless a live writer (another
   // game on the same folder) is still using it.
-  if (Status s = removeStaleTemporaries(path, ops); !s) return s;
+  if (Status s = removeStaleTemporaries(path, ops); !s) return Error{s.error()};
 
   int fd = ops.createNew(temp.c_str());
   if (fd < 0) {
     int err = errno;
-    return failure("cannot create the temporary file " + temp, err);
+    return Error{failure("cannot create the temporary file " + temp, err).error()};
   }
   // Held while the file is written and synced, so that other games on the folder leave it alone. Not taking it
   // (another game testing the file at this instant) is harmless: the rules in isStale cover a new file too.
@@ -179,7 +184,7 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
   auto abandon = [&](const char* what, bool stillOpen, int err) {
     if (stillOpen) ops.close(fd);
     ops.removeFile(temp.c_str());
-    return failure(std::string("cannot ") + what + " the temporary file " + temp, err);
+    return Error{failure(std::string("cannot ") + what + " the temporary file " + temp, err).error()};
   };
 
   size_t done = 0;
@@ -192,35 +197,49 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
   }
   if (ops.sync(fd) != 0) return abandon("sync", true, errno);
   if (ops.close(fd) != 0) return abandon("close", false, errno);
-  if (ops.rename(temp.c_str(), path.c_str()) != 0) {
+  return temp;
+}
+
+}  // namespace
+
+Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
+  // Only a regular file is replaced: a rename over a folder, a link or a device would destroy or redirect it.
+  if (std::string why = notASaveFile(path); !why.empty()) return Status::fail(why + "; nothing was written");
+  auto temp = writeTemporary(path, bytes, ops);
+  if (!temp) return Status::fail(temp.error());
+  if (ops.rename(temp->c_str(), path.c_str()) != 0) {
     int err = errno;
-    ops.removeFile(temp.c_str());
-    return failure("cannot put the new file in place of " + path + " (renaming " + temp + ")", err);
+    ops.removeFile(temp->c_str());
+    return failure("cannot put the new file in place of " + path + " (renaming " + *temp + ")", err);
   }
   if (Status s = syncFolder(folderOf(path), ops); !s)
     return Status::fail("the new file is in place but may not survive a power cut: " + s.error());
   return {};
 }
 
-Result<size_t> readSmallFile(const std::string& path, std::span<uint8_t> buffer) {
-  // Without blocking: a FIFO in a save file's place would otherwise hold the game until something writes to it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
-    return Error{"cannot open it: " + reason(err)};
-  }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+Result<bool> createFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
+  auto temp = writeTemporary(path, bytes, ops);
+  if (!temp) return Error{temp.error()};
+  // A hard link takes the name only if it is free, and only ever with the whole file.
+  const int linked = ops.link(temp->c_str(), path.c_str());
+  const int err = errno;
+  ops.removeFile(temp->c_str());
+  if (linked != 0 && err == EEXIST) return false;
+  if (linked != 0) return Error{failure("cannot put the new file at " + path, err).error()};
+  if (Status s = syncFolder(folderOf(path), ops); !s)
+    return Error{"the new file is in place but may not survive a power cut: " + s.error()};
+  return true;
+}
 
+Result<size_t> readSmallFile(const std::string& path, std::span<uint8_t> buffer) {
+  auto file = openRegularFile(path, FileMode::Read);
+  if (!file) return Error{file.error()};
+  const int fd = file->fd();
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     int err = errno;
     return Error{"cannot look at it: " + reason(err)};
   }
-  if (!S_ISREG(st.st_mode))
-    return Error{S_ISDIR(st.st_mode) ? "it is a folder, not a regular file" : "it is not a regular file (a pipe, a device or a socket)"};
   auto tooLarge = [&] {
     return Error{"the file is larger than a save file can be (" + std::to_string(buffer.size()) + " bytes)"};
   };

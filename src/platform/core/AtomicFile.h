@@ -24,6 +24,7 @@ public:
   virtual int sync(int fd);
   virtual int close(int fd);
   virtual int rename(const char* from, const char* to);
+  virtual int link(const char* from, const char* to);  // fails with EEXIST if `to` is taken
   virtual int openFolder(const char* path);  // read-only, for sync()
 
   // The real file system.
@@ -51,6 +52,11 @@ Status ensureFolder(const std::string& folder, FileOps& ops = FileOps::system())
 // synced and renamed over `path`, then the folder is synced. On failure the temporary file is removed and the
 // message names the step and the system's reason.
 Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops = FileOps::system());
+
+// Puts a new file holding exactly `bytes` at `path` when nothing is there, as one step: the name is taken only
+// once the bytes are written and synced, and never from another writer who took it first (two games naming a
+// replay at once). False when the name is taken; nothing is written then.
+Result<bool> createFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops = FileOps::system());
 
 // Reads the whole regular file at `path` into `buffer`; a file larger than the buffer is refused before any of it
 // is read. Gives the number of bytes read.

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/RegularFile.h"
+
 namespace bf {
 
 std::string dataFolderProblem(const std::string& folder) {
@@ -20,14 +22,13 @@ std::string dataFolderProblem(const std::string& folder) {
 
 DataFolderLock::DataFolderLock(const std::string& folder) {
   const std::string file = folder + "/bitfall.lock";
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  auto lock = openRegularFile(file, FileMode::Append);
+  if (!lock) return;
+  if (::flock(lock->fd(), LOCK_EX | LOCK_NB) != 0) {
     heldElsewhere_ = errno == EWOULDBLOCK;
-    ::close(fd);
     return;
   }
-  fd_ = fd;
+  fd_ = lock->release();
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -60,4 +60,21 @@ std::string toUtf8(const std::u16string& t) {
   return out;
 }
 
+std::string shownText(std::string_view s) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string r;
+  for (size_t i = 0; i < s.size() && i < 64; ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      r += char(c);
+    } else {
+      r += "\\x";
+      r += hex[c >> 4];
+      r += hex[c & 15];
+    }
+  }
+  if (s.size() > 64) r += "...";
+  return r;
+}
+
 }  // namespace bf

@@ -1,18 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/InputRecording.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "platform/core/Bytes.h"
+#include "platform/core/RegularFile.h"
 
 namespace bf {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'F', 'R', 'P'};
-constexpr uint64_t kMaxFileBytes = 256ull << 20;
+constexpr size_t kFrameBytes = 21, kRunBytes = 4 + kFrameBytes;
+// A recording holds at most InputRecording::kMaxFrames (a day of play), and no more than an hour of it plus 64
+// frames for each byte of the file: a real run's frames vary (a window's deltas differ from frame to frame), so its
+// file grows with it, while a long stretch of equal frames in a tiny file is a file made to tie a replay up.
+constexpr uint64_t kMaxFrames = InputRecording::kMaxFrames;
+constexpr uint64_t kFreeFrames = 3600 * 60, kFramesPerByte = 64;
+// The largest file read: a day of frames that all differ.
+constexpr uint64_t kMaxFileBytes = kMaxFrames * kRunBytes;
+// The clock a recording starts from: a year of game time, and as many frames and steps as a year can hold.
+constexpr double kMaxClockSeconds = 366.0 * 24 * 3600;
+constexpr uint64_t kMaxClockCount = 10'000'000'000ull;
+constexpr float kMaxTimeScale = 1e6f;
 
 uint32_t fnv1a(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -88,7 +100,26 @@ std::vector<uint8_t> encodeRecording(const InputRecording& r) {
   return w.out;
 }
 
-Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes, uint32_t maxFrames) {
+namespace {
+
+bool within(double v, double low, double high) { return v >= low && v <= high; }  // false for NaN
+
+// Whether the clock a recording starts from is one the engine can run on.
+bool saneClock(const Clock::State& c) {
+  return within(c.fixedStep, 1e-4, 1) && within(c.timeScale, 0, kMaxTimeScale) &&
+         within(c.accumulator, 0, double(c.fixedStep) * Clock::kMaxStepsPerFrame) &&
+         within(c.time, 0, kMaxClockSeconds) && within(c.unscaledTime, 0, kMaxClockSeconds) &&
+         c.frames <= kMaxClockCount && c.steps <= kMaxClockCount;
+}
+
+bool saneFrame(const InputFrame& f) {
+  return within(f.delta, 0, Clock::kMaxFrameDelta) && std::isfinite(f.input.position.x) &&
+         std::isfinite(f.input.position.y);
+}
+
+}  // namespace
+
+Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes, uint64_t maxFrames) {
   if (bytes.size() < 10 || std::memcmp(bytes.data(), kMagic, 4) != 0) return Error{"is not a Bitfall replay"};
   uint16_t version = uint16_t(bytes[4] | bytes[5] << 8);
   if (version != InputRecording::kVersion)
@@ -107,41 +138,38 @@ Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes, uint32
       !r.get(c.accumulator, head) || !r.get(c.frames, head) || !r.get(c.steps, head) ||
       !r.get(c.timeScale, head) || !r.get(c.fixedStep, head) || !r.get(valueCount, head))
     return Error{"is cut short"};
-  if (!(c.fixedStep > 0 && c.timeScale >= 0 && c.accumulator >= 0)) return Error{"is damaged (its clock)"};
+  if (!saneClock(c)) return Error{"is damaged (its clock is out of range)"};
   for (uint16_t i = 0; i < valueCount; ++i) {
     std::string name, value;
     if (!getText(r, name) || !getText(r, value)) return Error{"is cut short in its values"};
     rec.values[name] = value;
   }
   uint32_t runs;
-  if (!r.get(runs, "frame count") || runs > InputRecording::kMaxFrames) return Error{"is damaged (its frame count)"};
-  for (uint32_t i = 0; i < runs; ++i) {
-    uint32_t count;
-    InputFrame f;
+  if (!r.get(runs, "frame count") || runs > r.remaining() / kRunBytes) return Error{"is damaged (its count of frames)"};
+  const uint64_t allowed = std::min(kMaxFrames, kFreeFrames + kFramesPerByte * bytes.size());
+  uint64_t frames = 0;
+  std::vector<std::pair<uint32_t, InputFrame>> read(runs);
+  for (auto& [count, f] : read) {
     if (!r.get(count, "frame") || !getFrame(r, f)) return Error{"is cut short in its frames"};
-    if (count == 0 || rec.frames.size() + count > InputRecording::kMaxFrames)
-      return Error{"is damaged (a frame repeat count)"};
-    if (rec.frames.size() + count > maxFrames)
-      return Error{"is longer than " + std::to_string(maxFrames) + " frames"};
-    if (!(f.delta >= 0 && f.delta <= 1)) return Error{"is damaged (a frame time out of range)"};
-    rec.frames.insert(rec.frames.end(), count, f);
+    if (count == 0) return Error{"is damaged (a frame repeat count)"};
+    if (!saneFrame(f)) return Error{"is damaged (a frame's time or pointer out of range)"};
+    frames += count;
+    if (frames > maxFrames && maxFrames < allowed) return Error{"is longer than " + std::to_string(maxFrames) + " frames"};
+    if (frames > allowed)
+      return Error{"is damaged: it asks for more frames than a replay of its size can hold (" +
+                   std::to_string(allowed) + ")"};
   }
   if (!r.done()) return Error{"is damaged (bytes after its frames)"};
+  if (frames == 0) return Error{"holds no frames: there is nothing to play"};
+  rec.frames.reserve(frames);
+  for (const auto& [count, f] : read) rec.frames.insert(rec.frames.end(), count, f);
   return rec;
 }
 
 Result<InputRecording> readRecordingFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return Error{"replay " + path + " is not a file"};
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return Error{"replay " + path + " cannot be opened"};
-  auto size = uint64_t(in.tellg());
-  if (size > kMaxFileBytes) return Error{"replay " + path + " is too large to be a replay"};
-  std::vector<uint8_t> bytes(size);
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-    return Error{"replay " + path + " cannot be read"};
-  auto rec = decodeRecording(bytes);
+  auto bytes = readRegularFile(path, kMaxFileBytes);
+  if (!bytes) return Error{"replay " + path + " cannot be read: " + bytes.error()};
+  auto rec = decodeRecording(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!rec) return Error{"replay " + path + " " + rec.error()};
   return rec;
 }

@@ -11,6 +11,7 @@
 // per change.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct InputRecording {
   // 3: a run's seed seeds a course and a cosmetic random source, so a file of 2 or before meets another course.
   static constexpr uint16_t kVersion = 3;
   // Far above any real run (an hour at 60 frames a second is 216,000), so a damaged count cannot ask for gigabytes.
-  static constexpr uint32_t kMaxFrames = 20'000'000;
+  static constexpr uint64_t kMaxFrames = 24ull * 3600 * 60;  // a day of play at 60 frames a second
   uint64_t seed = 0;
   Clock::State clock;
   std::map<std::string, std::string> values;
@@ -44,10 +45,12 @@ struct InputRecording {
 
 std::vector<uint8_t> encodeRecording(const InputRecording& r);
 // The recording in `bytes`; an error saying what is wrong (another version, a cut or damaged file, more than
-// `maxFrames` frames) otherwise.
-Result<InputRecording> decodeRecording(const std::vector<uint8_t>& bytes,
-                                       uint32_t maxFrames = InputRecording::kMaxFrames);
-// Reads and decodes a recording file; every error names the file.
+// `maxFrames` frames) otherwise. Every count and value is checked before it is used: the clock it starts from
+// must be one the engine can run on, each frame's delta within the clock's clamp, and the number of frames at
+// least one and within what a recording of its size can hold (see InputRecording.cpp), so that a small file cannot
+// tie a replay up for hours.
+Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes, uint64_t maxFrames = InputRecording::kMaxFrames);
+// Reads (RegularFile.h) and decodes a recording file; every error names the file.
 Result<InputRecording> readRecordingFile(const std::string& path);
 
 }  // namespace bf

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/core/RegularFile.h"
 
 namespace bf {
 
@@ -64,22 +67,62 @@ bool Log::contains(std::string_view text) const {
   return std::any_of(captured_.begin(), captured_.end(), [&](const LogLine& l) { return l.text == text; });
 }
 
+namespace {
+
+bool isRegular(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Moves the earlier runs' files along (path.1 to path.2, ...; path to path.1); only regular files move. A move
+// that fails stops the rotation there, so that no file is moved onto one still in place: the reason is given
+// back, "" when every move was made.
+std::string rotate(const std::string& path, int kept) {
+  for (int i = kept - 1; i >= 1; --i) {
+    std::string from = i == 1 ? path : path + "." + std::to_string(i - 1), to = path + "." + std::to_string(i);
+    if (!isRegular(from)) continue;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      int err = errno;
+      struct stat st {};
+      std::string why = ::lstat(to.c_str(), &st) == 0 && !S_ISREG(st.st_mode)
+                            ? to + " is " + fileTypeName(st.st_mode) + ", not a log file"
+                            : std::strerror(err);
+      return "cannot move " + from + " to " + to + " (" + why + ")";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 bool Log::openFile(const std::string& path, std::string_view startLine) {
   if (file_) std::fclose(file_);
-  std::error_code ec;
-  for (int i = kKeptRuns - 1; i >= 1; --i) {
-    std::string from = i == 1 ? path : path + "." + std::to_string(i - 1);
-    if (std::filesystem::is_regular_file(from, ec)) std::filesystem::rename(from, path + "." + std::to_string(i), ec);
-  }
-  file_ = std::fopen(path.c_str(), "w");
+  file_ = nullptr;
   fileBytes_ = 0;
-  if (!file_) {
-    warning("[log] cannot open log file " + path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    warning("[log] cannot open log file " + path + ": it is " + fileTypeName(st.st_mode) +
+            ", not a regular file; this run logs to standard error only");
     return false;
   }
+  const std::string rotation = rotate(path, kKeptRuns);
+  // The earlier runs were not moved along: this one goes on after the last one's lines instead of emptying them.
+  auto opened = openRegularFile(path, rotation.empty() ? FileMode::Write : FileMode::Append);
+  if (!opened) {
+    warning("[log] cannot open log file " + path + ": " + opened.error());
+    return false;
+  }
+  file_ = ::fdopen(opened->fd(), rotation.empty() ? "w" : "a");
+  if (!file_) {
+    warning("[log] cannot open log file " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  opened->release();
   if (!startLine.empty())
     fileBytes_ += std::fprintf(file_, "%s %.*s\n", localTime("%Y-%m-%d %H:%M:%S %z").c_str(), int(startLine.size()),
                                startLine.data());
+  if (!rotation.empty()) warning("[log] the earlier runs' logs were not moved along: " + rotation +
+                                 "; this run's lines follow the last run's in " + path);
   return true;
 }
 

@@ -40,7 +40,9 @@ public:
   static constexpr int kKeptRuns = 5;
   static constexpr long kFileLimit = 8L << 20;
   // Starts this file anew from now on, after moving the earlier runs' files along (path.1, path.2, ...), and
-  // writes `startLine` first. Returns false (and logs a warning) when it cannot be opened.
+  // writes `startLine` first. When they cannot all be moved (a folder in the way), says so and goes on after the
+  // last run's lines, which are kept. Returns false (and logs a warning) when it cannot be opened: a link, a pipe
+  // or anything but a regular file at `path` is refused (RegularFile.h).
   bool openFile(const std::string& path, std::string_view startLine = {});
 
 private:

@@ -7,18 +7,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include <fmt/core.h>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Format.h"
+#include "platform/core/RegularFile.h"
 
 namespace bf {
 
 namespace {
 
 constexpr const char* kTouchModes[] = {"auto", "on", "off"};  // in the order of TouchControlsMode
+// A key name is a word or two ("Left Shift", "Keypad Enter"); an action has a few.
+constexpr size_t kMaxKeysPerAction = 8, kMaxKeyName = 32;
 
 std::string trim(std::string s) {
   auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -68,30 +72,32 @@ PlayerOptions defaultPlayerOptions(const ActionMap& actions) {
 LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& defaults) {
   LoadedOptions out;
   out.options = defaults;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return out;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    out.problems.push_back(path + " is not a regular file: the default options are used");
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return out;
+  auto read = readRegularFile(path, kMaxOptionsFileBytes);
+  if (!read) {
+    out.problems.push_back(fmt::format("cannot read {}: {}; the default options are used", path, read.error()));
     return out;
   }
-  std::ifstream in(path);
-  if (!in) {
-    out.problems.push_back(fmt::format("cannot read {} ({}): the default options are used", path, std::strerror(errno)));
-    return out;
-  }
+  std::istringstream in(read.value());
   PlayerOptions& o = out.options;
   std::string line;
   int number = 0;
+  size_t unshown = 0;
+  auto note = [&](std::string what) {
+    if (out.problems.size() < kMaxOptionsProblems)
+      out.problems.push_back(std::move(what));
+    else
+      ++unshown;
+  };
   while (std::getline(in, line)) {
     ++number;
     line = trim(line.substr(0, line.find('#')));
     if (line.empty()) continue;
-    auto problem = [&](const std::string& what) {
-      out.problems.push_back(fmt::format("{} line {}: {}", path, number, what));
-    };
+    auto problem = [&](const std::string& what) { note(fmt::format("{} line {}: {}", path, number, what)); };
     size_t eq = line.find('=');
     if (eq == std::string::npos) {
-      problem(fmt::format("\"{}\" is not of the form name = value; it is ignored", line));
+      problem(fmt::format("\"{}\" is not of the form name = value; it is ignored", shownText(line)));
       continue;
     }
     std::string name = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
@@ -128,18 +134,19 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
       for (size_t i = 0; i < o.keys.size(); ++i)
         if (name.substr(4) == o.keys[i].first) found = int(i);
       if (found < 0) {
-        problem(fmt::format("unknown action \"{}\"; it is ignored", name.substr(4)));
+        problem(fmt::format("unknown action \"{}\"; it is ignored", shownText(name.substr(4))));
         continue;
       }
       std::vector<std::string> keys = splitKeys(value);
-      ok = !keys.empty();
-      expected = "one or more key names separated by commas";
+      ok = !keys.empty() && keys.size() <= kMaxKeysPerAction &&
+           std::all_of(keys.begin(), keys.end(), [](const std::string& k) { return k.size() <= kMaxKeyName; });
+      expected = fmt::format("one to {} key names separated by commas", kMaxKeysPerAction);
       if (ok) o.keys[size_t(found)].second = keys;
     } else {
-      problem(fmt::format("unknown option \"{}\"; it is ignored", name));
+      problem(fmt::format("unknown option \"{}\"; it is ignored", shownText(name)));
       continue;
     }
-    if (!ok) problem(fmt::format("{} = \"{}\" is not {}; the default is used", name, value, expected));
+    if (!ok) problem(fmt::format("{} = \"{}\" is not {}; the default is used", name, shownText(value), expected));
   }
   // A key given to two actions would drive both: the later action loses it.
   for (size_t i = 0; i < o.keys.size(); ++i)
@@ -147,15 +154,16 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
       std::erase_if(o.keys[i].second, [&](const std::string& k) {
         bool taken = std::count(o.keys[j].second.begin(), o.keys[j].second.end(), k) > 0;
         if (taken)
-          out.problems.push_back(fmt::format("{}: the key {} is bound to both {} and {}; it stays with {}", path, k,
-                                             o.keys[j].first, o.keys[i].first, o.keys[j].first));
+          note(fmt::format("{}: the key {} is bound to both {} and {}; it stays with {}", path, shownText(k),
+                           o.keys[j].first, o.keys[i].first, o.keys[j].first));
         return taken;
       });
   for (size_t i = 0; i < o.keys.size(); ++i)
     if (o.keys[i].second.empty()) {
-      out.problems.push_back(fmt::format("{}: {} has no key left; its default keys are used", path, o.keys[i].first));
+      note(fmt::format("{}: {} has no key left; its default keys are used", path, o.keys[i].first));
       o.keys[i].second = defaults.keysOf(o.keys[i].first);
     }
+  if (unshown > 0) out.problems.push_back(fmt::format("{}: {} more problems are not shown", path, unshown));
   return out;
 }
 

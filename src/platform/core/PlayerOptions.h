@@ -56,7 +56,14 @@ struct LoadedOptions {
   std::vector<std::string> problems;  // one line each: the file, the line, the value, the default used
 };
 
-// A missing file gives `defaults` and no problem; an option the file leaves out keeps its default.
+// The largest options file read (a real one is a few hundred bytes), and the most problem lines given for one
+// file: the rest are counted in one last line.
+inline constexpr size_t kMaxOptionsFileBytes = 64 * 1024;
+inline constexpr size_t kMaxOptionsProblems = 20;
+
+// A missing file gives `defaults` and no problem; an option the file leaves out keeps its default. A file that is
+// not a regular one (or a link, RegularFile.h), or larger than kMaxOptionsFileBytes, gives the defaults and one
+// problem. Texts from the file are shown cut short and escaped (shownText).
 LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& defaults);
 // Writes the whole file anew through a temporary file of this process's own, so that a crash or a kill during
 // the write leaves the old file whole. Creates the folder.

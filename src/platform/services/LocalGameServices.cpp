@@ -53,6 +53,7 @@ void LocalGameServices::authenticate(std::function<void(bool success)> done) {
 }
 
 void LocalGameServices::deliver() {
+  if (store_) store_->retryKept();
   std::vector<std::function<void()>> now;
   now.swap(pending_);
   for (auto& f : now) {

@@ -3,7 +3,11 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace bf {
 
@@ -26,7 +30,10 @@ constexpr const char* kAddDaily =
 constexpr const char* kDailyScores = "SELECT day, score FROM daily_scores ORDER BY day DESC LIMIT ?1";
 constexpr const char* kAddStat =
     "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
-    "ON CONFLICT (name) DO UPDATE SET value = value + excluded.value";
+    "ON CONFLICT (name) DO UPDATE SET value = CASE "
+    "WHEN excluded.value > 0 AND value > 9223372036854775807 - excluded.value THEN 9223372036854775807 "
+    "WHEN excluded.value < 0 AND value < -9223372036854775808 - excluded.value THEN -9223372036854775808 "
+    "ELSE value + excluded.value END";
 constexpr const char* kHighestStat =
     "INSERT INTO lifetime_stats (name, value) VALUES (?1, ?2) "
     "ON CONFLICT (name) DO UPDATE SET value = max(value, excluded.value)";
@@ -51,17 +58,38 @@ constexpr const char* kTrimScores =
     "(SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2))";
 constexpr const char* kTopScores =
     "SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2";
+// Every statement the store runs on its tables: a file where one of them does not prepare has tables of another
+// shape (another program's, or an older design), in which every write would fail.
+constexpr const char* kAllStatements[] = {kAddDaily, kDailyScores, kAddStat, kHighestStat, kStats, kAddSteps,
+                                          kRaiseSteps, kSteps, kAllSteps, kAddScore, kTrimScores, kTopScores,
+                                          kAddRecent, kTrimRecent, kRecent};
+
+// What a write may wait for another program holding the file: a small part of a frame. A write that finds it
+// busy longer is kept and made later; at the end, the kept writes may wait longer.
+constexpr int kFrameBusyMs = 4, kClosingBusyMs = 1000;
+// How many calls of retryKept() go by between two tries while writes are kept (one call a frame).
+constexpr int kRetryEvery = 30;
+// The largest file of kept changes taken up: thousands of deaths' worth.
+constexpr size_t kMaxKeptFileBytes = 4 << 20;
 
 }  // namespace
 
 ServiceStore::ServiceStore(Log& log, std::string path) : log_(log), path_(std::move(path)) {
   open();
+  if (!inMemory_) takeUpKept();
+}
+
+ServiceStore::~ServiceStore() {
+  if (kept_.empty()) return;
+  db_.setBusyTimeout(kClosingBusyMs);
+  retryKept(true);
+  if (!kept_.empty()) setKeptAside();
 }
 
 void ServiceStore::open() {
   for (int round = 0; round < 2; ++round) {
     std::string why;
-    int code = db_.open(path_);
+    int code = db_.open(path_, kFrameBusyMs);
     if (sql::isDone(code))
       code = setUp(why);
     else
@@ -99,7 +127,15 @@ int ServiceStore::setUp(std::string& why) {
     if (!sql::isDone(code)) break;
     code = db_.run(s);
   }
-  if (!sql::isDone(code)) why = db_.errorMessage();
+  if (!sql::isDone(code)) {
+    why = db_.errorMessage();
+    return code;
+  }
+  for (const char* s : kAllStatements)
+    if (sql::Statement st = db_.prepare(s); !st.ok()) {
+      why = "its tables are not the game's: " + db_.errorMessage();
+      return sql::kCorrupt;
+    }
   return code;
 }
 
@@ -131,43 +167,137 @@ void ServiceStore::useMemory(const std::string& why) {
              "); achievements and scores are kept in memory for this run only");
   inMemory_ = true;
   std::string ignored;
-  (void)db_.open(":memory:");
+  (void)db_.open(":memory:", kFrameBusyMs);
   (void)setUp(ignored);
 }
 
-int ServiceStore::attempt(const char* what, const std::function<int()>& op) {
-  int code = op();
+int ServiceStore::write(std::string what, nlohmann::json w, std::optional<int64_t>* after) {
+  if (!kept_.empty()) retryKept(true);
+  int code = kept_.empty() ? attempt(what.c_str(), [&] { return apply(w, after); }, true) : sql::kBusy;
+  if (sql::isBusy(code)) {
+    if (kept_.empty())
+      log_.info("[services] " + path_ + " is busy (another program holds it): what the game reports is kept and "
+                "saved as soon as it is free");
+    kept_.push_back({std::move(what), std::move(w)});
+  }
+  return code;
+}
+
+void ServiceStore::retryKept(bool now) {
+  if (kept_.empty() || (!now && ++sinceRetry_ < kRetryEvery)) return;
+  sinceRetry_ = 0;
+  const size_t before = kept_.size();
+  while (!kept_.empty()) {
+    int code = attempt(kept_.front().what.c_str(), [&] { return apply(kept_.front().write); }, true);
+    if (sql::isBusy(code)) return;
+    kept_.pop_front();
+  }
+  log_.info("[services] " + path_ + " is free again: the " + std::to_string(before) + " changes kept are saved");
+}
+
+std::string ServiceStore::keptList() const {
+  std::string out;
+  for (const Kept& k : kept_) out += (out.empty() ? "" : ", ") + k.what;
+  return out;
+}
+
+// The writes still kept when the store closes go to a file beside the database, which the next store to open it
+// takes up (and removes) and writes as its own; it is claimed by a rename, so that two games starting at once do
+// not both take it.
+void ServiceStore::setKeptAside() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const Kept& k : kept_) list.push_back({{"what", k.what}, {"write", k.write}});
+  const std::string text = list.dump();
+  const auto bytes = std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  // A name of its own, never one another store set aside and nothing has taken up yet.
+  std::string file;
+  Status s;
+  for (int n = 1;; ++n) {
+    file = path_ + ".kept-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    auto made = createFile(file, bytes);
+    if (!made) s = Status::fail(made.error());
+    if (!made || made.value()) break;
+  }
+  if (s)
+    log_.warning("[services] " + path_ + " stayed busy (another program holds it): the " +
+                 std::to_string(kept_.size()) + " changes kept are in " + file + ", to be saved at the next start");
+  else
+    log_.error("[services] " + path_ + " stayed busy (another program holds it) and the changes kept could not be "
+               "set aside (" + s.error() + "): " + keptList() + " are lost");
+}
+
+void ServiceStore::takeUpKept() {
+  const fs::path folder = fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
+  const std::string prefix = fs::path(path_).filename().string() + ".kept-";
+  std::error_code ec;
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (std::string name = e.path().filename().string(); name.starts_with(prefix) && !name.ends_with(".tmp"))
+      found.push_back(e.path().string());
+  for (const std::string& file : found) {
+    const std::string claimed = file + ".taken-" + std::to_string(::getpid()) + ".tmp";
+    if (::rename(file.c_str(), claimed.c_str()) != 0) continue;  // another game took it first
+    auto text = readRegularFile(claimed, kMaxKeptFileBytes);
+    ::unlink(claimed.c_str());
+    const nlohmann::json list = text ? nlohmann::json::parse(text.value(), nullptr, false) : nlohmann::json();
+    size_t taken = 0;
+    if (list.is_array())
+      for (const auto& k : list)
+        if (k.is_object() && k.contains("what") && k["what"].is_string() && k.contains("write") &&
+            k["write"].is_object()) {
+          kept_.push_back({k["what"].get<std::string>(), k["write"]});
+          ++taken;
+        }
+    if (taken > 0 && taken == list.size())
+      log_.info("[services] " + std::to_string(taken) + " changes kept by an earlier run from " + file +
+                " are saved now");
+    else
+      log_.warning("[services] " + file + " cannot be read whole (" + (text ? "not the game's" : text.error()) +
+                   "): " + std::to_string(taken) + " changes taken from it");
+  }
+  retryKept(true);
+}
+
+// A write taken up from a file another run set aside may be malformed: it is dropped, with a line, as done.
+int ServiceStore::guarded(const char* what, const std::function<int()>& op) {
+  try {
+    return op();
+  } catch (const std::exception& e) {
+    log_.warning("[services] a kept change (" + std::string(what) + ") is malformed and dropped: " + e.what());
+    return 0;
+  }
+}
+
+int ServiceStore::attempt(const char* what, const std::function<int()>& op, bool busyIsKept) {
+  int code = guarded(what, op);
   if (sql::isDamaged(code) && !inMemory_) {
     std::string why = db_.errorMessage();
     if (setAside(why))
       open();
     else
       useMemory("it is damaged and could not be set aside");
-    code = op();
+    code = guarded(what, op);
   }
-  if (!sql::isDone(code))
+  if (!sql::isDone(code) && !(busyIsKept && sql::isBusy(code)))
     log_.error("[services] " + path_ + ": could not " + what + ": " + db_.errorMessage());
+  // A transaction the operation began goes, so that a write kept for later starts afresh; with none open this
+  // does nothing.
+  if (!sql::isDone(code)) (void)db_.run("ROLLBACK");
   return code;
 }
 
 std::optional<int64_t> ServiceStore::addSteps(std::string_view id, int64_t steps, int64_t total) {
-  return writeSteps(kAddSteps, "save achievement steps", id, steps, total);
+  return writeSteps("steps", "save achievement steps", id, steps, total);
 }
 
 std::optional<int64_t> ServiceStore::raiseSteps(std::string_view id, int64_t steps, int64_t total) {
-  return writeSteps(kRaiseSteps, "save achievement progress", id, steps, total);
+  return writeSteps("raise", "save achievement progress", id, steps, total);
 }
 
-std::optional<int64_t> ServiceStore::writeSteps(const char* sqlText, const char* what, std::string_view id,
+std::optional<int64_t> ServiceStore::writeSteps(const char* op, const char* what, std::string_view id,
                                                 int64_t steps, int64_t total) {
   std::optional<int64_t> after;
-  int code = attempt(what, [&] {
-    sql::Statement s = db_.prepare(sqlText);
-    s.bind(1, id).bind(2, steps).bind(3, total);
-    if (!s.step()) return s.code();
-    after = s.int64At(0);
-    return s.run();
-  });
+  int code = write(what, {{"op", op}, {"id", id}, {"steps", steps}, {"total", total}}, &after);
   if (!sql::isDone(code)) return std::nullopt;
   return after;
 }
@@ -196,16 +326,7 @@ std::map<std::string, int64_t> ServiceStore::allSteps() {
 }
 
 bool ServiceStore::addScore(std::string_view board, int64_t score) {
-  int code = attempt("save a score", [&] {
-    sql::Statement add = db_.prepare(kAddScore);
-    add.bind(1, board).bind(2, score);
-    int c = add.run();
-    if (!sql::isDone(c)) return c;
-    sql::Statement trim = db_.prepare(kTrimScores);
-    trim.bind(1, board).bind(2, int64_t(kScoresKept));
-    return trim.run();
-  });
-  return sql::isDone(code);
+  return sql::isDone(write("save a score", {{"op", "score"}, {"board", board}, {"score", score}}));
 }
 
 std::vector<int64_t> ServiceStore::topScores(std::string_view board, int limit) {
@@ -221,12 +342,7 @@ std::vector<int64_t> ServiceStore::topScores(std::string_view board, int limit) 
 }
 
 bool ServiceStore::addDailyScore(std::string_view day, int64_t score) {
-  int code = attempt("save a daily-run score", [&] {
-    sql::Statement s = db_.prepare(kAddDaily);
-    s.bind(1, day).bind(2, score);
-    return s.run();
-  });
-  return sql::isDone(code);
+  return sql::isDone(write("save a daily-run score", {{"op", "daily"}, {"day", day}, {"score", score}}));
 }
 
 std::vector<std::pair<std::string, int64_t>> ServiceStore::dailyScores(int limit) {
@@ -242,33 +358,58 @@ std::vector<std::pair<std::string, int64_t>> ServiceStore::dailyScores(int limit
 }
 
 bool ServiceStore::changeStats(const std::vector<StatChange>& changes) {
-  int code = attempt("save the lifetime statistics", [&] {
-    int c = db_.run("BEGIN IMMEDIATE");
-    for (const StatChange& change : changes) {
-      if (!sql::isDone(c)) break;
-      sql::Statement s = db_.prepare(change.highest ? kHighestStat : kAddStat);
-      s.bind(1, change.name).bind(2, change.value);
-      c = s.run();
-    }
-    if (sql::isDone(c)) c = db_.run("COMMIT");
-    return c;
-  });
-  // After the failure has been reported with its own message; with no transaction open this does nothing.
-  if (!sql::isDone(code)) (void)db_.run("ROLLBACK");
-  return sql::isDone(code);
+  nlohmann::json list = nlohmann::json::array();
+  for (const StatChange& c : changes) list.push_back({c.name, c.value, c.highest});
+  return sql::isDone(write("save the lifetime statistics", {{"op", "stats"}, {"changes", list}}));
 }
 
-bool ServiceStore::addRecentRun(int64_t points) {
-  int code = attempt("save a run's points", [&] {
+int ServiceStore::apply(const nlohmann::json& w, std::optional<int64_t>* after) {
+  const std::string op = w.at("op").get<std::string>();
+  if (op == "steps" || op == "raise") {
+    sql::Statement s = db_.prepare(op == "steps" ? kAddSteps : kRaiseSteps);
+    s.bind(1, w.at("id").get<std::string>()).bind(2, w.at("steps").get<int64_t>()).bind(3, w.at("total").get<int64_t>());
+    if (!s.step()) return s.code();
+    if (after) *after = s.int64At(0);
+    return s.run();
+  }
+  if (op == "score") {
+    const std::string board = w.at("board").get<std::string>();
+    sql::Statement add = db_.prepare(kAddScore);
+    add.bind(1, board).bind(2, w.at("score").get<int64_t>());
+    int c = add.run();
+    if (!sql::isDone(c)) return c;
+    sql::Statement trim = db_.prepare(kTrimScores);
+    trim.bind(1, board).bind(2, int64_t(kScoresKept));
+    return trim.run();
+  }
+  if (op == "daily") {
+    sql::Statement s = db_.prepare(kAddDaily);
+    s.bind(1, w.at("day").get<std::string>()).bind(2, w.at("score").get<int64_t>());
+    return s.run();
+  }
+  if (op == "recent") {
     sql::Statement add = db_.prepare(kAddRecent);
-    add.bind(1, points);
+    add.bind(1, w.at("points").get<int64_t>());
     int c = add.run();
     if (!sql::isDone(c)) return c;
     sql::Statement trim = db_.prepare(kTrimRecent);
     trim.bind(1, int64_t(kRecentRunsKept));
     return trim.run();
-  });
-  return sql::isDone(code);
+  }
+  if (op != "stats") throw std::invalid_argument("unknown write \"" + op + "\"");
+  int c = db_.run("BEGIN IMMEDIATE");
+  for (const auto& change : w.at("changes")) {
+    if (!sql::isDone(c)) break;
+    sql::Statement s = db_.prepare(change.at(2).get<bool>() ? kHighestStat : kAddStat);
+    s.bind(1, change.at(0).get<std::string>()).bind(2, change.at(1).get<int64_t>());
+    c = s.run();
+  }
+  if (sql::isDone(c)) c = db_.run("COMMIT");
+  return c;
+}
+
+bool ServiceStore::addRecentRun(int64_t points) {
+  return sql::isDone(write("save a run's points", {{"op", "recent"}, {"points", points}}));
 }
 
 std::vector<int64_t> ServiceStore::recentRuns() {

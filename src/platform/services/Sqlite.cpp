@@ -8,7 +8,7 @@
 
 namespace bf::sql {
 
-static_assert(kCorrupt == SQLITE_CORRUPT);
+static_assert(kCorrupt == SQLITE_CORRUPT && kBusy == SQLITE_BUSY);
 
 bool isDone(int code) {
   return code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW;
@@ -17,6 +17,11 @@ bool isDone(int code) {
 bool isDamaged(int code) {
   int primary = code & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isBusy(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 Statement::Statement(sqlite3* db, const char* sqlText) {
@@ -98,7 +103,7 @@ Database::~Database() {
   close();
 }
 
-int Database::open(const std::string& path) {
+int Database::open(const std::string& path, int busyMs) {
   close();
   int code = sqlite3_open_v2(path.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -114,9 +119,12 @@ int Database::open(const std::string& path) {
   }
   openError_.clear();
   sqlite3_extended_result_codes(db_, 1);
-  // Another copy of the game holding the file briefly should not fail a report.
-  sqlite3_busy_timeout(db_, 2000);
+  setBusyTimeout(busyMs);
   return code;
+}
+
+void Database::setBusyTimeout(int ms) {
+  if (db_) sqlite3_busy_timeout(db_, ms);
 }
 
 void Database::close() {

@@ -13,8 +13,10 @@ namespace bf::sql {
 
 // SQLite result codes that callers tell apart.
 inline constexpr int kCorrupt = 11;  // the content of the file is malformed
+inline constexpr int kBusy = 5;      // another connection holds the file
 bool isDone(int code);               // the statement ran to the end (or the call succeeded)
 bool isDamaged(int code);            // the file is not a database, or its content is malformed
+bool isBusy(int code);               // another connection holds a lock the call needed
 
 class Statement {
  public:
@@ -57,8 +59,10 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Opens or creates the file (":memory:" for a database in memory only); returns the SQLite code.
-  int open(const std::string& path);
+  // Opens or creates the file (":memory:" for a database in memory only); returns the SQLite code. A call that
+  // finds the file locked by another connection waits up to `busyMs` milliseconds for it, then fails as busy.
+  int open(const std::string& path, int busyMs);
+  void setBusyTimeout(int ms);
   void close();
   bool isOpen() const { return db_ != nullptr; }
 

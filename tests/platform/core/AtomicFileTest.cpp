@@ -48,6 +48,7 @@ public:
     return FileOps::close(fd);
   }
   int rename(const char* a, const char* b) override { return hit("rename") ? -1 : FileOps::rename(a, b); }
+  int link(const char* a, const char* b) override { return hit("link") ? -1 : FileOps::link(a, b); }
   int openFolder(const char* p) override { return hit("openFolder") ? -1 : FileOps::openFolder(p); }
 
 private:
@@ -80,6 +81,25 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNothingElse) {
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
   // The bytes are synced before the rename, and the folder after it.
   const std::vector<std::string> order{"createNew", "write", "sync", "close", "rename", "openFolder", "sync", "close"};
+  EXPECT_EQ(ops.calls, order);
+}
+
+// A new file takes its name only when the name is free, whole and synced: a name taken first (another game
+// numbering its replay) is left as it is, with nothing of ours beside it.
+TEST_F(AtomicFileTest, CreatingAFileNeverTakesANameThatIsTaken) {
+  auto taken = createFile(path, newBytes);
+  ASSERT_TRUE(taken) << taken.error();
+  EXPECT_FALSE(taken.value());
+  EXPECT_EQ(readBytes(path), oldBytes);
+  const std::string fresh = dir.str() + "/run-000001.bfr";
+  ScriptedOps ops;
+  auto made = createFile(fresh, newBytes, ops);
+  ASSERT_TRUE(made) << made.error();
+  EXPECT_TRUE(made.value());
+  EXPECT_EQ(readBytes(fresh), newBytes);
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "run-000001.bfr"}));
+  const std::vector<std::string> order{"createNew", "write", "sync", "close", "link", "removeFile", "openFolder", "sync",
+                                       "close"};
   EXPECT_EQ(ops.calls, order);
 }
 
@@ -277,7 +297,7 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsReplacedOrReadAndNothingElseBlocks) {
     if (std::string(c.what) == "FIFO") {
       auto r = readSmallFile(at, buf);  // returns at once instead of waiting for a writer
       ASSERT_FALSE(r);
-      EXPECT_EQ(r.error(), "it is not a regular file (a pipe, a device or a socket)");
+      EXPECT_EQ(r.error(), "it is a pipe (FIFO), not a regular file");
     }
     std::filesystem::remove_all(at);
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "target"}));

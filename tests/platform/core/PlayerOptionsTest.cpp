@@ -83,7 +83,7 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
       path + " line 3: window = \"12x\" is not WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen; the "
              "default is used",
       path + " line 6: unknown action \"jump\"; it is ignored",
-      path + " line 7: key.glitch = \"\" is not one or more key names separated by commas; the default is used",
+      path + " line 7: key.glitch = \"\" is not one to 8 key names separated by commas; the default is used",
       path + " line 8: unknown option \"volume\"; it is ignored",
       path + " line 9: \"just words\" is not of the form name = value; it is ignored",
       path + " line 12: language = \"fr; rm -rf\" is not a language code such as fr or de, or nothing for the "
@@ -109,10 +109,56 @@ TEST_F(PlayerOptionsTest, SomethingThatIsNotAFileIsRefusedBothWays) {
   std::filesystem::create_directories(path);
   LoadedOptions l = loadPlayerOptions(path, defaults);
   ASSERT_EQ(l.problems.size(), 1u);
-  EXPECT_EQ(l.problems[0], path + " is not a regular file: the default options are used");
+  EXPECT_EQ(l.problems[0], "cannot read " + path + ": it is a folder, not a regular file; the default options are used");
   Status st = savePlayerOptions(path, defaults);
   EXPECT_FALSE(st.ok());
   EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// A hostile options file cannot take the start-up's memory or flood the log: a file past the size limit is not
+// read at all, a bad text is shown cut short and escaped, and past a count the problems are only counted.
+TEST_F(PlayerOptionsTest, AHugeOrJunkFileIsCappedInSizeInEchoAndInProblems) {
+  write(std::string(kMaxOptionsFileBytes + 1, '#'));
+  LoadedOptions huge = loadPlayerOptions(path, defaults);
+  ASSERT_EQ(huge.problems.size(), 1u);
+  EXPECT_EQ(huge.problems[0], "cannot read " + path + ": it is larger than 65536 bytes, more than it can be; the "
+                              "default options are used");
+
+  write("fullscreen = " + std::string(60000, 'y') + "\n");
+  LoadedOptions longLine = loadPlayerOptions(path, defaults);
+  ASSERT_EQ(longLine.problems.size(), 1u);
+  EXPECT_LT(longLine.problems[0].size(), path.size() + 200);
+  EXPECT_NE(longLine.problems[0].find("yyy...\" is not true or false"), std::string::npos) << longLine.problems[0];
+
+  std::string junk;
+  for (int i = 0; i < 3000; ++i) junk += std::string("\x01\xff\x1b[2J") + char('a' + i % 26) + "\n";
+  write(junk);
+  LoadedOptions many = loadPlayerOptions(path, defaults);
+  ASSERT_EQ(many.problems.size(), kMaxOptionsProblems + 1);
+  EXPECT_EQ(many.problems[0], path + " line 1: \"\\x01\\xff\\x1b[2Ja\" is not of the form name = value; it is ignored");
+  EXPECT_EQ(many.problems.back(), path + ": 2980 more problems are not shown");
+  EXPECT_EQ(many.options, defaults);
+
+  write("key.launch = " + std::string(40, 'K') + "\nkey.left = A, B, C, D1, E, F, G, H, I\n");
+  LoadedOptions keys = loadPlayerOptions(path, defaults);
+  EXPECT_EQ(keys.options, defaults);
+  EXPECT_EQ(keys.problems.size(), 2u);
+}
+
+TEST_F(PlayerOptionsTest, ALinkOrAPipeInTheFilesPlaceIsNotFollowedNorWaitedOn) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string target = (dir / "elsewhere.conf").string();
+  std::ofstream(target) << "fullscreen = true\n";
+  std::filesystem::create_symlink(target, path);
+  LoadedOptions link = loadPlayerOptions(path, defaults);
+  ASSERT_EQ(link.problems.size(), 1u);
+  EXPECT_NE(link.problems[0].find("it is a symbolic link, which the game does not follow"), std::string::npos);
+  EXPECT_FALSE(link.options.fullscreen);
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  LoadedOptions fifo = loadPlayerOptions(path, defaults);  // returns at once: nothing writes to the pipe
+  ASSERT_EQ(fifo.problems.size(), 1u);
+  EXPECT_NE(fifo.problems[0].find("it is a pipe (FIFO), not a regular file"), std::string::npos);
 }
 
 // A write killed half way leaves only its own temporary file behind: the options file is the old one, whole,

@@ -3,7 +3,11 @@
 // or unusable file reported without losing it.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
+#include <limits>
+#include <thread>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +20,7 @@ namespace bf::test {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -111,20 +116,112 @@ TEST_F(ServiceStoreTest, StatisticsAddUpAndKeepTheirHighestAcrossSessions) {
   EXPECT_EQ(errorsOf(log), "");
 }
 
-// A change that cannot be written (another connection holds the write lock) is refused whole: none of its
-// statistics move, and the next change is written as usual.
-TEST_F(ServiceStoreTest, AStatisticsChangeIsWrittenWholeOrNotAtAll) {
-  ServiceStore store(log, path());
-  ASSERT_TRUE(store.changeStats({{"deaths", 1}, {"points", 5}}));
+// While another program holds the write lock, a report waits only a small part of a frame (a death makes a
+// dozen of them), is kept in order, and is written whole once the file is free: by the next write, by the
+// frame's retry, or when the store closes. Nothing is lost and nothing is logged as an error.
+TEST_F(ServiceStoreTest, ReportsMadeWhileAnotherProgramHoldsTheFileAreKeptAndWrittenLater) {
   sql::Database other;
-  ASSERT_TRUE(sql::isDone(other.open(path())));
-  ASSERT_TRUE(sql::isDone(other.run("BEGIN IMMEDIATE")));
-  EXPECT_FALSE(store.changeStats({{"deaths", 1}, {"points", 5}}));
-  EXPECT_THAT(errorsOf(log), HasSubstr("could not save the lifetime statistics: database is locked"));
+  std::thread release;
+  auto holdTheFile = [&] {
+    ASSERT_TRUE(sql::isDone(other.open(path(), 0)));
+    ASSERT_TRUE(sql::isDone(other.run("BEGIN IMMEDIATE")));
+  };
+  {
+    ServiceStore store(log, path());
+    ASSERT_TRUE(store.changeStats({{"deaths", 1}, {"points", 5}}));
+    holdTheFile();
+    const auto start = std::chrono::steady_clock::now();
+    for (int death = 0; death < 10; ++death) {
+      EXPECT_FALSE(store.changeStats({{"deaths", 1}, {"points", 5}, {"best", 5 + death, true}}));
+      EXPECT_FALSE(store.addSteps("a", 1, 100).has_value());
+      EXPECT_FALSE(store.addScore("lb", death));
+    }
+    // A loose bound: each write waiting its old two seconds would take forty.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(store.keptCount(), 30u);
+    EXPECT_EQ(store.stats(), (std::map<std::string, int64_t>{{"deaths", 1}, {"points", 5}}));
+    store.retryKept(true);
+    EXPECT_EQ(store.keptCount(), 30u);  // still held
+
+    ASSERT_TRUE(sql::isDone(other.run("ROLLBACK")));
+    for (int frame = 0; frame < 30 && store.keptCount() > 0; ++frame) store.retryKept();
+    EXPECT_EQ(store.keptCount(), 0u);
+    EXPECT_EQ(store.stats(), (std::map<std::string, int64_t>{{"best", 14}, {"deaths", 11}, {"points", 55}}));
+    EXPECT_EQ(store.steps("a"), 10);
+    EXPECT_EQ(store.topScores("lb", 3), (std::vector<int64_t>{9, 8, 7}));
+
+    // Held again, and freed only after the game has closed its store: the closing waits for it.
+    holdTheFile();
+    EXPECT_FALSE(store.changeStats({{"deaths", 1}}));
+    release = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      (void)other.run("ROLLBACK");
+    });
+  }
+  release.join();
+  EXPECT_EQ(ServiceStore(log, path()).stats()["deaths"], 12);
+
+  // Held past the store's closing: what is still kept waits beside the file for the next store opened on it.
+  holdTheFile();
+  {
+    ServiceStore store(log, path());
+    EXPECT_FALSE(store.changeStats({{"deaths", 1}, {"points", 7}}));
+  }
   ASSERT_TRUE(sql::isDone(other.run("ROLLBACK")));
-  EXPECT_EQ(store.stats(), (std::map<std::string, int64_t>{{"deaths", 1}, {"points", 5}}));
-  EXPECT_TRUE(store.changeStats({{"deaths", 1}}));
-  EXPECT_EQ(store.stats()["deaths"], 2);
+  const std::string aside = path() + ".kept-" + std::to_string(::getpid()) + "-1";
+  EXPECT_TRUE(fs::exists(aside));
+  {
+    ServiceStore next(log, path());
+    EXPECT_EQ(next.stats()["deaths"], 13);
+    EXPECT_EQ(next.stats()["points"], 62);
+  }
+  EXPECT_FALSE(fs::exists(aside));
+  EXPECT_EQ(ServiceStore(log, path()).stats()["deaths"], 13);  // taken up once
+  EXPECT_EQ(errorsOf(log), "");
+  EXPECT_TRUE(log.contains("[services] " + path() + " is busy (another program holds it): what the game reports "
+                           "is kept and saved as soon as it is free"));
+}
+
+// A file whose tables are not the game's (another program's, an older design) would fail every write: it is set
+// aside as a damaged one is, and a new one is started.
+TEST_F(ServiceStoreTest, AFileWhoseTablesHaveAnotherShapeIsSetAside) {
+  for (const char* table : {"CREATE TABLE lifetime_stats (x)", "CREATE TABLE achievement_steps (id, steps)",
+                            "CREATE TABLE leaderboard_scores (board TEXT, points INTEGER)"}) {
+    SCOPED_TRACE(table);
+    TempDir d;
+    const std::string p = d.str() + "/services.db";
+    {
+      sql::Database other;
+      ASSERT_TRUE(sql::isDone(other.open(p, 0)));
+      ASSERT_TRUE(sql::isDone(other.run(table)));
+    }
+    Log l;
+    ServiceStore store(l, p);
+    EXPECT_EQ(store.setAsidePath(), p + ".damaged-1");
+    EXPECT_THAT(errorsOf(l), HasSubstr("its tables are not the game's"));
+    EXPECT_TRUE(store.changeStats({{"deaths", 1}}));
+    EXPECT_EQ(store.addSteps("a", 1, 5), 1);
+    EXPECT_TRUE(store.addScore("lb", 3));
+    EXPECT_EQ(store.stats()["deaths"], 1);
+    EXPECT_THAT(errorsOf(l), Not(HasSubstr("could not")));
+  }
+}
+
+// A statistic added past the largest 64-bit whole number stays there, an integer, instead of turning into a
+// rounded floating-point value.
+TEST_F(ServiceStoreTest, AStatisticSaturatesAtTheLargestWholeNumber) {
+  ServiceStore store(log, path());
+  const int64_t top = std::numeric_limits<int64_t>::max();
+  ASSERT_TRUE(store.changeStats({{"distance", top - 1}}));
+  ASSERT_TRUE(store.changeStats({{"distance", 5}}));
+  EXPECT_EQ(store.stats()["distance"], top);
+  ASSERT_TRUE(store.changeStats({{"distance", -1}}));
+  EXPECT_EQ(store.stats()["distance"], top - 1);
+  sql::Database other;
+  ASSERT_TRUE(sql::isDone(other.open(path(), 0)));
+  std::string type;
+  ASSERT_TRUE(sql::isDone(other.textOf("SELECT typeof(value) FROM lifetime_stats", type)));
+  EXPECT_EQ(type, "integer");
 }
 
 TEST_F(ServiceStoreTest, WritesReachTheFileAtOnceThroughAWriteAheadLogWithFullSync) {
@@ -135,7 +232,7 @@ TEST_F(ServiceStoreTest, WritesReachTheFileAtOnceThroughAWriteAheadLogWithFullSy
 
   // A second connection, as another run of the game would open it while this one still holds the file.
   sql::Database other;
-  ASSERT_TRUE(sql::isDone(other.open(path())));
+  ASSERT_TRUE(sql::isDone(other.open(path(), 0)));
   std::string mode;
   ASSERT_TRUE(sql::isDone(other.textOf("PRAGMA journal_mode", mode)));
   EXPECT_EQ(mode, "wal");

@@ -11,8 +11,8 @@ namespace {
 class Ticker : public bf::Component {
 public:
   float acc = 0;
-  void onFrame() override { acc += engine().time().deltaTime(); }
-  void onPhysicsStep() override { acc -= engine().time().deltaTime() * 0.5f; }
+  void onFrame() override { acc += engine().time().delta(); }
+  void onPhysicsStep() override { acc -= engine().time().delta() * 0.5f; }
   static void describe(bf::Describe<Ticker>& d) { d.field("acc", &Ticker::acc); }
 };
 BF_COMPONENT(Ticker)

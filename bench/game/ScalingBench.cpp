@@ -46,7 +46,7 @@ std::vector<bf::BreakableScripts*> addBreakables(bf::Engine& e, int count, float
   std::vector<bf::BreakableScripts*> out;
   for (int i = 0; i < count; ++i) {
     bf::Vec3 at{x + 8.0f * float(i % 10), y + 4.0f * float(i / 10), 0};
-    if (bf::Object* o = e.instantiate("Breakable", at))
+    if (bf::Object* o = e.spawn("Breakable", at))
       if (auto* b = o->getComponent<bf::BreakableScripts>()) out.push_back(b);
   }
   return out;

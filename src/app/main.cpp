@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
   engine.app().setOffline(offline);
   engine.app().setDebugTools(debug);
   if (!adStoreId.empty()) bf::setAdStoreIdOverride(engine, adStoreId);
-  const std::string& dataPath = engine.app().persistentDataPath();
+  const std::string& dataPath = engine.app().dataFolder();
   const std::string dataProblem = bf::dataFolderProblem(dataPath);
   if (!dataProblem.empty()) {
     // Said once here rather than by every save that fails; the game runs on with what it has in memory.

@@ -31,7 +31,7 @@ void AnimManager::SetDeathMats() {
   PlayerStats* stats = engine().findFirst<PlayerStats>(true);
   MeshRenderer* shape = stats ? stats->shapeRendererAt(CharacterChoices::of(engine()).ShapeType) : nullptr;
   if (!shape) return;
-  const MaterialPtr worn = shape->sharedMaterial();
+  const MaterialPtr worn = shape->materialInUse();
   forEachPiece([&](Object& piece) {
     if (auto* r = piece.getComponent<MeshRenderer>()) r->setMaterial(worn);
   });

@@ -18,13 +18,13 @@ void ItemDraw::ChangeSize(Player& p) {
 }
 
 void ItemDraw::onTriggerStay(Collider& other) {
-  if (!player || !other.object().compareTag("PowerUp")) return;
+  if (!player || !other.object().hasTag("PowerUp")) return;
   Object& item = other.object();
   const Vec3 from = item.position();
   const Vec3 to = player->object().position();
   const Vec3 gap = to - from;
   const float distance = glm::length(gap);
-  const float reach = (DrawSize + kBasePull) * engine().time().deltaTime();
+  const float reach = (DrawSize + kBasePull) * engine().time().delta();
   item.setPosition(distance <= reach ? to : from + gap * (reach / distance));
 }
 

@@ -134,7 +134,7 @@ void PlayerStats::ApplyProgression() {
 }
 
 void PlayerStats::ApplyItemDraw() {
-  bf::ItemDraw* zone = object().getComponentInChildren<bf::ItemDraw>(true);
+  bf::ItemDraw* zone = object().findInSubtree<bf::ItemDraw>(true);
   Player* p = object().getComponent<Player>();
   if (zone && p) zone->ChangeSize(*p);
 }

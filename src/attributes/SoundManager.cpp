@@ -24,9 +24,9 @@ const AudioClip* SoundManager::clipAt(int c, const char* op) const {
 void SoundManager::PlayClip(int c) {
   const AudioClip* clip = clipAt(c, "PlayClip");
   if (!clip || !source) return;
-  if (source->isPlaying()) source->Stop();
+  if (source->playing()) source->Stop();
   source->clip = *clip;
-  source->PlayOneShot(source->clip);
+  source->PlayOnceOver(source->clip);
 }
 
 void SoundManager::PlayMusic(int c) {

@@ -20,7 +20,7 @@ void TimeManager::slowmoAction(float Slowmo) {
 void TimeManager::onFrame() {
   Clock& clock = engine().time();
   float scale = clock.timeScale();
-  float rise = slowdownLength > 0 ? clock.unscaledDeltaTime() / slowdownLength : 1;
+  float rise = slowdownLength > 0 ? clock.frameDelta() / slowdownLength : 1;
   scale = std::clamp(scale + rise, 0.0f, 1.0f);
   clock.setTimeScale(scale);
   if (scale == 1) clock.setFixedStep(normalFDT);

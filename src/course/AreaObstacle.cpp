@@ -24,7 +24,7 @@ void AreaObstacle::LoseEffects(Object& P) {
 }
 
 void AreaObstacle::onTriggerLeave(Collider& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().hasTag("Player")) return;
   Player = &other.object();
   LoseEffects(other.object());
 }

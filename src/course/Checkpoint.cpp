@@ -31,7 +31,7 @@ void Checkpoint::onFirstActivation() {
 void Checkpoint::onTriggerEnter(Collider& other) {
   if (other.object().name() != "CPCollider") return;
   if (rManager) rManager->SetItems();
-  Player* p = other.object().getComponentInParent<Player>();
+  Player* p = other.object().findInAncestors<Player>();
   if (!p) {
     engine().log().warning("[course] checkpoint \"" + object().path() + "\" was entered by a \"CPCollider\" with no Player");
     return;

@@ -9,7 +9,7 @@
 namespace bf {
 
 void appendActiveTagged(const Engine& engine, std::string_view tag, std::vector<Ref<Object>>& list) {
-  for (Object* o : engine.findAllWithTag(tag)) list.emplace_back(o);
+  for (Object* o : engine.findAllByTag(tag)) list.emplace_back(o);
 }
 
 void removeFirst(std::vector<Ref<Object>>& list, const Object& o) {

@@ -11,11 +11,11 @@ void EnviromentMovement::onFrame() {
 
 void EnviromentMovement::moveEnviroment() {
   Object& o = object();
-  o.setPosition(o.position() + o.rotation() * Vec3(0, speed * engine().time().deltaTime(), 0));
+  o.setPosition(o.position() + o.rotation() * Vec3(0, speed * engine().time().delta(), 0));
 }
 
 void EnviromentMovement::onContact(const Contact& contact) {
-  if (contact.otherObject && contact.otherObject->compareTag("Border")) deleteEnviroment();
+  if (contact.otherObject && contact.otherObject->hasTag("Border")) deleteEnviroment();
 }
 
 void EnviromentMovement::deleteEnviroment() {

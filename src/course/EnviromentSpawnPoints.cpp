@@ -12,7 +12,7 @@ void EnviromentSpawnPoints::onFirstActivation() {
 }
 
 void EnviromentSpawnPoints::spawnenviroComponents() {
-  engine().instantiate(enviroment.name, object().position());
+  engine().spawn(enviroment.name, object().position());
   DeleteSpawnPoint();
 }
 

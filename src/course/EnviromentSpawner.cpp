@@ -14,7 +14,7 @@ void EnviromentSpawner::onFirstActivation() {
 
 void EnviromentSpawner::SpawnEnviroment() {
   if (timebetweenSpawn > 0) {
-    timebetweenSpawn -= engine().time().deltaTime();
+    timebetweenSpawn -= engine().time().delta();
     return;
   }
   if (enviromentPatterns.empty()) {
@@ -23,7 +23,7 @@ void EnviromentSpawner::SpawnEnviroment() {
   }
   int last = int(enviromentPatterns.size()) - 1;
   const TemplateRef& t = enviromentPatterns[size_t(std::clamp(engine().courseRandom().range(0, last + 1), 0, last))];
-  if (t) engine().instantiate(t.name, object().position());
+  if (t) engine().spawn(t.name, object().position());
   timebetweenSpawn = startTimeBTWspawn;
 }
 

@@ -37,7 +37,7 @@ void LevelManager::UnloadLastLevel() {
   int last = curLevel == 1 ? kSections - 1 : curLevel - 2;
   if (const std::string* name = sceneAt(last)) {
     engine().log().info("[course] unloading course section " + std::to_string(last) + " \"" + *name + "\"");
-    engine().unloadSceneAsync(*name);
+    engine().unloadScene(*name);
   }
   if (player) player->playMusic(curLevel);
   if (powerUps) powerUps->FindAll();

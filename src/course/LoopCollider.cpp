@@ -16,7 +16,7 @@ void LoopCollider::onCreate() {
 
 void LoopCollider::onTriggerEnter(Collider& other) {
   if (other.object().name() != "CPCollider") return;
-  player = other.object().getComponentInParent<Player>();
+  player = other.object().findInAncestors<Player>();
   if (levelMan) levelMan->LoadNextLevel();
   entered = true;
   timer = 0;
@@ -24,7 +24,7 @@ void LoopCollider::onTriggerEnter(Collider& other) {
 
 void LoopCollider::onFrame() {
   if (!entered) return;
-  timer += engine().time().deltaTime();
+  timer += engine().time().delta();
   if (timer < delay) return;
   entered = false;
   if (levelMan) levelMan->UnloadLastLevel();

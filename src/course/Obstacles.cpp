@@ -12,7 +12,7 @@ void Obstacles::EffectPlayer(Object&, int) {}
 void Obstacles::PlaySound(Object&) {}
 
 void Obstacles::onTriggerEnter(Collider& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().hasTag("Player")) return;
   Player = &other.object();
   EffectPlayer(other.object(), Strength);
   PlaySound(other.object());

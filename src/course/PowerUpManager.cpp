@@ -17,7 +17,7 @@ void PowerUpManager::onFrame() {
 
 void PowerUpManager::InvulnerabilityTimer() {
   if (!player || !player->hasInvulnerablePU) return;
-  InvTimer += engine().time().deltaTime();
+  InvTimer += engine().time().delta();
   if (InvTimer >= InvDuration) {
     player->hasInvulnerablePU = false;
     player->SetAnimations();

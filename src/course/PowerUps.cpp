@@ -13,7 +13,7 @@ void PowerUps::GivePowerUp(Object&, int) {}
 void PowerUps::PlaySound(Object&) {}
 
 void PowerUps::onTriggerEnter(Collider& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().hasTag("Player")) return;
   GivePowerUp(other.object(), Strength);
   PlaySound(other.object());
   engine().log().info("Player received " + object().name() + " Power Up");

@@ -30,7 +30,7 @@ void ScoreMultiplier_PU::GivePowerUp(Object& P, int S) {
       label->color = kRed;
   }
   hud->SetScoreMult(m);
-  if (hud->MultiplierAnim) hud->MultiplierAnim->SetTrigger("MultiplierTrigger");
+  if (hud->MultiplierAnim) hud->MultiplierAnim->FireTrigger("MultiplierTrigger");
 }
 
 void ScoreMultiplier_PU::PlaySound(Object& P) {

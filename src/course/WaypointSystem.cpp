@@ -23,7 +23,7 @@ void WaypointSystem::Move() {
   Vec3 from = object().position(), to = t->position();
   Vec3 gap = to - from;
   float dist = glm::length(gap);
-  float stepLen = float(MoveSpeed) * engine().time().deltaTime();
+  float stepLen = float(MoveSpeed) * engine().time().delta();
   object().setPosition(dist <= stepLen ? to : from + gap * (stepLen / dist));
 }
 

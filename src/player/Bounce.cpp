@@ -14,11 +14,11 @@ void Bounce::SetUp(Player& p) {
 }
 
 void Bounce::OnContact(Object& other) {
-  if (other.compareTag("Obstacle") || other.compareTag("PowerUp")) return;
+  if (other.hasTag("Obstacle") || other.hasTag("PowerUp")) return;
   PlayerStats& stats = *player->stats;
 
-  if (other.compareTag("Breakable")) {
-    BreakableScripts* breakable = other.getComponentInParent<BreakableScripts>();
+  if (other.hasTag("Breakable")) {
+    BreakableScripts* breakable = other.findInAncestors<BreakableScripts>();
     if (!breakable) {
       player->engine().log().warning("[player] \"" + other.path() +
                                      "\" is tagged Breakable but has no BreakableScripts");

@@ -57,7 +57,7 @@ void BreakableScripts::BreakableSurface() {
   setFrameIdle(false);
   if (Collider* c = object().getComponent<Collider>()) c->setEnabled(false);
   if (own) own->setEnabled(false);
-  if (Animator* a = object().getComponent<Animator>()) a->SetTrigger("Break");
+  if (Animator* a = object().getComponent<Animator>()) a->FireTrigger("Break");
   if (!Cubes.empty() && Cubes[0])
     if (MeshRenderer* r = Cubes[0]->getComponent<MeshRenderer>()) col = r->color();
   if (player) player->BrokenObjects += 1;
@@ -85,7 +85,7 @@ void BreakableScripts::TurnOffCubePhysics(Object& piece) {
 
 void BreakableScripts::onFrame() {
   if (breakableHealth > 0) return setFrameIdle(true);  // standing: nothing to do until it breaks
-  timer += engine().time().deltaTime();
+  timer += engine().time().delta();
   Color fade{col.r, col.g, col.b, 255 - 300 * timer};
   for (const Piece& p : pieces())
     if (MeshRenderer* r = p.renderer.get()) r->material().color = fade;

@@ -7,7 +7,7 @@
 namespace bf {
 
 Player* findTaggedPlayer(Engine& engine) {
-  Object* o = engine.findWithTag("Player");
+  Object* o = engine.findByTag("Player");
   Player* p = o ? o->getComponent<Player>() : nullptr;
   if (!p) engine.log().warning("[player] no Player on an object tagged \"Player\"");
   return p;

@@ -17,7 +17,7 @@ void MobileControls::onCreate() {
 void MobileControls::onFrame() {
   if (isMoving && player && (player->curState == kFallingName || player->curState == kFlyingName))
     player->controller->HorizontalMovement(HIndex);
-  VertTimer += engine().time().deltaTime();
+  VertTimer += engine().time().delta();
 }
 
 void MobileControls::Launch() {

@@ -17,7 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PointLight.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/render/Trail.h"
 #include "player/Bounce.h"
 #include "player/Controller.h"
 #include "player/PlayerCinematic_State.h"
@@ -53,13 +53,13 @@ void Player::onCreate() {
 
   Engine& e = engine();
   achievements = e.findFirst<Achievements>(true);
-  AnimMan = object().getComponentInChildren<AnimManager>(true);
-  Anim = object().getComponentInChildren<Animator>(true);
+  AnimMan = object().findInSubtree<AnimManager>(true);
+  Anim = object().findInSubtree<Animator>(true);
   Manangers = e.findByName("GameManagers");
   hUD = e.findFirst<HUD>(true);
   leaderboards = e.findFirst<Leaderboards>(true);
   pauseMenu = e.findByName("PauseCanvas");
-  pLight = object().getComponentInChildren<PointLight>(true);
+  pLight = object().findInSubtree<PointLight>(true);
   save = e.findFirst<ProgressionSave>(true);
   stats = object().getComponent<PlayerStats>();
   PUManager = e.findFirst<PowerUpManager>(true);
@@ -68,7 +68,7 @@ void Player::onCreate() {
     if (Object* music = Manangers->child("MusicManager")) MusicMan = music->getComponent<SoundManager>();
   }
   timeManager = e.findFirst<TimeManager>(true);
-  trail = object().getComponentInChildren<TrailRenderer>(true);
+  trail = object().findInSubtree<Trail>(true);
   UIMan = e.findFirst<PlayUIManager>(true);
   points = std::make_unique<PointsSystem>();
 
@@ -87,7 +87,7 @@ void Player::onCreate() {
   if (!SFXMan) warnMissing("SoundManager on \"GameManagers/SFXManager\"");
   if (!MusicMan) warnMissing("SoundManager on \"GameManagers/MusicManager\"");
   if (!timeManager) warnMissing("TimeManager in the scene");
-  if (!trail) warnMissing("TrailRenderer on itself or its children");
+  if (!trail) warnMissing("Trail on itself or its children");
   if (!UIMan) warnMissing("PlayUIManager in the scene");
   if (!body_) warnMissing("Body on its own object");
   if (!collider_) warnMissing("Collider on its own object");
@@ -146,7 +146,7 @@ void Player::onPhysicsStep() {
 
 void Player::onFrame() {
   keys_.endOfFrame(engine().input(), engine().time().frameCount());
-  if (engine().time().timeScale() > 0) tally.seconds += double(engine().time().unscaledDeltaTime());
+  if (engine().time().timeScale() > 0) tally.seconds += double(engine().time().frameDelta());
   // The player looked away (another window took the keys, the window was hidden) or lost a gamepad: a run in
   // progress pauses, as Escape would, and stays paused when they come back.
   const Input& in = engine().input();
@@ -264,11 +264,11 @@ void Player::playMusic(int clip) {
 }
 
 void Player::animTrigger(const std::string& name) {
-  if (Anim) Anim->SetTrigger(name);
+  if (Anim) Anim->FireTrigger(name);
 }
 
 void Player::animBool(const std::string& name, bool value) {
-  if (Anim) Anim->SetBool(name, value);
+  if (Anim) Anim->SetBoolParameter(name, value);
 }
 
 void Player::setTrailEnabled(bool on) {

@@ -6,7 +6,7 @@
 //
 // Scene objects it expects: "GameManagers" with children "SFXManager" and "MusicManager" (each a
 // SoundManager), "PauseCanvas", and one each of HUD, PlayUIManager, PowerUpManager, ProgressionSave and
-// TimeManager; on the player or its children an AnimManager, an Animator, a PointLight and a TrailRenderer;
+// TimeManager; on the player or its children an AnimManager, an Animator, a PointLight and a Trail;
 // PlayerStats and the physics body on its own object. A collaborator missing from the scene gets one warning
 // line on creation and its uses do nothing after that.
 //
@@ -51,7 +51,7 @@ class PowerUpManager;
 class ProgressionSave;
 class SoundManager;
 class TimeManager;
-class TrailRenderer;
+class Trail;
 
 class Player : public Component {
  public:
@@ -86,7 +86,7 @@ class Player : public Component {
   Ref<SoundManager> SFXMan;
   Ref<SoundManager> MusicMan;
   Ref<TimeManager> timeManager;
-  Ref<TrailRenderer> trail;
+  Ref<Trail> trail;
   Vec3 StartingPoint{0};
   std::unique_ptr<PointsSystem> points;
 

@@ -66,7 +66,7 @@ void PlayerDead_State::UpdateLeaderboards() {
 }
 
 void PlayerDead_State::Execute() {
-  delay += player.engine().time().deltaTime();
+  delay += player.engine().time().delta();
   const bool lastLife = !player.stats || player.stats->Lives <= 0;
   if (lastLife && player.UIMan) player.UIMan->DeathAnim();
   if (delay < kDelay) return;
@@ -80,7 +80,7 @@ void PlayerDead_State::endRun() {
   Engine& e = player.engine();
   e.log().info("You Lose!");
   player.endRun();
-  if (e.app().internetReachability() != Reachability::NotReachable)
+  if (e.app().internetAccess() != InternetAccess::None)
     if (AdManager* ads = AdManager::instance(player.engine()).get()) ads->ShowVideoAd();
   if (player.UIMan) player.UIMan->Death();
   player.object().setActive(false);

@@ -23,7 +23,7 @@ void PlayerFalling_State::Execute() {
   // paused player, the cap and the points award of the same step.
   if (player.keyDown(actions::Pause)) player.controller->Pause(false);
   steerFromKeys(player);
-  VertTimer += e.time().deltaTime();
+  VertTimer += e.time().delta();
   if (player.keyDown(actions::Glitch) && player.stats && player.stats->Glitches >= 1 && VertTimer > kGlitchWait) {
     useGlitch(player);
     VertTimer = 0;

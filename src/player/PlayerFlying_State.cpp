@@ -24,7 +24,7 @@ void PlayerFlying_State::Execute() {
   steerFromKeys(player);
   player.addForce({0, kLift, 0});
   player.capVelocity();
-  VertTimer += player.engine().time().deltaTime();
+  VertTimer += player.engine().time().delta();
   if (VertTimer > kLength) player.EnterNewState(kFalling);
 }
 

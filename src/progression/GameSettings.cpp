@@ -7,7 +7,7 @@
 namespace bf {
 
 void GameSettings::onCreate() {
-  engine().app().setVSyncCount(0);
+  engine().app().setVsyncInterval(0);
   engine().app().setTargetFrameRate(FrameRate);
   LoadGame();
 }

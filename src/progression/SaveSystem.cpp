@@ -60,10 +60,10 @@ std::optional<R> loadRecord(Engine& engine, const std::string& path, std::string
 
 }  // namespace
 
-std::string SaveSystem::folderPath(Engine& engine) { return engine.app().persistentDataPath() + kFolder; }
-std::string SaveSystem::progressionPath(Engine& engine) { return engine.app().persistentDataPath() + kProgressionFile; }
-std::string SaveSystem::choicePath(Engine& engine) { return engine.app().persistentDataPath() + kChoiceFile; }
-std::string SaveSystem::settingsPath(Engine& engine) { return engine.app().persistentDataPath() + kSettingsFile; }
+std::string SaveSystem::folderPath(Engine& engine) { return engine.app().dataFolder() + kFolder; }
+std::string SaveSystem::progressionPath(Engine& engine) { return engine.app().dataFolder() + kProgressionFile; }
+std::string SaveSystem::choicePath(Engine& engine) { return engine.app().dataFolder() + kChoiceFile; }
+std::string SaveSystem::settingsPath(Engine& engine) { return engine.app().dataFolder() + kSettingsFile; }
 
 bool SaveSystem::fileExists(const std::string& path) {
   struct stat st {};

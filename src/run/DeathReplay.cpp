@@ -75,7 +75,7 @@ void DeathReplay::onFrame() {
     showTimeLeft();
     return;
   }
-  owed_ += double(engine().time().unscaledDeltaTime()) * SlowMotion;
+  owed_ += double(engine().time().frameDelta()) * SlowMotion;
   for (int i = 0; i < kMaxStepsPerFrame && owed_ > 0; ++i) {
     if (rewind_->gameTime() >= endTime_ || !rewind_->step()) return finish("ended");
     owed_ -= rewind_->lastDelta();

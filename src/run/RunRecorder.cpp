@@ -88,7 +88,7 @@ int scoreOf(const InputRecording& r) {
 
 }  // namespace
 
-std::string RunRecorder::folderPath(Engine& engine) { return engine.app().persistentDataPath() + "/Replays"; }
+std::string RunRecorder::folderPath(Engine& engine) { return engine.app().dataFolder() + "/Replays"; }
 
 Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
   for (const SaveEntry& e : kSaves) {

@@ -55,7 +55,7 @@ double RunRewind::gameTime() const {
 }
 
 float RunRewind::lastDelta() const {
-  return engine_->time().deltaTime();
+  return engine_->time().delta();
 }
 
 }  // namespace bf

@@ -17,7 +17,7 @@ constexpr int kFavoured = 3;  // entries 0 to 3 are drawn more often
 void CommandConsole_Anim::onCreate() { anim = object().getComponent<Animator>(); }
 
 void CommandConsole_Anim::onFirstActivation() {
-  if (anim) anim->SetBool("Change", false);
+  if (anim) anim->SetBoolParameter("Change", false);
   sentenceIndex = draw();
   startSequence(sequence(sentences.at(size_t(sentenceIndex))));
 }
@@ -59,7 +59,7 @@ void CommandConsole_Anim::NextSentence() {
   sentenceIndex = indexDraw();
 }
 
-void CommandConsole_Anim::ChangeAnims() { anim->SetBool("Change", true); }
+void CommandConsole_Anim::ChangeAnims() { anim->SetBoolParameter("Change", true); }
 
 void CommandConsole_Anim::describe(Describe<CommandConsole_Anim>& d) {
   d.field("dialogueText", &CommandConsole_Anim::dialogueText)

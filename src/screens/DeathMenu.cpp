@@ -40,33 +40,33 @@ Ref<Animator> DeathMenu::panelAnimator(const char* name) const {
 
 void DeathMenu::StartMainGlitches() {
   MainDeathanim = object().getComponent<Animator>();
-  if (MainDeathanim) MainDeathanim->SetBool("DeathCanvas_Glitching", true);
+  if (MainDeathanim) MainDeathanim->SetBoolParameter("DeathCanvas_Glitching", true);
 }
 
 void DeathMenu::OffStartGlitches() {
   if (!MainDeathanim) return;
   MainDeathanim = MainDeathanim->object().getComponent<Animator>();
-  MainDeathanim->SetBool("DeathCanvas_Glitching", false);
+  MainDeathanim->SetBoolParameter("DeathCanvas_Glitching", false);
 }
 
 void DeathMenu::StartAdGlitches() {
   AdPanelAnim = panelAnimator("AdPanel");
-  if (AdPanelAnim) AdPanelAnim->SetBool("AdPanel_Glitching", true);
+  if (AdPanelAnim) AdPanelAnim->SetBoolParameter("AdPanel_Glitching", true);
 }
 
 void DeathMenu::OffSADGlitches() {
   AdPanelAnim = panelAnimator("AdPanel");
-  if (AdPanelAnim) AdPanelAnim->SetBool("AdPanel_Glitching", false);
+  if (AdPanelAnim) AdPanelAnim->SetBoolParameter("AdPanel_Glitching", false);
 }
 
 void DeathMenu::StartThanksGlitches() {
   ThanksPanel = panelAnimator("AdThankPanel");
-  if (ThanksPanel) ThanksPanel->SetBool("Thanks_Glitching", true);
+  if (ThanksPanel) ThanksPanel->SetBoolParameter("Thanks_Glitching", true);
 }
 
 void DeathMenu::OffThanksGlitches() {
   ThanksPanel = panelAnimator("AdThankPanel");
-  if (ThanksPanel) ThanksPanel->SetBool("Thanks_Glitching", false);
+  if (ThanksPanel) ThanksPanel->SetBoolParameter("Thanks_Glitching", false);
 }
 
 void DeathMenu::Retry() {

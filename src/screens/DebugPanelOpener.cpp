@@ -14,7 +14,7 @@ void DebugPanelOpener::onFrame() {
 void DebugPanelOpener::Toggle() {
   if (!engine().app().debugTools() || !Panel) return;
   Object& panel = Panel->object();
-  const bool open = !panel.activeSelf();
+  const bool open = !panel.active();
   panel.setActive(open);
   if (open) Panel->UpdateStats();
 }

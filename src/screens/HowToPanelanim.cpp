@@ -10,8 +10,8 @@ void HowToPanelanim::onCreate() { anim = object().getComponent<Animator>(); }
 
 void HowToPanelanim::turn(int by) {
   panelIndex += by;
-  fadeanim->SetBool("isFading", true);
-  anim->SetInteger("Index", panelIndex);
+  fadeanim->SetBoolParameter("isFading", true);
+  anim->SetIntParameter("Index", panelIndex);
 }
 
 void HowToPanelanim::IncreaseInt() { turn(1); }

@@ -18,9 +18,9 @@ void MainMenu::onFirstActivation() {
 }
 
 void MainMenu::setGlitches(bool on) {
-  TextGlitchesanim->SetBool("StartGlitches", on);
-  Achievementanim->SetBool("Acheivements_Glitching", on);
-  Leaderboardanim->SetBool("Leaderboards_Glitching", on);
+  TextGlitchesanim->SetBoolParameter("StartGlitches", on);
+  Achievementanim->SetBoolParameter("Acheivements_Glitching", on);
+  Leaderboardanim->SetBoolParameter("Leaderboards_Glitching", on);
 }
 
 void MainMenu::StartGlitches() { setGlitches(true); }

@@ -12,7 +12,7 @@ void toFirstAnimator(Ref<Animator>& field) {
 
 void switchPanel(Ref<Animator>& field, const char* parameter, bool on) {
   toFirstAnimator(field);
-  field->SetBool(parameter, on);
+  field->SetBoolParameter(parameter, on);
 }
 
 }  // namespace bf

@@ -31,7 +31,7 @@ void PlayUIManager::DeathAnim() {
   DeathMenu* m = menu();
   if (!m || !m->DFPanel) return;
   m->DFPanel->setActive(true);
-  if (auto* anim = m->DFPanel->getComponent<Animator>()) anim->SetTrigger("Start");
+  if (auto* anim = m->DFPanel->getComponent<Animator>()) anim->FireTrigger("Start");
 }
 
 void PlayUIManager::Death() {

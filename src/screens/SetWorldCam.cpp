@@ -14,7 +14,7 @@ void SetWorldCam::onCreate() {
     engine().log().warning("SetWorldCam on \"" + object().path() + "\": no canvas on the object");
     return;
   }
-  canvas->worldCamera = camera ? &camera->object() : nullptr;
+  canvas->camera = camera ? &camera->object() : nullptr;
 }
 
 BF_COMPONENT(SetWorldCam)

@@ -14,7 +14,7 @@ void TitleScreen::onFirstActivation() {
 
 bool TitleScreen::tapped() const {
   const Input& in = engine().input();
-  return in.touchCount() > 0 || in.mouseButtonDown() || in.down("ui.submit");
+  return in.touches() > 0 || in.pointerWentDown() || in.down("ui.submit");
 }
 
 void TitleScreen::onFrame() {
@@ -27,7 +27,7 @@ void TitleScreen::onFrame() {
   }
 }
 
-void TitleScreen::playOnce(const AudioClip& clip) { audioSource->PlayOneShot(clip); }
+void TitleScreen::playOnce(const AudioClip& clip) { audioSource->PlayOnceOver(clip); }
 
 void TitleScreen::PlayStatic() { playOnce(Static); }
 void TitleScreen::PlayCanCrack() { playOnce(CanCrack); }
@@ -41,7 +41,7 @@ void TitleScreen::PlayLoFi() {
   audioSource->Play();
 }
 
-void TitleScreen::Next() { object().getComponent<Animator>()->SetTrigger("EndofTitle"); }
+void TitleScreen::Next() { object().getComponent<Animator>()->FireTrigger("EndofTitle"); }
 void TitleScreen::SetTrue() { AllowContinue = true; }
 void TitleScreen::SetSkipTrue() { AllowSkip = true; }
 

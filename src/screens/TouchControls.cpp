@@ -2,7 +2,7 @@
 #include "screens/TouchControls.h"
 
 #include "platform/core/Engine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/AnchoredRect.h"
 
 namespace bf {
 
@@ -14,7 +14,7 @@ TouchControlsMode mode(Engine& engine) {
 
 void enableWidgets(Object& o, bool on) {
   for (auto& c : o.components())
-    if (!dynamic_cast<RectTransform*>(c.get())) c->setEnabled(on);
+    if (!dynamic_cast<AnchoredRect*>(c.get())) c->setEnabled(on);
   for (Object* child : o.children()) enableWidgets(*child, on);
 }
 
@@ -27,9 +27,9 @@ void TouchControls::onFirstActivation() {
 void TouchControls::onFrame() {
   if (mode(engine()) != TouchControlsMode::Auto) return;
   const Input& in = engine().input();
-  if (in.touchCount() > 0)
+  if (in.touches() > 0)
     show(true);
-  else if (in.snapshot().keysDown != 0 || in.mouseButtonDown())  // a gamepad drives the keys
+  else if (in.snapshot().keysDown != 0 || in.pointerWentDown())  // a gamepad drives the keys
     show(false);
 }
 

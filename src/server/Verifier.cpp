@@ -79,7 +79,7 @@ Verifier::Verifier(std::string assetsDir, VerifierLimits limits)
   if (Status s = engine.loadSceneFileNow(scene, "Catalogue"); !s)
     throw std::runtime_error("the shop cannot be read: " + s.error());
   for (const char* panel : {"ShopContent", "CharacterContent"})
-    if (!engine.instantiate(panel, Vec3(0)))
+    if (!engine.spawn(panel, Vec3(0)))
       throw std::runtime_error(std::string("the assets' template ") + panel + " cannot be made");
   for (const ProgressionShopOption* line : engine.findAll<ProgressionShopOption>(true))
     prices_[line->UpgradeType].assign(line->PointCost.begin(), line->PointCost.end());

@@ -26,17 +26,17 @@ class Effects : public PlayFixture {
 TEST_F(Effects, AnUnusedSlotCanBeSwitchedOnAndResetAllSwitchesEverythingOff) {
   anim().SetOn(3, true);
   anim().SetOn(1, true);
-  EXPECT_TRUE(obj("Player/Effects/Unused3").activeSelf());
-  EXPECT_TRUE(obj("Player/Effects/SpeedBoost").activeSelf());
+  EXPECT_TRUE(obj("Player/Effects/Unused3").active());
+  EXPECT_TRUE(obj("Player/Effects/SpeedBoost").active());
   anim().ResetAll();
-  for (auto& effect : anim().AnimObjects) EXPECT_FALSE(effect->activeSelf()) << effect->name();
+  for (auto& effect : anim().AnimObjects) EXPECT_FALSE(effect->active()) << effect->name();
 }
 
 // The two-argument operation is bound as scenes and the driver call it.
 TEST_F(Effects, ASlotIsSwitchedThroughTheDriversTwoArgumentCall) {
   runScenario(R"([{"call": "#Player", "op": "AnimManager.SetOn", "args": [3, true]},
                   {"get": "Player/Effects/Unused3", "field": "active"}])");
-  EXPECT_TRUE(obj("Player/Effects/Unused3").activeSelf());
+  EXPECT_TRUE(obj("Player/Effects/Unused3").active());
   auto out = runScenario(R"([{"call": "#Player", "op": "AnimManager.SetOn", "args": [3]}])", false);
   EXPECT_THAT(out.back()["error"].get<std::string>(), ::testing::HasSubstr("takes 2 arguments, given 1"));
 }
@@ -63,10 +63,10 @@ TEST_F(Effects, ResetAllPutsTheDeathPiecesBackStillAndPassable) {
 }
 
 TEST_F(Effects, EveryDeathPieceTakesTheMaterialTheChosenShapeWears) {
-  const MaterialPtr worn = stats().shapeRendererAt(0)->sharedMaterial();
+  const MaterialPtr worn = stats().shapeRendererAt(0)->materialInUse();
   anim().SetDeathMats();
   for (auto* list : {&anim().SphereDeathObjs, &anim().CapDeathObjs, &anim().CubeDeathObjs})
-    for (auto& p : *list) EXPECT_EQ(p->getComponent<MeshRenderer>()->sharedMaterial(), worn) << p->path();
+    for (auto& p : *list) EXPECT_EQ(p->getComponent<MeshRenderer>()->materialInUse(), worn) << p->path();
 }
 
 TEST_F(Effects, PlayClipStopsWhatPlaysAndPlaysTheNumberedClipOnce) {
@@ -89,9 +89,9 @@ TEST_F(Effects, PlayMusicReplacesTheTrackAndLoopsAsTheSourceIsSet) {
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].clip, music(5));
   EXPECT_EQ(played[0].how, SoundHow::Play);
-  EXPECT_TRUE(obj("GameManagers/MusicManager").getComponent<AudioSource>()->isPlaying());
+  EXPECT_TRUE(obj("GameManagers/MusicManager").getComponent<AudioSource>()->playing());
   musicPlayer().Stop();
-  EXPECT_FALSE(obj("GameManagers/MusicManager").getComponent<AudioSource>()->isPlaying());
+  EXPECT_FALSE(obj("GameManagers/MusicManager").getComponent<AudioSource>()->playing());
 }
 
 TEST_F(Effects, ANumberOutsideTheClipListIsReportedAndPlaysNothing) {

@@ -22,7 +22,7 @@ class StatsWith : public PlayFixture {
 };
 
 std::string materialOf(Object& o) {
-  return o.getComponent<MeshRenderer>()->sharedMaterial()->name;
+  return o.getComponent<MeshRenderer>()->materialInUse()->name;
 }
 
 TEST_F(Stats, WithNoCharacterChosenTheStarterBonusIsAdded) {
@@ -37,9 +37,9 @@ TEST_F(Stats, WithNoCharacterChosenTheStarterBonusIsAdded) {
   EXPECT_EQ(s.CacheBounciness, 3);
   EXPECT_EQ(s.CacheLives, 2);
   // The look follows the (zero) choice: the sphere with the first materials.
-  EXPECT_TRUE(obj("Player/Sphere").activeSelf());
-  EXPECT_FALSE(obj("Player/Capsule").activeSelf());
-  EXPECT_FALSE(obj("Player/Cube").activeSelf());
+  EXPECT_TRUE(obj("Player/Sphere").active());
+  EXPECT_FALSE(obj("Player/Capsule").active());
+  EXPECT_FALSE(obj("Player/Cube").active());
   EXPECT_EQ(materialOf(obj("Player/Sphere")), "Player/Sphere");
   EXPECT_EQ(materialOf(obj("Player/Sphere/Highlight")), "Player/Highlight/White");
   EXPECT_EQ(player().Anim->controller()->path, "Animations/Player/SpherePlayer/SpherePlayerAnimController");
@@ -66,9 +66,9 @@ TEST_F(StatsWith, AChosenCharacterReplacesTheStarterBonusAndSetsTheLook) {
   EXPECT_EQ(s.Breakability, 2);
   EXPECT_EQ(s.Glitches, 0);
   EXPECT_EQ(s.Lives, 1);
-  EXPECT_FALSE(obj("Player/Sphere").activeSelf());
-  EXPECT_TRUE(obj("Player/Cube").activeSelf());
-  EXPECT_TRUE(obj("Player/Cube/Highlight").activeSelf());
+  EXPECT_FALSE(obj("Player/Sphere").active());
+  EXPECT_TRUE(obj("Player/Cube").active());
+  EXPECT_TRUE(obj("Player/Cube/Highlight").active());
   EXPECT_EQ(materialOf(obj("Player/Cube")), "Player/Alt/Crimson");
   EXPECT_EQ(materialOf(obj("Player/Cube/Highlight")), "Player/Highlight/Magenta");
   EXPECT_EQ(player().Anim->controller()->path, "Animations/Player/CubePlayer/CubePlayerAnimController");

@@ -25,7 +25,7 @@ void ItemsFixture::moveOnto(const std::string& path) {
 }
 
 bool ItemsFixture::slotOn(int slot) {
-  return player().AnimMan->AnimObjects.at(size_t(slot))->activeSelf();
+  return player().AnimMan->AnimObjects.at(size_t(slot))->active();
 }
 
 PowerUpManager& ItemsFixture::powerUps() {

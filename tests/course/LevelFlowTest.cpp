@@ -64,7 +64,7 @@ TEST_F(LevelFlowTest, ALapRunsThroughNineCheckpointsAndLoopsBackToTheTop) {
     EXPECT_EQ(p.music, s.music);
     EXPECT_TRUE(logged(std::to_string(passed) + " checkpoint"));
   }
-  EXPECT_TRUE(obj("TransistionCanvas").activeSelf());
+  EXPECT_TRUE(obj("TransistionCanvas").active());
   EXPECT_EQ(levels().player.get(), &runner());
 
   // The loop: the first section comes back at once, and its first checkpoint to register starts the list afresh.
@@ -96,15 +96,15 @@ TEST_F(LevelFlowTest, ALapRunsThroughNineCheckpointsAndLoopsBackToTheTop) {
 TEST_F(LevelFlowTest, ACheckpointPassedTwiceInARowOnlyDrawsItsSetAgain) {
   engine->courseRandom().force(0);  // Set1: A alone
   pass("CP1");
-  EXPECT_TRUE(obj("CP1/A").activeSelf());
+  EXPECT_TRUE(obj("CP1/A").active());
   const float speed = runner().MaxSpeed;
   played();
   engine->log().take();
 
   engine->courseRandom().force(1);  // Set2: B alone
   pass("CP1");
-  EXPECT_FALSE(obj("CP1/A").activeSelf());
-  EXPECT_TRUE(obj("CP1/B").activeSelf());
+  EXPECT_FALSE(obj("CP1/A").active());
+  EXPECT_TRUE(obj("CP1/B").active());
   EXPECT_TRUE(logged("Player was already here"));
   EXPECT_FALSE(logged("1 checkpoint"));
   EXPECT_EQ(runner().CheckPoint, 1);

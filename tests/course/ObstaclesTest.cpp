@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, OverlappingAreas,
 
 TEST_F(Obstacles, ASlowAreaOfStrengthBelowOneIsReportedAndDividesByOne) {
   engine->log().take();
-  Object* area = engine->instantiate("SlowArea", {0, -90, 0});
+  Object* area = engine->spawn("SlowArea", {0, -90, 0});
   ASSERT_NE(area, nullptr);
   auto* slow = area->getComponent<SlowArea_Obs>();
   slow->Strength = 0;

@@ -45,7 +45,7 @@ class PowerUps : public ItemsFixture {
   // Another copy of a power-up template beside the fixture's, with this strength, through its first
   // activation (before which no trigger event reaches it).
   Object& copy(const std::string& templ, Vec3 at, int strength) {
-    Object* o = engine->instantiate(templ, at);
+    Object* o = engine->spawn(templ, at);
     o->getComponent<bf::PowerUps>()->Strength = strength;
     tick();
     return *o;
@@ -223,11 +223,11 @@ TEST_F(PowerUps, ShieldsAddUpAndShowTheShieldEffect) {
 }
 
 TEST_F(PowerUps, ASwitchRevealsWhatItHidOnCreationAndHidesItsOtherList) {
-  EXPECT_FALSE(obj("Items/Secret").activeSelf());
-  EXPECT_TRUE(obj("Items/Gate").activeSelf());
+  EXPECT_FALSE(obj("Items/Secret").active());
+  EXPECT_TRUE(obj("Items/Gate").active());
   collect("Items/Switch");
-  EXPECT_TRUE(obj("Items/Secret").activeSelf());
-  EXPECT_FALSE(obj("Items/Gate").activeSelf());
+  EXPECT_TRUE(obj("Items/Secret").active());
+  EXPECT_FALSE(obj("Items/Gate").active());
 }
 
 TEST_F(PowerUps, ASwitchWithNothingToShowOnlyHides) {
@@ -235,8 +235,8 @@ TEST_F(PowerUps, ASwitchWithNothingToShowOnlyHides) {
   other.setName("Lever");
   other.getComponent<Switch_PU>()->ObjectsToTurnOff = {Ref<Object>(&obj("Items/Rush"))};
   collect("Lever");
-  EXPECT_FALSE(obj("Items/Rush").activeSelf());
-  EXPECT_FALSE(obj("Items/Secret").activeSelf());
+  EXPECT_FALSE(obj("Items/Rush").active());
+  EXPECT_FALSE(obj("Items/Secret").active());
   EXPECT_THAT(effects(), ElementsAre(effect(3)));
 }
 

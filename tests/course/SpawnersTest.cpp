@@ -16,7 +16,7 @@ namespace {
 class SpawnersTest : public EngineFixture {
  protected:
   SpawnersTest() : EngineFixture("course/assets") {}
-  bool shown(const std::string& path) { return obj(path).activeSelf(); }
+  bool shown(const std::string& path) { return obj(path).active(); }
 };
 
 TEST_F(SpawnersTest, ARandomSpawnerShowsExactlyTheDrawnSet) {
@@ -111,7 +111,7 @@ TEST_F(SpawnersTest, TimedPatternsComeEveryIntervalPlusOneCall) {
   auto& sp = *obj("Sp").getComponent<EnviromentSpawner>();
   EXPECT_TRUE(sp.StartObstacle);
   EXPECT_EQ(sp.timebetweenSpawn, 0.5f);
-  auto copies = [&] { return engine->findAllWithTag("Untagged").size() - 1; };
+  auto copies = [&] { return engine->findAllByTag("Untagged").size() - 1; };
   std::vector<size_t> counts;
   for (int call = 1; call <= 10; ++call) {
     engine->frame(0.125f);

@@ -60,7 +60,7 @@ TEST_F(Breakables, HealthThreeTurnsYellowThenRedThenBreaks) {
   EXPECT_EQ(player().BrokenObjects, 1);
   EXPECT_THAT(infoLines(), ::testing::Contains("Broke Crate"));
   tick();
-  EXPECT_TRUE(obj("Crate/Pieces").activeSelf());  // shown by the "Break" animation
+  EXPECT_TRUE(obj("Crate/Pieces").active());  // shown by the "Break" animation
 }
 
 TEST_F(Breakables, HealthFourShowsTheOverDrivenOrangeAfterItsFirstHit) {

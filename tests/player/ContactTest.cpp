@@ -28,7 +28,7 @@ class Contacts : public PlayFixture {
   BreakableScripts& crate() { return *obj("Crate").getComponent<BreakableScripts>(); }
   int bounceImagesShown() {
     int n = 0;
-    for (auto& image : hud().BounceImages) n += image->activeSelf() ? 1 : 0;
+    for (auto& image : hud().BounceImages) n += image->active() ? 1 : 0;
     return n;
   }
 };

@@ -7,7 +7,7 @@
 #include "attributes/TimeManager.h"
 #include "platform/physics/Body.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/AnchoredRect.h"
 #include "player/Controller.h"
 #include "player/MobileControls.h"
 #include "player/Player.h"
@@ -94,7 +94,7 @@ TEST_F(Controls, TheTouchGlitchWaitsThreeSecondsSinceTheSceneOrTheLastOne) {
   EXPECT_EQ(touch().VertTimer, 0);
   EXPECT_FLOAT_EQ(engine->time().timeScale(), 0.5f);
   EXPECT_THAT(effects(), ElementsAre(effect(6)));
-  EXPECT_TRUE(hud().glitchButton->object().activeSelf());  // one left
+  EXPECT_TRUE(hud().glitchButton->object().active());  // one left
   while (player().curState == "PlayerFlying_State") tick();
   untilTouchTimer(2.5f);
   touch().Glitch();
@@ -102,7 +102,7 @@ TEST_F(Controls, TheTouchGlitchWaitsThreeSecondsSinceTheSceneOrTheLastOne) {
   untilTouchTimer(3.0f);
   touch().Glitch();
   EXPECT_EQ(player().curState, "PlayerFlying_State");
-  EXPECT_FALSE(hud().glitchButton->object().activeSelf());
+  EXPECT_FALSE(hud().glitchButton->object().active());
 }
 
 TEST_F(Controls, TheTouchGlitchAlsoWorksWhenStunnedButNotInIdle) {

@@ -95,16 +95,16 @@ TEST_F(DeadState, ADeathWithOneLifeRespawnsInIdleWithTheRunStartAttributes) {
   const Vec3 start = player().StartingPoint;
   EXPECT_EQ(player().object().position(), Vec3(start.x, start.y, 0));
   EXPECT_EQ(player().points->StartingY, player().object().position().y);
-  EXPECT_TRUE(hud().launchButton->object().activeSelf());
+  EXPECT_TRUE(hud().launchButton->object().active());
   EXPECT_TRUE(logged("exiting dead state"));
-  EXPECT_FALSE(obj("DeathCanvas").activeSelf());  // a respawn shows no run-end screen
+  EXPECT_FALSE(obj("DeathCanvas").active());  // a respawn shows no run-end screen
 
   // The next death ends the run.
   launch();
   kill();
   waitOutDeath();
   EXPECT_TRUE(logged("You Lose!"));
-  EXPECT_FALSE(player().object().activeSelf());
+  EXPECT_FALSE(player().object().active());
   EXPECT_EQ(player().curState, "PlayerDead_State");
 }
 
@@ -153,20 +153,20 @@ TEST_F(DeadState, TheLastDeathShowsTheRunEndScreensAndTheGameOverMusic) {
   step();
   EXPECT_EQ(df.currentStateName(), "Crash");
   for (int i = 0; i < 140; ++i) {
-    df.ResetTrigger("Start");
+    df.ClearTrigger("Start");
     step();
-    ASSERT_TRUE(obj("DeathCanvas").activeSelf()) << i;
-    ASSERT_TRUE(obj("DeathCanvas/DFPanel").activeSelf()) << i;
+    ASSERT_TRUE(obj("DeathCanvas").active()) << i;
+    ASSERT_TRUE(obj("DeathCanvas/DFPanel").active()) << i;
     ASSERT_TRUE(df.parameterValues().values["Start"].get<bool>()) << i;
   }
-  EXPECT_FALSE(obj("DeathCanvas/Panel").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas/Panel").active());
   EXPECT_FALSE(logged("You Lose!"));
   sounds();
   waitOutDeath();
   EXPECT_TRUE(logged("You Lose!"));
-  EXPECT_TRUE(obj("DeathCanvas/Panel").activeSelf());
-  EXPECT_FALSE(obj("DeathCanvas/DFPanel").activeSelf());
-  EXPECT_FALSE(player().object().activeSelf());
+  EXPECT_TRUE(obj("DeathCanvas/Panel").active());
+  EXPECT_FALSE(obj("DeathCanvas/DFPanel").active());
+  EXPECT_FALSE(player().object().active());
   bool gameOver = false;
   for (auto& e : sounds()) gameOver |= e.source == "GameManagers/MusicManager" && e.clip == music(5);
   EXPECT_TRUE(gameOver);
@@ -177,14 +177,14 @@ TEST_F(DeadState, TheRunEndVideoNeedsTheInternet) {
   for (bool online : {false, true}) {
     SCOPED_TRACE(online);
     SetUp();
-    engine->app().overrideReachability(online ? Reachability::ViaCarrier : Reachability::NotReachable);
+    engine->app().overrideInternetAccess(online ? InternetAccess::MobileNetwork : InternetAccess::None);
     ads().scriptReady("video", true);
     stats().Lives = 0;
     kill();
     waitOutDeath();
     const std::string* showing = ads().showing();
     EXPECT_EQ(showing != nullptr && *showing == "video", online);
-    EXPECT_TRUE(obj("DeathCanvas/Panel").activeSelf());
+    EXPECT_TRUE(obj("DeathCanvas/Panel").active());
   }
 }
 
@@ -340,7 +340,7 @@ TEST_F(DeadState, TheDeathPiecesFallApartAndComeBackAtTheRespawn) {
   for (Object* p : spherePieces()) EXPECT_FALSE(p->getComponent<Collider>()->isTrigger);
   run(1.0f);
   ASSERT_TRUE(obj("Player/SphereDeath").activeInTree());
-  EXPECT_FALSE(obj("Player/Sphere").activeSelf());
+  EXPECT_FALSE(obj("Player/Sphere").active());
   float spread = 0;
   auto pieces = spherePieces();
   for (Object* p : pieces) {
@@ -351,8 +351,8 @@ TEST_F(DeadState, TheDeathPiecesFallApartAndComeBackAtTheRespawn) {
   waitOutDeath();
   frames(2);
   ASSERT_EQ(player().curState, "PlayerIdle_State");
-  EXPECT_FALSE(obj("Player/SphereDeath").activeSelf());
-  EXPECT_TRUE(obj("Player/Sphere").activeSelf());
+  EXPECT_FALSE(obj("Player/SphereDeath").active());
+  EXPECT_TRUE(obj("Player/Sphere").active());
   for (Object* p : spherePieces()) {
     EXPECT_TRUE(p->getComponent<Collider>()->isTrigger);
     EXPECT_LT(glm::length(p->localPosition()), 0.05f) << p->name();

@@ -51,8 +51,8 @@ TEST_F(LaunchAndFlight, TheEndOfTheOpeningRemovesItDropsThePlayerAndShowsTheDisp
   EXPECT_EQ(engine->findByName("Opening"), nullptr);
   EXPECT_EQ(player().curState, "PlayerIdle_State");
   EXPECT_EQ(player().object().position(), Vec3(0, 4 - 25, 0));
-  EXPECT_TRUE(obj("HUD").activeSelf());
-  EXPECT_TRUE(hud().launchButton->object().activeSelf());
+  EXPECT_TRUE(obj("HUD").active());
+  EXPECT_TRUE(hud().launchButton->object().active());
   EXPECT_THAT(infoLines(), ElementsAre("exiting cinematic state", "entering idle state"));
 }
 
@@ -65,7 +65,7 @@ TEST_F(LaunchAndFlight, IdleHangsStillUntilSpaceLaunchesDownward) {
   tap("Space");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_TRUE(body().useGravity);
-  EXPECT_FALSE(hud().launchButton->object().activeSelf());
+  EXPECT_FALSE(hud().launchButton->object().active());
   EXPECT_NEAR(body().velocity().y, -10,
               0.5);  // the impulse of 10 on one unit of mass, plus a step of gravity
   EXPECT_THAT(effects(), ElementsAre(effect(8)));
@@ -147,9 +147,9 @@ TEST_F(LaunchAndFlight, TheGlitchKeyWaitsThreeSecondsOfTheCurrentFall) {
   // Slow motion at 0.5, a frame or two into its recovery; the step stays at 0.5 × 0.02 until it is over.
   EXPECT_NEAR(engine->time().timeScale(), 0.5f, 0.05f);
   EXPECT_FLOAT_EQ(engine->time().fixedStep(), 0.01f);
-  EXPECT_TRUE(player().Anim->GetBool("IsGlitch"));
+  EXPECT_TRUE(player().Anim->BoolParameter("IsGlitch"));
   EXPECT_TRUE(engine->system<ScreenEffects>().glitching());  // the player's ScreenGlitch
-  EXPECT_FALSE(hud().glitchButton->object().activeSelf());   // no glitch left
+  EXPECT_FALSE(hud().glitchButton->object().active());   // no glitch left
 }
 
 TEST_F(LaunchAndFlight, AFallEnteredAgainAfterAFlightWaitsAgain) {
@@ -187,7 +187,7 @@ TEST_P(FlightLength, EndsOnTheFirstStepPastItsLengthAndGivesBackTheVerticalSpeed
   EXPECT_EQ(stepsUntilFlightEnds(), stepsPastFlightLength(GetParam().step));
   EXPECT_EQ(player().curState, "PlayerFalling_State");
   EXPECT_GT(player().object().position().y, y0 + 4);  // it visibly climbed
-  EXPECT_FALSE(player().Anim->GetBool("IsGlitch"));
+  EXPECT_FALSE(player().Anim->BoolParameter("IsGlitch"));
   EXPECT_TRUE(body().useGravity);
   // The step that ended the flight set (0, -7, 0); the lift that step had already added, and gravity, then
   // act on it for that one step.

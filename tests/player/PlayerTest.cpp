@@ -37,14 +37,14 @@ TEST_F(PlayerStart, OpensInTheCinematicStateWithEverythingShown) {
   Player& p = player();
   EXPECT_EQ(p.curState, "PlayerCinematic_State");
   EXPECT_EQ(p.lastState, "");
-  EXPECT_FALSE(obj("PauseCanvas").activeSelf());
-  EXPECT_FALSE(obj("HUD").activeSelf());  // hidden by the opening
+  EXPECT_FALSE(obj("PauseCanvas").active());
+  EXPECT_FALSE(obj("HUD").active());  // hidden by the opening
   EXPECT_FLOAT_EQ(p.MaxSpeed, 1 + 10);    // starter Speed 1
   EXPECT_EQ(p.StartingPoint, Vec3(0));
   EXPECT_TRUE(logged("entering cinematic state"));
   // The display was filled before it was hidden: the starter budgets are on its rows.
-  EXPECT_TRUE(obj("HUD/Rows/BounceRow/Bounce2").activeSelf());
-  EXPECT_FALSE(obj("HUD/Rows/BounceRow/Bounce3").activeSelf());
+  EXPECT_TRUE(obj("HUD/Rows/BounceRow/Bounce2").active());
+  EXPECT_FALSE(obj("HUD/Rows/BounceRow/Bounce3").active());
   auto played = sounds();
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].source, "GameManagers/MusicManager");
@@ -168,8 +168,8 @@ TEST_P(SetAnimations, ShowsTheShieldAndInvulnerabilityEffects) {
   stats().Shields = c.shields;
   player().hasInvulnerablePU = c.invulnerable;
   player().SetAnimations();
-  EXPECT_EQ(obj("Player/Effects/Shield").activeSelf(), c.shieldShown);
-  EXPECT_EQ(obj("Player/Effects/Invulnerable").activeSelf(), c.invulnerableShown);
+  EXPECT_EQ(obj("Player/Effects/Shield").active(), c.shieldShown);
+  EXPECT_EQ(obj("Player/Effects/Invulnerable").active(), c.invulnerableShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetAnimations,

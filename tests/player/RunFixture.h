@@ -23,7 +23,7 @@ class RunFixture : public PlayFixture {
   void SetUp() override {
     engine->log().setConsole(false);
     // Offline unless a test says otherwise, so that no video at the end of a run depends on the machine.
-    engine->app().overrideReachability(Reachability::NotReachable);
+    engine->app().overrideInternetAccess(InternetAccess::None);
     // A build that asks for ads, so that the run end's videos can show.
     setAdStoreIdOverride(*engine, "4218613");
     loadFixture("screens/run.json");

@@ -46,7 +46,7 @@ TEST_P(StunnedHint, ShowsWhileTheVerticalSpeedIsStrictlyUnderOne) {
   hud().GlitchAnim(!GetParam().shown);
   body().setVelocity({0, GetParam().vy, 0});
   player().getStateMachine().Update();  // one tick of the state, without the world's gravity
-  EXPECT_EQ(hud().GlitchAnimObj->activeSelf(), GetParam().shown);
+  EXPECT_EQ(hud().GlitchAnimObj->active(), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, StunnedHint,
@@ -57,7 +57,7 @@ TEST_F(StunAndPause, LeavingTheStunHidesTheHint) {
   stun();
   hud().GlitchAnim(true);
   player().EnterNewState(kFalling);
-  EXPECT_FALSE(hud().GlitchAnimObj->activeSelf());
+  EXPECT_FALSE(hud().GlitchAnimObj->active());
   EXPECT_TRUE(logged("exiting stunned state"));
 }
 
@@ -70,8 +70,8 @@ TEST_F(StunAndPause, TheGlitchKeyWhenStunnedIsPlain) {
   EXPECT_THAT(effects(), ElementsAre(effect(6)));
   // No wait, no slow motion, no "IsGlitch", and the display's glitch button is left shown.
   EXPECT_EQ(engine->time().timeScale(), 1);
-  EXPECT_FALSE(player().Anim->GetBool("IsGlitch"));
-  EXPECT_TRUE(hud().glitchButton->object().activeSelf());
+  EXPECT_FALSE(player().Anim->BoolParameter("IsGlitch"));
+  EXPECT_TRUE(hud().glitchButton->object().active());
   tap("W");  // no glitch left
   EXPECT_EQ(stats().Glitches, 0);
 }
@@ -89,13 +89,13 @@ TEST_F(StunAndPause, TheHintIsHiddenOnceTheStunIsLeftInItsOwnTick) {
     stats().Glitches = 1;
     body().setVelocity({0, -0.5f, 0});  // hanging nearly still: the hint is up
     step();
-    ASSERT_TRUE(hud().GlitchAnimObj->activeSelf());
+    ASSERT_TRUE(hud().GlitchAnimObj->active());
     tap(c.key);
     ASSERT_EQ(player().curState, c.into);
-    EXPECT_FALSE(hud().GlitchAnimObj->activeSelf());
+    EXPECT_FALSE(hud().GlitchAnimObj->active());
     for (int frame = 0; frame < 90; ++frame) {
       tick();
-      ASSERT_FALSE(hud().GlitchAnimObj->activeSelf()) << "frame " << frame << " in " << player().curState;
+      ASSERT_FALSE(hud().GlitchAnimObj->active()) << "frame " << frame << " in " << player().curState;
     }
     if (c.key == "W") {
       EXPECT_EQ(player().curState, "PlayerFalling_State");  // the flight is over and the fall goes on
@@ -119,10 +119,10 @@ TEST_F(StunAndPause, PauseFreezesAndResumeGivesTheVelocityBack) {
   effects();
   tap("Escape");
   ASSERT_EQ(player().curState, "PlayerPause_State");
-  EXPECT_TRUE(obj("PauseCanvas").activeSelf());
-  EXPECT_FALSE(hud().pauseButton->object().activeSelf());
+  EXPECT_TRUE(obj("PauseCanvas").active());
+  EXPECT_FALSE(hud().pauseButton->object().active());
   EXPECT_TRUE(ads().bannerVisible());
-  EXPECT_TRUE(player().Anim->GetBool("isPaused"));
+  EXPECT_TRUE(player().Anim->BoolParameter("isPaused"));
   EXPECT_THAT(effects(), ElementsAre(effect(9)));
   const Vec3 frozen = player().object().position();
   run(1);
@@ -131,10 +131,10 @@ TEST_F(StunAndPause, PauseFreezesAndResumeGivesTheVelocityBack) {
 
   tap("Escape");
   EXPECT_EQ(player().curState, "PlayerFalling_State");
-  EXPECT_FALSE(obj("PauseCanvas").activeSelf());
-  EXPECT_TRUE(hud().pauseButton->object().activeSelf());
+  EXPECT_FALSE(obj("PauseCanvas").active());
+  EXPECT_TRUE(hud().pauseButton->object().active());
   EXPECT_FALSE(ads().bannerVisible());
-  EXPECT_FALSE(player().Anim->GetBool("isPaused"));
+  EXPECT_FALSE(player().Anim->BoolParameter("isPaused"));
   EXPECT_THAT(effects(), ElementsAre(effect(9)));
   EXPECT_TRUE(logged("exiting pause state"));
 }

@@ -120,7 +120,7 @@ TEST_F(CharacterTest, OpeningTheMenuSelectsTheStoredCharacterAndPlacesTheMarkers
   CharacterChoices::of(*engine) = {};
   open();
   EXPECT_EQ(selected(), obj("Menu/CharacterPanel/Cube").getComponent<Button>());
-  EXPECT_FALSE(obj("Menu/CharacterPanel").activeSelf());
+  EXPECT_FALSE(obj("Menu/CharacterPanel").active());
 
   openPanel("HighlightPanel");
   EXPECT_EQ(obj("Menu/HighlightPanel/MMarker").position(), obj("Menu/HighlightPanel/M2").position());
@@ -177,7 +177,7 @@ TEST_F(CharacterTest, TheMainMenuOpensTheCharacterPanelOnTheStoredCharacter) {
   open.Select();
   open.click();
   frames(30);
-  EXPECT_TRUE(obj("CharacterPanel/Frame").activeSelf());
+  EXPECT_TRUE(obj("CharacterPanel/Frame").active());
   EXPECT_EQ(selected(), obj(cards + "Capsule").getComponent<Button>());
   EXPECT_EQ(toUtf8(obj(cards + "Capsule/Stats/Speed").getComponent<Text>()->text), "2.5");
 }
@@ -193,7 +193,7 @@ TEST_F(CharacterTest, FirstActivationLeavesThePanelClosedEvenWhenTheSceneOpensIt
       for (json& c : o["children"])
         if (c["name"] == "CharacterPanel") c["active"] = true;
   loadJson(scene.dump());
-  EXPECT_FALSE(obj("Menu/CharacterPanel").activeSelf());
+  EXPECT_FALSE(obj("Menu/CharacterPanel").active());
   EXPECT_EQ(selected(), obj("Menu/CharacterPanel/Sphere").getComponent<Button>());
 }
 

@@ -18,7 +18,7 @@ class ShopContentTest : public EngineFixture {
   void SetUp() override {
     loadJson(R"({"objects": [{"name": "Controls", "components": [{"type": "MobileControls"}]}]})");
     for (const char* name : {"ShopContent", "CharacterContent", "HighlightContent", "SoundContent", "HUD"})
-      ASSERT_NE(engine->instantiate(name, Vec3(0)), nullptr) << name;
+      ASSERT_NE(engine->spawn(name, Vec3(0)), nullptr) << name;
   }
   const ProgressionShopOption& line(const std::string& type) {
     for (auto* o : engine->findAll<ProgressionShopOption>(true))

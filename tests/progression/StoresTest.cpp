@@ -62,10 +62,10 @@ TEST_F(StoresTest, AFreshInstallationKeepsEveryValueAndSaysOnceWhatIsMissing) {
 }
 
 TEST_F(StoresTest, GameSettingsTurnsVerticalSyncOffAndAsksForItsFrameRate) {
-  engine->app().setVSyncCount(1);
+  engine->app().setVsyncInterval(1);
   putFile("settings.data", fixtureBytes("settings.data"));
   loadJson(R"({"objects": [{"name": "Settings", "components": [{"type": "GameSettings", "FrameRate": 30}]}]})");
-  EXPECT_EQ(engine->app().vSyncCount(), 0);
+  EXPECT_EQ(engine->app().vsyncInterval(), 0);
   EXPECT_EQ(engine->app().targetFrameRate(), 30);
   EXPECT_EQ(SettingsData(settings()), fixtureSettings());
   EXPECT_EQ(settings().data, fixtureSettings());

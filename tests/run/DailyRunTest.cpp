@@ -25,7 +25,7 @@ constexpr year_month_day kBoxingDay{year(2026), December, day(26)};
 std::vector<std::string> activeCourse(const Engine& engine) {
   std::vector<std::string> out;
   std::function<void(const Object&)> walk = [&](const Object& o) {
-    if (!o.activeSelf()) return;
+    if (!o.active()) return;
     out.push_back(o.path());
     for (const Object* c : o.children()) walk(*c);
   };

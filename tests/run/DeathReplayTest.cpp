@@ -122,7 +122,7 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
   ASSERT_TRUE(obj("DeathCanvas/Panel/WatchAgain").activeInTree());  // offered
   runScenario(R"([{"click": "DeathCanvas/Panel/WatchAgain"}])");
   EXPECT_TRUE(replay().Playing);
-  EXPECT_FALSE(obj("DeathCanvas").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas").active());
   EXPECT_TRUE(obj("DeathReplay/ReplayCanvas").activeInTree());
   EXPECT_NE(engine->system<RenderSystem>().standIn().engine.get(), nullptr);
   for (int i = 0; i < 3 && replay().Rewinding; ++i) frames(1);
@@ -134,10 +134,10 @@ TEST_F(DeathReplayTest, WatchingPlaysInSlowMotionAndTheMenuComesBackAsItWas) {
 
   EXPECT_FALSE(replay().Playing);
   EXPECT_EQ(engine->system<RenderSystem>().standIn().engine.get(), nullptr);
-  EXPECT_FALSE(obj("DeathReplay/ReplayCanvas").activeSelf());
+  EXPECT_FALSE(obj("DeathReplay/ReplayCanvas").active());
   EXPECT_TRUE(obj("DeathCanvas/Panel").activeInTree());
-  EXPECT_FALSE(obj("DeathCanvas/DFPanel").activeSelf());
-  EXPECT_TRUE(obj("DeathCanvas").getComponent<Animator>()->GetBool("DeathCanvas_Glitching"));
+  EXPECT_FALSE(obj("DeathCanvas/DFPanel").active());
+  EXPECT_TRUE(obj("DeathCanvas").getComponent<Animator>()->BoolParameter("DeathCanvas_Glitching"));
   EXPECT_EQ(
       std::make_pair(label("DeathCanvas/Panel/PointsEarned"), label("DeathCanvas/Panel/TotalPointsEarned")),
       shown);
@@ -199,14 +199,14 @@ TEST_F(DeathReplayTest, ARunThatCannotBePlayedAgainIsNotOffered) {
   engine->findFirst<Player>()->EnterNewState(kDead);
   for (int i = 0; i < 4 * 60 && !obj("DeathCanvas/Panel").activeInTree(); ++i) frames(1);
   ASSERT_TRUE(obj("DeathCanvas/Panel").activeInTree());
-  EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAgain").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAgain").active());
 
   // The next run has not ended: there is nothing to watch yet.
   ASSERT_TRUE(engine->loadSceneNow("Play").ok());
   frames(1);
   replay().Watch();
   EXPECT_FALSE(replay().Playing);
-  EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAgain").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAgain").active());
   EXPECT_TRUE(
       logged("[replays] the end of this run cannot be watched again: it was not recorded, or has not ended"));
 }

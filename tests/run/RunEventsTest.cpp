@@ -73,7 +73,7 @@ TEST_F(RunEventsTest, TwoDeathsAndTheRunsEndAreEachHeardOnce) {
   launch();  // the respawn at the first checkpoint
   ASSERT_TRUE(runUntil([&] { return player().CheckPoint == 2; }, 60));
   player().EnterNewState(kDead);
-  ASSERT_TRUE(runUntil([&] { return !player().object().activeSelf(); }, 5));
+  ASSERT_TRUE(runUntil([&] { return !player().object().active(); }, 5));
   ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
   engine->frame();
   EXPECT_EQ(heard, (Strings{"started", "checkpointPassed 1", "lifeLost", "respawned", "checkpointPassed 2",

@@ -256,7 +256,7 @@ TEST(RunStatistics, ARunLeftBeforeItsEndCountsOnce) {
   next->stats->Lives = 0;
   next->EnterNewState(kDead);
   for (int frame = 0; frame < 4 * 60; ++frame) engine->frame();
-  ASSERT_FALSE(next->object().activeSelf());  // the run is over
+  ASSERT_FALSE(next->object().active());  // the run is over
   EXPECT_EQ(store->stats()[S::kRuns], 2);
   ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
   EXPECT_EQ(store->stats()[S::kRuns], 2);

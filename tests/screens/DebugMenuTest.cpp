@@ -34,17 +34,17 @@ class DebugPanel : public RunFixture {
 };
 
 TEST_F(DebugPanel, IsHiddenAtStartAndTheDebugKeyOpensItOnlyWithDebugTools) {
-  EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
+  EXPECT_FALSE(obj("DebugCanvas/DebugPanel").active());
   tap("F1");
-  EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
+  EXPECT_FALSE(obj("DebugCanvas/DebugPanel").active());
 
   engine->app().setDebugTools(true);
   stats().Lives = 6;
   tap("F1");
-  EXPECT_TRUE(obj("DebugCanvas/DebugPanel").activeSelf());
+  EXPECT_TRUE(obj("DebugCanvas/DebugPanel").active());
   EXPECT_EQ(label("Lives"), "6");  // refreshed on opening
   tap("F1");
-  EXPECT_FALSE(obj("DebugCanvas/DebugPanel").activeSelf());
+  EXPECT_FALSE(obj("DebugCanvas/DebugPanel").active());
 }
 
 TEST_F(DebugPanel, SetStatsAppliesTheTypedNumberToTheChosenAttribute) {
@@ -71,7 +71,7 @@ TEST_F(DebugPanel, SetStatsAppliesTheTypedNumberToTheChosenAttribute) {
   EXPECT_EQ(player().MaxSpeed, 13);
   EXPECT_EQ(s.Shields, 1);
   EXPECT_EQ(s.ScoreMult, 0.5f);
-  EXPECT_TRUE(hud().glitchButton->object().activeSelf());
+  EXPECT_TRUE(hud().glitchButton->object().active());
   for (const char* name : {"Bounciness", "Breakability", "Speed", "Control", "Glitches", "ItemDraw", "Lives"})
     EXPECT_EQ(label(name), "3") << name;
   EXPECT_EQ(label("Shields"), "1");
@@ -80,12 +80,12 @@ TEST_F(DebugPanel, SetStatsAppliesTheTypedNumberToTheChosenAttribute) {
   type("0", 4);
   menu().SetStats();
   EXPECT_EQ(s.Glitches, 0);
-  EXPECT_FALSE(hud().glitchButton->object().activeSelf());
+  EXPECT_FALSE(hud().glitchButton->object().active());
 
   // Only the glitches reach the display; lives, bounces, breaks and the multiplier wait for its next refresh.
   auto shown = [](const std::vector<Ref<Object>>& row) {
     int n = 0;
-    for (auto& image : row) n += image->activeSelf();
+    for (auto& image : row) n += image->active();
     return n;
   };
   const int lives = shown(hud().Lives), bounces = shown(hud().BounceImages);

@@ -19,7 +19,7 @@ class Display : public PlayFixture {
   // Which images of a row are shown, as "1100..." from the first on.
   static std::string shown(const std::vector<Ref<Object>>& row) {
     std::string s;
-    for (auto& image : row) s += image->activeSelf() ? '1' : '0';
+    for (auto& image : row) s += image->active() ? '1' : '0';
     return s;
   }
 };
@@ -50,7 +50,7 @@ TEST_F(Display, TheScoreIsAPlainWholeNumber) {
 TEST_F(Display, TheGlitchButtonIsShownExactlyWhileGlitchesAreLeft) {
   for (auto [count, on] : {std::pair{1, true}, {0, false}, {-1, false}, {4, true}}) {
     hud().SetGlitch(count);
-    EXPECT_EQ(hud().glitchButton->object().activeSelf(), on) << count;
+    EXPECT_EQ(hud().glitchButton->object().active(), on) << count;
   }
 }
 
@@ -83,8 +83,8 @@ TEST_F(Display, StartAllShowsTheStoreAndTheAttributesAndHidesThePrompt) {
   EXPECT_EQ(shown(hud().BounceImages), "1111100000");
   EXPECT_EQ(shown(hud().BreakImages), "1100000000");
   EXPECT_EQ(shown(hud().Lives), "10000000");
-  EXPECT_FALSE(hud().glitchButton->object().activeSelf());
-  EXPECT_FALSE(hud().GlitchAnimObj->activeSelf());
+  EXPECT_FALSE(hud().glitchButton->object().active());
+  EXPECT_FALSE(hud().GlitchAnimObj->active());
 }
 
 TEST_F(Display, DeathResetLeavesTheScoreAndThePrompt) {
@@ -97,7 +97,7 @@ TEST_F(Display, DeathResetLeavesTheScoreAndThePrompt) {
   EXPECT_EQ(text(hud().Score), "77");
   EXPECT_EQ(text(hud().ScoreMultiplier), "1");
   EXPECT_EQ(shown(hud().Lives), "00000000");
-  EXPECT_TRUE(hud().GlitchAnimObj->activeSelf());
+  EXPECT_TRUE(hud().GlitchAnimObj->active());
 }
 
 }  // namespace

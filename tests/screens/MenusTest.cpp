@@ -81,8 +81,8 @@ TEST_F(Menus, APanelFieldEndsUpAtTheFirstAnimatorOfItsObject) {
   menu().Optionsanim = animators[1];
   menu().OptionsOn();
   EXPECT_EQ(menu().Optionsanim.get(), animators[0]);
-  EXPECT_TRUE(animators[0]->GetBool("Options_Glitching"));
-  EXPECT_FALSE(animators[1]->GetBool("Options_Glitching"));
+  EXPECT_TRUE(animators[0]->BoolParameter("Options_Glitching"));
+  EXPECT_FALSE(animators[1]->BoolParameter("Options_Glitching"));
 }
 
 TEST_F(Menus, ThePauseMenuTakesItsOwnAnimatorOnFirstActivation) {
@@ -122,7 +122,7 @@ TEST_F(Menus, ThePagerMovesOneAPageAndOnlyFadeFalseEndsTheFade) {
   auto& pager = *obj("HowTo").getComponent<HowToPanelanim>();
   for (const char* op : {"HowToPanelanim.IncreaseInt", "HowToPanelanim.IncreaseInt", "HowToPanelanim.IncreaseInt",
                          "HowToPanelanim.DecreaseInt"}) {
-    anim("Fade").SetBool("isFading", false);  // so that each call is seen setting it again
+    anim("Fade").SetBoolParameter("isFading", false);  // so that each call is seen setting it again
     call("HowTo", op);
     EXPECT_EQ(param("Fade", "isFading"), true) << op;
   }
@@ -145,11 +145,11 @@ TEST_F(Transition, TheCanvasIsHiddenOnItsFirstFrameAndWheneverTransOffIsCalled) 
   ASSERT_TRUE(engine->loadSceneFileNow(file).ok());
   EXPECT_NE(engine->findByName("TransistionCanvas"), nullptr) << "active until its first frame, to be found by name";
   engine->frame();
-  EXPECT_FALSE(obj("TransistionCanvas").activeSelf());
+  EXPECT_FALSE(obj("TransistionCanvas").active());
   obj("TransistionCanvas").setActive(true);  // the level flow shows it
   frames(2);
   call("TransistionCanvas", "TransistionOff.TransOff");
-  EXPECT_FALSE(obj("TransistionCanvas").activeSelf());
+  EXPECT_FALSE(obj("TransistionCanvas").active());
 }
 
 class Widgets : public ScreensFixture {};

@@ -21,7 +21,7 @@ class OptionsMenuTest : public EngineFixture {
     engine->app().useOptionsFile(file, defaultPlayerOptions(engine->input().actions()));
     loadJson(R"({"objects": [{"template": "OptionsPanel", "name": "OptionsPanel"}]})");
     // Opened as the menus open it: the panel's frame, and the menu with it, comes in with its glitch.
-    obj("OptionsPanel").getComponent<Animator>()->SetBool("Options_Glitching", true);
+    obj("OptionsPanel").getComponent<Animator>()->SetBoolParameter("Options_Glitching", true);
     frames(30);
     menu = obj("OptionsPanel/Frame/Box/Content").getComponent<OptionsMenu>();
     ASSERT_NE(menu, nullptr);

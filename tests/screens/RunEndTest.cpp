@@ -44,18 +44,18 @@ class RunEnd : public RunFixture {
     return json::parse(out.str())["fields"]["UpgradePoints"].get<int>();
   }
   bool glitching(const char* object, const char* param) {
-    return obj(object).getComponent<Animator>()->GetBool(param);
+    return obj(object).getComponent<Animator>()->BoolParameter(param);
   }
 };
 
 TEST_F(RunEnd, TheCanvasIsHiddenUntilTheLastDeath) {
-  EXPECT_FALSE(obj("DeathCanvas").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas").active());
   stats().Lives = 0;
   kill();
   step();
   frames(1);
   EXPECT_TRUE(obj("DeathCanvas/DFPanel").activeInTree());
-  EXPECT_FALSE(obj("DeathCanvas/Panel").activeSelf());  // hidden when the canvas first became active
+  EXPECT_FALSE(obj("DeathCanvas/Panel").active());  // hidden when the canvas first became active
   EXPECT_TRUE(glitching("DeathCanvas", "DeathCanvas_Glitching"));
 }
 
@@ -96,19 +96,19 @@ TEST_F(RunEnd, TheVideoPaysWhetherAnAdIsReadyOrNot) {
 TEST_F(RunEnd, TheMenusButtonsWalkThroughTheOfferAndTheThanks) {
   endRun(25, 0);
   runScenario(R"([{"click": "DeathCanvas/Panel/WatchAd"}])");
-  EXPECT_TRUE(obj("DeathCanvas/AdPanel").activeSelf());
+  EXPECT_TRUE(obj("DeathCanvas/AdPanel").active());
   EXPECT_TRUE(glitching("DeathCanvas/AdPanel", "AdPanel_Glitching"));
   runScenario(R"([{"click": "DeathCanvas/AdPanel/Watch"}])");
-  EXPECT_FALSE(obj("DeathCanvas/AdPanel").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas/AdPanel").active());
   EXPECT_FALSE(glitching("DeathCanvas/AdPanel", "AdPanel_Glitching"));
-  EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAd").activeSelf());  // nothing left to double
-  EXPECT_FALSE(obj("DeathCanvas/Panel/DoubleTag").activeSelf()) << "no \"WITH A VIDEO\" once it is banked";
-  EXPECT_FALSE(obj("DeathCanvas/Panel/TotalPointsEarned").activeSelf());
-  EXPECT_TRUE(obj("DeathCanvas/AdThankPanel").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas/Panel/WatchAd").active());  // nothing left to double
+  EXPECT_FALSE(obj("DeathCanvas/Panel/DoubleTag").active()) << "no \"WITH A VIDEO\" once it is banked";
+  EXPECT_FALSE(obj("DeathCanvas/Panel/TotalPointsEarned").active());
+  EXPECT_TRUE(obj("DeathCanvas/AdThankPanel").active());
   EXPECT_TRUE(glitching("DeathCanvas/AdThankPanel", "Thanks_Glitching"));
   EXPECT_EQ(save().UpgradePoints, 25);
   runScenario(R"([{"click": "DeathCanvas/AdThankPanel/Ok"}])");
-  EXPECT_FALSE(obj("DeathCanvas/AdThankPanel").activeSelf());
+  EXPECT_FALSE(obj("DeathCanvas/AdThankPanel").active());
   EXPECT_FALSE(glitching("DeathCanvas/AdThankPanel", "Thanks_Glitching"));
 }
 

@@ -58,7 +58,7 @@ TEST_F(Dialogue, TheFirstTextIsTypedTwiceAndEachHistoryLineShowsTheTextTwoPasses
   std::vector<std::string> sentenceHistory{history("H") + "0"}, responseHistory{history("G")};
   bool labelsAgree = true;
   auto watch = [&] {
-    std::string h = history("H") + (obj("Skull").activeSelf() ? "1" : "0");
+    std::string h = history("H") + (obj("Skull").active() ? "1" : "0");
     if (h != sentenceHistory.back()) sentenceHistory.push_back(h);
     if (history("G") != responseHistory.back()) responseHistory.push_back(history("G"));
     labelsAgree = labelsAgree && text("S1") == text("S2") && text("S1") == text("S3") && text("R1") == text("R2");
@@ -85,17 +85,17 @@ TEST_F(Dialogue, TextsWhoseLettersAllStayAtOrBelowTheThresholdNeverAdvance) {
   for (const auto& s : sentences) EXPECT_EQ(s, "\x01\x02");
   EXPECT_EQ(history("H"), "-,-,-,");
   EXPECT_EQ(history("G"), "-,-,-,");
-  EXPECT_FALSE(obj("Skull").activeSelf());
+  EXPECT_FALSE(obj("Skull").active());
 }
 
 TEST_F(Dialogue, HistoryCallsWithNoLinesWipeEveryTimeAndShowTheSkull) {
   loadJson(R"({"objects": [{"name": "Skull", "active": false},
     {"name": "Chat", "active": false, "components": [{"type": "DialogueScript", "WhiteSkullImage": "Skull"}]}]})");
   call("Chat", "DialogueScript.SetSentSText");
-  EXPECT_TRUE(obj("Skull").activeSelf());
+  EXPECT_TRUE(obj("Skull").active());
   call("Chat", "DialogueScript.SetSentSText");
   call("Chat", "DialogueScript.SetSentRText");
-  EXPECT_TRUE(obj("Skull").activeSelf());
+  EXPECT_TRUE(obj("Skull").active());
 }
 
 class Console : public Story {
@@ -136,7 +136,7 @@ class Swapper : public Story {
  protected:
   std::string shown() {
     std::string s;
-    for (auto n : {"A0", "A1", "B0", "B1", "B2", "C0"}) s += obj(n).activeSelf() ? '1' : '0';
+    for (auto n : {"A0", "A1", "B0", "B1", "B2", "C0"}) s += obj(n).active() ? '1' : '0';
     return s;
   }
 };

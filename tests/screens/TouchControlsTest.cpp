@@ -85,7 +85,7 @@ TEST_F(TouchControlsTest, TheOptionHoldsThemOnOrOffWhateverIsUsed) {
 // The player's states still show and hide the launch and glitch buttons while all four are hidden.
 TEST_F(TouchControlsTest, HiddenButtonsKeepTheirOwnActiveFlags) {
   start(TouchControlsMode::Auto);
-  EXPECT_TRUE(hud().launchButton->object().activeSelf());
+  EXPECT_TRUE(hud().launchButton->object().active());
   EXPECT_FALSE(visible());
   hud().launchButton->click();  // refused: hidden
   EXPECT_EQ(player().curState, "PlayerIdle_State");

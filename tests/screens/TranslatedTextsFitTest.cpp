@@ -65,7 +65,7 @@ class Faces {
 void openEverything(Engine& engine) {
   for (Text* t : engine.findAll<Text>(true))
     for (Object* o = &t->object(); o; o = o->parent())
-      if (!o->activeSelf()) o->setActive(true);
+      if (!o->active()) o->setActive(true);
 }
 
 class TranslatedTexts : public EngineFixture, public ::testing::WithParamInterface<const char*> {

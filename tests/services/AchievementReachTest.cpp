@@ -117,9 +117,9 @@ const std::vector<ReachCase>& cases() {
        [](AchievementReach& t) {
          Player& p = t.idle();
          p.stats->Shields = 1;
-         Object* spikes = t.engine->instantiate("Spikes", p.object().position());
+         Object* spikes = t.engine->spawn("Spikes", p.object().position());
          ASSERT_NE(spikes, nullptr);
-         spikes->getComponentInChildren<Spikes_Obs>()->EffectPlayer(p.object(), 1);
+         spikes->findInSubtree<Spikes_Obs>()->EffectPlayer(p.object(), 1);
          EXPECT_NE(p.curState, kDeadName);
        }},
       {G::achievement_password_god,

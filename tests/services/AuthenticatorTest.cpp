@@ -22,7 +22,7 @@ class AuthenticatorTest : public GameServicesFixture {
   bool allShown() {
     for (const char* p : {"Menu/AchievementsButton", "Menu/AchievementsImages", "Menu/LeaderboardButton",
                           "Menu/LeaderboardImages"})
-      if (!obj(p).activeSelf()) return false;
+      if (!obj(p).active()) return false;
     return true;
   }
 };

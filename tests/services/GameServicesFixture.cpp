@@ -12,7 +12,7 @@ std::vector<std::string>& HideRecorder::hidden() {
 
 void HideRecorder::onDisabled() {
   // Removal disables too; only an object set inactive counts as hidden.
-  if (object().activeSelf()) return;
+  if (object().active()) return;
   hidden().push_back(object().name() + (engine().log().contains("Failed to Login") ? " after" : ""));
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 // An animation clip: tracks that set properties of the animator's object or of objects below it over time,
 // and events that call registered operations on the animator's object at given times. Clips live inside
-// animation controller files (AnimatorController.h gives the format).
+// animation controller files (AnimationController.h gives the format).
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

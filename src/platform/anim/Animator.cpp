@@ -94,7 +94,7 @@ void Animator::bind() {
     b.target = target;
     switch (pb.property) {
       case TrackProperty::Active:
-        b.rest = glm::vec4(target->activeSelf() ? 1 : 0, 0, 0, 0);
+        b.rest = glm::vec4(target->active() ? 1 : 0, 0, 0, 0);
         break;
       case TrackProperty::Position:
         b.rest = glm::vec4(target->localPosition(), 0);
@@ -123,7 +123,7 @@ void Animator::write(size_t binding, glm::vec4 v) {
   if (!o) return;
   switch (controller_->bindings[binding].property) {
     case TrackProperty::Active:
-      if (o->activeSelf() != (v.x > 0.5f)) o->setActive(v.x > 0.5f);
+      if (o->active() != (v.x > 0.5f)) o->setActive(v.x > 0.5f);
       break;
     case TrackProperty::Position:
       if (o->localPosition() != Vec3(v)) o->setLocalPosition(Vec3(v));
@@ -168,45 +168,45 @@ int Animator::param(const std::string& name, const char* asked, ParamType a, Par
   return i;
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
+void Animator::SetBoolParameter(const std::string& name, bool value) {
   if (int i = param(name, "bool", ParamType::Bool, ParamType::Bool); i >= 0) {
     params_[size_t(i)].b = value;
     wake();
   }
 }
-void Animator::SetInteger(const std::string& name, int value) {
+void Animator::SetIntParameter(const std::string& name, int value) {
   if (int i = param(name, "int", ParamType::Int, ParamType::Int); i >= 0) {
     params_[size_t(i)].i = value;
     wake();
   }
 }
-void Animator::SetFloat(const std::string& name, float value) {
+void Animator::SetFloatParameter(const std::string& name, float value) {
   if (int i = param(name, "float", ParamType::Float, ParamType::Float); i >= 0) {
     params_[size_t(i)].f = value;
     wake();
   }
 }
-void Animator::SetTrigger(const std::string& name) {
+void Animator::FireTrigger(const std::string& name) {
   if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0) {
     params_[size_t(i)].b = true;
     wake();
   }
 }
-void Animator::ResetTrigger(const std::string& name) {
+void Animator::ClearTrigger(const std::string& name) {
   if (int i = param(name, "trigger", ParamType::Trigger, ParamType::Trigger); i >= 0) {
     params_[size_t(i)].b = false;
     wake();
   }
 }
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::BoolParameter(const std::string& name) const {
   int i = param(name, "bool", ParamType::Bool, ParamType::Trigger);
   return i >= 0 && params_[size_t(i)].b;
 }
-int Animator::GetInteger(const std::string& name) const {
+int Animator::IntParameter(const std::string& name) const {
   int i = param(name, "int", ParamType::Int, ParamType::Int);
   return i >= 0 ? params_[size_t(i)].i : 0;
 }
-float Animator::GetFloat(const std::string& name) const {
+float Animator::FloatParameter(const std::string& name) const {
   int i = param(name, "float", ParamType::Float, ParamType::Float);
   return i >= 0 ? params_[size_t(i)].f : 0.0f;
 }
@@ -233,13 +233,13 @@ void Animator::setParameterValues(const ParameterValues& p) {
     if (i < 0) {
       param(name, "parameter", t, t);  // logs why
     } else if (t == ParamType::Bool && v.is_boolean()) {
-      SetBool(name, v.get<bool>());
+      SetBoolParameter(name, v.get<bool>());
     } else if (t == ParamType::Trigger && v.is_boolean()) {
-      v.get<bool>() ? SetTrigger(name) : ResetTrigger(name);
+      v.get<bool>() ? FireTrigger(name) : ClearTrigger(name);
     } else if (t == ParamType::Int && v.is_number_integer()) {
-      SetInteger(name, v.get<int>());
+      SetIntParameter(name, v.get<int>());
     } else if (t == ParamType::Float && v.is_number()) {
-      SetFloat(name, v.get<float>());
+      SetFloatParameter(name, v.get<float>());
     } else {
       warn("value " + v.dump() + " does not fit the " + paramTypeName(t) + " \"" + name + "\"");
     }
@@ -350,7 +350,7 @@ void Animator::applyTracks(float stateTime) {
 void Animator::onFrame() {
   if (!controller_ || state_ < 0) return sleep();
   const Clock& clock = engine().time();
-  const float delta = unscaledTime ? clock.unscaledDeltaTime() : clock.frameDeltaScaled();
+  const float delta = unscaledTime ? clock.frameDelta() : clock.scaledDelta();
   if (behind_) {
     // The frames slept through before this one, whose own delta is added below as every frame's is.
     if (clock.frameCount() > sleptFrame_ + 1) time_ += lag(clockNow() - double(delta));
@@ -484,8 +484,8 @@ void Animator::describe(Describe<Animator>& d) {
   d.field("unscaledTime", &Animator::unscaledTime).field("speed", &Animator::speed);
   d.property("state", &Animator::currentStateName, &Animator::Play);
   d.property("parameters", &Animator::parameterValues, &Animator::setParameterValues);
-  d.op("SetTrigger", &Animator::SetTrigger)
-      .op("ResetTrigger", &Animator::ResetTrigger)
+  d.op("FireTrigger", &Animator::FireTrigger)
+      .op("ClearTrigger", &Animator::ClearTrigger)
       .op("Play", &Animator::Play);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Plays an animation controller (AnimatorController.h) on its object: holds the controller's parameters, runs
+// Plays an animation controller (AnimationController.h) on its object: holds the controller's parameters, runs
 // its states and transitions, drives the clips' tracks and fires their events.
 //
 // Every frame (onFrame), by the scaled frame delta × `speed` (the unscaled delta with `unscaledTime`):
@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimationController.h"
 #include "platform/core/Tintable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -58,14 +58,14 @@ class Animator : public Component {
   void setController(const ControllerPtr& c);
   const ControllerPtr& controller() const { return controller_; }
 
-  void SetBool(const std::string& name, bool value);
-  void SetInteger(const std::string& name, int value);
-  void SetFloat(const std::string& name, float value);
-  void SetTrigger(const std::string& name);
-  void ResetTrigger(const std::string& name);
-  bool GetBool(const std::string& name) const;
-  int GetInteger(const std::string& name) const;
-  float GetFloat(const std::string& name) const;
+  void SetBoolParameter(const std::string& name, bool value);
+  void SetIntParameter(const std::string& name, int value);
+  void SetFloatParameter(const std::string& name, float value);
+  void FireTrigger(const std::string& name);
+  void ClearTrigger(const std::string& name);
+  bool BoolParameter(const std::string& name) const;
+  int IntParameter(const std::string& name) const;
+  float FloatParameter(const std::string& name) const;
   bool hasParameter(const std::string& name) const;
 
   // Jumps to the named state at time 0; an unknown name logs a warning and changes nothing.

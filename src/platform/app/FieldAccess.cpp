@@ -31,7 +31,7 @@ Status readVec3(const json& v, Vec3& out) { return FieldCodec<Vec3>::load(v, out
 const ObjectField kObjectFields[] = {
     {"name", [](const Object& o) { return json(o.name()); }, nullptr},
     {"tag", [](const Object& o) { return json(o.tag()); }, nullptr},
-    {"active", [](const Object& o) { return json(o.activeSelf()); },
+    {"active", [](const Object& o) { return json(o.active()); },
      [](Object& o, const json& v) {
        if (!v.is_boolean()) return Status::fail("\"active\" takes true or false");
        o.setActive(v.get<bool>());

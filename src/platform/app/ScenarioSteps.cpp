@@ -213,7 +213,7 @@ json drawsStep(Engine& engine, const json& s) {
 json spawnStep(Engine& engine, const json& s) {
   std::string name = strArg(s, "spawn");
   Vec3 at = s.contains("at") ? valueArg<Vec3>(s, "at") : Vec3(0);
-  Object* o = engine.instantiate(name, at);
+  Object* o = engine.spawn(name, at);
   if (!o) throw ScenarioError("cannot copy template \"" + name + "\" (see the log)");
   if (s.contains("name")) o->setName(strArg(s, "name"));
   return {{"path", o->path()}};

@@ -28,7 +28,7 @@ class AudioOutput {
   virtual void setGain(VoiceId voice, float gain) = 0;
   virtual void stop(VoiceId voice) = 0;
   // False once the voice has been stopped or a clip that does not loop has played to its end.
-  virtual bool isPlaying(VoiceId voice) const = 0;
+  virtual bool playing(VoiceId voice) const = 0;
   // Called by the audio system at the end of every frame, before it asks about its voices: an output that
   // must not wait for a clip still being made starts such voices here once they are ready.
   virtual void update() {}

@@ -11,13 +11,13 @@ namespace bf {
 void AudioSource::describe(Describe<AudioSource>& d) {
   d.field("clip", &AudioSource::clip)
       .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("playOnFirstActivation", &AudioSource::playOnFirstActivation)
       .field("output", &AudioSource::output)
       .property("volume", &AudioSource::volume, &AudioSource::setVolume)
-      .property("isPlaying", &AudioSource::isPlaying, &AudioSource::setPlaying);
+      .property("playing", &AudioSource::playing, &AudioSource::setPlaying);
   d.op("Play", &AudioSource::Play)
       .op("Stop", &AudioSource::Stop)
-      .op("PlayOneShot", &AudioSource::playOneShotNamed);
+      .op("PlayOnceOver", &AudioSource::playOnceOverNamed);
 }
 BF_COMPONENT(AudioSource)
 
@@ -46,10 +46,10 @@ void AudioSource::Play() {
   main_ = audio.start(*this, clip, loop, 1.0f, SoundHow::Play);
 }
 
-void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
-  if (!canPlay("PlayOneShot", c)) return;
+void AudioSource::PlayOnceOver(const AudioClip& c, float volumeScale) {
+  if (!canPlay("PlayOnceOver", c)) return;
   auto& audio = engine().system<AudioSystem>();
-  std::erase_if(oneShots_, [&](VoiceId v) { return !audio.isPlaying(v); });
+  std::erase_if(oneShots_, [&](VoiceId v) { return !audio.playing(v); });
   if (VoiceId v = audio.start(*this, c, false, std::max(0.0f, volumeScale), SoundHow::OneShot))
     oneShots_.push_back(v);
 }
@@ -57,18 +57,18 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
 void AudioSource::Stop() {
   auto* audio = engine().findSystem<AudioSystem>();
   if (!audio) return;
-  if (isPlaying()) audio->recordStop(*this);
+  if (playing()) audio->recordStop(*this);
   audio->stop(main_);
   for (VoiceId v : oneShots_) audio->stop(v);
   main_ = 0;
   oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const {
+bool AudioSource::playing() const {
   auto* audio = engine().findSystem<AudioSystem>();
   if (!audio) return false;
-  if (audio->isPlaying(main_)) return true;
-  return std::any_of(oneShots_.begin(), oneShots_.end(), [&](VoiceId v) { return audio->isPlaying(v); });
+  if (audio->playing(main_)) return true;
+  return std::any_of(oneShots_.begin(), oneShots_.end(), [&](VoiceId v) { return audio->playing(v); });
 }
 
 void AudioSource::setPlaying(bool on) {
@@ -78,17 +78,17 @@ void AudioSource::setPlaying(bool on) {
     Stop();
 }
 
-void AudioSource::playOneShotNamed(const std::string& name) {
+void AudioSource::playOnceOverNamed(const std::string& name) {
   auto c = AudioClip::load(engine().assets(), name);
   if (!c) {
-    engine().log().warning("[audio] " + object().path() + ": PlayOneShot: " + c.error());
+    engine().log().warning("[audio] " + object().path() + ": PlayOnceOver: " + c.error());
     return;
   }
-  PlayOneShot(c.value());
+  PlayOnceOver(c.value());
 }
 
 void AudioSource::onFirstActivation() {
-  if (playOnAwake) Play();
+  if (playOnFirstActivation) Play();
 }
 
 void AudioSource::onDisabled() {

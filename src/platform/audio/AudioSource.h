@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound emitter on an object: its own clip, played (and looped) with Play, plus any number of one-shot
-// clips laid over it with PlayOneShot, all through one output group of the mixer. Sources are not positional:
+// clips laid over it with PlayOnceOver, all through one output group of the mixer. Sources are not positional:
 // every sound is heard at its volume wherever the object is. A source stops when it stops being active and
 // enabled.
 //
-// Scene fields: "clip" (a sound's name or null), "loop", "playOnAwake", "output" ("Master", "SFX" or
-// "Music"), "volume" (0 to 1) and "isPlaying" (read; writing true plays, false stops). Operations: "Play",
-// "Stop" and "PlayOneShot" with a sound's name.
+// Scene fields: "clip" (a sound's name or null), "loop", "playOnFirstActivation", "output" ("Master", "SFX" or
+// "Music"), "volume" (0 to 1) and "playing" (read; writing true plays, false stops). Operations: "Play",
+// "Stop" and "PlayOnceOver" with a sound's name.
 #include <string>
 #include <vector>
 
@@ -23,7 +23,7 @@ class AudioSource : public Component {
  public:
   AudioClip clip;
   bool loop = false;         // read when Play starts the clip
-  bool playOnAwake = false;  // plays `clip` on first activation
+  bool playOnFirstActivation = false;  // plays `clip` on first activation
   AudioGroup output = AudioGroup::Master;
 
   float volume() const { return volume_; }
@@ -34,11 +34,11 @@ class AudioSource : public Component {
   // does nothing with no clip or while the source is not active and enabled.
   void Play();
   // Plays `c` once over whatever this source is playing, at volume × `volumeScale`.
-  void PlayOneShot(const AudioClip& c, float volumeScale = 1);
+  void PlayOnceOver(const AudioClip& c, float volumeScale = 1);
   // Stops the clip and every one-shot.
   void Stop();
   // True while the clip or any one-shot is still sounding.
-  bool isPlaying() const;
+  bool playing() const;
 
   void onFirstActivation() override;
   void onDisabled() override;
@@ -47,7 +47,7 @@ class AudioSource : public Component {
 
  private:
   void setPlaying(bool on);
-  void playOneShotNamed(const std::string& name);
+  void playOnceOverNamed(const std::string& name);
   bool canPlay(const char* what, const AudioClip& c);
 
   float volume_ = 1;

@@ -50,9 +50,9 @@ void AudioSystem::stop(VoiceId voice) {
   voices_.erase(it);
 }
 
-bool AudioSystem::isPlaying(VoiceId voice) const {
+bool AudioSystem::playing(VoiceId voice) const {
   auto it = voices_.find(voice);
-  return it != voices_.end() && output_->isPlaying(it->second.onOutput);
+  return it != voices_.end() && output_->playing(it->second.onOutput);
 }
 
 void AudioSystem::recordStop(const AudioSource& source) {
@@ -85,7 +85,7 @@ void AudioSystem::frameEnd() {
   for (auto it = voices_.begin(); it != voices_.end();) {
     bool gone = !it->second.source;
     if (gone) output_->stop(it->second.onOutput);
-    if (gone || !output_->isPlaying(it->second.onOutput))
+    if (gone || !output_->playing(it->second.onOutput))
       it = voices_.erase(it);
     else
       ++it;

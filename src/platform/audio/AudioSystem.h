@@ -43,7 +43,7 @@ class AudioSystem : public System {
   // it.
   VoiceId start(AudioSource& source, const AudioClip& clip, bool loop, float scale, SoundHow how);
   void stop(VoiceId voice);
-  bool isPlaying(VoiceId voice) const;
+  bool playing(VoiceId voice) const;
   void recordStop(const AudioSource& source);
   // Gives every playing voice its gain again (after a mixer parameter or a source's volume changed).
   void refreshGains();

@@ -19,7 +19,7 @@ void HeadlessAudioOutput::stop(VoiceId voice) {
   voices_.erase(voice);
 }
 
-bool HeadlessAudioOutput::isPlaying(VoiceId voice) const {
+bool HeadlessAudioOutput::playing(VoiceId voice) const {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return false;
   const Voice& v = it->second;

@@ -18,7 +18,7 @@ class HeadlessAudioOutput : public AudioOutput {
   VoiceId play(const AudioClip& clip, bool loop, float gain) override;
   void setGain(VoiceId voice, float gain) override;
   void stop(VoiceId voice) override;
-  bool isPlaying(VoiceId voice) const override;
+  bool playing(VoiceId voice) const override;
 
  private:
   struct Voice {

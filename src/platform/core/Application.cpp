@@ -7,9 +7,9 @@
 
 namespace bf {
 
-Reachability Application::internetReachability() const {
+InternetAccess Application::internetAccess() const {
   if (reachOverride_) return *reachOverride_;
-  if (offline_) return Reachability::NotReachable;
+  if (offline_) return InternetAccess::None;
   // A default route in the kernel's table means some network is up; the game only needs a yes or no.
   std::ifstream routes("/proc/net/route");
   std::string line;
@@ -18,9 +18,9 @@ Reachability Application::internetReachability() const {
     std::istringstream in(line);
     std::string iface, dest;
     in >> iface >> dest;
-    if (dest == "00000000" && iface != "lo") return Reachability::ViaLocalArea;
+    if (dest == "00000000" && iface != "lo") return InternetAccess::LocalNetwork;
   }
-  return Reachability::NotReachable;
+  return InternetAccess::None;
 }
 
 Status Application::setOptions(const PlayerOptions& o) {
@@ -30,7 +30,7 @@ Status Application::setOptions(const PlayerOptions& o) {
   return savePlayerOptions(optionsPath_, options_);
 }
 
-std::string defaultDataPath() {
+std::string defaultDataFolder() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/bitfall";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/bitfall";
   return "./bitfall-data";

@@ -10,13 +10,13 @@
 
 namespace bf {
 
-enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
+enum class InternetAccess { None, MobileNetwork, LocalNetwork };
 
 class Application {
 public:
   // The folder for saves, the log and the local services' database; created on first use.
-  const std::string& persistentDataPath() const { return dataPath_; }
-  void setPersistentDataPath(std::string p) { dataPath_ = std::move(p); }
+  const std::string& dataFolder() const { return dataPath_; }
+  void setDataFolder(std::string p) { dataPath_ = std::move(p); }
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -24,12 +24,12 @@ public:
   int targetFrameRate() const { return targetFrameRate_; }
   // -1 or 0 mean "as fast as the display allows" (the window then uses vertical sync or 60).
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-  int vSyncCount() const { return vSyncCount_; }
-  void setVSyncCount(int n) { vSyncCount_ = n; }
+  int vsyncInterval() const { return vsyncInterval_; }
+  void setVsyncInterval(int n) { vsyncInterval_ = n; }
 
   // Probed from the system's network interfaces unless overridden (tests, --offline).
-  Reachability internetReachability() const;
-  void overrideReachability(std::optional<Reachability> r) { reachOverride_ = r; }
+  InternetAccess internetAccess() const;
+  void overrideInternetAccess(std::optional<InternetAccess> r) { reachOverride_ = r; }
 
   // The player's options as their file holds them (PlayerOptions.h). With no file in use (tests, headless runs)
   // they are the defaults and changes are not written.
@@ -55,16 +55,16 @@ private:
   std::string dataPath_;
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;
-  int vSyncCount_ = 0;
+  int vsyncInterval_ = 0;
   bool offline_ = false;
   PlayerOptions options_;
   std::string optionsPath_;
   uint64_t optionsRevision_ = 0;
   bool debugTools_ = false;
-  std::optional<Reachability> reachOverride_;
+  std::optional<InternetAccess> reachOverride_;
 };
 
 // The XDG data folder for Bitfall ($XDG_DATA_HOME/bitfall, else ~/.local/share/bitfall).
-std::string defaultDataPath();
+std::string defaultDataFolder();
 
 }  // namespace bf

@@ -32,9 +32,9 @@ public:
   // How many steps the accumulator holds now (without taking them).
   int pendingSteps() const;
 
-  float deltaTime() const { return inPhysicsStep_ ? fixedStep_ : scaledDelta_; }
-  float frameDeltaScaled() const { return scaledDelta_; }
-  float unscaledDeltaTime() const { return unscaledDelta_; }
+  float delta() const { return inPhysicsStep_ ? fixedStep_ : scaledDelta_; }
+  float scaledDelta() const { return scaledDelta_; }
+  float frameDelta() const { return unscaledDelta_; }
   float fixedStep() const { return fixedStep_; }
   // Changing the step takes effect with the next step taken; values at or below zero are refused.
   void setFixedStep(float seconds);

@@ -19,9 +19,9 @@ Engine::Engine(EngineConfig config)
       cosmetic_(Random::spread(config_.seed)),
       assets_(config_.assetsDir) {
   loader_ = std::make_unique<SceneLoader>(*this);
-  app_.setPersistentDataPath(config_.dataDir.empty() ? defaultDataPath() : config_.dataDir);
+  app_.setDataFolder(config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir);
   std::error_code ec;
-  std::filesystem::create_directories(app_.persistentDataPath(), ec);
+  std::filesystem::create_directories(app_.dataFolder(), ec);
   if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s) log_.error("[scenes] " + s.error());
   const std::string actions =
       config_.actionsFile.empty() ? config_.assetsDir + "/input/actions.json" : config_.actionsFile;
@@ -134,7 +134,7 @@ void Engine::adopt(std::vector<std::unique_ptr<Object>> objects, Scene& scene, O
   // Pre-order, so every parent's flag is known before its children's.
   for (Object* o : order) {
     bool parentActive = o->parent_ ? o->parent_->activeInTree_ : true;
-    o->activeInTree_ = parentActive && o->activeSelf_;
+    o->activeInTree_ = parentActive && o->active_;
   }
   std::vector<Component*> created;
   for (Object* o : order) registerTree(*o, created);
@@ -268,9 +268,9 @@ void Engine::keepAcrossLoads(Object& o) {
   }
 }
 
-Object* Engine::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent) {
+Object* Engine::spawn(const std::string& templateName, Vec3 position, Quat rotation, Object* parent) {
   Scene& scene = parent && parent->scene_ ? *parent->scene_ : *scenes_.active();
-  auto r = loader_->instantiate(templateName, scene, parent, position, rotation);
+  auto r = loader_->spawn(templateName, scene, parent, position, rotation);
   if (!r) {
     log_.error("[scenes] cannot copy template \"" + templateName + "\": " + r.error());
     return nullptr;
@@ -321,11 +321,11 @@ Object* Engine::findByName(std::string_view name) const {
   return firstActive(scenes_, [&](const Object& o) { return o.name() == name; });
 }
 
-Object* Engine::findWithTag(std::string_view tag) const {
+Object* Engine::findByTag(std::string_view tag) const {
   return firstActive(scenes_, [&](const Object& o) { return o.tag() == tag; });
 }
 
-std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+std::vector<Object*> Engine::findAllByTag(std::string_view tag) const {
   std::vector<Object*> out;
   visitActive(scenes_, [&](Object* o) {
     if (o->tag() == tag) out.push_back(o);
@@ -341,7 +341,7 @@ Object* Engine::resolvePath(std::string_view path) const {
   std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   Object* base = nullptr;
   if (head[0] == '#') {
-    base = findWithTag(head.substr(1));
+    base = findByTag(head.substr(1));
   } else if (head[0] == '@') {
     std::string_view type = head.substr(1);
     for (const auto& s : scenes_.all()) {
@@ -407,7 +407,7 @@ void Engine::loadAdditively(std::string_view name) {
   scenes_.queue({SceneSet::Change::Additive, std::string(name), clock_.frameCount() + 1});
 }
 
-void Engine::unloadSceneAsync(std::string_view name) {
+void Engine::unloadScene(std::string_view name) {
   if (!isSceneLoaded(name) && !scenes_.additivePending(name)) {
     log_.warning("[scenes] cannot unload scene \"" + std::string(name) + "\": it is not loaded");
     return;
@@ -415,7 +415,7 @@ void Engine::unloadSceneAsync(std::string_view name) {
   scenes_.queue({SceneSet::Change::Unload, std::string(name), clock_.frameCount() + 1});
 }
 
-void Engine::unloadScene(Scene& s) {
+void Engine::releaseScene(Scene& s) {
   std::vector<Object*> roots = s.roots;
   for (Object* r : roots) removeNow(*r);
 }
@@ -433,7 +433,7 @@ void Engine::applySceneChanges(bool endOfFrame) {
         scenes_.erase(added);
       }
     } else if (Scene* s = findScene(c.name)) {
-      unloadScene(*s);
+      releaseScene(*s);
       purgeRemoved();
       scenes_.erase(*s);
     }
@@ -451,7 +451,7 @@ Status Engine::replaceWith(const std::string& file, const std::string& name, int
     for (Scene* s : old) s->leaving = false;
     return Status::fail(prepared.error());
   }
-  for (Scene* s : old) unloadScene(*s);
+  for (Scene* s : old) releaseScene(*s);
   purgeRemoved();
   scenes_.dropQueuedAdditions();
   adopt(std::move(prepared.value()), scenes_.replace(old, name, buildIndex), nullptr);

@@ -149,7 +149,7 @@ public:
   void keepAcrossLoads(Object& o);
   // A copy of the template assets/templates/<name>.json at the top level of the active scene (or under
   // `parent`), with its creation already run. Errors are logged and give nullptr.
-  Object* instantiate(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0),
+  Object* spawn(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0),
                       Object* parent = nullptr);
 
   // --- Look-ups ---
@@ -160,7 +160,7 @@ public:
       if (!s->leaving)
         for (Object* r : s->roots)
           if (!r->removed())
-            if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = r->findInSubtree<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
@@ -170,14 +170,14 @@ public:
       if (!s->leaving)
         for (Object* r : s->roots)
           if (!r->removed())
-            for (auto* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (auto* t : r->findAllInSubtree<T>(includeInactive)) out.push_back(t);
     return out;
   }
   // An active object with this name, searching the loaded scenes depth first. A name with '/' is a path.
   Object* findByName(std::string_view name) const;
   // The first active object with this tag, and all of them.
-  Object* findWithTag(std::string_view tag) const;
-  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  Object* findByTag(std::string_view tag) const;
+  std::vector<Object*> findAllByTag(std::string_view tag) const;
   // "A/B/C" from a root of any loaded scene, "#Tag", "@Type", each optionally followed by "/Child/...".
   Object* resolvePath(std::string_view path) const;
 
@@ -197,7 +197,7 @@ public:
   // Adds a scene beside the loaded ones; its objects appear at step 4 of the next frame.
   void loadAdditively(std::string_view name);
   // Removes a loaded scene at step 4 of the next frame; a scene that is not loaded gives a warning line.
-  void unloadSceneAsync(std::string_view name);
+  void unloadScene(std::string_view name);
   // Replaces the loaded scenes now (tests, the scenario driver's start), by the same names. Loads nothing on error.
   Status loadSceneNow(std::string_view name);
   // Loads a scene file from any path now, in place of the loaded scenes (fixtures).
@@ -260,7 +260,7 @@ private:
   void runSequences();
   void runDelayedRemovals();
   void removeNow(Object& o);
-  void unloadScene(Scene& s);
+  void releaseScene(Scene& s);
   void updateRunning(Object& o);
   void setRunning(Component& c, bool on);
   void listRunning(Component& c, bool on);

@@ -40,11 +40,11 @@ public:
   bool down(ActionId a) const { return valid(a) && state_[size_t(a)].down && !state_[size_t(a)].taken; }
   bool held(ActionId a) const { return valid(a) && state_[size_t(a)].held; }
   bool up(ActionId a) const { return valid(a) && state_[size_t(a)].up; }
-  int touchCount() const { return touches_; }
+  int touches() const { return touches_; }
   // The primary button (or a finger) went down this frame.
-  bool mouseButtonDown() const { return pointerDown_; }
-  bool mouseButtonHeld() const { return pointerHeld_; }
-  bool mouseButtonUp() const { return pointerUp_; }
+  bool pointerWentDown() const { return pointerDown_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerWentUp() const { return pointerUp_; }
   Vec2 pointer() const { return pointer_; }
   // The name of a keyboard key that went down this frame, bound to anything or not ("S", "Left Shift"); empty
   // when none did. For binding keys in the options.

@@ -34,7 +34,7 @@ float InputReplay::playNext(float fallback) {
 }
 
 void InputReplay::frameStart() {
-  if (recording_) rec_.frames.push_back({engine_.time().unscaledDeltaTime(), engine_.input().snapshot()});
+  if (recording_) rec_.frames.push_back({engine_.time().frameDelta(), engine_.input().snapshot()});
 }
 
 }  // namespace bf

@@ -37,13 +37,13 @@ std::string Object::path() const {
 }
 
 void Object::setActive(bool on) {
-  if (activeSelf_ == on) return;
-  activeSelf_ = on;
+  if (active_ == on) return;
+  active_ = on;
   if (adopted_ && !removed_) refreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 void Object::refreshActive(bool parentActive) {
-  bool now = parentActive && activeSelf_ && !removed_;
+  bool now = parentActive && active_ && !removed_;
   bool changed = now != activeInTree_;
   activeInTree_ = now;
   if (changed) engine_->activityChanged(*this);

@@ -30,11 +30,11 @@ public:
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
-  bool compareTag(std::string_view t) const { return tag_ == t; }
+  bool hasTag(std::string_view t) const { return tag_ == t; }
   // "Parent/Child/This", for messages and the scenario driver.
   std::string path() const;
 
-  bool activeSelf() const { return activeSelf_; }
+  bool active() const { return active_; }
   bool activeInTree() const { return activeInTree_; }
   void setActive(bool on);
   bool removed() const { return removed_; }
@@ -89,22 +89,22 @@ public:
   }
   // This object first, then its descendants depth first; inactive objects only when asked.
   template <class T>
-  T* getComponentInChildren(bool includeInactive = false) const {
+  T* findInSubtree(bool includeInactive = false) const {
     if (removed_ || (!includeInactive && !activeInTree_)) return nullptr;
     if (auto* t = getComponent<T>()) return t;
     for (Object* ch : children_)
-      if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = ch->findInSubtree<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+  std::vector<T*> findAllInSubtree(bool includeInactive = false) const {
     std::vector<T*> out;
     collectInChildren<T>(out, includeInactive);
     return out;
   }
   // This object first, then its ancestors.
   template <class T>
-  T* getComponentInParent() const {
+  T* findInAncestors() const {
     for (const Object* o = this; o; o = o->parent_)
       if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
@@ -130,7 +130,7 @@ private:
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
-  bool activeSelf_ = true;
+  bool active_ = true;
   bool activeInTree_ = false;  // false until the engine adopts the object
   bool adopted_ = false;
   bool removed_ = false;

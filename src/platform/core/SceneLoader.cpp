@@ -65,7 +65,7 @@ Status SceneLoader::applyObjectKeys(const json& j, Object& o, const std::string&
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) return Status::fail(where(file, o) + ": \"active\" must be true or false");
-    o.activeSelf_ = j["active"].get<bool>();
+    o.active_ = j["active"].get<bool>();
   }
   auto vec = [&](const char* key, auto setter) -> Status {
     if (!j.contains(key)) return {};
@@ -283,7 +283,7 @@ Status SceneLoader::loadInto(const std::string& file, Scene& scene) {
   return {};
 }
 
-Result<Object*> SceneLoader::instantiate(const std::string& templateName, Scene& scene, Object* parent, Vec3 position,
+Result<Object*> SceneLoader::spawn(const std::string& templateName, Scene& scene, Object* parent, Vec3 position,
                                          Quat rotation) {
   Build b;
   Object* root = nullptr;

@@ -42,7 +42,7 @@ public:
   // Engine::adopt). Nothing is kept on error.
   Result<std::vector<std::unique_ptr<Object>>> prepare(const std::string& file);
   // Builds a copy of a template and adopts it (creation runs before this returns).
-  Result<Object*> instantiate(const std::string& templateName, Scene& scene, Object* parent, Vec3 position, Quat rotation);
+  Result<Object*> spawn(const std::string& templateName, Scene& scene, Object* parent, Vec3 position, Quat rotation);
   // The path of a template file.
   std::string templatePath(const std::string& name) const;
 

@@ -46,7 +46,7 @@ int runDesktop(const DesktopHost& host, Engine& engine, const DesktopOptions& op
   bool screenshot = !options.screenshotFile.empty();
   int fixedRate = engine.config().frameRate > 0 ? engine.config().frameRate : 60;
 
-  int vsyncCount = engine.app().vSyncCount();
+  int vsyncCount = engine.app().vsyncInterval();
   bool vsync = session.window().setVsync(vsyncCount > 0) && vsyncCount > 0;
   FrameLimiter limiter(limiterRate(engine.app(), vsync));
   double last = seconds();
@@ -72,8 +72,8 @@ int runDesktop(const DesktopHost& host, Engine& engine, const DesktopOptions& op
     session.present();
     if (screenshot) continue;
 
-    if (engine.app().vSyncCount() != vsyncCount) {
-      vsyncCount = engine.app().vSyncCount();
+    if (engine.app().vsyncInterval() != vsyncCount) {
+      vsyncCount = engine.app().vsyncInterval();
       vsync = session.window().setVsync(vsyncCount > 0) && vsyncCount > 0;
     }
     bool resting = rest.resting(seconds(), session.still());

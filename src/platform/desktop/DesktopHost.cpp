@@ -14,7 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/render/Trail.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -88,9 +88,9 @@ constexpr DesktopHost kHost{
     .worldMatrix = [](const MeshRenderer& m) { return m.worldMatrix(); },
     .shadingName = shadingName,
     .glitchStrength = [](const ScreenEffects& s) { return s.glitchStrength(); },
-    .trailAge = [](const TrailRenderer& t, const TrailPoint& p) { return t.ageOf(p); },
-    .trailColor = [](const TrailRenderer& t, float age) { return t.colorAt(age); },
-    .trailWidth = [](const TrailRenderer& t, float age) { return t.widthAt(age); },
+    .trailAge = [](const Trail& t, const TrailPoint& p) { return t.ageOf(p); },
+    .trailColor = [](const Trail& t, float age) { return t.colorAt(age); },
+    .trailWidth = [](const Trail& t, float age) { return t.widthAt(age); },
     .canvasesInDrawOrder = [](const UiSystem& ui) { return ui.canvasesInDrawOrder(); },
     .forEachInDrawOrder = [](const UiSystem& ui, const Canvas& c,
                              const std::function<void(Object&, const LayoutNode&)>& visit) {

@@ -38,7 +38,7 @@ class ScreenEffects;
 class Selectable;
 class Slider;
 class Text;
-class TrailRenderer;
+class Trail;
 class UiSystem;
 struct DesktopOptions;
 struct PlayerOptions;
@@ -88,9 +88,9 @@ struct DesktopHost {
   glm::mat4 (*worldMatrix)(const MeshRenderer&);
   const char* (*shadingName)(Shading);
   float (*glitchStrength)(const ScreenEffects&);
-  float (*trailAge)(const TrailRenderer&, const TrailPoint&);
-  Color (*trailColor)(const TrailRenderer&, float age);
-  float (*trailWidth)(const TrailRenderer&, float age);
+  float (*trailAge)(const Trail&, const TrailPoint&);
+  Color (*trailColor)(const Trail&, float age);
+  float (*trailWidth)(const Trail&, float age);
   std::vector<Canvas*> (*canvasesInDrawOrder)(const UiSystem&);
   void (*forEachInDrawOrder)(const UiSystem&, const Canvas&,
                              const std::function<void(Object&, const LayoutNode&)>& visit);

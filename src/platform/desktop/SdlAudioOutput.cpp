@@ -127,7 +127,7 @@ void SdlAudioOutput::update() {
   // A mono clip's stereo copy lasts while it plays: the next play widens it again, which costs less than
   // keeping a copy of every effect heard.
   for (auto it = loaded_.begin(); it != loaded_.end();) {
-    if (!it->second.stereo.empty() && !playing(it->second.chunk)) {
+    if (!it->second.stereo.empty() && !chunkPlaying(it->second.chunk)) {
       Mix_FreeChunk(it->second.chunk);
       it = loaded_.erase(it);
     } else {
@@ -144,7 +144,7 @@ void SdlAudioOutput::update() {
   }
 }
 
-bool SdlAudioOutput::playing(Mix_Chunk* chunk) {
+bool SdlAudioOutput::chunkPlaying(Mix_Chunk* chunk) {
   for (int ch = 0; ch < kChannels; ++ch)
     if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
   return false;
@@ -172,7 +172,7 @@ void SdlAudioOutput::stop(VoiceId voice) {
   voiceOn_[size_t(ch)] = 0;
 }
 
-bool SdlAudioOutput::isPlaying(VoiceId voice) const {
+bool SdlAudioOutput::playing(VoiceId voice) const {
   for (const Pending& p : pending_)
     if (p.voice == voice) return true;
   int ch = channelOf(voice);

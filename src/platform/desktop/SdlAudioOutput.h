@@ -33,7 +33,7 @@ class SdlAudioOutput : public AudioOutput {
   VoiceId play(const AudioClip& clip, bool loop, float gain) override;
   void setGain(VoiceId voice, float gain) override;
   void stop(VoiceId voice) override;
-  bool isPlaying(VoiceId voice) const override;
+  bool playing(VoiceId voice) const override;
   void update() override;
 
   // The driver in use ("pulseaudio", "alsa", "dummy"...).
@@ -58,7 +58,7 @@ class SdlAudioOutput : public AudioOutput {
   };
   std::vector<Pending> pending_;  // voices waiting for their clip to be made
   int channelOf(VoiceId voice) const;
-  static bool playing(Mix_Chunk* chunk);
+  static bool chunkPlaying(Mix_Chunk* chunk);
 
   std::map<const int16_t*, Loaded> loaded_;   // by the clip's shared samples
   std::array<VoiceId, kChannels> voiceOn_{};  // the voice each channel was last given

@@ -6,7 +6,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/desktop/ModuleInterface.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/render/Trail.h"
 
 namespace bf {
 
@@ -26,7 +26,7 @@ Vec3 sideways(Vec3 along, Vec3 toCamera) {
 
 }  // namespace
 
-void buildTrailStrip(const DesktopHost& host, const TrailRenderer& trail, Vec3 camera, std::vector<TrailVertex>& out) {
+void buildTrailStrip(const DesktopHost& host, const Trail& trail, Vec3 camera, std::vector<TrailVertex>& out) {
   const auto& points = trail.points();
   if (points.empty()) return;
   std::vector<Sample> s;

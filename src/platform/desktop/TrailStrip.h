@@ -9,7 +9,7 @@
 namespace bf {
 
 struct DesktopHost;
-class TrailRenderer;
+class Trail;
 
 struct TrailVertex {
   Vec3 position;
@@ -18,6 +18,6 @@ struct TrailVertex {
 
 // Appends two vertices per point (left, right) to `out`; nothing for a trail with no point. `camera` is the
 // camera's world position.
-void buildTrailStrip(const DesktopHost& host, const TrailRenderer& trail, Vec3 camera, std::vector<TrailVertex>& out);
+void buildTrailStrip(const DesktopHost& host, const Trail& trail, Vec3 camera, std::vector<TrailVertex>& out);
 
 }  // namespace bf

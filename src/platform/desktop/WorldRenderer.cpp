@@ -13,7 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/render/Trail.h"
 
 namespace bf {
 
@@ -319,7 +319,7 @@ void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
 }
 
 void WorldRenderer::addTrails(const RenderSystem& render, Vec3 cameraPos) {
-  for (const TrailRenderer* t : render.trails()) {
+  for (const Trail* t : render.trails()) {
     strip_.clear();
     buildTrailStrip(host_, *t, cameraPos, strip_);
     // A streak of light: its strip as triangles among the glows, each vertex its colour at full strength.

@@ -11,7 +11,7 @@
 //
 // One engine holds one shared Material per asset name (through the Assets cache): changing a shared material
 // changes every renderer that uses it. A renderer changes only its own copy unless asked for the shared one
-// (MeshRenderer::material() against sharedMaterial()).
+// (MeshRenderer::material() against materialInUse()).
 #include <memory>
 #include <string>
 

@@ -59,7 +59,7 @@ void MeshRenderer::onDisabled() {
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
   d.field("mesh", &MeshRenderer::mesh);
-  d.property("material", &MeshRenderer::sharedMaterial, &MeshRenderer::setMaterial);
+  d.property("material", &MeshRenderer::materialInUse, &MeshRenderer::setMaterial);
   // Setting it gives the renderer its own copy of the material, as the game's own colour changes do.
   d.property("color", &MeshRenderer::color, &MeshRenderer::setTint).notInScenes();
 }

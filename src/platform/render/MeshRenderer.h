@@ -8,9 +8,9 @@
 // worldMatrix(), coloured by color(), lit or not as shading() says, with emission() added (and shining
 // around the mesh: brightly for glowing materials, faintly for lit ones).
 //
-// Materials: a renderer starts on a shared material (sharedMaterial()). material() gives the renderer its own
+// Materials: a renderer starts on a shared material (materialInUse()). material() gives the renderer its own
 // copy the first time it is asked, so changing that copy's colour changes this renderer only; changing
-// sharedMaterial() changes every renderer that draws with that same material. setMaterial() puts the renderer
+// materialInUse() changes every renderer that draws with that same material. setMaterial() puts the renderer
 // back on a shared material (another renderer's included) until material() is asked again.
 #include <glm/glm.hpp>
 
@@ -36,7 +36,7 @@ class MeshRenderer : public Component, public Tintable {
 
   // The material drawn with: the shared one, or this renderer's own copy once material() has made it.
   // Null when none is set (drawn white and lit).
-  const MaterialPtr& sharedMaterial() const { return material_; }
+  const MaterialPtr& materialInUse() const { return material_; }
   // This renderer's own copy of its material, made on first use (from a default white material when none).
   Material& material();
   void setMaterial(const MaterialPtr& m);

@@ -6,7 +6,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/PointLight.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/render/Trail.h"
 
 namespace bf {
 
@@ -30,9 +30,9 @@ void RenderSystem::lightsReaching(Vec2 center, float radius, size_t max, std::ve
 }
 
 void RenderSystem::frameEnd() {
-  float realDelta = engine_.time().unscaledDeltaTime();
+  float realDelta = engine_.time().frameDelta();
   for (Camera* c : cameras_) c->follow(realDelta);
-  for (TrailRenderer* t : trails_) t->sample();
+  for (Trail* t : trails_) t->sample();
 }
 
 }  // namespace bf

@@ -15,7 +15,7 @@ namespace bf {
 
 class MeshRenderer;
 class PointLight;
-class TrailRenderer;
+class Trail;
 class Camera;
 
 class RenderSystem : public System {
@@ -24,7 +24,7 @@ class RenderSystem : public System {
 
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
   const std::vector<PointLight*>& lights() const { return lights_; }
-  const std::vector<TrailRenderer*>& trails() const { return trails_; }
+  const std::vector<Trail*>& trails() const { return trails_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
   // The camera that draws the world: the highest depth, the first added on a tie; nullptr when none.
   Camera* mainCamera() const;
@@ -37,8 +37,8 @@ class RenderSystem : public System {
   void remove(MeshRenderer& m) { erase(meshes_, &m); }
   void add(PointLight& l) { lights_.push_back(&l); }
   void remove(PointLight& l) { erase(lights_, &l); }
-  void add(TrailRenderer& t) { trails_.push_back(&t); }
-  void remove(TrailRenderer& t) { erase(trails_, &t); }
+  void add(Trail& t) { trails_.push_back(&t); }
+  void remove(Trail& t) { erase(trails_, &t); }
   void add(Camera& c) { cameras_.push_back(&c); }
   void remove(Camera& c) { erase(cameras_, &c); }
 
@@ -66,7 +66,7 @@ class RenderSystem : public System {
   Engine& engine_;
   std::vector<MeshRenderer*> meshes_;
   std::vector<PointLight*> lights_;
-  std::vector<TrailRenderer*> trails_;
+  std::vector<Trail*> trails_;
   std::vector<Camera*> cameras_;
   mutable std::vector<std::pair<float, const PointLight*>> reaching_;  // kept between calls
   StandIn standIn_;

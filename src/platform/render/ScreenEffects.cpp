@@ -25,7 +25,7 @@ float ScreenEffects::glitchStrength() const {
 }
 
 void ScreenEffects::frameStart() {
-  if (glitching()) elapsed_ = std::min(elapsed_ + engine_.time().unscaledDeltaTime(), duration_);
+  if (glitching()) elapsed_ = std::min(elapsed_ + engine_.time().frameDelta(), duration_);
 }
 
 }  // namespace bf

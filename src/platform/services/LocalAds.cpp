@@ -9,7 +9,7 @@
 #include "platform/services/Widgets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/AnchoredRect.h"
 
 namespace bf {
 
@@ -123,7 +123,7 @@ void LocalAds::buildScreen(const AdPlacement& p) {
     widgets::fill(skip, kButton).shape = ImageShape::Rounded;
     playing_->skipButton = &widgets::button(skip, root, "AdScreen", "Skip");
     playing_->skipLabel = &widgets::label(widgets::child(skip, "Label", Box::fill()), "", 40, kWhite);
-    playing_->skipLabel->raycastTarget = false;
+    playing_->skipLabel->catchesPointer = false;
   }
 }
 
@@ -165,12 +165,12 @@ void LocalAds::setBannerPosition(BannerPosition position) {
 void LocalAds::placeBanner() {
   if (!banner_) return;
   Object* strip = banner_->child("Strip");
-  auto* rect = strip ? strip->getComponent<RectTransform>() : nullptr;
+  auto* rect = strip ? strip->getComponent<AnchoredRect>() : nullptr;
   if (!rect) return;
   // Only the anchor moves: the pivot stays at the centre, where the strip's own widgets are laid out from.
   bool bottom = bannerPosition_ == BannerPosition::BottomCenter;
   rect->anchorMin = rect->anchorMax = Vec2(0.5f, bottom ? 1.0f : 0.0f);
-  rect->setAnchoredPosition(Vec2(0, (bottom ? -0.5f : 0.5f) * rect->sizeDelta.y));
+  rect->setOffset(Vec2(0, (bottom ? -0.5f : 0.5f) * rect->size.y));
 }
 
 void LocalAds::showBanner(const std::string& placement) {
@@ -204,7 +204,7 @@ void LocalAds::hideBanner() {
 }
 
 bool LocalAds::bannerVisible() const {
-  return banner_ && banner_->activeSelf();
+  return banner_ && banner_->active();
 }
 
 void LocalAds::tick(float realDelta) {

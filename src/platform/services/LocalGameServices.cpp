@@ -22,7 +22,7 @@ void LocalGameServices::initialize(const GameServicesConfig& config) {
   else
     engine_.log().error("[services] " + defs.error() + "; achievements and leaderboards are unknown");
   store_ = std::make_unique<ServiceStore>(engine_.log(),
-                                          engine_.app().persistentDataPath() + "/" + config.databaseFile);
+                                          engine_.app().dataFolder() + "/" + config.databaseFile);
   engine_.log().info("[services] game services initialized (" + store_->path() + ")");
 }
 

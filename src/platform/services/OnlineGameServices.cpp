@@ -54,7 +54,7 @@ OnlineGameServices::OnlineGameServices(Engine& engine, Social& social, LocalGame
       wantedName_(std::move(playerName)),
       http_(std::move(http)),
       // From the game's first start, whether or not anything has signed in yet: every run is kept for sending.
-      outbox_(std::make_unique<Outbox>(engine.log(), engine.app().persistentDataPath() + "/Outbox")) {
+      outbox_(std::make_unique<Outbox>(engine.log(), engine.app().dataFolder() + "/Outbox")) {
   while (!server_.empty() && server_.back() == '/') server_.pop_back();
   loadSent();
 }
@@ -72,7 +72,7 @@ void OnlineGameServices::setDebugLogging(bool on) {
 
 void OnlineGameServices::activate() { social_.setActive(this); }
 
-std::string OnlineGameServices::tokenPath() const { return engine_.app().persistentDataPath() + "/online-token"; }
+std::string OnlineGameServices::tokenPath() const { return engine_.app().dataFolder() + "/online-token"; }
 
 HttpRequest OnlineGameServices::call(const std::string& method, const std::string& path, bool withToken) {
   HttpRequest r;
@@ -507,7 +507,7 @@ void OnlineGameServices::watch(int64_t run) {
       if (a.status == 404) setNotice("That run cannot be watched");
       return;
     }
-    const std::string folder = engine_.app().persistentDataPath() + "/Downloads";
+    const std::string folder = engine_.app().dataFolder() + "/Downloads";
     const std::string file = folder + "/run-" + std::to_string(run) + ".bfr";
     Status s = ensureFolder(folder);
     if (s) s = replaceFile(file, bytesOf(a.body));

@@ -49,7 +49,7 @@ Object& buttonAt(Object& parent, Object& target, const std::string& name, Vec2 c
   Object& b = widgets::child(parent, name, Box::at(centre, size));
   widgets::fill(b, color).shape = ImageShape::Rounded;
   widgets::button(b, target, type, op);
-  widgets::label(widgets::child(b, "Label", Box::fill()), text, 40, kBright).raycastTarget = false;
+  widgets::label(widgets::child(b, "Label", Box::fill()), text, 40, kBright).catchesPointer = false;
   return b;
 }
 
@@ -59,7 +59,7 @@ Object& buttonAt(Object& parent, Object& target, const std::string& name, Vec2 c
 
 void SignInPrompt::Submit() {
   OnlineGameServices* client = online(engine());
-  InputField* field = object().getComponentInChildren<InputField>();
+  InputField* field = object().findInSubtree<InputField>();
   if (!client || !field || field->text().empty()) return;
   client->chooseName(toUtf8(field->text()));
 }
@@ -67,7 +67,7 @@ void SignInPrompt::Submit() {
 void SignInPrompt::onFirstActivation() {
   // Typing goes straight into the name, whatever the scene under the prompt selected as it started; the arrows
   // and the gamepad move on to the buttons.
-  if (auto* field = object().getComponentInChildren<InputField>()) engine().system<UiSystem>().setSelected(field);
+  if (auto* field = object().findInSubtree<InputField>()) engine().system<UiSystem>().setSelected(field);
 }
 
 void SignInPrompt::Later() {

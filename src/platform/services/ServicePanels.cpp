@@ -40,7 +40,7 @@ Object& frame(Engine& engine, const std::string& name, const std::string& title)
   Object& close = widgets::child(window, "Close", Box::at({500, 1760}, {400, 110}));
   widgets::fill(close, kButton).shape = ImageShape::Rounded;
   widgets::button(close, root, "ServicesPanel", "Close");
-  widgets::label(widgets::child(close, "Label", Box::fill()), tr("Close"), 48, kBright).raycastTarget = false;
+  widgets::label(widgets::child(close, "Label", Box::fill()), tr("Close"), 48, kBright).catchesPointer = false;
   return window;
 }
 

@@ -51,9 +51,9 @@ std::string ServicesSystem::adStoreId() const {
 }
 
 void ServicesSystem::frameStart() {
-  ads_->tick(engine_.time().unscaledDeltaTime());
+  ads_->tick(engine_.time().frameDelta());
   games_->deliver();
-  if (online_) online_->frameStart(engine_.time().unscaledDeltaTime());
+  if (online_) online_->frameStart(engine_.time().frameDelta());
 }
 
 void setAdStoreIdOverride(Engine& engine, std::string storeId) {

@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/AnchoredRect.h"
 
 namespace bf::widgets {
 
@@ -21,10 +21,10 @@ Box Box::at(Vec2 centre, Vec2 size) {
   return {Vec2(0), Vec2(0), Vec2(0.5f), size, centre};
 }
 
-Object& screen(Engine& engine, const std::string& name, int sortingOrder) {
+Object& screen(Engine& engine, const std::string& name, int drawOrder) {
   Object& root = engine.createObject(name);
   auto& canvas = root.addComponent<Canvas>();
-  canvas.sortingOrder = sortingOrder;
+  canvas.drawOrder = drawOrder;
   canvas.navigation = true;
   engine.keepAcrossLoads(root);
   return root;
@@ -33,12 +33,12 @@ Object& screen(Engine& engine, const std::string& name, int sortingOrder) {
 Object& child(Object& parent, const std::string& name, const Box& box) {
   Object& o = parent.engine().createObject(name);
   o.setParent(&parent, false);
-  auto& rect = o.addComponent<RectTransform>();
+  auto& rect = o.addComponent<AnchoredRect>();
   rect.anchorMin = box.anchorMin;
   rect.anchorMax = box.anchorMax;
   rect.pivot = box.pivot;
-  rect.sizeDelta = box.size;
-  rect.setAnchoredPosition(box.position);
+  rect.size = box.size;
+  rect.setOffset(box.position);
   return o;
 }
 

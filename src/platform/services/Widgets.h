@@ -18,7 +18,7 @@ class Object;
 
 namespace widgets {
 
-// Where a widget sits in its parent, in reference pixels (1080 x 1920, y down); see RectTransform.h.
+// Where a widget sits in its parent, in reference pixels (1080 x 1920, y down); see AnchoredRect.h.
 struct Box {
   Vec2 anchorMin{0.5f}, anchorMax{0.5f};
   Vec2 pivot{0.5f};
@@ -33,9 +33,9 @@ struct Box {
   static Box at(Vec2 centre, Vec2 size);
 };
 
-// A top-level canvas drawn over the game at `sortingOrder`, kept across scene loads; the keyboard and the
+// A top-level canvas drawn over the game at `drawOrder`, kept across scene loads; the keyboard and the
 // gamepad reach its buttons.
-Object& screen(Engine& engine, const std::string& name, int sortingOrder);
+Object& screen(Engine& engine, const std::string& name, int drawOrder);
 Object& child(Object& parent, const std::string& name, const Box& box);
 Image& fill(Object& o, Color color);
 Text& label(Object& o, std::string_view text, float fontSize, Color color,

@@ -16,8 +16,8 @@ void Canvas::onDisabled() {
 
 void Canvas::describe(Describe<Canvas>& d) {
   d.field("renderMode", &Canvas::renderMode)
-      .field("worldCamera", &Canvas::worldCamera)
-      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("camera", &Canvas::camera)
+      .field("drawOrder", &Canvas::drawOrder)
       .field("navigation", &Canvas::navigation)
       .field("onCancel", &Canvas::onCancel);
 }

@@ -3,11 +3,11 @@
 // A canvas: the top of a widget tree, covering the whole reference screen (Layout.h). It is drawn over
 // everything
 // ("overlay") or by a camera ("camera": drawn with that camera's view, after its scene; with no camera set it
-// is drawn as an overlay). Canvases are drawn in ascending `sortingOrder`, those drawn by a camera before the
+// is drawn as an overlay). Canvases are drawn in ascending `drawOrder`, those drawn by a camera before the
 // overlays, and ties in scene order; the last drawn is the topmost for the pointer.
 //
 // Read by the desktop backend: drawingCamera() (the object carrying the camera, or nullptr for an overlay),
-// sortingOrder, and UiSystem::canvasesInDrawOrder() for the order. A Canvas placed under another canvas is
+// drawOrder, and UiSystem::canvasesInDrawOrder() for the order. A Canvas placed under another canvas is
 // drawn, laid out and ordered as part of the outer one.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -30,13 +30,13 @@ struct FieldCodec<RenderMode> {
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::Overlay;
-  Ref<Object> worldCamera;  // the object with the camera, used in "camera" mode
-  int sortingOrder = 0;
+  Ref<Object> camera;  // the object with the camera, used in "camera" mode
+  int drawOrder = 0;
   bool navigation = false;  // the keyboard and the gamepad reach its controls (UiNavigation.h)
   EventList onCancel;       // Escape while it is the navigation's canvas: a panel's way back
 
   // The camera object this canvas is drawn by, or nullptr when it is drawn as an overlay.
-  Object* drawingCamera() const { return renderMode == RenderMode::Camera ? worldCamera.get() : nullptr; }
+  Object* drawingCamera() const { return renderMode == RenderMode::Camera ? camera.get() : nullptr; }
 
   void onEnabled() override;
   void onDisabled() override;

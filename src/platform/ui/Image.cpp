@@ -55,7 +55,7 @@ void Image::describe(Describe<Image>& d) {
   d.field("color", &Image::color)
       .property("shape", &Image::shapeName, &Image::setShapeName)
       .field("cornerRadius", &Image::cornerRadius)
-      .field("raycastTarget", &Image::raycastTarget);
+      .field("catchesPointer", &Image::catchesPointer);
 }
 
 BF_COMPONENT(Image)

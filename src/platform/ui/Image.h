@@ -38,7 +38,7 @@ class Image : public Component, public Tintable {
   ImageShape shape = ImageShape::Rect;
   std::string icon;  // the icon's name while `shape` is Icon
   float cornerRadius = 24.0f;
-  bool raycastTarget = true;  // takes pointer presses, so that a panel stops presses reaching what lies below
+  bool catchesPointer = true;  // takes pointer presses, so that a panel stops presses reaching what lies below
 
   // `color` tinted by the state colour of an enabled control (button, slider...) on the same object.
   Color drawColor() const;

@@ -6,7 +6,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/AnchoredRect.h"
 
 namespace bf {
 
@@ -23,10 +23,10 @@ LayoutNode screenNode() {
 
 LayoutNode childNode(const LayoutNode& parent, const Object& child) {
   Vec2 aMin{0.0f}, aMax{1.0f}, delta{0.0f}, pivot{0.5f};
-  if (const auto* rt = child.getComponent<RectTransform>()) {
+  if (const auto* rt = child.getComponent<AnchoredRect>()) {
     aMin = rt->anchorMin;
     aMax = rt->anchorMax;
-    delta = rt->sizeDelta;
+    delta = rt->size;
     pivot = rt->pivot;
   }
   Vec3 local = child.localPosition();

@@ -6,7 +6,7 @@
 // Under a canvas an object's transform is its place on the screen: local x and y are reference pixels (x
 // right, y down) from the parent's pivot point, and local x/y scale scales its rectangle (and its children)
 // about that point. The canvas itself always covers the whole reference screen with its pivot at the centre,
-// whatever its own transform says. Rotation plays no part in widget layout. An object without a RectTransform
+// whatever its own transform says. Rotation plays no part in widget layout. An object without an AnchoredRect
 // lays out as a default one: stretched over its parent's rectangle, pivot at its centre.
 #include "platform/core/Math.h"
 

@@ -23,7 +23,7 @@ void Text::describe(Describe<Text>& d) {
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
       .field("wrap", &Text::wrap)
-      .field("raycastTarget", &Text::raycastTarget);
+      .field("catchesPointer", &Text::catchesPointer);
   d.op("SetText", &Text::setTextUtf8);
 }
 

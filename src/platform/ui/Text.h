@@ -37,7 +37,7 @@ class Text : public Component, public Tintable {
   Color color{1, 1, 1, 1};
   TextAlign alignment = TextAlign::Center;
   bool wrap = true;
-  bool raycastTarget = false;  // when true the label takes pointer presses like an image does
+  bool catchesPointer = false;  // when true the label takes pointer presses like an image does
 
   void SetText(std::u16string t) { text = std::move(t); }
   void SetText(std::string_view utf8);

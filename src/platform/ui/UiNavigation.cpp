@@ -90,9 +90,9 @@ const EventList& cancelOf(const Targets& found) {
 void bringSelectionBack(UiSystem& ui) {
   Selectable* gone = ui.selected();
   if (gone) {
-    const Canvas* panel = gone->object().getComponentInParent<Canvas>();
+    const Canvas* panel = gone->object().findInAncestors<Canvas>();
     for (const Target& t : targets(ui).controls)
-      if (t.control->object().getComponentInParent<Canvas>() == panel) {
+      if (t.control->object().findInAncestors<Canvas>() == panel) {
         ui.replaceGoneSelection(t.control);
         return;
       }

@@ -19,8 +19,8 @@ bool takesPresses(const Object& o) {
   for (const auto& c : o.components()) {
     if (!c->enabled()) continue;
     if (dynamic_cast<const Selectable*>(c.get())) return true;
-    if (auto* i = dynamic_cast<const Image*>(c.get()); i && i->raycastTarget) return true;
-    if (auto* t = dynamic_cast<const Text*>(c.get()); t && t->raycastTarget) return true;
+    if (auto* i = dynamic_cast<const Image*>(c.get()); i && i->catchesPointer) return true;
+    if (auto* t = dynamic_cast<const Text*>(c.get()); t && t->catchesPointer) return true;
   }
   return false;
 }
@@ -95,8 +95,8 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.overlay != b.overlay) return !a.overlay;
-    if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-      return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    if (a.canvas->drawOrder != b.canvas->drawOrder)
+      return a.canvas->drawOrder < b.canvas->drawOrder;
     return a.key < b.key;
   });
   std::vector<Canvas*> out;
@@ -130,7 +130,7 @@ void UiSystem::setSelected(Selectable* s) {
   Selectable* old = selected_.get();
   if (old == s) return;
   // Canvases nested in a menu's canvas are panels of their own here (the pause menu's options).
-  auto panelOf = [](const Selectable& c) { return c.object().getComponentInParent<Canvas>(); };
+  auto panelOf = [](const Selectable& c) { return c.object().findInAncestors<Canvas>(); };
   if (old && s && panelOf(*old) != panelOf(*s)) {
     const Canvas* to = panelOf(*s);
     auto back = std::find_if(wayBack_.begin(), wayBack_.end(),
@@ -185,9 +185,9 @@ void UiSystem::frameStart() {
   scripted_.clear();
 
   // Edges from the held state too, so that a press is seen once however the backend reported it.
-  bool held = input.mouseButtonHeld();
-  bool down = input.mouseButtonDown() || (held && !wasHeld_);
-  bool up = input.mouseButtonUp() || (!held && wasHeld_);
+  bool held = input.pointerHeld();
+  bool down = input.pointerWentDown() || (held && !wasHeld_);
+  bool up = input.pointerWentUp() || (!held && wasHeld_);
   wasHeld_ = held;
 
   if (Dropdown* d = expanded_.get(); d && !d->canInteract()) expanded_.reset();

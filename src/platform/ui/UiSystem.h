@@ -5,7 +5,7 @@
 //
 // Pointer (frameStart, after input and before the physics steps, so that control bindings run early in the
 // frame): the press goes to the topmost widget under the pointer that takes presses (an enabled control, or
-// an image or label with raycastTarget) and from there to its control: the nearest enabled Selectable on that
+// an image or label with catchesPointer) and from there to its control: the nearest enabled Selectable on that
 // object or its ancestors. Topmost means last drawn: canvases in their draw order, then hierarchy order
 // (parents before their children, earlier siblings before later ones); only active objects take part. A press
 // on a control that can interact selects it and calls its pointer hooks (Selectable.h); a press anywhere else

@@ -34,19 +34,19 @@ TEST_F(AnimatorTransitions, EachKindOfCondition) {
     std::function<void(Animator&)> act;
     const char* state;
   } cases[] = {
-      {"trigger", [](Animator& a) { a.SetTrigger("Go"); }, "Moving"},
-      {"bool true", [](Animator& a) { a.SetBool("On", true); }, "Lit"},
-      {"int greater", [](Animator& a) { a.SetInteger("Level", 3); }, "High"},
-      {"int not greater", [](Animator& a) { a.SetInteger("Level", 2); }, "Idle"},
-      {"float greater", [](Animator& a) { a.SetFloat("Heat", 0.75f); }, "Hot"},
+      {"trigger", [](Animator& a) { a.FireTrigger("Go"); }, "Moving"},
+      {"bool true", [](Animator& a) { a.SetBoolParameter("On", true); }, "Lit"},
+      {"int greater", [](Animator& a) { a.SetIntParameter("Level", 3); }, "High"},
+      {"int not greater", [](Animator& a) { a.SetIntParameter("Level", 2); }, "Idle"},
+      {"float greater", [](Animator& a) { a.SetFloatParameter("Heat", 0.75f); }, "Hot"},
       {"float default", [](Animator&) {}, "Idle"},
       {"any state first",
        [](Animator& a) {
-         a.SetTrigger("Go");
-         a.SetBool("On", true);
+         a.FireTrigger("Go");
+         a.SetBoolParameter("On", true);
        },
        "Both"},
-      {"any state bool", [](Animator& a) { a.SetBool("Dead", true); }, "Dead"},
+      {"any state bool", [](Animator& a) { a.SetBoolParameter("Dead", true); }, "Dead"},
   };
   for (const auto& c : cases) {
     anim().setController("Test/Switch");  // fresh parameters, entry state
@@ -57,60 +57,60 @@ TEST_F(AnimatorTransitions, EachKindOfCondition) {
 }
 
 TEST_F(AnimatorTransitions, BackOnTheOppositeCondition) {
-  anim().SetBool("On", true);
+  anim().SetBoolParameter("On", true);
   engine->frame();
   ASSERT_EQ(anim().currentStateName(), "Lit");
-  anim().SetBool("On", false);
+  anim().SetBoolParameter("On", false);
   engine->frame();
   EXPECT_EQ(anim().currentStateName(), "Idle");
 
-  anim().SetInteger("Level", 5);
+  anim().SetIntParameter("Level", 5);
   engine->frame();
-  anim().SetInteger("Level", 1);
+  anim().SetIntParameter("Level", 1);
   engine->frame();
   EXPECT_EQ(anim().currentStateName(), "High");  // equals 0 only
-  anim().SetInteger("Level", 0);
+  anim().SetIntParameter("Level", 0);
   engine->frame();
   EXPECT_EQ(anim().currentStateName(), "Idle");
 }
 
 TEST_F(AnimatorTransitions, TriggerIsUsedOnceAndOnlyByATransition) {
-  anim().SetTrigger("Go");
-  anim().SetTrigger("Go");  // twice before a frame is still one trigger
+  anim().FireTrigger("Go");
+  anim().FireTrigger("Go");  // twice before a frame is still one trigger
   engine->frame();
   EXPECT_EQ(anim().currentStateName(), "Moving");
-  EXPECT_FALSE(anim().GetBool("Go"));
+  EXPECT_FALSE(anim().BoolParameter("Go"));
   frames(3);
   EXPECT_EQ(anim().currentStateName(), "Moving");  // no second trip back to Idle
 
   // A trigger no transition uses stays set until one does, or until it is reset.
-  anim().SetBool("Dead", true);
+  anim().SetBoolParameter("Dead", true);
   engine->frame();
-  anim().SetTrigger("Go");
+  anim().FireTrigger("Go");
   frames(3);
-  EXPECT_TRUE(anim().GetBool("Go"));
-  anim().ResetTrigger("Go");
-  anim().SetBool("Dead", false);
+  EXPECT_TRUE(anim().BoolParameter("Go"));
+  anim().ClearTrigger("Go");
+  anim().SetBoolParameter("Dead", false);
   anim().Play("Idle");
   frames(2);
   EXPECT_EQ(anim().currentStateName(), "Idle");
 }
 
 TEST_F(AnimatorTransitions, AnyStateDoesNotRestartItsOwnTargetUnlessAsked) {
-  anim().SetBool("Dead", true);
+  anim().SetBoolParameter("Dead", true);
   frames(10);
   EXPECT_EQ(anim().currentStateName(), "Dead");
   EXPECT_FLOAT_EQ(anim().stateTime(), 9 / 64.0f);  // entered once, then played on
 
-  anim().SetBool("Dead", false);
+  anim().SetBoolParameter("Dead", false);
   anim().Play("Both");
   frames(3);
-  anim().SetTrigger("Go");
-  anim().SetBool("On", true);
+  anim().FireTrigger("Go");
+  anim().SetBoolParameter("On", true);
   engine->frame();  // "toSelf": Both starts again and the trigger is used
   EXPECT_EQ(anim().currentStateName(), "Both");
   EXPECT_FLOAT_EQ(anim().stateTime(), 0);
-  EXPECT_FALSE(anim().GetBool("Go"));
+  EXPECT_FALSE(anim().BoolParameter("Go"));
 }
 
 TEST_F(AnimatorTransitions, ExitTimeWaitsForThePlayedShareOfTheClip) {
@@ -122,13 +122,13 @@ TEST_F(AnimatorTransitions, ExitTimeWaitsForThePlayedShareOfTheClip) {
 
   anim().Play("TimedGate");  // out on Go, but not before half the clip
   simulate(0.25f);
-  anim().SetTrigger("Go");
+  anim().FireTrigger("Go");
   simulate(0.2f);
   EXPECT_EQ(anim().currentStateName(), "TimedGate");
-  EXPECT_TRUE(anim().GetBool("Go"));
+  EXPECT_TRUE(anim().BoolParameter("Go"));
   simulate(0.1f);
   EXPECT_EQ(anim().currentStateName(), "Idle");
-  EXPECT_FALSE(anim().GetBool("Go"));
+  EXPECT_FALSE(anim().BoolParameter("Go"));
 }
 
 TEST_F(AnimatorTransitions, PlayJumpsToANamedStateOrWarns) {
@@ -144,20 +144,20 @@ TEST_F(AnimatorTransitions, PlayJumpsToANamedStateOrWarns) {
 }
 
 TEST_F(AnimatorTransitions, ParametersItLacksWarnAndChangeNothing) {
-  anim().SetInteger("Level", 1);
+  anim().SetIntParameter("Level", 1);
   json before = anim().parameterValues().values;
   struct Case {
     std::function<void(Animator&)> ask;
     const char* warning;
   } cases[] = {
-      {[](Animator& a) { a.SetBool("isGone", true); }, "has no parameter \"isGone\""},
-      {[](Animator& a) { a.SetTrigger("Nope"); }, "has no parameter \"Nope\""},
-      {[](Animator& a) { a.SetFloat("Nope", 1); }, "has no parameter \"Nope\""},
-      {[](Animator& a) { (void)a.GetInteger("Nope"); }, "has no parameter \"Nope\""},
-      {[](Animator& a) { a.SetBool("Go", true); }, "parameter \"Go\" is a trigger, not a bool"},
-      {[](Animator& a) { a.SetTrigger("On"); }, "parameter \"On\" is a bool, not a trigger"},
-      {[](Animator& a) { a.SetInteger("Heat", 2); }, "parameter \"Heat\" is a float, not an int"},
-      {[](Animator& a) { a.SetFloat("Level", 2); }, "parameter \"Level\" is an int, not a float"},
+      {[](Animator& a) { a.SetBoolParameter("isGone", true); }, "has no parameter \"isGone\""},
+      {[](Animator& a) { a.FireTrigger("Nope"); }, "has no parameter \"Nope\""},
+      {[](Animator& a) { a.SetFloatParameter("Nope", 1); }, "has no parameter \"Nope\""},
+      {[](Animator& a) { (void)a.IntParameter("Nope"); }, "has no parameter \"Nope\""},
+      {[](Animator& a) { a.SetBoolParameter("Go", true); }, "parameter \"Go\" is a trigger, not a bool"},
+      {[](Animator& a) { a.FireTrigger("On"); }, "parameter \"On\" is a bool, not a trigger"},
+      {[](Animator& a) { a.SetIntParameter("Heat", 2); }, "parameter \"Heat\" is a float, not an int"},
+      {[](Animator& a) { a.SetFloatParameter("Level", 2); }, "parameter \"Level\" is an int, not a float"},
   };
   for (const auto& c : cases) {
     int had = linesWith(c.warning, LogLevel::Warning);
@@ -186,18 +186,18 @@ TEST_F(AnimatorTransitions, ScenarioReadsAndWritesStateAndParameters) {
   EXPECT_EQ(t->field("controller")->get(anim()), "Test/Switch");
   // A value of the wrong kind is refused with a warning.
   ASSERT_TRUE(t->field("parameters")->set(anim(), json{{"Level", "four"}}, ctx).ok());
-  EXPECT_EQ(anim().GetInteger("Level"), 4);
+  EXPECT_EQ(anim().IntParameter("Level"), 4);
   EXPECT_EQ(linesWith("does not fit the int \"Level\"", LogLevel::Warning), 1);
 }
 
 TEST_F(AnimatorTransitions, ReactivationReplaysTheEntryStateKeepingParameters) {
-  anim().SetBool("On", true);
+  anim().SetBoolParameter("On", true);
   engine->frame();
   ASSERT_EQ(anim().currentStateName(), "Lit");
   obj("Rig").setActive(false);
   obj("Rig").setActive(true);
   EXPECT_EQ(anim().currentStateName(), "Idle");
-  EXPECT_TRUE(anim().GetBool("On"));
+  EXPECT_TRUE(anim().BoolParameter("On"));
   engine->frame();
   EXPECT_EQ(anim().currentStateName(), "Lit");
 }
@@ -241,10 +241,10 @@ TEST_F(AnimatorIdle, WokenByWhatCanGiveItWork) {
     std::function<void(Animator&)> act;
     const char* state;
   } cases[] = {
-      {"a trigger", [](Animator& a) { a.SetTrigger("Go"); }, "Moving"},
-      {"a bool", [](Animator& a) { a.SetBool("On", true); }, "Lit"},
-      {"an int", [](Animator& a) { a.SetInteger("Level", 3); }, "High"},
-      {"a float", [](Animator& a) { a.SetFloat("Heat", 0.75f); }, "Hot"},
+      {"a trigger", [](Animator& a) { a.FireTrigger("Go"); }, "Moving"},
+      {"a bool", [](Animator& a) { a.SetBoolParameter("On", true); }, "Lit"},
+      {"an int", [](Animator& a) { a.SetIntParameter("Level", 3); }, "High"},
+      {"a float", [](Animator& a) { a.SetFloatParameter("Heat", 0.75f); }, "Hot"},
       {"Play", [](Animator& a) { a.Play("Timed"); }, "Timed"},
       {"a new controller", [](Animator& a) { a.setController("Test/Tracks"); }, "Show"},
       {"switched off and on",
@@ -275,7 +275,7 @@ TEST_F(AnimatorIdle, TimeRunsOnWhileAsleep) {
   engine->time().setTimeScale(0.5f);
   frames(31);
   EXPECT_FLOAT_EQ(anim().normalizedTime(), 0.25f + 31 / 128.0f);
-  anim().SetTrigger("Go");
+  anim().FireTrigger("Go");
   engine->frame();  // just short of half the clip at this frame's start: not yet out
   EXPECT_EQ(anim().currentStateName(), "TimedGate");
   engine->frame();
@@ -288,7 +288,7 @@ class AnimatorControllers : public AnimFixture {};
 
 TEST_F(AnimatorControllers, MissingPathLeavesNoControllerWithAWarning) {
   loadRig("Test/Switch");
-  anim().SetTrigger("Go");
+  anim().FireTrigger("Go");
   anim().setController("Animations/Player/CubePlayer/CubePlayerAnimController");  // not in the test assets
   EXPECT_EQ(anim().controller(), nullptr);
   EXPECT_EQ(anim().currentStateName(), "");
@@ -297,9 +297,9 @@ TEST_F(AnimatorControllers, MissingPathLeavesNoControllerWithAWarning) {
                       LogLevel::Warning),
             1);
   // Without a controller the game's calls change nothing and only warn.
-  anim().SetTrigger("Go");
+  anim().FireTrigger("Go");
   anim().Play("Idle");
-  EXPECT_FALSE(anim().GetBool("Go"));
+  EXPECT_FALSE(anim().BoolParameter("Go"));
   frames(2);
   EXPECT_EQ(linesWith("no controller, so no parameter \"Go\"", LogLevel::Warning), 2);
   EXPECT_EQ(linesWith("no controller, so no state \"Idle\"", LogLevel::Warning), 1);
@@ -321,12 +321,12 @@ TEST_F(AnimatorControllers, BrokenOrUnsafePathsLeaveNoController) {
 
 TEST_F(AnimatorControllers, NewControllerStartsAtEntryWithDefaults) {
   loadRig("Test/Switch");
-  anim().SetFloat("Heat", 0.9f);
+  anim().SetFloatParameter("Heat", 0.9f);
   engine->frame();
   ASSERT_EQ(anim().currentStateName(), "Hot");
   anim().setController("Test/Switch");
   EXPECT_EQ(anim().currentStateName(), "Idle");
-  EXPECT_FLOAT_EQ(anim().GetFloat("Heat"), 0.25f);
+  EXPECT_FLOAT_EQ(anim().FloatParameter("Heat"), 0.25f);
   anim().setController("Test/Tracks");
   EXPECT_EQ(anim().currentStateName(), "Show");
   EXPECT_FALSE(anim().hasParameter("Heat"));
@@ -357,13 +357,13 @@ class AnimatorTracks : public AnimFixture {
 
 TEST_F(AnimatorTracks, EveryPropertyFollowsItsKeys) {
   // The scene's first frame played the state at time 0.
-  EXPECT_TRUE(lamp().activeSelf());
+  EXPECT_TRUE(lamp().active());
   EXPECT_EQ(lamp().localPosition(), Vec3(0));
   EXPECT_EQ(body().color(), (Color{1, 0, 0, 1}));
   EXPECT_TRUE(body().hasOwnMaterial());
 
   frames(32);  // 0.5 s
-  EXPECT_FALSE(lamp().activeSelf());
+  EXPECT_FALSE(lamp().active());
   EXPECT_FLOAT_EQ(lamp().localPosition().y, 1);
   EXPECT_EQ(lamp().localScale(), Vec3(3));  // stepped
   EXPECT_NEAR(eulerDegrees(lamp().localRotation()).z, 45, 1e-3f);
@@ -400,11 +400,11 @@ TEST_F(AnimatorTracks, StateSpeedAndAnimatorTimeModes) {
 
 TEST_F(AnimatorTracks, LeavingAStatePutsWhatItDroveBackToRest) {
   frames(40);
-  ASSERT_FALSE(lamp().activeSelf());
-  anim().SetTrigger("Calm");
+  ASSERT_FALSE(lamp().active());
+  anim().FireTrigger("Calm");
   engine->frame();
   ASSERT_EQ(anim().currentStateName(), "Calm");
-  EXPECT_TRUE(lamp().activeSelf());         // rest: active, as in the scene
+  EXPECT_TRUE(lamp().active());         // rest: active, as in the scene
   EXPECT_EQ(lamp().localScale(), Vec3(1));  // rest
   EXPECT_EQ(lamp().localRotation(), Quat(1, 0, 0, 0));
   EXPECT_EQ(body().color(), Color{});                // rest: the renderer's white
@@ -448,7 +448,7 @@ TEST_F(AnimatorEvents, FireAtTheirFrameAndAgainEachLoop) {
 }
 
 TEST_F(AnimatorEvents, AStateChangeInAnEventStopsTheRestOfTheOldState) {
-  anim().SetTrigger("Stop");
+  anim().FireTrigger("Stop");
   engine->frame();
   ASSERT_EQ(anim().currentStateName(), "Once");
   calls().clear();

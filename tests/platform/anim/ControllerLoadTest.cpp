@@ -2,7 +2,7 @@
 // Reading controllers: what a good file gives, every way a file can be wrong (each message names the file and
 // the place), and loading by resource path through the one cache.
 #include "AnimFixture.h"
-#include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimationController.h"
 
 namespace bf::test {
 namespace {
@@ -12,7 +12,7 @@ Result<ControllerPtr> parse(const std::string& text) {
 }
 
 TEST(ControllerParse, GoodFileGivesStatesClipsAndBindings) {
-  auto r = parse(R"({"kind": "AnimatorController", "entry": "B",
+  auto r = parse(R"({"kind": "AnimationController", "entry": "B",
     "parameters": {"Go": "trigger", "N": {"type": "int", "default": 2}},
     "clips": {
       "One": {"tracks": [{"path": "X", "property": "position", "keys": [[0, [0, 0, 0]], [0.75, [1, 0, 0]]]},
@@ -23,7 +23,7 @@ TEST(ControllerParse, GoodFileGivesStatesClipsAndBindings) {
     "states": [{"name": "A", "clip": "One"}, {"name": "B", "clip": "Two", "speed": 0.5,
                "transitions": [{"to": "A", "when": [{"param": "N", "notEquals": 2}]}]}]})");
   ASSERT_TRUE(r.ok()) << r.error();
-  const AnimatorController& c = *r.value();
+  const AnimationController& c = *r.value();
   EXPECT_EQ(c.path, "Test/Inline");
   EXPECT_EQ(c.entry, 1);
   EXPECT_EQ(c.parameters[size_t(c.parameterIndex("N"))].defaultValue, 2);
@@ -44,7 +44,7 @@ TEST(ControllerParse, GoodFileGivesStatesClipsAndBindings) {
 // Each broken file gives one message that starts with the file and says where and what.
 TEST(ControllerParse, ErrorsNameTheFileThePlaceAndTheFault) {
   const std::string head =
-      R"({"kind": "AnimatorController", "parameters": {"Go": "trigger", "On": "bool", "N": "int"}, )";
+      R"({"kind": "AnimationController", "parameters": {"Go": "trigger", "On": "bool", "N": "int"}, )";
   struct Case {
     std::string text;
     const char* message;
@@ -79,9 +79,9 @@ TEST(ControllerParse, ErrorsNameTheFileThePlaceAndTheFault) {
        "unknown key \"toSelf\""},
       {head + R"("states": [{"name": "A"}], "anyState": [{"to": "A", "exitTime": -1}]})",
        "anyState transition 0: \"exitTime\" must be a number, 0 or more"},
-      {R"({"kind": "AnimatorController", "parameters": {"X": "string"}, "states": [{"name": "A"}]})",
+      {R"({"kind": "AnimationController", "parameters": {"X": "string"}, "states": [{"name": "A"}]})",
        "parameter \"X\": type must be"},
-      {R"({"kind": "AnimatorController", "parameters": {"X": {"type": "int", "default": true}}, "states": [{"name": "A"}]})",
+      {R"({"kind": "AnimationController", "parameters": {"X": {"type": "int", "default": true}}, "states": [{"name": "A"}]})",
        "parameter \"X\": default does not fit its type int"},
       {head +
            R"("clips": {"C": {"tracks": [{"path": "X", "property": "colour", "keys": [[0, 1]]}]}}, "states": [{"name": "A"}]})",

@@ -52,57 +52,57 @@ TEST_P(PlayerControllers, FollowsARunThroughEveryState) {
   Color rest = shapeObj().getComponent<MeshRenderer>()->color();
   auto check = [&](const char* state, bool dead) {
     EXPECT_EQ(a.currentStateName(), state);
-    EXPECT_EQ(shapeObj().activeSelf(), !dead) << state;
-    EXPECT_EQ(pieces().activeSelf(), dead) << state;
+    EXPECT_EQ(shapeObj().active(), !dead) << state;
+    EXPECT_EQ(pieces().active(), dead) << state;
   };
   // Cinematic, then Idle: the trigger "Idle" both times.
-  step([](Animator& x) { x.SetTrigger("Idle"); });
+  step([](Animator& x) { x.FireTrigger("Idle"); });
   check("Idle", false);
-  step([](Animator& x) { x.SetTrigger("Idle"); });
+  step([](Animator& x) { x.FireTrigger("Idle"); });
   check("Idle", false);
-  EXPECT_FALSE(a.GetBool("Idle"));
+  EXPECT_FALSE(a.BoolParameter("Idle"));
   // Launch.
-  step([](Animator& x) { x.SetTrigger("Falling"); });
+  step([](Animator& x) { x.FireTrigger("Falling"); });
   check("Falling", false);
   // A glitch from Falling, and its end.
   step([](Animator& x) {
-    x.SetBool("IsGlitch", true);
-    x.SetTrigger("Flying");
+    x.SetBoolParameter("IsGlitch", true);
+    x.FireTrigger("Flying");
   });
   check("Glitch", false);
   step([](Animator& x) {
-    x.SetBool("IsGlitch", false);
-    x.SetTrigger("Falling");
+    x.SetBoolParameter("IsGlitch", false);
+    x.FireTrigger("Falling");
   });
   check("Falling", false);
   EXPECT_EQ(shapeObj().getComponent<MeshRenderer>()->color(), rest);  // the flicker is undone
   // The keyboard glitch from Stunned sets only "Flying".
-  step([](Animator& x) { x.SetTrigger("Flying"); });
+  step([](Animator& x) { x.FireTrigger("Flying"); });
   check("Flying", false);
-  step([](Animator& x) { x.SetTrigger("Falling"); });
+  step([](Animator& x) { x.FireTrigger("Falling"); });
   // Pause and resume into Falling, into Stunned (no trigger) and into Idle.
-  step([](Animator& x) { x.SetBool("isPaused", true); });
+  step([](Animator& x) { x.SetBoolParameter("isPaused", true); });
   check("Paused", false);
   step([](Animator& x) {
-    x.SetBool("isPaused", false);
-    x.SetTrigger("Falling");
+    x.SetBoolParameter("isPaused", false);
+    x.FireTrigger("Falling");
   });
   check("Falling", false);
-  step([](Animator& x) { x.SetBool("isPaused", true); });
-  step([](Animator& x) { x.SetBool("isPaused", false); });
+  step([](Animator& x) { x.SetBoolParameter("isPaused", true); });
+  step([](Animator& x) { x.SetBoolParameter("isPaused", false); });
   check("Falling", false);
   // Death and respawn in Idle.
-  step([](Animator& x) { x.SetBool("isDead", true); });
+  step([](Animator& x) { x.SetBoolParameter("isDead", true); });
   check("Dead", true);
   step([](Animator& x) {
-    x.SetBool("isDead", false);
-    x.SetTrigger("Idle");
+    x.SetBoolParameter("isDead", false);
+    x.FireTrigger("Idle");
   });
   check("Idle", false);
-  step([](Animator& x) { x.SetBool("isPaused", true); });
+  step([](Animator& x) { x.SetBoolParameter("isPaused", true); });
   step([](Animator& x) {
-    x.SetBool("isPaused", false);
-    x.SetTrigger("Idle");
+    x.SetBoolParameter("isPaused", false);
+    x.FireTrigger("Idle");
   });
   check("Idle", false);
   EXPECT_EQ(shapeObj().getComponent<MeshRenderer>()->color(), rest);

@@ -33,7 +33,7 @@ TEST_F(AudioSources, RecordsWhatPlayedOnWhichSourceHowAndWhen) {
   const float t = float(engine->time().time());
   sfx().Play();
   frames(3);
-  sfx().PlayOneShot(clip("tone_long"));
+  sfx().PlayOnceOver(clip("tone_long"));
   music().Play();
   frames(1);
   sfx().Stop();
@@ -68,8 +68,8 @@ TEST_F(AudioSources, RecordsWhatPlayedOnWhichSourceHowAndWhen) {
 TEST_F(AudioSources, OneShotPlaysOverWhateverPlays) {
   auto calls = fake();
   sfx().Play();
-  sfx().PlayOneShot(clip("tone_long"));
-  sfx().PlayOneShot(clip("tone_long"));
+  sfx().PlayOnceOver(clip("tone_long"));
+  sfx().PlayOnceOver(clip("tone_long"));
   EXPECT_EQ(sfx().clip.name(), "tone_half");
   sfx().Play();
   EXPECT_EQ(calls->log, (std::vector<std::string>{"play 1 tone_half", "play 2 tone_long", "play 3 tone_long",
@@ -78,11 +78,11 @@ TEST_F(AudioSources, OneShotPlaysOverWhateverPlays) {
 
 TEST_F(AudioSources, OneShotKeepsTheSourcePlayingAfterTheClipEnds) {
   sfx().Play();                          // 0.5 s
-  sfx().PlayOneShot(clip("tone_long"));  // 2 s
+  sfx().PlayOnceOver(clip("tone_long"));  // 2 s
   simulate(0.6f);
-  EXPECT_TRUE(sfx().isPlaying());
+  EXPECT_TRUE(sfx().playing());
   simulate(1.5f);
-  EXPECT_FALSE(sfx().isPlaying());
+  EXPECT_FALSE(sfx().playing());
 }
 
 // Is-playing follows the clock as a device would: true while the clip lasts, not stretched by slow motion,
@@ -108,12 +108,12 @@ TEST_F(AudioSources, IsPlayingEndsWhenTheClipEnds) {
     engine->time().setTimeScale(c.timeScale);
     frames(1);
     s.Play();
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.playing());
     simulate(c.stillPlayingAt);
-    EXPECT_TRUE(s.isPlaying());
+    EXPECT_TRUE(s.playing());
     if (c.endedAt > 0) {
       simulate(c.endedAt - c.stillPlayingAt);
-      EXPECT_FALSE(s.isPlaying());
+      EXPECT_FALSE(s.playing());
     }
     s.Stop();
   }
@@ -124,9 +124,9 @@ TEST_F(AudioSources, PlayAgainRestartsTheClip) {
   simulate(0.3f);
   sfx().Play();
   simulate(0.4f);  // 0.7 s after the first start: only a restarted clip is still going
-  EXPECT_TRUE(sfx().isPlaying());
+  EXPECT_TRUE(sfx().playing());
   simulate(0.2f);
-  EXPECT_FALSE(sfx().isPlaying());
+  EXPECT_FALSE(sfx().playing());
 }
 
 TEST_F(AudioSources, StopEndsTheClipAndEveryOneShotAndIsRecordedOnlyWhenSomethingPlayed) {
@@ -135,33 +135,33 @@ TEST_F(AudioSources, StopEndsTheClipAndEveryOneShotAndIsRecordedOnlyWhenSomethin
   EXPECT_TRUE(audio().takeRecord().empty());
 
   sfx().Play();
-  sfx().PlayOneShot(clip("tone_long"));
+  sfx().PlayOnceOver(clip("tone_long"));
   sfx().Stop();
-  EXPECT_FALSE(sfx().isPlaying());
+  EXPECT_FALSE(sfx().playing());
   auto rec = audio().takeRecord();
   ASSERT_EQ(rec.size(), 3u);
   EXPECT_EQ(rec[2].how, SoundHow::Stop);
   frames(1);
-  EXPECT_FALSE(sfx().isPlaying());
+  EXPECT_FALSE(sfx().playing());
 }
 
 TEST_F(AudioSources, AnInactiveSourceIsSilentAndRefusesToPlay) {
   auto calls = fake();
   music().Play();
   obj("GameManagers").setActive(false);
-  EXPECT_FALSE(music().isPlaying());
+  EXPECT_FALSE(music().playing());
   EXPECT_EQ(calls->log.back(), "stop 1");
   EXPECT_EQ(audio().takeRecord().back().how, SoundHow::Stop);
 
   music().Play();
-  music().PlayOneShot(clip("tone_half"));
+  music().PlayOnceOver(clip("tone_half"));
   EXPECT_TRUE(logged("[audio] GameManagers/MusicManager: cannot Play while the source is inactive"));
-  EXPECT_TRUE(logged("[audio] GameManagers/MusicManager: cannot PlayOneShot while the source is inactive"));
+  EXPECT_TRUE(logged("[audio] GameManagers/MusicManager: cannot PlayOnceOver while the source is inactive"));
   EXPECT_TRUE(audio().takeRecord().empty());
 
   source("Silent").Play();
   EXPECT_TRUE(logged("[audio] Silent: Play with no clip"));
-  EXPECT_FALSE(source("Silent").isPlaying());
+  EXPECT_FALSE(source("Silent").playing());
 }
 
 TEST_F(AudioSources, ARemovedSourceStopsItsSounds) {
@@ -180,7 +180,7 @@ TEST_F(AudioSources, GainsFollowTheMixerAndTheSourceVolume) {
   music().Play();                              // voice 1: Music, volume 0.5
   sfx().Play();                                // voice 2: SFX
   source("Title").Play();                      // voice 3: Master
-  sfx().PlayOneShot(clip("tone_long"), 0.5f);  // voice 4: SFX at half
+  sfx().PlayOnceOver(clip("tone_long"), 0.5f);  // voice 4: SFX at half
   auto gains = [&] {
     return std::vector<float>{calls->gain[1], calls->gain[2], calls->gain[3], calls->gain[4]};
   };
@@ -211,11 +211,11 @@ TEST_F(AudioSources, ANewOutputTakesOver) {
   music().Play();
   auto second = fake();
   EXPECT_EQ(first->log, (std::vector<std::string>{"play 1 loop_one loop", "stop 1"}));
-  EXPECT_FALSE(music().isPlaying());
+  EXPECT_FALSE(music().playing());
   sfx().Play();
   EXPECT_EQ(second->log, (std::vector<std::string>{"play 1 tone_half"}));
-  EXPECT_FALSE(music().isPlaying());
-  EXPECT_TRUE(sfx().isPlaying());
+  EXPECT_FALSE(music().playing());
+  EXPECT_TRUE(sfx().playing());
 }
 
 }  // namespace

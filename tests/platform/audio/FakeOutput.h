@@ -32,7 +32,7 @@ class FakeOutput : public AudioOutput {
     calls_->log.push_back("stop " + std::to_string(v));
     live_.erase(v);
   }
-  bool isPlaying(VoiceId v) const override { return live_.count(v) > 0; }
+  bool playing(VoiceId v) const override { return live_.count(v) > 0; }
 
  private:
   std::shared_ptr<Calls> calls_;

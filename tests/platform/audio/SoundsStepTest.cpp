@@ -23,9 +23,9 @@ TEST_F(AudioScenario, TheSoundsStepPrintsWhatPlayedSinceTheLastOne) {
 
   run(R"({"call": "GameManagers/SFXManager", "op": "AudioSource.Play"})");
   run(R"({"frames": 2})");
-  run(R"({"call": "GameManagers/SFXManager", "op": "AudioSource.PlayOneShot", "arg": "tone_long"})");
-  EXPECT_EQ(run(R"({"get": "GameManagers/SFXManager", "field": "AudioSource.isPlaying"})")["value"], true);
-  run(R"({"set": "Title", "field": "AudioSource.isPlaying", "value": false})");
+  run(R"({"call": "GameManagers/SFXManager", "op": "AudioSource.PlayOnceOver", "arg": "tone_long"})");
+  EXPECT_EQ(run(R"({"get": "GameManagers/SFXManager", "field": "AudioSource.playing"})")["value"], true);
+  run(R"({"set": "Title", "field": "AudioSource.playing", "value": false})");
 
   json out = run(R"({"sounds": true})");
   ASSERT_FALSE(out.contains("error")) << out.dump();
@@ -48,8 +48,8 @@ TEST_F(AudioScenario, TheSoundsStepPrintsWhatPlayedSinceTheLastOne) {
 }
 
 TEST_F(AudioScenario, AnUnknownSoundInABindingIsAWarning) {
-  run(R"({"call": "GameManagers/SFXManager", "op": "AudioSource.PlayOneShot", "arg": "nope"})");
-  EXPECT_TRUE(logged("[audio] GameManagers/SFXManager: PlayOneShot: " + fixturePath("audio") +
+  run(R"({"call": "GameManagers/SFXManager", "op": "AudioSource.PlayOnceOver", "arg": "nope"})");
+  EXPECT_TRUE(logged("[audio] GameManagers/SFXManager: PlayOnceOver: " + fixturePath("audio") +
                      "/sounds/nope.json: no such sound recipe"));
   EXPECT_EQ(run(R"({"sounds": true})")["sounds"].size(), 1u);  // only the title's
 }

@@ -49,10 +49,10 @@ TEST(CoreClock, ScalesAndClampsTheFrameDelta) {
   Clock clock;
   clock.setTimeScale(0.5f);
   clock.beginFrame(1.0f);
-  EXPECT_FLOAT_EQ(clock.unscaledDeltaTime(), 1.0f / 3.0f);
-  EXPECT_FLOAT_EQ(clock.deltaTime(), 1.0f / 6.0f);
+  EXPECT_FLOAT_EQ(clock.frameDelta(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(clock.delta(), 1.0f / 6.0f);
   clock.beginFrame(-1.0f);
-  EXPECT_FLOAT_EQ(clock.deltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(clock.delta(), 0.0f);
   EXPECT_EQ(clock.frameCount(), 2u);
 }
 
@@ -61,9 +61,9 @@ TEST(CoreClock, InsideAPhysicsStepTheDeltaIsTheFixedStep) {
   clock.setFixedStep(0.01f);
   clock.beginFrame(1 / 60.0f);
   clock.setInPhysicsStep(true);
-  EXPECT_FLOAT_EQ(clock.deltaTime(), 0.01f);
+  EXPECT_FLOAT_EQ(clock.delta(), 0.01f);
   clock.setInPhysicsStep(false);
-  EXPECT_FLOAT_EQ(clock.deltaTime(), 1 / 60.0f);
+  EXPECT_FLOAT_EQ(clock.delta(), 1 / 60.0f);
 }
 
 TEST(CoreClock, RefusesNonsenseSettings) {

@@ -48,7 +48,7 @@ TEST_F(CoreLifecycle, ParentDeactivationReachesTheWholeSubtree) {
   calls();
   obj("A").setActive(false);
   EXPECT_THAT(calls(), ElementsAre("A:disabled", "B:disabled", "Deep:disabled"));
-  EXPECT_TRUE(obj("A/B").activeSelf());
+  EXPECT_TRUE(obj("A/B").active());
   EXPECT_FALSE(obj("A/B").activeInTree());
 }
 
@@ -64,7 +64,7 @@ TEST_F(CoreLifecycle, RemovedObjectsReadAsEmptyAndGetNoMoreCallbacks) {
   EXPECT_THROW(b->Bump(), EmptyRefError);
   EXPECT_EQ(obj("A").child("B"), nullptr);
   // Before the frame frees them, removed objects are already out of every look-up, inactive ones included.
-  EXPECT_EQ(obj("A").getComponentsInChildren<Recorder>(true).size(), 1u);
+  EXPECT_EQ(obj("A").findAllInSubtree<Recorder>(true).size(), 1u);
   Recorder::recordSteps = true;
   engine->frame();
   auto after = calls();
@@ -98,13 +98,13 @@ TEST_F(CoreLifecycle, DelayedRemovalCountsGameTime) {
 TEST_F(CoreLifecycle, TemplateCopiesAreCreatedAtOnceAtTheTopLevel) {
   loadFixture("core/assets/scenes/Main.json");
   calls();
-  Object* copy = engine->instantiate("Crate", Vec3(1, 2, 3));
+  Object* copy = engine->spawn("Crate", Vec3(1, 2, 3));
   ASSERT_NE(copy, nullptr);
   EXPECT_THAT(calls(), ElementsAre("Crate:create", "Lid:create", "Crate:enabled", "Lid:enabled"));
   EXPECT_EQ(copy->parent(), nullptr);
   EXPECT_EQ(copy->position(), Vec3(1, 2, 3));
   EXPECT_EQ(copy->getComponent<Recorder>()->target.get(), copy->child("Lid"));
-  EXPECT_EQ(engine->instantiate("NoSuchTemplate", Vec3(0)), nullptr);
+  EXPECT_EQ(engine->spawn("NoSuchTemplate", Vec3(0)), nullptr);
   EXPECT_THAT(engine->log().captured().back().text, ::testing::HasSubstr("NoSuchTemplate"));
 }
 

@@ -28,7 +28,7 @@ TEST_F(CoreLoader, ReadsEveryKindOfSceneValue) {
   // A template instance with overrides on itself and on a child.
   EXPECT_EQ(rec("Crate1").count, 7);
   EXPECT_EQ(rec("Crate1").label, "Crate");
-  EXPECT_FALSE(obj("Crate1/Lid").activeSelf());
+  EXPECT_FALSE(obj("Crate1/Lid").active());
   EXPECT_EQ(obj("Crate1").position(), Vec3(5, 0, 0));
   EXPECT_EQ(obj("Crate1").tag(), "Box");
 }
@@ -178,7 +178,7 @@ TEST_F(CoreLoader, TemplatesNestAndACopyCanGoWithoutAPart) {
       "overrides": {"": {"Recorder.list": [7]}, "Right/Lid": null, "Right": {"Recorder.target": "."}}}]})";
   ASSERT_TRUE(engine->loadSceneFileNow(file).ok());
   EXPECT_EQ(rec("P").list, std::vector<int>{7});
-  EXPECT_FALSE(obj("P/Left/Lid").activeSelf());  // the shelf's own override of its crate
+  EXPECT_FALSE(obj("P/Left/Lid").active());  // the shelf's own override of its crate
   EXPECT_EQ(rec("P/Left").target.get(), &obj("P/Left/Lid"));
   EXPECT_EQ(engine->resolvePath("P/Right/Lid"), nullptr);
   EXPECT_TRUE(obj("P/Right").children().empty());
@@ -224,7 +224,7 @@ TEST_F(CoreLoader, ATemplateThatIncludesItselfIsRefusedWithTheChain) {
     Status s = engine->loadSceneFileNow(file);
     ASSERT_FALSE(s.ok()) << c.name;
     EXPECT_EQ(s.error(), c.message);
-    EXPECT_EQ(engine->instantiate(c.name, Vec3(0)), nullptr);
+    EXPECT_EQ(engine->spawn(c.name, Vec3(0)), nullptr);
   }
 }
 

@@ -22,23 +22,23 @@ TEST_F(CoreLookup, OnTheObjectInChildrenAndInParents) {
   Object& a = obj("A");
   Object& deep = obj("A/B/Deep");
   EXPECT_EQ(a.getComponent<Recorder>()->label, "A");
-  EXPECT_EQ(deep.getComponentInParent<Recorder>()->label, "Deep");  // itself first
-  EXPECT_EQ(obj("A/B").getComponentInChildren<Recorder>()->label, "B");
-  EXPECT_EQ(a.getComponentsInChildren<Recorder>().size(), 3u);
+  EXPECT_EQ(deep.findInAncestors<Recorder>()->label, "Deep");  // itself first
+  EXPECT_EQ(obj("A/B").findInSubtree<Recorder>()->label, "B");
+  EXPECT_EQ(a.findAllInSubtree<Recorder>().size(), 3u);
   deep.setActive(false);
-  EXPECT_EQ(a.getComponentsInChildren<Recorder>().size(), 2u);
-  EXPECT_EQ(a.getComponentsInChildren<Recorder>(true).size(), 3u);
+  EXPECT_EQ(a.findAllInSubtree<Recorder>().size(), 2u);
+  EXPECT_EQ(a.findAllInSubtree<Recorder>(true).size(), 3u);
 }
 
 TEST_F(CoreLookup, ByNameAndTagFindActiveObjectsOnly) {
   EXPECT_EQ(engine->findByName("Deep"), &obj("A/B/Deep"));
   EXPECT_EQ(engine->findByName("C"), nullptr);  // inactive
-  EXPECT_EQ(engine->findWithTag("Leaf"), &obj("A/B/Deep"));
-  EXPECT_EQ(engine->findWithTag("Box"), &obj("Crate1"));
-  EXPECT_EQ(engine->findAllWithTag("Box").size(), 1u);
+  EXPECT_EQ(engine->findByTag("Leaf"), &obj("A/B/Deep"));
+  EXPECT_EQ(engine->findByTag("Box"), &obj("Crate1"));
+  EXPECT_EQ(engine->findAllByTag("Box").size(), 1u);
   obj("A/B").setActive(false);
   EXPECT_EQ(engine->findByName("Deep"), nullptr);
-  EXPECT_EQ(engine->findWithTag("Leaf"), nullptr);
+  EXPECT_EQ(engine->findByTag("Leaf"), nullptr);
 }
 
 TEST_F(CoreLookup, ScenarioPathForms) {

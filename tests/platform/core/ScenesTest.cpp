@@ -42,13 +42,13 @@ TEST_F(CoreScenes, UnloadsTakeEffectAtTheNextFrameAndUnknownOnesWarn) {
   engine->loadAdditively("Section");
   engine->frame();
   Ref<Object> root = engine->resolvePath("SectionRoot");
-  engine->unloadSceneAsync("Section");
+  engine->unloadScene("Section");
   EXPECT_TRUE(root);
   engine->frame();
   EXPECT_FALSE(root);
   EXPECT_FALSE(engine->isSceneLoaded("Section"));
   engine->log().take();
-  engine->unloadSceneAsync("Other");
+  engine->unloadScene("Other");
   auto lines = engine->log().take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, LogLevel::Warning);

@@ -143,13 +143,13 @@ TEST_F(InputMapperTest, ATapWithinOneFrameIsSeenAsDownAndUp) {
 TEST_F(InputMapperTest, MousePressesThePointerInReferenceCoordinates) {
   input.beginFrame();
   send(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 480));
-  EXPECT_TRUE(input.mouseButtonDown());
+  EXPECT_TRUE(input.pointerWentDown());
   EXPECT_FLOAT_EQ(input.pointer().x, 540);
   EXPECT_FLOAT_EQ(input.pointer().y, 960);
-  EXPECT_EQ(input.touchCount(), 0) << "a mouse is not a finger";
+  EXPECT_EQ(input.touches(), 0) << "a mouse is not a finger";
   input.beginFrame();
   send(mouseButton(SDL_MOUSEBUTTONUP, 10, 20));
-  EXPECT_TRUE(input.mouseButtonUp());
+  EXPECT_TRUE(input.pointerWentUp());
   EXPECT_FLOAT_EQ(input.pointer().x, 20);
   EXPECT_FLOAT_EQ(input.pointer().y, 40);
 }
@@ -160,12 +160,12 @@ TEST_F(InputMapperTest, EmulatedEventsAreDroppedSoOnePressIsOnePress) {
   // What SDL would make up from that finger as a mouse press, and a finger made up from a mouse.
   send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
   send(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));
-  EXPECT_TRUE(input.mouseButtonDown());
-  EXPECT_EQ(input.touchCount(), 1);
+  EXPECT_TRUE(input.pointerWentDown());
+  EXPECT_EQ(input.touches(), 1);
   EXPECT_FLOAT_EQ(input.pointer().x, 540) << "the pointer stays on the real finger";
   input.beginFrame();
   send(mouseButton(SDL_MOUSEBUTTONUP, 10, 10, SDL_TOUCH_MOUSEID));
-  EXPECT_TRUE(input.mouseButtonHeld()) << "the made-up release does not end the finger's press";
+  EXPECT_TRUE(input.pointerHeld()) << "the made-up release does not end the finger's press";
 }
 
 TEST_F(InputMapperTest, FingersCountAndTheFirstOneIsThePointer) {
@@ -173,16 +173,16 @@ TEST_F(InputMapperTest, FingersCountAndTheFirstOneIsThePointer) {
   input.beginFrame();
   mapper.handle(finger(SDL_FINGERDOWN, 1, (656.0f + 304.0f) / 1920.0f, 0.25f), input, wide);
   mapper.handle(finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f), input, wide);
-  EXPECT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.touches(), 2);
   EXPECT_NEAR(input.pointer().x, 540, 2);
   EXPECT_NEAR(input.pointer().y, 480, 2);
   input.beginFrame();
   mapper.handle(finger(SDL_FINGERUP, 2, 0.9f, 0.9f), input, wide);
-  EXPECT_EQ(input.touchCount(), 1);
-  EXPECT_TRUE(input.mouseButtonHeld()) << "the second finger is not the pointer";
+  EXPECT_EQ(input.touches(), 1);
+  EXPECT_TRUE(input.pointerHeld()) << "the second finger is not the pointer";
   mapper.handle(finger(SDL_FINGERUP, 1, 0.5f, 0.25f), input, wide);
-  EXPECT_EQ(input.touchCount(), 0);
-  EXPECT_TRUE(input.mouseButtonUp());
+  EXPECT_EQ(input.touches(), 0);
+  EXPECT_TRUE(input.pointerWentUp());
 }
 
 TEST_F(InputMapperTest, GamepadButtonsAndStickSteer) {
@@ -222,8 +222,8 @@ TEST_F(InputMapperTest, LosingTheFocusLetsGoOfEverything) {
   mapper.releaseAll(input);
   EXPECT_FALSE(input.held("right"));
   EXPECT_TRUE(input.up("right")) << "the game sees the key let go";
-  EXPECT_EQ(input.touchCount(), 0);
-  EXPECT_TRUE(input.mouseButtonUp());
+  EXPECT_EQ(input.touches(), 0);
+  EXPECT_TRUE(input.pointerWentUp());
   // Nothing is left over: releasing the key later changes nothing.
   input.beginFrame();
   send(key(SDL_KEYUP, SDL_SCANCODE_D));

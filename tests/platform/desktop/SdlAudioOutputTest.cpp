@@ -44,18 +44,18 @@ TEST_F(SdlAudioOutputTest, VoicesPlayUntilStoppedAndHandlesAreNeverReused) {
   ASSERT_NE(a, 0u);
   ASSERT_NE(b, 0u);
   EXPECT_NE(a, b);
-  EXPECT_TRUE(out->isPlaying(a));
-  EXPECT_TRUE(out->isPlaying(b));
+  EXPECT_TRUE(out->playing(a));
+  EXPECT_TRUE(out->playing(b));
   out->stop(a);
-  EXPECT_FALSE(out->isPlaying(a));
-  EXPECT_TRUE(out->isPlaying(b));
+  EXPECT_FALSE(out->playing(a));
+  EXPECT_TRUE(out->playing(b));
   // Stopping again and changing the gain of a voice that ended are harmless.
   out->stop(a);
   out->setGain(a, 1.0f);
   VoiceId c = out->play(mono, true, 1.0f);  // may take the channel `a` had
   EXPECT_NE(c, a);
-  EXPECT_FALSE(out->isPlaying(a));
-  EXPECT_TRUE(out->isPlaying(c));
+  EXPECT_FALSE(out->playing(a));
+  EXPECT_TRUE(out->playing(c));
 }
 
 TEST_F(SdlAudioOutputTest, ThirtyTwoChannelsThenNoFreeChannel) {
@@ -84,19 +84,19 @@ TEST_F(SdlAudioOutputTest, AClipStillBeingMadeStartsOnceReady) {
   VoiceId a = out->play(*kept, true, 1.0f), b = out->play(*dropped, true, 1.0f);
   ASSERT_NE(a, 0u);
   ASSERT_NE(b, 0u);
-  EXPECT_TRUE(out->isPlaying(a));
-  EXPECT_TRUE(out->isPlaying(b));
+  EXPECT_TRUE(out->playing(a));
+  EXPECT_TRUE(out->playing(b));
   out->stop(b);
-  EXPECT_FALSE(out->isPlaying(b));
+  EXPECT_FALSE(out->playing(b));
   out->setGain(a, 0.5f);
   (void)kept->samples();
   (void)dropped->samples();
   EXPECT_TRUE(kept->ready());
   out->update();
-  EXPECT_TRUE(out->isPlaying(a)) << (wasPending ? "started once ready" : "started at once");
-  EXPECT_FALSE(out->isPlaying(b)) << "a voice stopped while waiting never starts";
+  EXPECT_TRUE(out->playing(a)) << (wasPending ? "started once ready" : "started at once");
+  EXPECT_FALSE(out->playing(b)) << "a voice stopped while waiting never starts";
   out->stop(a);
-  EXPECT_FALSE(out->isPlaying(a));
+  EXPECT_FALSE(out->playing(a));
 }
 
 // A mono clip is widened for the device only while it plays: the copy goes once no voice plays it, and not
@@ -106,18 +106,18 @@ TEST_F(SdlAudioOutputTest, AMonoClipPlaysAgainAfterItsCopyWentAndSharesItWhilePl
   VoiceId a = out->play(click, true, 1.0f), b = out->play(click, true, 1.0f);
   out->stop(a);
   out->update();
-  EXPECT_TRUE(out->isPlaying(b)) << "the voice still playing keeps its samples";
+  EXPECT_TRUE(out->playing(b)) << "the voice still playing keeps its samples";
   out->stop(b);
   out->update();
   VoiceId c = out->play(click, true, 1.0f);
   ASSERT_NE(c, 0u);
   out->update();
-  EXPECT_TRUE(out->isPlaying(c));
+  EXPECT_TRUE(out->playing(c));
 }
 
 TEST_F(SdlAudioOutputTest, NothingToPlay) {
   EXPECT_EQ(out->play(AudioClip(), false, 1.0f), 0u);
-  EXPECT_FALSE(out->isPlaying(0));
+  EXPECT_FALSE(out->playing(0));
 }
 
 TEST(SdlAudioOutputFallback, NoDeviceMeansTheDummyDriverAndOneWarning) {

@@ -5,7 +5,7 @@
 #include "EngineFixture.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/TrailStrip.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/render/Trail.h"
 
 namespace bf {
 namespace {
@@ -14,15 +14,15 @@ class TrailStripTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     loadJson(R"({"objects": [{"name": "Player", "components": [
-      {"type": "TrailRenderer", "time": 10, "width": 0.4, "endWidth": 0, "minVertexDistance": 0.05}]}]})");
-    trail = obj("Player").getComponent<TrailRenderer>();
+      {"type": "Trail", "lifetime": 10, "width": 0.4, "endWidth": 0, "pointSpacing": 0.05}]}]})");
+    trail = obj("Player").getComponent<Trail>();
     ASSERT_NE(trail, nullptr);
   }
   void moveTo(Vec3 p) {
     obj("Player").setPosition(p);
     engine->frame();
   }
-  TrailRenderer* trail = nullptr;
+  Trail* trail = nullptr;
 };
 
 TEST_F(TrailStripTest, TwoVerticesAPointFacingTheCamera) {

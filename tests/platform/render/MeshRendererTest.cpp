@@ -30,7 +30,7 @@ TEST_F(MeshRendererTest, OwnColourChangeDoesNotLeak) {
   r("A").material().color = kRed;
   EXPECT_EQ(r("A").color(), kRed);
   EXPECT_TRUE(r("A").hasOwnMaterial());
-  EXPECT_EQ(r("A").sharedMaterial()->name, "Test/Cyan (Instance)");
+  EXPECT_EQ(r("A").materialInUse()->name, "Test/Cyan (Instance)");
   EXPECT_EQ(r("B").color(), cyan);
   EXPECT_EQ(r("C").color(), cyan);
   EXPECT_EQ(loadMaterial(engine->assets(), "Test/Cyan").value()->color, cyan);
@@ -41,7 +41,7 @@ TEST_F(MeshRendererTest, OwnColourChangeDoesNotLeak) {
 
 TEST_F(MeshRendererTest, SharedMaterialReachesEveryUserWithoutACopy) {
   r("A").material();
-  r("B").sharedMaterial()->color = kRed;
+  r("B").materialInUse()->color = kRed;
   EXPECT_EQ(r("B").color(), kRed);
   EXPECT_EQ(r("C").color(), kRed);
   EXPECT_NE(r("A").color(), kRed);
@@ -50,8 +50,8 @@ TEST_F(MeshRendererTest, SharedMaterialReachesEveryUserWithoutACopy) {
 TEST_F(MeshRendererTest, SetMaterialSharesUntilTheNextOwnCopy) {
   r("A").material().color = kRed;
   // As the death pieces take the shape's material: the same material object.
-  r("Bare").setMaterial(r("A").sharedMaterial());
-  EXPECT_EQ(r("Bare").sharedMaterial(), r("A").sharedMaterial());
+  r("Bare").setMaterial(r("A").materialInUse());
+  EXPECT_EQ(r("Bare").materialInUse(), r("A").materialInUse());
   EXPECT_EQ(r("Bare").color(), kRed);
   EXPECT_FALSE(r("Bare").hasOwnMaterial());
   r("Bare").material().color = Color{0, 1, 0, 1};
@@ -62,11 +62,11 @@ TEST_F(MeshRendererTest, SetMaterialSharesUntilTheNextOwnCopy) {
 }
 
 TEST_F(MeshRendererTest, NoMaterialDrawsWhiteAndCopiesADefault) {
-  EXPECT_EQ(r("Bare").sharedMaterial(), nullptr);
+  EXPECT_EQ(r("Bare").materialInUse(), nullptr);
   EXPECT_EQ(r("Bare").color(), Color{});
   EXPECT_EQ(r("Bare").meshKind(), MeshKind::Cube);
   r("Bare").setTint(kRed);
-  EXPECT_EQ(r("Bare").sharedMaterial()->name, "Default (Instance)");
+  EXPECT_EQ(r("Bare").materialInUse()->name, "Default (Instance)");
   EXPECT_EQ(r("Bare").tint(), kRed);
 }
 

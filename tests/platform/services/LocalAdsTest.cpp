@@ -5,7 +5,7 @@
 
 #include "ServicesFixture.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Text.h"
 
 namespace bf::test {

@@ -147,7 +147,7 @@ TEST_F(LocalGameServicesTest, TheSocialServiceForwardsToTheActivatedClientAndRec
 
 TEST_F(LocalGameServicesTest, TheAchievementsPanelListsEveryAchievementWithItsStepsAndCloses) {
   loadJson(R"({"objects": [{"name": "Menu", "components": [{"type": "Canvas"}], "children": [
-      {"name": "Play", "components": [{"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [400, 120]},
+      {"name": "Play", "components": [{"type": "AnchoredRect", "offset": [0, 0], "size": [400, 120]},
                                       {"type": "Image"}, {"type": "Button"}]}]}]})");
   setUpClient();
   games().incrementAchievement(kHello, 30);

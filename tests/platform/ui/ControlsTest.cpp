@@ -6,7 +6,7 @@
 #include "UiFixture.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -125,7 +125,7 @@ TEST_F(UiControls, DropdownValueAndCaptionText) {
 TEST_F(UiControls, AListNearTheBottomOpensUpwards) {
   auto& stat = widget<Dropdown>("Menu/Panel/Stat");
   obj("Menu/Panel/Stat").setParent(&obj("Menu"), false);
-  obj("Menu/Stat").getComponent<RectTransform>()->setAnchoredPosition({540, 1800});
+  obj("Menu/Stat").getComponent<AnchoredRect>()->setOffset({540, 1800});
   EXPECT_EQ(stat.optionRect(0), (Rect{{340, 1520}, {740, 1600}}));
   EXPECT_EQ(stat.optionRect(2), (Rect{{340, 1680}, {740, 1760}}));
 }

@@ -68,13 +68,13 @@ TEST_F(UiPointer, CanvasOrderDecidesWhichIsOnTop) {
   EXPECT_EQ(hitPath({540, 300}), "Popup/Ok");
 
   auto& world = widget<Canvas>("World");
-  world.worldCamera = nullptr;  // a camera canvas without a camera is drawn as an overlay
+  world.camera = nullptr;  // a camera canvas without a camera is drawn as an overlay
   EXPECT_THAT(canvasNames(), ElementsAre("Menu", "Popup", "World"));
   EXPECT_EQ(hitPath({540, 300}), "World/Under");
 
-  world.sortingOrder = 5;  // a tie goes by scene order
+  world.drawOrder = 5;  // a tie goes by scene order
   EXPECT_THAT(canvasNames(), ElementsAre("Menu", "Popup", "World"));
-  world.sortingOrder = 0;
+  world.drawOrder = 0;
   EXPECT_THAT(canvasNames(), ElementsAre("Menu", "World", "Popup"));
 
   widget<Canvas>("Popup").setEnabled(false);

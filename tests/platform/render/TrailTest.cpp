@@ -3,19 +3,19 @@
 // teleport draws no streak).
 #include "RenderFixture.h"
 #include "platform/core/Event.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/render/Trail.h"
 
 namespace bf::test {
 namespace {
 
-class TrailRendererTest : public RenderFixture {
+class TrailTest : public RenderFixture {
  protected:
   void SetUp() override {
     loadJson(R"({"objects": [{"name": "Ball", "components": [
-      {"type": "TrailRenderer", "time": 0.5, "width": 0.4, "endWidth": 0.1, "minVertexDistance": 0.1,
+      {"type": "Trail", "lifetime": 0.5, "width": 0.4, "endWidth": 0.1, "pointSpacing": 0.1,
        "material": "Test/Cyan"}]}]})");
   }
-  TrailRenderer& trail() { return comp<TrailRenderer>("Ball"); }
+  Trail& trail() { return comp<Trail>("Ball"); }
   // Moves the ball down by `step` each frame for `n` frames.
   void fall(int n, float step) {
     for (int i = 0; i < n; ++i) {
@@ -25,7 +25,7 @@ class TrailRendererTest : public RenderFixture {
   }
 };
 
-TEST_F(TrailRendererTest, RecordsMovesOfAtLeastTheMinimumDistance) {
+TEST_F(TrailTest, RecordsMovesOfAtLeastTheMinimumDistance) {
   ASSERT_EQ(trail().points().size(), 1u);  // where it started
   fall(10, 0.06f);  // less than the minimum distance per frame: one point every second frame
   EXPECT_EQ(trail().points().size(), 6u);
@@ -34,7 +34,7 @@ TEST_F(TrailRendererTest, RecordsMovesOfAtLeastTheMinimumDistance) {
   EXPECT_EQ(trail().points().size(), 6u);
 }
 
-TEST_F(TrailRendererTest, PointsExpireAfterTheirLifetimeOfGameTime) {
+TEST_F(TrailTest, PointsExpireAfterTheirLifetimeOfGameTime) {
   fall(6, 1);  // 6 frames of 1/60 s, well within 0.5 s
   EXPECT_EQ(trail().points().size(), 7u);
   frames(31);  // over 0.5 s standing still: only the place it stands at is left, recorded afresh
@@ -50,10 +50,10 @@ TEST_F(TrailRendererTest, PointsExpireAfterTheirLifetimeOfGameTime) {
   EXPECT_EQ(trail().points().size(), 1u);
 }
 
-TEST_F(TrailRendererTest, ClearAndSwitchingOffStartFresh) {
+TEST_F(TrailTest, ClearAndSwitchingOffStartFresh) {
   fall(5, 1);
   ASSERT_GT(trail().points().size(), 1u);
-  ASSERT_EQ(callOperation(obj("Ball"), "TrailRenderer", "Clear", nullptr), "");
+  ASSERT_EQ(callOperation(obj("Ball"), "Trail", "Clear", nullptr), "");
   EXPECT_TRUE(trail().points().empty());
 
   // The respawn pattern: off, teleport, on. The ribbon must start at the new place.
@@ -68,7 +68,7 @@ TEST_F(TrailRendererTest, ClearAndSwitchingOffStartFresh) {
   EXPECT_EQ(render().trails().size(), 1u);
 }
 
-TEST_F(TrailRendererTest, WidthAndColourFadeTowardsTheTail) {
+TEST_F(TrailTest, WidthAndColourFadeTowardsTheTail) {
   EXPECT_FLOAT_EQ(trail().widthAt(0), 0.4f);
   EXPECT_FLOAT_EQ(trail().widthAt(0.25f), 0.25f);
   EXPECT_FLOAT_EQ(trail().widthAt(9), 0.1f);
@@ -78,10 +78,10 @@ TEST_F(TrailRendererTest, WidthAndColourFadeTowardsTheTail) {
   EXPECT_EQ(trail().emission(), (Color{0, 1, 2, 1}));
 }
 
-TEST_F(TrailRendererTest, LongTrailsKeepTheNewestPoints) {
-  trail().time = 1000;
-  fall(int(TrailRenderer::kMaxPoints) + 50, 1);
-  ASSERT_EQ(trail().points().size(), TrailRenderer::kMaxPoints);
+TEST_F(TrailTest, LongTrailsKeepTheNewestPoints) {
+  trail().lifetime = 1000;
+  fall(int(Trail::kMaxPoints) + 50, 1);
+  ASSERT_EQ(trail().points().size(), Trail::kMaxPoints);
   EXPECT_FLOAT_EQ(trail().points().back().position.y, obj("Ball").position().y);
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 // A ribbon through the recent world positions of its object: the player's streak. Headless it is state only.
 //
-// At the end of every frame the trail drops points older than `time` seconds of game time and adds its
-// object's position when that is at least `minVertexDistance` from the newest point (at most kMaxPoints
+// At the end of every frame the trail drops points older than `lifetime` seconds of game time and adds its
+// object's position when that is at least `pointSpacing` from the newest point (at most kMaxPoints
 // points, the oldest dropped first). Disabling or re-enabling it, or Clear(), drops every point, so a trail
 // switched off around a teleport starts fresh at the new place instead of drawing a streak across the jump.
 //
@@ -24,14 +24,14 @@ struct TrailPoint {
   double time;  // game time at which it was recorded
 };
 
-class TrailRenderer : public Component {
+class Trail : public Component {
  public:
   static constexpr size_t kMaxPoints = 512;
 
-  float time = 0.5f;                // seconds of game time a point lives
+  float lifetime = 0.5f;                // seconds of game time a point lives
   float width = 0.4f;               // world units at the head
   float endWidth = 0;               // world units at the tail
-  float minVertexDistance = 0.05f;  // world units between recorded points
+  float pointSpacing = 0.05f;  // world units between recorded points
   MaterialPtr material;             // colour and emission; white when none
 
   // Drops every point.
@@ -51,7 +51,7 @@ class TrailRenderer : public Component {
   void onEnabled() override;
   void onDisabled() override;
 
-  static void describe(Describe<TrailRenderer>& d);
+  static void describe(Describe<Trail>& d);
 
  private:
   float fraction(float age) const;

@@ -6,7 +6,7 @@
 //
 // File format (every key but "kind" and "states" optional):
 //   {
-//     "kind": "AnimatorController",
+//     "kind": "AnimationController",
 //     "about": "free text for whoever edits the file",
 //     "parameters": {"Idle": "trigger", "IsGlitch": "bool", "Index": "int",
 //                    "Speed": {"type": "float", "default": 1}},
@@ -87,7 +87,7 @@ struct PropertyBinding {
   TrackProperty property;
 };
 
-struct AnimatorController {
+struct AnimationController {
   std::string path;  // the resource path it was loaded from
   std::vector<AnimParameter> parameters;
   std::vector<AnimationClip> clips;
@@ -100,7 +100,7 @@ struct AnimatorController {
   int stateIndex(std::string_view name) const;
 };
 
-using ControllerPtr = std::shared_ptr<const AnimatorController>;
+using ControllerPtr = std::shared_ptr<const AnimationController>;
 
 // Reads a controller from JSON; messages start with `file`.
 Result<ControllerPtr> parseController(const json& j, const std::string& path, const std::string& file);

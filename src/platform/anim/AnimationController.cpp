@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimationController.h"
 
 #include <cmath>
 #include <map>
@@ -39,7 +39,7 @@ Result<AnimParameter> parseParameter(const std::string& name, const json& v, con
   return p;
 }
 
-Result<Condition> parseCondition(const AnimatorController& c, const json& j, const std::string& where) {
+Result<Condition> parseCondition(const AnimationController& c, const json& j, const std::string& where) {
   if (!j.is_object()) return Error{where + ": a condition is an object"};
   static const std::map<std::string, ConditionOp> valued = {{"greater", ConditionOp::Greater},
                                                             {"less", ConditionOp::Less},
@@ -95,7 +95,7 @@ Result<Condition> parseCondition(const AnimatorController& c, const json& j, con
   return cond;
 }
 
-Result<Transition> parseTransition(const AnimatorController& c, const json& j, bool anyState,
+Result<Transition> parseTransition(const AnimationController& c, const json& j, bool anyState,
                                    const std::string& where) {
   if (!j.is_object()) return Error{where + ": a transition is an object"};
   Transition t;
@@ -129,7 +129,7 @@ Result<Transition> parseTransition(const AnimatorController& c, const json& j, b
 }
 
 // Gives every track the index of the property it drives, one binding per (path, property).
-void bindTracks(AnimatorController& c) {
+void bindTracks(AnimationController& c) {
   for (auto& clip : c.clips)
     for (auto& track : clip.tracks) {
       int found = -1;
@@ -164,13 +164,13 @@ const char* paramTypeName(ParamType t) {
   return "bool";
 }
 
-int AnimatorController::parameterIndex(std::string_view name) const {
+int AnimationController::parameterIndex(std::string_view name) const {
   for (size_t i = 0; i < parameters.size(); ++i)
     if (parameters[i].name == name) return int(i);
   return -1;
 }
 
-int AnimatorController::stateIndex(std::string_view name) const {
+int AnimationController::stateIndex(std::string_view name) const {
   for (size_t i = 0; i < states.size(); ++i)
     if (states[i].name == name) return int(i);
   return -1;
@@ -178,14 +178,14 @@ int AnimatorController::stateIndex(std::string_view name) const {
 
 Result<ControllerPtr> parseController(const json& j, const std::string& path, const std::string& file) {
   if (!j.is_object()) return Error{file + ": an animation controller is a JSON object"};
-  if (!j.contains("kind") || j["kind"] != "AnimatorController")
-    return Error{file + ": not an animation controller (\"kind\" must be \"AnimatorController\")"};
+  if (!j.contains("kind") || j["kind"] != "AnimationController")
+    return Error{file + ": not an animation controller (\"kind\" must be \"AnimationController\")"};
   for (auto& [key, v] : j.items())
     if (key != "kind" && key != "about" && key != "parameters" && key != "entry" && key != "clips" &&
         key != "states" && key != "anyState")
       return Error{file + ": unknown key \"" + key + "\""};
 
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationController>();
   c->path = path;
   if (j.contains("parameters")) {
     if (!j["parameters"].is_object()) return Error{file + ": \"parameters\" must be an object of name: type"};
@@ -272,8 +272,8 @@ Result<ControllerPtr> loadController(Assets& assets, const std::string& path) {
   std::string file = controllerFile(assets, path);
   if (file.empty()) return Error{"bad resource path \"" + path + "\""};
   // Every engine of the process shares the controller made from one unchanged file.
-  static SharedFromFile<AnimatorController> shared;
-  auto r = assets.get<AnimatorController>("controller", path, [&](const std::string&) {
+  static SharedFromFile<AnimationController> shared;
+  auto r = assets.get<AnimationController>("controller", path, [&](const std::string&) {
     return shared.get(file, "no such animation controller",
                       [&](const json& j) { return parseController(j, path, file); });
   });

@@ -9,7 +9,7 @@
 namespace {
 
 class Ticker : public bf::Component {
-public:
+ public:
   float acc = 0;
   void onFrame() override { acc += engine().time().delta(); }
   void onPhysicsStep() override { acc -= engine().time().delta() * 0.5f; }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets), of the
-// play scene falling through two course sections at once and of a run of the real play scene in a 540 x 960
-// window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame under 8 ms,
-// start-up under 150 ms, with Mesa's llvmpipe under Xvfb.
+// Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets), of
+// the play scene falling through two course sections at once and of a run of the real play scene in a 540 x
+// 960 window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame under
+// 8 ms, start-up under 150 ms, with Mesa's llvmpipe under Xvfb.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so
 // that the software renderer's work is counted in the frame that asked for it. The engine's frame and the
@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/desktop/ModuleInterface.h"
-#include "platform/desktop/DesktopSession.h"
 #include "platform/core/Input.h"
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/ModuleInterface.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ bf::EngineConfig quietConfig(const std::string& dataDir) {
   return c;
 }
 
-std::string scratchDir() { return BF_BENCH_DIR; }
+std::string scratchDir() {
+  return BF_BENCH_DIR;
+}
 
 // Processor time of this process, every thread (the software renderer's among them), ms.
 double processCpuMs() {
@@ -94,9 +96,10 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A window on `options`' start scene with its first frame drawn: that frame builds the driver's shader variants,
-// which is start-up, measured above. Null (and the benchmark skipped) when it does not open.
-std::unique_ptr<bf::DesktopSession> openDrawn(benchmark::State& state, bf::Engine& engine, const bf::DesktopOptions& options) {
+// A window on `options`' start scene with its first frame drawn: that frame builds the driver's shader
+// variants, which is start-up, measured above. Null (and the benchmark skipped) when it does not open.
+std::unique_ptr<bf::DesktopSession> openDrawn(benchmark::State& state, bf::Engine& engine,
+                                              const bf::DesktopOptions& options) {
   auto session = bf::DesktopSession::open(bf::desktopHost(), engine, options);
   if (!session) {
     state.SkipWithError(session.error().c_str());
@@ -110,8 +113,8 @@ std::unique_ptr<bf::DesktopSession> openDrawn(benchmark::State& state, bf::Engin
   return s;
 }
 
-// One frame as the game window makes it, the driver finished, timed for the benchmark; the engine's own part of it
-// goes to `engineMs`.
+// One frame as the game window makes it, the driver finished, timed for the benchmark; the engine's own part
+// of it goes to `engineMs`.
 void timedFrame(benchmark::State& state, bf::DesktopSession& s, bf::Engine& engine, std::vector<double>& ms,
                 std::vector<double>& engineMs) {
   auto t0 = Clock::now();
@@ -157,9 +160,9 @@ void DemoFrame(benchmark::State& state) {
 }
 BENCHMARK(DemoFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The play scene drawn while the player falls with two course sections loaded: after the opening and the launch
-// it is put just above the second checkpoint, which loads the second section beside the first, with a budget no
-// contact can empty.
+// The play scene drawn while the player falls with two course sections loaded: after the opening and the
+// launch it is put just above the second checkpoint, which loads the second section beside the first, with a
+// budget no contact can empty.
 void PlayFrame(benchmark::State& state) {
   bf::Engine engine(quietConfig(scratchDir()));
   engine.log().setConsole(false);
@@ -171,7 +174,8 @@ void PlayFrame(benchmark::State& state) {
     if (!o) return;
     for (auto& c : o->components())
       if (c->typeInfo().name == type)
-        if (const bf::FieldInfo* f = c->typeInfo().field(field)) (void)f->set(*c, v, bf::LoadContext{&engine});
+        if (const bf::FieldInfo* f = c->typeInfo().field(field))
+          (void)f->set(*c, v, bf::LoadContext{&engine});
   };
   for (int i = 0; i < 240; ++i) engine.frame(1.0f / 60.0f);
   setField("#Player", "PlayerStats", "Bounciness", 999);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Headless frames of the real play scene (every system but drawing): the player falling through the course after
-// launch, the same with two course sections loaded at once, a whole run (the opening, a launch and 20 s of play) and a
-// whole lap flown by the test autopilot from the scene load through nine checkpoints and the loop, both reported as
-// a multiple of real time.
+// Headless frames of the real play scene (every system but drawing): the player falling through the course
+// after launch, the same with two course sections loaded at once, a whole run (the opening, a launch and 20 s
+// of play) and a whole lap flown by the test autopilot from the scene load through nine checkpoints and the
+// loop, both reported as a multiple of real time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,7 +49,8 @@ int sectionsLoaded(const bf::Engine& e) {
   return n;
 }
 
-// Frames after `start`, which sets up a fresh scene; it starts over every 600 frames, before the fall runs out.
+// Frames after `start`, which sets up a fresh scene; it starts over every 600 frames, before the fall runs
+// out.
 template <class Start>
 void fallingFrames(benchmark::State& state, const std::string& dir, Start start) {
   auto engine = playScene(dir);
@@ -92,9 +93,9 @@ void PlayFrameTwoSections(benchmark::State& state) {
 }
 BENCHMARK(PlayFrameTwoSections)->Unit(benchmark::kMicrosecond);
 
-// Fresh play scenes, launched, each played on by `play` (false: it did not get where it should), timed after the
-// process's first load (which makes its sounds once for every engine after it) and reported as game seconds per
-// second of running.
+// Fresh play scenes, launched, each played on by `play` (false: it did not get where it should), timed after
+// the process's first load (which makes its sounds once for every engine after it) and reported as game
+// seconds per second of running.
 template <class Play>
 bool wholeRuns(benchmark::State& state, const char* folder, Play play) {
   std::string dir = std::filesystem::path(BF_BENCH_DIR) / folder;
@@ -127,7 +128,8 @@ void PlayWholeRun(benchmark::State& state) {
 }
 BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A lap as the whole-lap test flies it, from the scene load to the reset at the top (at most 300 s of game time).
+// A lap as the whole-lap test flies it, from the scene load to the reset at the top (at most 300 s of game
+// time).
 void PlayWholeLap(benchmark::State& state) {
   bool looped = wholeRuns(state, "lap", [](bf::Engine& e) {
     bf::Player* p = player(e);

@@ -116,7 +116,14 @@ void Debris(benchmark::State& state) {
   state.counters["pieces"] = double(kSceneBreakables * times * 128);
 }
 // Two shatters at every size, so that each times the same frames of the fall.
-BENCHMARK(Debris)->Arg(1)->Arg(4)->Arg(16)->Arg(32)->Iterations(2 * kShatterFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Debris)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(32)
+    ->Iterations(2 * kShatterFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

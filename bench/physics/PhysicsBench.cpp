@@ -34,8 +34,8 @@ void wall(Engine& e, Vec3 pos, Vec3 size) {
   o.addComponent<BoxCollider>().size = size;
 }
 
-// Ten breakable surfaces down a shaft, each a panel of 16 × 8 pieces of 0.25 with a wall below it, all broken at
-// once: every piece released with the downward push a breaking surface gives its pieces. The pieces of one
+// Ten breakable surfaces down a shaft, each a panel of 16 × 8 pieces of 0.25 with a wall below it, all broken
+// at once: every piece released with the downward push a breaking surface gives its pieces. The pieces of one
 // breakable share a collision group, as the game's breakables give them.
 void shatterScene(Engine& e) {
   for (int panel = 0; panel < 10; ++panel) {
@@ -74,7 +74,8 @@ void Shatter(benchmark::State& state) {
 }
 BENCHMARK(Shatter)->Unit(benchmark::kMillisecond);
 
-// A course of 500 statics: two side walls of 100 blocks each, 250 ledges and 50 triggers down a shaft 500 deep.
+// A course of 500 statics: two side walls of 100 blocks each, 250 ledges and 50 triggers down a shaft 500
+// deep.
 void courseScene(Engine& e) {
   for (int i = 0; i < 100; ++i) {
     wall(e, {-6, -5.0f * float(i), 0}, {1, 5, 4});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window module's one entry, which the program looks up once it has loaded bitfall-desktop.so to open a window.
+// The window module's one entry, which the program looks up once it has loaded bitfall-desktop.so to open a
+// window.
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/ModuleInterface.h"
 

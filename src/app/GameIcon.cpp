@@ -18,7 +18,9 @@ float roundedSquare(float x, float y, float half, float radius) {
   float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float circle(float x, float y, float cx, float cy, float r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
 float box(float x, float y, float x0, float y0, float x1, float y1) {
   float dx = std::max(x0 - x, x - x1), dy = std::max(y0 - y, y - y1);
   return std::max(dx, dy);
@@ -65,7 +67,8 @@ Rgba pixel(float x, float y, float pixelSize) {
   over(out, {cyan.r, cyan.g, cyan.b, 0.5f}, std::exp(-std::max(body, 0.0f) * 22));
   over(out, cyan, cover(body));
   float core = circle(x, y, cx - 0.03f, cy - 0.03f, r * 0.45f);
-  over(out, {white.r, white.g, white.b, 0.9f}, cover(core) * 0.9f + std::exp(-std::max(core, 0.0f) * 25) * 0.3f);
+  over(out, {white.r, white.g, white.b, 0.9f},
+       cover(core) * 0.9f + std::exp(-std::max(core, 0.0f) * 25) * 0.3f);
   // A torn slice: the band below the shape's middle shifted left, in cyan.
   float slice = box(x, y, 0.3f, 0.69f, 0.56f, 0.715f);
   over(out, cyan, cover(slice));
@@ -95,7 +98,9 @@ RgbaImage drawGameIcon(int size) {
         }
       uint8_t* o = &img.pixels[(size_t(j) * size_t(size) + size_t(i)) * 4];
       float a = sum.a / 4;
-      auto channel = [&](float premul) { return uint8_t(std::lround(std::clamp(a > 0 ? premul / sum.a : 0, 0.0f, 1.0f) * 255)); };
+      auto channel = [&](float premul) {
+        return uint8_t(std::lround(std::clamp(a > 0 ? premul / sum.a : 0, 0.0f, 1.0f) * 255));
+      };
       o[0] = channel(sum.r);
       o[1] = channel(sum.g);
       o[2] = channel(sum.b);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// bitfall-icon DIR SIZE...: writes the game's icon as DIR/SIZExSIZE/apps/bitfall.png for each size (the hicolor
-// icons committed under dist/icons).
+// bitfall-icon DIR SIZE...: writes the game's icon as DIR/SIZExSIZE/apps/bitfall.png for each size (the
+// hicolor icons committed under dist/icons).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>

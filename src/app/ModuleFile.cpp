@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ModuleFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace bf {
@@ -59,7 +59,7 @@ std::string moduleFileProblem(const std::string& file) {
   std::vector<ElfW(Phdr)> segments(h.e_phnum);
   if (!readAt(fd, segments.data(), segments.size() * sizeof(ElfW(Phdr)), h.e_phoff))
     return cut + "its program headers cannot be read";
-  for (const ElfW(Phdr)& s : segments)
+  for (const ElfW(Phdr) & s : segments)
     if (s.p_type == PT_LOAD && !within(s.p_offset, 1, s.p_filesz, size))
       return cut + "a part it loads ends past it";
   return {};

@@ -11,21 +11,21 @@
 
 #include "app/GameIcon.h"
 #include "app/ModuleFile.h"
-#include "platform/core/PlayerOptions.h"
-#include "platform/core/DataFolder.h"
 #include "platform/app/Scenario.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/InputRecording.h"
 #include "platform/core/InstallLayout.h"
-#include "platform/core/Translation.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/PlayerOptions.h"
 #include "platform/core/TempFolder.h"
+#include "platform/core/Translation.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/services/AdsSettings.h"
 #include "platform/services/ServicesSystem.h"
-#include "platform/core/InputRecording.h"
-#include "run/ReplayCommand.h"
 #include "progression/SaveCommand.h"
+#include "run/ReplayCommand.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ int runHeadless(bf::Engine& engine, const std::string& scriptFile) {
   return driver.run(steps.value(), std::cout) ? 0 : 1;
 }
 
-// The window lives in a module loaded only to open one (see the top CMakeLists.txt), so that a headless run never
-// loads SDL, OpenGL or the libraries behind them.
+// The window lives in a module loaded only to open one (see the top CMakeLists.txt), so that a headless run
+// never loads SDL, OpenGL or the libraries behind them.
 int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
   const std::filesystem::path dir = bf::programDir();
   std::string why;
@@ -59,13 +59,14 @@ int runWindow(bf::Engine& engine, const bf::DesktopOptions& options) {
     auto entry = reinterpret_cast<Entry>(dlsym(module, "bitfallDesktopModule"));
     const bf::DesktopModule* m = entry ? entry() : nullptr;
     if (!m) {
-      std::cerr << "bitfall: " << file << " is not a Bitfall window module (it has no bitfallDesktopModule entry)\n";
+      std::cerr << "bitfall: " << file
+                << " is not a Bitfall window module (it has no bitfallDesktopModule entry)\n";
       return 1;
     }
     // Nothing of the module but its version is read before the version is known to be ours.
     if (m->interfaceVersion != bf::kDesktopInterfaceVersion) {
-      std::cerr << "bitfall: the window module " << file << " speaks interface version " << m->interfaceVersion
-                << ", this program speaks version " << bf::kDesktopInterfaceVersion
+      std::cerr << "bitfall: the window module " << file << " speaks interface version "
+                << m->interfaceVersion << ", this program speaks version " << bf::kDesktopInterfaceVersion
                 << ": install the window module built with this program\n";
       return 1;
     }
@@ -88,44 +89,62 @@ int main(int argc, char** argv) {
       "  bitfall save dump FILE                  print a save file as JSON\n"
       "  bitfall save write FILE --kind progression|choice|settings Field=Value ...\n"
       "                                          write a save file with these fields");
-  std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId, replayFile,
-      language, services, playerName;
+  std::string dataDir, assetsDir = bf::defaultAssetsDir().string(), script, screenshot, scene, adStoreId,
+                       replayFile, language, services, playerName;
   uint64_t seed = 1;
   int afterFrames = 60;
-  bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false, reducedFlashing = false,
-       keepRunningUnfocused = false;
-  cli.add_option("--data-dir", dataDir, "Folder for saves, the log and local services (default: XDG data folder)");
-  cli.add_option("--assets", assetsDir, "Folder of scenes, templates, materials and sounds (default: the installed copy, or the source tree of a build)")->check(CLI::ExistingDirectory);
+  bool headless = false, offline = false, debug = false, windowed = false, fullscreen = false,
+       reducedFlashing = false, keepRunningUnfocused = false;
+  cli.add_option("--data-dir", dataDir,
+                 "Folder for saves, the log and local services (default: XDG data folder)");
+  cli.add_option("--assets", assetsDir,
+                 "Folder of scenes, templates, materials and sounds (default: the installed copy, or the "
+                 "source tree of a build)")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--seed", seed, "Seed of the random source");
   cli.add_flag("--headless", headless, "Run without a window (with --script)");
   cli.add_option("--script", script, "Scenario file to run headless (JSON list of steps)");
   cli.add_flag("--offline", offline, "Behave as with no network: sign-in fails, no ads");
   cli.add_flag("--debug", debug, "Let the debug panel open with F1 or the backquote key");
-  cli.add_option("--ad-store-id", adStoreId, "Show ads, from the advertising service that knows the game as ID (default: the options file's ad-store-id, else no ads)");
+  cli.add_option("--ad-store-id", adStoreId,
+                 "Show ads, from the advertising service that knows the game as ID (default: the options "
+                 "file's ad-store-id, else no ads)");
   auto isServerUrl = [](const std::string& url) {
-    return url.starts_with("http://") || url.starts_with("https://") ? std::string()
-                                                                       : "the server is an http:// or https:// URL";
+    return url.starts_with("http://") || url.starts_with("https://")
+               ? std::string()
+               : "the server is an http:// or https:// URL";
   };
-  cli.add_option("--services", services, "Play online through this bitfall-server (default: the options file's services entry)")
+  cli.add_option("--services", services,
+                 "Play online through this bitfall-server (default: the options file's services entry)")
       ->check(isServerUrl);
-  cli.add_option("--player-name", playerName, "The display name to register with online when no sign-in is kept, without asking (headless runs)");
+  cli.add_option(
+      "--player-name", playerName,
+      "The display name to register with online when no sign-in is kept, without asking (headless runs)");
   cli.add_flag("--windowed", windowed, "Start in a window");
   cli.add_flag("--fullscreen", fullscreen, "Start full screen");
   cli.add_flag("--reduced-flashing", reducedFlashing, "Tone the glitch effect down (no flicker)");
-  cli.add_flag("--keep-running-unfocused", keepRunningUnfocused, "Keep playing when the window loses the focus (by default a run pauses)");
+  cli.add_flag("--keep-running-unfocused", keepRunningUnfocused,
+               "Keep playing when the window loses the focus (by default a run pauses)");
   cli.add_option("--screenshot", screenshot, "Write a PNG of frame N (--after-frames) and exit");
-  cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")->check(CLI::Range(0, 5184000));
+  cli.add_option("--after-frames", afterFrames, "Frame to take the screenshot of")
+      ->check(CLI::Range(0, 5184000));
   cli.add_option("--scene", scene, "Scene to start in (default: the first of assets/scenes/build.json)");
-  cli.add_option("--language", language, "Language of the texts shown, as fr or de (default: the options file's, else the locale's; headless: English)");
-  cli.add_option("--replay", replayFile, "Play a recorded run (a .bfr file of the data folder's Replays) in the window, or headless with --headless");
+  cli.add_option("--language", language,
+                 "Language of the texts shown, as fr or de (default: the options file's, else the locale's; "
+                 "headless: English)");
+  cli.add_option("--replay", replayFile,
+                 "Play a recorded run (a .bfr file of the data folder's Replays) in the window, or headless "
+                 "with --headless");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    // --help and --version end well; every usage error has one exit code, the manual's 2, whatever CLI11 calls it.
+    // --help and --version end well; every usage error has one exit code, the manual's 2, whatever CLI11
+    // calls it.
     return cli.exit(e) == 0 ? 0 : 2;
   }
 
-  // A replay runs on a data folder of its own (the run's saves put back), so watching never touches the player's.
+  // A replay runs on a data folder of its own (the run's saves put back), so watching never touches the
+  // player's.
   std::optional<bf::InputRecording> replay;
   std::optional<bf::TempFolder> replayData;
   if (!replayFile.empty()) {
@@ -160,13 +179,15 @@ int main(int argc, char** argv) {
   const std::string dataProblem = bf::dataFolderProblem(dataPath);
   if (!dataProblem.empty()) {
     // Said once here rather than by every save that fails; the game runs on with what it has in memory.
-    std::cerr << "bitfall: the data folder " << dataPath << " cannot be used (" << dataProblem
-              << "): nothing will be saved this time and the log goes to standard error only. Make it a folder you "
-                 "can write to, or choose another with --data-dir DIR.\n";
+    std::cerr
+        << "bitfall: the data folder " << dataPath << " cannot be used (" << dataProblem
+        << "): nothing will be saved this time and the log goes to standard error only. Make it a folder you "
+           "can write to, or choose another with --data-dir DIR.\n";
   }
   auto openLog = [&] {
     if (dataProblem.empty())
-      engine.log().openFile(dataPath + "/bitfall.log", "Bitfall " BITFALL_VERSION " started; assets " + assetsDir);
+      engine.log().openFile(dataPath + "/bitfall.log",
+                            "Bitfall " BITFALL_VERSION " started; assets " + assetsDir);
   };
   if (engine.buildList().empty()) {
     std::cerr << "bitfall: " << engine.assetsDir() << "/scenes/build.json names no scene to start on\n";
@@ -180,7 +201,8 @@ int main(int argc, char** argv) {
     }
     if (headless) return bf::finishReplayHeadless(engine, replayFile, std::cout);
   } else if (headless || !script.empty()) {
-    // A scripted run is English unless told otherwise, whatever the machine's locale: what it prints is compared.
+    // A scripted run is English unless told otherwise, whatever the machine's locale: what it prints is
+    // compared.
     if (!language.empty())
       for (const std::string& problem : bf::useLanguage(language, bf::defaultLocaleDir()).problems)
         std::cerr << "bitfall: " << problem << "\n";
@@ -189,7 +211,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!scene.empty()) {
-      std::cerr << "bitfall: --scene is for the window; a scenario starts its scene with a step such as {\"load\": \""
+      std::cerr << "bitfall: --scene is for the window; a scenario starts its scene with a step such as "
+                   "{\"load\": \""
                 << scene << "\"}\n";
       return 2;
     }

@@ -114,8 +114,7 @@ void PlayerStats::ApplyCharacterChoices() {
     if (const MaterialPtr* m = itemOf(*this, PlayerMats, chosen.ShapeIndex, "PlayerMats"))
       ShapeRend->setMaterial(*m);
   if (HighlightRend)
-    if (const MaterialPtr* m =
-            itemOf(*this, HighlightMats, chosen.HighlightIndex, "HighlightMats"))
+    if (const MaterialPtr* m = itemOf(*this, HighlightMats, chosen.HighlightIndex, "HighlightMats"))
       HighlightRend->setMaterial(*m);
 
   if (Animator* a = object().getComponent<Animator>()) a->setController(controllerPathFor(type));

@@ -15,8 +15,10 @@ void Checkpoint::onCreate() {
   manager = engine().findFirst<CheckpointManager>(true);
   levelManager = engine().findFirst<LevelManager>(true);
   rManager = object().getComponent<RandomSpawner>();
-  if (!manager) engine().log().warning("[course] checkpoint \"" + object().path() + "\" found no CheckpointManager");
-  if (!levelManager) engine().log().warning("[course] checkpoint \"" + object().path() + "\" found no LevelManager");
+  if (!manager)
+    engine().log().warning("[course] checkpoint \"" + object().path() + "\" found no CheckpointManager");
+  if (!levelManager)
+    engine().log().warning("[course] checkpoint \"" + object().path() + "\" found no LevelManager");
 }
 
 void Checkpoint::onFirstActivation() {
@@ -33,7 +35,8 @@ void Checkpoint::onTriggerEnter(Collider& other) {
   if (rManager) rManager->SetItems();
   Player* p = other.object().findInAncestors<Player>();
   if (!p) {
-    engine().log().warning("[course] checkpoint \"" + object().path() + "\" was entered by a \"CPCollider\" with no Player");
+    engine().log().warning("[course] checkpoint \"" + object().path() +
+                           "\" was entered by a \"CPCollider\" with no Player");
     return;
   }
   if (checkpointIndex == p->CheckPoint) {

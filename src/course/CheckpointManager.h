@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkpoints of the course in index order: the checkpoint with index i stands at position i - 1 once the
-// ones before it have registered. Entries of an unloaded section stay (as empty handles) so that later positions
-// do not move; a checkpoint registering while the list holds more than 8 (a full lap of nine) starts it afresh.
-// The player's respawn reads it: Player::checkpointManager is set to this manager on its creation.
+// ones before it have registered. Entries of an unloaded section stay (as empty handles) so that later
+// positions do not move; a checkpoint registering while the list holds more than 8 (a full lap of nine)
+// starts it afresh. The player's respawn reads it: Player::checkpointManager is set to this manager on its
+// creation.
 #include <vector>
 
 #include "platform/core/Component.h"

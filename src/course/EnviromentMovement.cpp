@@ -26,7 +26,8 @@ void EnviromentMovement::deleteEnviroment() {
 
 void EnviromentMovement::describe(Describe<EnviromentMovement>& d) {
   d.field("speed", &EnviromentMovement::speed);
-  d.op("moveEnviroment", &EnviromentMovement::moveEnviroment).op("deleteEnviroment", &EnviromentMovement::deleteEnviroment);
+  d.op("moveEnviroment", &EnviromentMovement::moveEnviroment)
+      .op("deleteEnviroment", &EnviromentMovement::deleteEnviroment);
 }
 
 BF_COMPONENT(EnviromentMovement)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A moving environment piece: every frame it moves `speed` units per second of game time along its own up axis
-// (a piece rotated 90 degrees slides sideways), and 0.5 s after it first touches an object tagged "Border" it is
-// removed. The touch is a contact between solids, so the piece carries a dynamic body (no gravity, heavy, rotation
-// frozen) and the borders are plain walls.
+// A moving environment piece: every frame it moves `speed` units per second of game time along its own up
+// axis (a piece rotated 90 degrees slides sideways), and 0.5 s after it first touches an object tagged
+// "Border" it is removed. The touch is a contact between solids, so the piece carries a dynamic body (no
+// gravity, heavy, rotation frozen) and the borders are plain walls.
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 

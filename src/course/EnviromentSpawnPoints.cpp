@@ -21,7 +21,8 @@ void EnviromentSpawnPoints::DeleteSpawnPoint() {
 }
 
 void EnviromentSpawnPoints::describe(Describe<EnviromentSpawnPoints>& d) {
-  d.field("enviroment", &EnviromentSpawnPoints::enviroment).field("spawnPoint", &EnviromentSpawnPoints::spawnPoint);
+  d.field("enviroment", &EnviromentSpawnPoints::enviroment)
+      .field("spawnPoint", &EnviromentSpawnPoints::spawnPoint);
   d.op("spawnenviroComponents", &EnviromentSpawnPoints::spawnenviroComponents)
       .op("DeleteSpawnPoint", &EnviromentSpawnPoints::DeleteSpawnPoint);
 }

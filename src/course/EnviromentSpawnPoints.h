@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A spawn point for one environment piece: on first activation it copies `enviroment` at its own position with
-// no rotation, at the top level of the play scene (so the copy outlives the section that placed it), and removes
-// `spawnPoint` 0.5 s later. It writes "No Objects to Spawn" without a template and "No Spawners in Scene"
-// without a spawn point.
+// A spawn point for one environment piece: on first activation it copies `enviroment` at its own position
+// with no rotation, at the top level of the play scene (so the copy outlives the section that placed it), and
+// removes `spawnPoint` 0.5 s later. It writes "No Objects to Spawn" without a template and "No Spawners in
+// Scene" without a spawn point.
 #include "course/TemplateRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -22,7 +22,8 @@ void EnviromentSpawner::SpawnEnviroment() {
     return;
   }
   int last = int(enviromentPatterns.size()) - 1;
-  const TemplateRef& t = enviromentPatterns[size_t(std::clamp(engine().courseRandom().range(0, last + 1), 0, last))];
+  const TemplateRef& t =
+      enviromentPatterns[size_t(std::clamp(engine().courseRandom().range(0, last + 1), 0, last))];
   if (t) engine().spawn(t.name, object().position());
   timebetweenSpawn = startTimeBTWspawn;
 }

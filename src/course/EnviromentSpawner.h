@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Timed environment patterns: each call of SpawnEnviroment counts the frame delta off timebetweenSpawn, and the
-// call that finds it at or below 0 copies a pattern picked at random at the spawner's position (top level of the
-// play scene, no rotation) and restarts the countdown from startTimeBTWspawn. Nothing calls it every frame; a
-// scene binding may.
+// Timed environment patterns: each call of SpawnEnviroment counts the frame delta off timebetweenSpawn, and
+// the call that finds it at or below 0 copies a pattern picked at random at the spawner's position (top level
+// of the play scene, no rotation) and restarts the countdown from startTimeBTWspawn. Nothing calls it every
+// frame; a scene binding may.
 #include <vector>
 
 #include "course/TemplateRef.h"

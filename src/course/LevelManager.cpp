@@ -10,7 +10,8 @@ namespace bf {
 
 void LevelManager::onCreate() {
   transition = engine().findByName("TransistionCanvas");
-  if (!transition) engine().log().warning("[course] \"" + object().path() + "\" found no active \"TransistionCanvas\"");
+  if (!transition)
+    engine().log().warning("[course] \"" + object().path() + "\" found no active \"TransistionCanvas\"");
   LoadNextLevel();
 }
 
@@ -33,7 +34,8 @@ void LevelManager::LoadNextLevel() {
 void LevelManager::UnloadLastLevel() {
   PowerUpManager* powerUps = player ? player->PUManager.get() : nullptr;
   if (powerUps) powerUps->RemoveAll();
-  // curLevel 1 means the first section of a new lap is in: what lies behind is the last section of the lap before.
+  // curLevel 1 means the first section of a new lap is in: what lies behind is the last section of the lap
+  // before.
   int last = curLevel == 1 ? kSections - 1 : curLevel - 2;
   if (const std::string* name = sceneAt(last)) {
     engine().log().info("[course] unloading course section " + std::to_string(last) + " \"" + *name + "\"");

@@ -4,9 +4,9 @@
 // and unloaded behind the player. curLevel counts the sections loaded in this lap (0 to 3) and is also the
 // entry of `scenes` to load next; it wraps from 3 to 0 at the next load, which is how the course loops.
 //
-// Passing a checkpoint hands the player over (`player`); the unload switches the music to clip curLevel of the
-// player's music player, lists the power-ups of the loaded scenes afresh in the player's PowerUpManager and
-// shows "TransistionCanvas", which hides itself again.
+// Passing a checkpoint hands the player over (`player`); the unload switches the music to clip curLevel of
+// the player's music player, lists the power-ups of the loaded scenes afresh in the player's PowerUpManager
+// and shows "TransistionCanvas", which hides itself again.
 #include <string>
 #include <vector>
 

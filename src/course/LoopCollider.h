@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The trigger that ends a lap. When the player's "CPCollider" enters it, the first course section loads again;
-// `delay` seconds of game time later the last section is unloaded and the player is put back at its
-// StartingPoint with its checkpoint cleared and hasLooped set. Velocity, state, lives, MaxSpeed and points stay.
+// The trigger that ends a lap. When the player's "CPCollider" enters it, the first course section loads
+// again; `delay` seconds of game time later the last section is unloaded and the player is put back at its
+// StartingPoint with its checkpoint cleared and hasLooped set. Velocity, state, lives, MaxSpeed and points
+// stay.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

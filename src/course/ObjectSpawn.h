@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A chance object: on first activation every candidate is hidden, then with ChanceToSpawn percent one of them,
-// picked at random, is shown (a draw r of 0 to 99 shows one when ChanceToSpawn > r). Nothing happens later.
+// A chance object: on first activation every candidate is hidden, then with ChanceToSpawn percent one of
+// them, picked at random, is shown (a draw r of 0 to 99 shows one when ChanceToSpawn > r). Nothing happens
+// later.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -2,8 +2,8 @@
 #pragma once
 // Four alternative sets of course objects, one of them shown: SetItems draws a set (0 to 3 for Set1 to Set4),
 // Spawn hides every object of all four and then shows the chosen set's, so an object in several sets is shown
-// exactly when it belongs to the chosen one. It draws on first activation and again whenever the Checkpoint on
-// its object is entered.
+// exactly when it belongs to the chosen one. It draws on first activation and again whenever the Checkpoint
+// on its object is entered.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The name of a template under assets/templates/, as a scene value: a scene that names a template which does not
-// exist fails to load with the file, the object and the field, instead of failing later when a copy is made.
+// The name of a template under assets/templates/, as a scene value: a scene that names a template which does
+// not exist fails to load with the file, the object and the field, instead of failing later when a copy is
+// made.
 #include <string>
 
 #include "platform/core/FieldCodec.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A waypoint mover: every frame, while MoveSpeed is at least 1, its object heads for waypoint NextIndex at
-// MoveSpeed units per second of game time and stops exactly on it. It turns to the next waypoint (wrapping to the
-// first) only when that waypoint's own collider enters its trigger, so the waypoints carry small trigger volumes
-// and the mover a collider they meet (a kinematic body's solid, say).
+// MoveSpeed units per second of game time and stops exactly on it. It turns to the next waypoint (wrapping to
+// the first) only when that waypoint's own collider enters its trigger, so the waypoints carry small trigger
+// volumes and the mover a collider they meet (a kinematic body's solid, say).
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The game's actions by the names assets/input/actions.json declares them under, with their default keys: Space
-// launches, A and D steer, W glitches, Escape pauses, F1 opens the debug panel.
+// The game's actions by the names assets/input/actions.json declares them under, with their default keys:
+// Space launches, A and D steer, W glitches, Escape pauses, F1 opens the debug panel.
 #include <string_view>
 
 namespace bf::actions {

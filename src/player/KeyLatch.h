@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Action edges for the states, which read the controls in physics steps. Every edge (a key that went down or up)
-// reaches exactly one physics step: the first step of the frame it happened in, or, when that frame runs no
-// step (frames shorter than the step, as at 60 frames a second with 50 steps), the first step of a later
+// Action edges for the states, which read the controls in physics steps. Every edge (a key that went down or
+// up) reaches exactly one physics step: the first step of the frame it happened in, or, when that frame runs
+// no step (frames shorter than the step, as at 60 frames a second with 50 steps), the first step of a later
 // frame. The other steps of a frame see no edge, so that a frame running several steps (slow motion makes
 // the step small while the time scale eases back, and a slow frame owes many) does not act on one press once
 // per step: a pause that resumes itself, a sound played twice.

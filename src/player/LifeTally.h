@@ -11,8 +11,8 @@ struct LifeTally {
   int glitches = 0;
   int checkpoints = 0;
   int loops = 0;
-  double distance = 0;  // world units of descent; a climb or a jump back up adds nothing
-  double seconds = 0;   // of play, pauses apart
+  double distance = 0;   // world units of descent; a climb or a jump back up adds nothing
+  double seconds = 0;    // of play, pauses apart
   int brokenBefore = 0;  // the run's breakables when the tally started
 
   // Adds the descent since the last height noted.

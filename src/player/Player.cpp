@@ -130,7 +130,9 @@ std::vector<std::optional<Vec3>> Player::checkpointPositions() const {
   return out;
 }
 
-RunEvents& Player::runEvents() { return engine().system<RunEvents>(); }
+RunEvents& Player::runEvents() {
+  return engine().system<RunEvents>();
+}
 
 void Player::endRun() {
   runUnderWay_ = false;

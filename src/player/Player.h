@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "player/LifeTally.h"
 #include "platform/core/Component.h"
+#include "platform/core/Input.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "platform/core/Input.h"
 #include "player/KeyLatch.h"
+#include "player/LifeTally.h"
 #include "player/StateNames.h"
 
 namespace bf {
@@ -103,8 +103,8 @@ class Player : public Component {
   void onRemoved() override;
 
   // The engine's run events (RunEvents.h). The run is under way from the player's first activation until
-  // endRun(), which the Dead state calls as the last death's wait is over and which raises `ended` (each time:
-  // the debug panel can bring a player back); a player that goes with its run under way raises `left`.
+  // endRun(), which the Dead state calls as the last death's wait is over and which raises `ended` (each
+  // time: the debug panel can bring a player back); a player that goes with its run under way raises `left`.
   RunEvents& runEvents();
   void endRun();
 

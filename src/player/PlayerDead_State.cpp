@@ -108,7 +108,8 @@ void PlayerDead_State::Exit() {
   player.animBool("isDead", false);
   if (player.AnimMan) player.AnimMan->ResetAll();
   if (Body* b = player.body()) b->isKinematic = false;
-  player.object().setPosition(respawnPoint(player.CheckPoint, player.checkpointPositions(), player.StartingPoint));
+  player.object().setPosition(
+      respawnPoint(player.CheckPoint, player.checkpointPositions(), player.StartingPoint));
   player.points->SetY(player);
   if (player.stats) player.stats->ResetStats();
   if (player.hUD) player.hUD->DeathReset();

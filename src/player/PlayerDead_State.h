@@ -4,8 +4,8 @@
 // debug panel. On entry it is frozen and made invulnerable, the death is reported to the achievements and the
 // leaderboard, the progression file is saved, a death sound plays and the shape breaks into its death pieces,
 // which fall apart physically. After kDelay seconds of game time a life is spent and the player respawns in
-// Idle at its last checkpoint (Exit), or, with no life left, the run ends: the run-end screens, a video ad when
-// the device is online, the game-over music, and the player's object switched off for good.
+// Idle at its last checkpoint (Exit), or, with no life left, the run ends: the run-end screens, a video ad
+// when the device is online, the game-over music, and the player's object switched off for good.
 #include <optional>
 #include <vector>
 
@@ -34,11 +34,11 @@ class PlayerDead_State : public IState {
   // The all-time points total to the leaderboard.
   void UpdateLeaderboards();
 
-  // Where the respawn puts the player: item checkPoint - 1 of the checkpoints' positions (CheckPoint counts the
-  // checkpoints passed from 1), at z 0. With no such item (no checkpoint passed since the start or the last
-  // loop, a number past the list, or a checkpoint whose section is no longer loaded) it is the run's starting
-  // point, so that a death during the opening or on a course without checkpoints still brings the shape back
-  // into play.
+  // Where the respawn puts the player: item checkPoint - 1 of the checkpoints' positions (CheckPoint counts
+  // the checkpoints passed from 1), at z 0. With no such item (no checkpoint passed since the start or the
+  // last loop, a number past the list, or a checkpoint whose section is no longer loaded) it is the run's
+  // starting point, so that a death during the opening or on a course without checkpoints still brings the
+  // shape back into play.
   static Vec3 respawnPoint(int checkPoint, const std::vector<std::optional<Vec3>>& checkpointLocs,
                            Vec3 startingPoint);
 

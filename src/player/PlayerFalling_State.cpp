@@ -24,7 +24,8 @@ void PlayerFalling_State::Execute() {
   if (player.keyDown(actions::Pause)) player.controller->Pause(false);
   steerFromKeys(player);
   VertTimer += e.time().delta();
-  if (player.keyDown(actions::Glitch) && player.stats && player.stats->Glitches >= 1 && VertTimer > kGlitchWait) {
+  if (player.keyDown(actions::Glitch) && player.stats && player.stats->Glitches >= 1 &&
+      VertTimer > kGlitchWait) {
     useGlitch(player);
     VertTimer = 0;
   }

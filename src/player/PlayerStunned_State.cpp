@@ -24,8 +24,9 @@ void PlayerStunned_State::Execute() {
     player.playEffect(6);
     player.EnterNewState(kFlying);
   }
-  // A glitch or a pause above has already left the stun, and its Exit hid the hint: the flight's entry has just
-  // zeroed the vertical speed, which must not bring back a prompt for a key that no longer does anything.
+  // A glitch or a pause above has already left the stun, and its Exit hid the hint: the flight's entry has
+  // just zeroed the vertical speed, which must not bring back a prompt for a key that no longer does
+  // anything.
   const float vy = player.velocity().y;
   const bool stillStunned = player.curState == kStunnedName;
   if (player.hUD) player.hUD->GlitchAnim(stillStunned && vy > -kHintSpeed && vy < kHintSpeed);

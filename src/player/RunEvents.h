@@ -8,7 +8,8 @@
 //   ended             the last death's wait is over, before the run-end screen (PlayerDead_State)
 //   left              the player goes with its scene while its run has not ended: the pause menu's main menu,
 //                     quitting, a replay's last frame (Player)
-//   kept              the run's recording is kept in the data folder, after its end or its leaving (RunRecorder);
+//   kept              the run's recording is kept in the data folder, after its end or its leaving
+//   (RunRecorder);
 //                     never for a replay played back
 // One per engine (engine.system<RunEvents>()). What listens for the engine's whole life (the lifetime
 // statistics, the daily board) registers with BF_RUN_LISTENER and is connected as the engine first makes it;

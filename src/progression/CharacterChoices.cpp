@@ -7,7 +7,9 @@
 
 namespace bf {
 
-CharacterChoices& CharacterChoices::of(Engine& engine) { return engine.statics<CharacterChoices>(); }
+CharacterChoices& CharacterChoices::of(Engine& engine) {
+  return engine.statics<CharacterChoices>();
+}
 
 nlohmann::json characterChoicesJson(const CharacterChoices& choices) {
   return recordJson(static_cast<const ChoiceData&>(choices));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The chosen character, carried from the menus into the game: one of the engine's game statics, so it outlives
-// scene changes. Every field starts at 0 or false; ChoiceSave's load and the character panel write it, the game
-// scene reads it. The values are held as the character choice record: its layout is the one list of the fields,
-// which the driver's "static:CharacterChoices" walks.
+// The chosen character, carried from the menus into the game: one of the engine's game statics, so it
+// outlives scene changes. Every field starts at 0 or false; ChoiceSave's load and the character panel write
+// it, the game scene reads it. The values are held as the character choice record: its layout is the one list
+// of the fields, which the driver's "static:CharacterChoices" walks.
 #include <nlohmann/json.hpp>
 
 #include "progression/ChoiceData.h"
@@ -13,7 +13,7 @@ namespace bf {
 class Engine;
 
 class CharacterChoices : public ChoiceData {
-public:
+ public:
   // The engine's own.
   static CharacterChoices& of(Engine& engine);
 };

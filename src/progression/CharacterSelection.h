@@ -2,8 +2,8 @@
 #pragma once
 // One selectable character: a button of the character panel carrying the character's attribute values, shown
 // in six labels (Speed, Control, ItemDraw, Bounciness, Breakability, Glitches). Its operations, bound to the
-// panel's character and material buttons, make the picks: each takes effect at once in CharacterChoices and is
-// saved to the character choice file.
+// panel's character and material buttons, make the picks: each takes effect at once in CharacterChoices and
+// is saved to the character choice file.
 #include <cstdint>
 #include <vector>
 

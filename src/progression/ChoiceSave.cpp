@@ -13,7 +13,8 @@ void ChoiceSave::SaveGame() {
 }
 
 void ChoiceSave::LoadGame() {
-  if (loadRecordInto(*this, SaveSystem::choicePath(engine()), &SaveSystem::LoadChoices)) SetCharacterChoices();
+  if (loadRecordInto(*this, SaveSystem::choicePath(engine()), &SaveSystem::LoadChoices))
+    SetCharacterChoices();
 }
 
 void ChoiceSave::SetCharacterChoices() {
@@ -23,7 +24,9 @@ void ChoiceSave::SetCharacterChoices() {
 void ChoiceSave::describe(Describe<ChoiceSave>& d) {
   using T = ChoiceSave;
   describeRecordFields<ChoiceData>(d);
-  d.op("SaveGame", &T::SaveGame).op("LoadGame", &T::LoadGame).op("SetCharacterChoices", &T::SetCharacterChoices);
+  d.op("SaveGame", &T::SaveGame)
+      .op("LoadGame", &T::LoadGame)
+      .op("SetCharacterChoices", &T::SetCharacterChoices);
 }
 
 BF_COMPONENT(ChoiceSave)

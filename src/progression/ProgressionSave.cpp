@@ -15,7 +15,9 @@ void ProgressionSave::LoadGame() {
   loadRecordInto(*this, SaveSystem::progressionPath(engine()), &SaveSystem::LoadProgression);
 }
 
-void ProgressionSave::DeleteFile() { SaveSystem::DeleteSavedData(engine()); }
+void ProgressionSave::DeleteFile() {
+  SaveSystem::DeleteSavedData(engine());
+}
 
 void ProgressionSave::describe(Describe<ProgressionSave>& d) {
   using T = ProgressionSave;

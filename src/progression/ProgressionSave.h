@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The live upgrade levels and banked points of a scene, and the operations that save them to and load them from
-// the progression file. Every field starts at 0 unless the scene sets it.
+// The live upgrade levels and banked points of a scene, and the operations that save them to and load them
+// from the progression file. Every field starts at 0 unless the scene sets it.
 #include <cstdint>
 #include <optional>
 
@@ -15,7 +15,7 @@ class Describe;
 
 // Its fields are the record's (Rockets adds to the player's glitches).
 class ProgressionSave : public Component, public ProgressionData {
-public:
+ public:
   std::optional<ProgressionData> data;  // the record last written or read through this store
 
   // Saves the fields, then reads the file back into `data`.

@@ -37,9 +37,9 @@ void ProgressionShopOption::onCreate() {
 
 void ProgressionShopOption::onFirstActivation() {
   if (PointCost.size() != size_t(MaxUpgrade) || UpgradeImages.size() != size_t(MaxUpgrade))
-    engine().log().warning("[shop] " + object().path() + ": MaxUpgrade " + std::to_string(MaxUpgrade) + " with " +
-                           std::to_string(PointCost.size()) + " prices and " + std::to_string(UpgradeImages.size()) +
-                           " level images");
+    engine().log().warning("[shop] " + object().path() + ": MaxUpgrade " + std::to_string(MaxUpgrade) +
+                           " with " + std::to_string(PointCost.size()) + " prices and " +
+                           std::to_string(UpgradeImages.size()) + " level images");
   SetUpgradeCount();
   if (!UpgradeImages.empty() && UpgradeImages[0])
     if (const Image* first = UpgradeImages[0]->getComponent<Image>()) UnPurchasedCol = first->color;
@@ -72,7 +72,8 @@ void ProgressionShopOption::IncreaseInquiry() {
   if (k + 1 < n) {
     offer(k, priceAt(k));
   } else if (k + 1 == n) {
-    // The last level is priced and painted by MaxUpgrade, which the scene keeps equal to the number of prices.
+    // The last level is priced and painted by MaxUpgrade, which the scene keeps equal to the number of
+    // prices.
     offer(MaxUpgrade - 1, priceAt(MaxUpgrade - 1));
   } else {
     play(kRefusedClip);
@@ -83,7 +84,8 @@ void ProgressionShopOption::IncreaseInquiry() {
 void ProgressionShopOption::offer(int index, std::optional<int32_t> price) {
   if (!price) {
     play(kRefusedClip);
-    engine().log().error("[shop] " + object().path() + " has no price for level " + std::to_string(index + 1));
+    engine().log().error("[shop] " + object().path() + " has no price for level " +
+                         std::to_string(index + 1));
     return;
   }
   if (*price <= balance()) {
@@ -170,8 +172,8 @@ void ProgressionShopOption::Upgrade() {
 
 void ProgressionShopOption::ResetProgression() {
   if (CurUpgrade < 1) return;
-  // Pending levels sit above the owned ones and were paid at those levels' prices: they are taken back first, so
-  // that a reset never keeps a level paid at one price that would later be bought or refunded at another.
+  // Pending levels sit above the owned ones and were paid at those levels' prices: they are taken back first,
+  // so that a reset never keeps a level paid at one price that would later be bought or refunded at another.
   while (Inquiry > 0) {
     balance() += priceAt(CurUpgrade + Inquiry - 1).value_or(0);
     Inquiry -= 1;
@@ -194,7 +196,8 @@ void ProgressionShopOption::UpdateMark() {
   const int n = int(PointCost.size()), k = CurUpgrade + Inquiry;
   // The same price IncreaseInquiry asks: the last level's is entry MaxUpgrade - 1.
   const int price = k + 1 < n ? k : MaxUpgrade - 1;
-  MarkButton->interactable = k < n && price >= 0 && price < n && PointCost[size_t(price)] <= Manager->TempUpgradePoints;
+  MarkButton->interactable =
+      k < n && price >= 0 && price < n && PointCost[size_t(price)] <= Manager->TempUpgradePoints;
 }
 
 void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {

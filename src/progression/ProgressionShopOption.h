@@ -5,9 +5,9 @@
 // other levels in three colours) and the price label. Levels are marked as pending one at a time, each paid
 // at once from the shop's balance, and taken back one at a time; the shop's buy-all makes them owned.
 //
-// k = CurUpgrade + Inquiry is the number of levels owned or pending. MaxUpgrade, the price list and the images
-// are meant to be equally long; where the scene makes them disagree, a level without a price cannot be added,
-// a level without an image shows nowhere, and the mismatch is reported once on first activation.
+// k = CurUpgrade + Inquiry is the number of levels owned or pending. MaxUpgrade, the price list and the
+// images are meant to be equally long; where the scene makes them disagree, a level without a price cannot be
+// added, a level without an image shows nowhere, and the mismatch is reported once on first activation.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,8 +31,8 @@ class ProgressionShopOption : public Component {
   static constexpr int kRefusedClip = 4;
 
   Ref<ProgressionShopManager> Manager;
-  int32_t Inquiry = 0;     // pending levels: paid from the balance, not yet owned
-  int32_t CurUpgrade = 0;  // owned levels, as the store holds them
+  int32_t Inquiry = 0;                     // pending levels: paid from the balance, not yet owned
+  int32_t CurUpgrade = 0;                  // owned levels, as the store holds them
   std::vector<Ref<Object>> UpgradeImages;  // one per level, lowest first
   Ref<Text> PointCostText;
   Color InquiryCol{1, 1, 1, 1};

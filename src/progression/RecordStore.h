@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A store is a component that holds a save record's fields by deriving from the record (ProgressionSave from
-// ProgressionData, ...), so the record's layout table (SaveLayout) is the one list of them: these register them as
-// the store's scene fields and copy a loaded record in. Adding a field to a record is its member and its line in
-// the table.
+// ProgressionData, ...), so the record's layout table (SaveLayout) is the one list of them: these register
+// them as the store's scene fields and copy a loaded record in. Adding a field to a record is its member and
+// its line in the table.
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,7 +14,8 @@
 
 namespace bf {
 
-// The record's fields under their file names, then "data" (the record last written or read through the store).
+// The record's fields under their file names, then "data" (the record last written or read through the
+// store).
 template <class R, class Store>
 void describeRecordFields(Describe<Store>& d) {
   static_assert(std::is_base_of_v<R, Store>);

@@ -9,11 +9,11 @@
 
 #include <fmt/core.h>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Format.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
 #include "progression/SaveClasses.h"
-#include "platform/core/AtomicFile.h"
 #include "progression/SettingsData.h"
 
 namespace bf {
@@ -57,9 +57,12 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
   for (size_t i = 0; i < members.size(); ++i) {
     std::string name(members[i].name);
     const SaveValue& v = rec->values[i];
-    if (auto* f = std::get_if<float>(&v)) fields[name] = floatJson(*f);
-    else if (auto* n = std::get_if<int32_t>(&v)) fields[name] = *n;
-    else fields[name] = std::get<bool>(v);
+    if (auto* f = std::get_if<float>(&v))
+      fields[name] = floatJson(*f);
+    else if (auto* n = std::get_if<int32_t>(&v))
+      fields[name] = *n;
+    else
+      fields[name] = std::get<bool>(v);
   }
   nlohmann::ordered_json j;
   j["class"] = std::string(rec->cls->name);
@@ -70,9 +73,12 @@ int dump(const std::string& file, std::ostream& out, std::ostream& err) {
 
 const char* kindOfValue(SaveType type) {
   switch (type) {
-    case SaveType::Int32: return "a whole number in the 32-bit range";
-    case SaveType::Single: return "a finite number";
-    case SaveType::Boolean: return "true or false";
+    case SaveType::Int32:
+      return "a whole number in the 32-bit range";
+    case SaveType::Single:
+      return "a finite number";
+    case SaveType::Boolean:
+      return "true or false";
   }
   return "";
 }
@@ -99,17 +105,21 @@ std::string parseValue(const SaveMember& m, std::string_view text, SaveValue& v)
         double d = 0;
         std::from_chars(first, last, d);
         return fmt::format("{} is {}", quoted,
-                           std::fabs(d) < 1 ? "too close to 0 for a 32-bit float: write 0, or a size of at least 1.2e-38"
-                                            : "too large for a 32-bit float, which holds at most about 3.4e38");
+                           std::fabs(d) < 1
+                               ? "too close to 0 for a 32-bit float: write 0, or a size of at least 1.2e-38"
+                               : "too large for a 32-bit float, which holds at most about 3.4e38");
       }
       if (!std::isfinite(f)) return notOfKind;
       v = f;
       return rangeProblem(m, f);
     }
     case SaveType::Boolean:
-      if (text == "true" || text == "1") v = true;
-      else if (text == "false" || text == "0") v = false;
-      else return notOfKind;
+      if (text == "true" || text == "1")
+        v = true;
+      else if (text == "false" || text == "0")
+        v = false;
+      else
+        return notOfKind;
       return {};
   }
   return notOfKind;
@@ -140,12 +150,15 @@ int write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
   }
   const SaveClass* cls = nullptr;
-  if (kind == "progression") cls = &saveClassOf<ProgressionData>();
-  else if (kind == "choice") cls = &saveClassOf<ChoiceData>();
-  else if (kind == "settings") cls = &saveClassOf<SettingsData>();
+  if (kind == "progression")
+    cls = &saveClassOf<ProgressionData>();
+  else if (kind == "choice")
+    cls = &saveClassOf<ChoiceData>();
+  else if (kind == "settings")
+    cls = &saveClassOf<SettingsData>();
   if (!cls) {
-    err << "bitfall save: --kind must be progression, choice or settings" << (kind.empty() ? "" : ", not \"" + kind + "\"")
-        << "\n";
+    err << "bitfall save: --kind must be progression, choice or settings"
+        << (kind.empty() ? "" : ", not \"" + kind + "\"") << "\n";
     return 2;
   }
 
@@ -154,9 +167,15 @@ int write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   std::array<bool, kMaxSaveMembers> given{};
   for (size_t i = 0; i < members.size(); ++i) {
     switch (members[i].type) {
-      case SaveType::Int32: values[i] = int32_t(0); break;
-      case SaveType::Single: values[i] = 0.0f; break;
-      case SaveType::Boolean: values[i] = false; break;
+      case SaveType::Int32:
+        values[i] = int32_t(0);
+        break;
+      case SaveType::Single:
+        values[i] = 0.0f;
+        break;
+      case SaveType::Boolean:
+        values[i] = false;
+        break;
     }
   }
   for (const std::string& a : assignments) {
@@ -176,9 +195,11 @@ int write(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       return 2;
     }
     given[index] = true;
-    if (std::string why = parseValue(members[index], std::string_view(a).substr(eq + 1), values[index]); !why.empty()) {
+    if (std::string why = parseValue(members[index], std::string_view(a).substr(eq + 1), values[index]);
+        !why.empty()) {
       // A range problem names the field itself.
-      err << "bitfall save: " << (why.starts_with("the value of") ? why : "the value of " + name + " " + why) << "\n";
+      err << "bitfall save: " << (why.starts_with("the value of") ? why : "the value of " + name + " " + why)
+          << "\n";
       return 2;
     }
   }

@@ -38,12 +38,13 @@ void putString(ByteWriter& w, std::string_view s) {
 
 }  // namespace
 
-
 std::string rangeProblem(const SaveMember& m, double value) {
   if (value >= m.range.low && value <= m.range.high) return {};
-  auto shown = [&](double v) { return m.type == SaveType::Int32 ? std::to_string(int64_t(v)) : formatFloat(float(v)); };
-  return "the value of " + std::string(m.name) + " is " + shown(value) + "; it must be from " + shown(m.range.low) +
-         " to " + shown(m.range.high);
+  auto shown = [&](double v) {
+    return m.type == SaveType::Int32 ? std::to_string(int64_t(v)) : formatFloat(float(v));
+  };
+  return "the value of " + std::string(m.name) + " is " + shown(value) + "; it must be from " +
+         shown(m.range.low) + " to " + shown(m.range.high);
 }
 
 namespace {
@@ -60,15 +61,18 @@ class Reader : public ByteReader {
     for (int group = 0;; ++group) {
       uint8_t b;
       if (!get(b, piece)) return false;
-      if (group == 4 && b > 0x07) return failAt(start, std::string("the length of the ") + piece + " is not a valid length");
+      if (group == 4 && b > 0x07)
+        return failAt(start, std::string("the length of the ") + piece + " is not a valid length");
       length |= uint32_t(b & 0x7f) << (7 * group);
       if (!(b & 0x80)) {
-        if (group > 0 && b == 0) return failAt(start, std::string("the length of the ") + piece + " has needless groups");
+        if (group > 0 && b == 0)
+          return failAt(start, std::string("the length of the ") + piece + " has needless groups");
         break;
       }
     }
     if (length > remaining())
-      return failAt(start, std::string("the ") + piece + " is " + std::to_string(length) + " bytes long, past the end of the file");
+      return failAt(start, std::string("the ") + piece + " is " + std::to_string(length) +
+                               " bytes long, past the end of the file");
     return getBytes(length, s, piece);
   }
 
@@ -77,7 +81,8 @@ class Reader : public ByteReader {
     uint8_t v;
     if (!get(v, piece)) return false;
     if (v != want)
-      return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
+      return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " +
+                            std::to_string(want));
     return true;
   }
   bool expectI32(const char* piece, int32_t want) {
@@ -85,34 +90,60 @@ class Reader : public ByteReader {
     int32_t v;
     if (!get(v, piece)) return false;
     if (v != want)
-      return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " + std::to_string(want));
+      return failAt(at, std::string("the ") + piece + " is " + std::to_string(v) + ", expected " +
+                            std::to_string(want));
     return true;
   }
   bool expectString(const char* piece, std::string_view want) {
     size_t at = pos();
     std::string_view s;
     if (!string(piece, s)) return false;
-    if (s != want) return failAt(at, std::string("the ") + piece + " is \"" + shownText(s) + "\", expected \"" + std::string(want) + "\"");
+    if (s != want)
+      return failAt(at, std::string("the ") + piece + " is \"" + shownText(s) + "\", expected \"" +
+                            std::string(want) + "\"");
     return true;
   }
 };
 
 // Primitive type codes of the format that the game's own classes do not use.
 enum class OtherType : uint8_t {
-  Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int64 = 9, SByte = 10, TimeSpan = 12, DateTime = 13,
-  UInt16 = 14, UInt32 = 15, UInt64 = 16
+  Byte = 2,
+  Char = 3,
+  Decimal = 5,
+  Double = 6,
+  Int16 = 7,
+  Int64 = 9,
+  SByte = 10,
+  TimeSpan = 12,
+  DateTime = 13,
+  UInt16 = 14,
+  UInt32 = 15,
+  UInt64 = 16
 };
 
-// Bytes of a value of a fixed size for primitive type `t`; 0 for the two of varying size (Char, Decimal) and for
-// codes that are no type of value.
+// Bytes of a value of a fixed size for primitive type `t`; 0 for the two of varying size (Char, Decimal) and
+// for codes that are no type of value.
 size_t fixedSizeOf(uint8_t t) {
   switch (t) {
-    case uint8_t(SaveType::Boolean): case uint8_t(OtherType::Byte): case uint8_t(OtherType::SByte): return 1;
-    case uint8_t(OtherType::Int16): case uint8_t(OtherType::UInt16): return 2;
-    case uint8_t(SaveType::Int32): case uint8_t(SaveType::Single): case uint8_t(OtherType::UInt32): return 4;
-    case uint8_t(OtherType::Double): case uint8_t(OtherType::Int64): case uint8_t(OtherType::TimeSpan):
-    case uint8_t(OtherType::DateTime): case uint8_t(OtherType::UInt64): return 8;
-    default: return 0;
+    case uint8_t(SaveType::Boolean):
+    case uint8_t(OtherType::Byte):
+    case uint8_t(OtherType::SByte):
+      return 1;
+    case uint8_t(OtherType::Int16):
+    case uint8_t(OtherType::UInt16):
+      return 2;
+    case uint8_t(SaveType::Int32):
+    case uint8_t(SaveType::Single):
+    case uint8_t(OtherType::UInt32):
+      return 4;
+    case uint8_t(OtherType::Double):
+    case uint8_t(OtherType::Int64):
+    case uint8_t(OtherType::TimeSpan):
+    case uint8_t(OtherType::DateTime):
+    case uint8_t(OtherType::UInt64):
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -156,8 +187,8 @@ void skipValue(Reader& r, uint8_t t) {
 }
 
 // The rest of a class record whose class is none the reader was given: the game takes nothing from it, but it
-// must still be a whole record of plain values (every class a save file holds has only those) to be told apart
-// from a damaged file.
+// must still be a whole record of plain values (every class a save file holds has only those) to be told
+// apart from a damaged file.
 void skipOtherClassMembers(Reader& r) {
   const size_t countAt = r.pos();
   int32_t count = 0;
@@ -301,7 +332,8 @@ Result<SaveRecord> decodeSaveRecord(std::span<const uint8_t> bytes, std::span<co
         size_t at = r.pos();
         uint8_t v = 0;
         if (r.get(v, "values") && v > 1)
-          r.failAt(at, "the value of " + std::string(members[i].name) + " is " + std::to_string(v) + ", not 0 or 1");
+          r.failAt(at, "the value of " + std::string(members[i].name) + " is " + std::to_string(v) +
+                           ", not 0 or 1");
         rec.values[i] = v == 1;
         break;
       }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Binds a record type to its class in a save file. Each record specialises SaveLayout with its class name and its
-// fields in file order (name and member), and the templates below turn records into file values and back, so the
-// order of the fields is written down once.
+// Binds a record type to its class in a save file. Each record specialises SaveLayout with its class name and
+// its fields in file order (name and member), and the templates below turn records into file values and back,
+// so the order of the fields is written down once.
 #include <array>
 #include <cassert>
 #include <cstdint>

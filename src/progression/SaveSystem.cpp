@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progression/SaveSystem.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "progression/ChoiceSave.h"
 #include "progression/GameSettings.h"
 #include "progression/ProgressionSave.h"
 #include "progression/SaveClasses.h"
-#include "platform/core/AtomicFile.h"
 
 namespace bf {
 
@@ -60,10 +60,18 @@ std::optional<R> loadRecord(Engine& engine, const std::string& path, std::string
 
 }  // namespace
 
-std::string SaveSystem::folderPath(Engine& engine) { return engine.app().dataFolder() + kFolder; }
-std::string SaveSystem::progressionPath(Engine& engine) { return engine.app().dataFolder() + kProgressionFile; }
-std::string SaveSystem::choicePath(Engine& engine) { return engine.app().dataFolder() + kChoiceFile; }
-std::string SaveSystem::settingsPath(Engine& engine) { return engine.app().dataFolder() + kSettingsFile; }
+std::string SaveSystem::folderPath(Engine& engine) {
+  return engine.app().dataFolder() + kFolder;
+}
+std::string SaveSystem::progressionPath(Engine& engine) {
+  return engine.app().dataFolder() + kProgressionFile;
+}
+std::string SaveSystem::choicePath(Engine& engine) {
+  return engine.app().dataFolder() + kChoiceFile;
+}
+std::string SaveSystem::settingsPath(Engine& engine) {
+  return engine.app().dataFolder() + kSettingsFile;
+}
 
 bool SaveSystem::fileExists(const std::string& path) {
   struct stat st {};
@@ -82,11 +90,13 @@ struct MissingSaves : System {
 }  // namespace
 
 void SaveSystem::reportMissing(Engine& engine, const std::string& path) {
-  if (engine.system<MissingSaves>().told.insert(path).second) engine.log().info("Save file not found in " + path);
+  if (engine.system<MissingSaves>().told.insert(path).second)
+    engine.log().info("Save file not found in " + path);
 }
 
 bool SaveSystem::SaveProgression(Engine& engine, const ProgressionSave& progression) {
-  return saveRecord(engine, ProgressionData(progression), progressionPath(engine), "Progression Data has been Saved!");
+  return saveRecord(engine, ProgressionData(progression), progressionPath(engine),
+                    "Progression Data has been Saved!");
 }
 
 bool SaveSystem::SaveChoices(Engine& engine, const ChoiceSave& choice) {

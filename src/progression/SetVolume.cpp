@@ -11,7 +11,9 @@
 
 namespace bf {
 
-float SetVolume::decibels(float v) { return std::log10(v) * 20.0f; }
+float SetVolume::decibels(float v) {
+  return std::log10(v) * 20.0f;
+}
 
 void SetVolume::onCreate() {
   settings = engine().findFirst<GameSettings>(true);
@@ -34,8 +36,8 @@ void SetVolume::onFirstActivation() {
   SetStartVolume();
 }
 
-// With nothing stored the store would hold zeros, and the next save would silence every slider the player left
-// alone: it takes what the sliders show instead.
+// With nothing stored the store would hold zeros, and the next save would silence every slider the player
+// left alone: it takes what the sliders show instead.
 void SetVolume::keepSliderValues() {
   if (!settings) return;
   if (MasterSlider) settings->MasterVol = MasterSlider->value();
@@ -55,9 +57,15 @@ void SetVolume::SetStartVolume() {
   engine().log().info("Set Volumes");
 }
 
-void SetVolume::SetMaster() { apply("MasterVol", MasterSlider, &GameSettings::MasterVol); }
-void SetVolume::SetSFX() { apply("SFXVol", SFXSlider, &GameSettings::SoundFXVol); }
-void SetVolume::SetBackground() { apply("BackgroundVol", BackSlider, &GameSettings::MusicVol); }
+void SetVolume::SetMaster() {
+  apply("MasterVol", MasterSlider, &GameSettings::MasterVol);
+}
+void SetVolume::SetSFX() {
+  apply("SFXVol", SFXSlider, &GameSettings::SoundFXVol);
+}
+void SetVolume::SetBackground() {
+  apply("BackgroundVol", BackSlider, &GameSettings::MusicVol);
+}
 
 void SetVolume::apply(const char* parameter, const Ref<Slider>& slider, float GameSettings::*stored) {
   if (!slider) throwEmptyRef("Slider");

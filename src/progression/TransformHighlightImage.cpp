@@ -31,8 +31,8 @@ void TransformHighlightImage::MoveMImage() {
   moveTo(MImage, MTransforms, MIndex, "MTransforms");
 }
 
-void TransformHighlightImage::moveTo(const Ref<Object>& marker, const std::vector<Ref<Object>>& places, int index,
-                                     const char* list) {
+void TransformHighlightImage::moveTo(const Ref<Object>& marker, const std::vector<Ref<Object>>& places,
+                                     int index, const char* list) {
   if (index < 0 || size_t(index) >= places.size() || !places[size_t(index)]) {
     engine().log().error("[characters] " + object().path() + ": " + list + " has no place " +
                          std::to_string(index));

@@ -2,8 +2,8 @@
 #pragma once
 // The daily run: one course a day, the same for every player. While a daily run is under way, each scene
 // change (the play scene itself, then every course section it loads or lets go) seeds the engine's course
-// random source from the day's seed at the end of the frame it was asked in, after the frame's last draw and before
-// the new scene's first activations make theirs: the random sets, chance objects and spawners of every
+// random source from the day's seed at the end of the frame it was asked in, after the frame's last draw and
+// before the new scene's first activations make theirs: the random sets, chance objects and spawners of every
 // section draw the same that day whatever happened earlier in the run, and a retry that day meets the same
 // course. The day is the UTC date, so that players everywhere share it; it is fixed when the run starts, so
 // a run across midnight keeps its day.

@@ -40,7 +40,9 @@ RunRecorder* DeathReplay::watchable() {
   return recorder;
 }
 
-void DeathReplay::Offer() { watchable(); }
+void DeathReplay::Offer() {
+  watchable();
+}
 
 void DeathReplay::onCreate() {
   // After the recorder in the scene, so the run's recording has ended when this hears of it.

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Format.h"
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
-#include "platform/core/Format.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
 #include "run/DailyRun.h"
@@ -19,8 +19,8 @@ namespace bf {
 
 namespace {
 
-// The chosen character the run was played with; a recording without one keeps the engine's as it stands, and so
-// does one with a value the character file could not hold (ChoiceData.h), checked before any is taken.
+// The chosen character the run was played with; a recording without one keeps the engine's as it stands, and
+// so does one with a value the character file could not hold (ChoiceData.h), checked before any is taken.
 Status restoreChoices(Engine& engine, const InputRecording& r) {
   if (r.value("choices").empty()) return {};
   nlohmann::json choices = nlohmann::json::parse(r.value("choices"), nullptr, false);
@@ -50,7 +50,8 @@ Status restoreDay(Engine& engine, const InputRecording& r) {
   std::chrono::year_month_day date{};
   if (std::sscanf(day.c_str(), "%d-%u-%u%c", &y, &m, &d, &tail) == 3)
     date = std::chrono::year_month_day{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
-  if (!date.ok() || DailyRun::keyFor(date) != day) return Status::fail("its daily run's day \"" + day + "\" is damaged");
+  if (!date.ok() || DailyRun::keyFor(date) != day)
+    return Status::fail("its daily run's day \"" + day + "\" is damaged");
   auto& daily = engine.system<DailyRun>();
   daily.setToday([date] { return date; });
   daily.start();
@@ -63,7 +64,8 @@ Status startReplay(Engine& engine, const InputRecording& r) {
   Status s = RunRecorder::restoreSaves(engine, r);
   if (!s) return Status::fail("its save files cannot be set up: " + s.error());
   const std::string scene = r.value("scene").empty() ? "Play" : r.value("scene");
-  if (!engine.sceneExists(scene)) return Status::fail("it was played on \"" + scene + "\", which this game has not");
+  if (!engine.sceneExists(scene))
+    return Status::fail("it was played on \"" + scene + "\", which this game has not");
   if (s = restoreChoices(engine, r); !s) return s;
   if (s = restoreDay(engine, r); !s) return s;
   engine.system<InputReplay>().play(r);

@@ -13,7 +13,7 @@ namespace bf {
 namespace {
 
 class Fnv {
-public:
+ public:
   void bytes(const void* p, size_t n) {
     for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
   }

@@ -9,17 +9,17 @@
 #include <string_view>
 
 #include "attributes/PointsSystem.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/BuildInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
+#include "player/RunEvents.h"
 #include "player/StateNames.h"
 #include "progression/CharacterChoices.h"
-#include "run/RunFingerprint.h"
-#include "platform/core/AtomicFile.h"
 #include "progression/SaveSystem.h"
-#include "player/RunEvents.h"
 #include "run/DailyRun.h"
+#include "run/RunFingerprint.h"
 
 namespace bf {
 namespace {
@@ -29,8 +29,8 @@ struct SaveEntry {
   const char* value;
   std::string (*path)(Engine&);
 };
-const std::array<SaveEntry, 2> kSaves{{{"prog.data", &SaveSystem::progressionPath},
-                                       {"char.data", &SaveSystem::choicePath}}};
+const std::array<SaveEntry, 2> kSaves{
+    {{"prog.data", &SaveSystem::progressionPath}, {"char.data", &SaveSystem::choicePath}}};
 
 std::string hexOf(const uint8_t* p, size_t n) {
   static const char digits[] = "0123456789abcdef";
@@ -40,7 +40,9 @@ std::string hexOf(const uint8_t* p, size_t n) {
 }
 
 bool bytesOfHex(const std::string& s, std::vector<uint8_t>& out) {
-  auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+  auto nibble = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
   if (s.size() % 2) return false;
   for (size_t i = 0; i < s.size(); i += 2) {
     int hi = nibble(s[i]), lo = nibble(s[i + 1]);
@@ -50,8 +52,8 @@ bool bytesOfHex(const std::string& s, std::vector<uint8_t>& out) {
   return true;
 }
 
-// Run files are "run-" and a number of six to nine digits, ".bfr"; anything else in the folder is not the game's
-// and is left alone.
+// Run files are "run-" and a number of six to nine digits, ".bfr"; anything else in the folder is not the
+// game's and is left alone.
 constexpr uint64_t kLastRunNumber = 999'999'999;
 
 std::string runFileName(uint64_t n) {
@@ -70,8 +72,8 @@ std::vector<uint64_t> keptRunNumbers(const std::string& folder) {
     const std::string_view digits = std::string_view(name).substr(4, name.size() - 8);
     uint64_t n = 0;
     auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (err == std::errc() && end == digits.data() + digits.size() && digits.size() >= 6 && digits.size() <= 9 &&
-        runFileName(n) == name)
+    if (err == std::errc() && end == digits.data() + digits.size() && digits.size() >= 6 &&
+        digits.size() <= 9 && runFileName(n) == name)
       out.push_back(n);
   }
   std::sort(out.begin(), out.end());
@@ -88,13 +90,16 @@ int scoreOf(const InputRecording& r) {
 
 }  // namespace
 
-std::string RunRecorder::folderPath(Engine& engine) { return engine.app().dataFolder() + "/Replays"; }
+std::string RunRecorder::folderPath(Engine& engine) {
+  return engine.app().dataFolder() + "/Replays";
+}
 
 Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
   for (const SaveEntry& e : kSaves) {
     if (!r.values.count(e.value)) continue;
     std::vector<uint8_t> bytes;
-    if (!bytesOfHex(r.value(e.value), bytes)) return Status::fail(std::string("its ") + e.value + " is damaged");
+    if (!bytesOfHex(r.value(e.value), bytes))
+      return Status::fail(std::string("its ") + e.value + " is damaged");
     Status s = ensureFolder(SaveSystem::folderPath(engine));
     if (s) s = replaceFile(e.path(engine), bytes);
     if (!s) return s;
@@ -120,15 +125,16 @@ void RunRecorder::onCreate() {
   replay.stopPlaying();
   uint64_t seed = engine().courseRandom().nextSeed();
   engine().seedRandom(seed);
-  // The chosen character as the run takes it (the menus may have changed it since its file was written), and the
-  // day of a daily run, whose course draws come from the day.
-  // The build and the assets it is played with, so that a replay elsewhere (the services server) can tell
-  // whether it plays the same game.
-  std::map<std::string, std::string> values{{"scene", engine().activeScene() ? engine().activeScene()->name : ""},
-                                            {"choices", characterChoicesJson(CharacterChoices::of(engine())).dump()},
-                                            {"build", buildId()},
-                                            {"assets", assetsContentHash(engine().assetsDir())}};
-  if (DailyRun* daily = engine().findSystem<DailyRun>(); daily && daily->active()) values["daily"] = daily->dayKey();
+  // The chosen character as the run takes it (the menus may have changed it since its file was written), and
+  // the day of a daily run, whose course draws come from the day. The build and the assets it is played with,
+  // so that a replay elsewhere (the services server) can tell whether it plays the same game.
+  std::map<std::string, std::string> values{
+      {"scene", engine().activeScene() ? engine().activeScene()->name : ""},
+      {"choices", characterChoicesJson(CharacterChoices::of(engine())).dump()},
+      {"build", buildId()},
+      {"assets", assetsContentHash(engine().assetsDir())}};
+  if (DailyRun* daily = engine().findSystem<DailyRun>(); daily && daily->active())
+    values["daily"] = daily->dayKey();
   for (const SaveEntry& e : kSaves) {
     std::array<uint8_t, 4096> buffer;
     auto n = readSmallFile(e.path(engine()), buffer);
@@ -192,9 +198,13 @@ std::optional<RunRecorder::FinalStretch> RunRecorder::finalStretch(double second
   return s;
 }
 
-void RunRecorder::EndRun() { finish(endNow()); }
+void RunRecorder::EndRun() {
+  finish(endNow());
+}
 
-void RunRecorder::LeaveRun() { finish(lastFrameEnd_); }
+void RunRecorder::LeaveRun() {
+  finish(lastFrameEnd_);
+}
 
 void RunRecorder::finish(std::map<std::string, std::string> end) {
   auto* replay = engine().findSystem<InputReplay>();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lifetime statistics' side of a run (services/LifetimeStats.h names them): each death adds what the life
-// did (the Player's LifeTally and its run counters), each run end counts the run and keeps the best run, and a
-// run left before its end counts as a run with its last life's distance, time, breakables, glitches,
+// did (the Player's LifeTally and its run counters), each run end counts the run and keeps the best run, and
+// a run left before its end counts as a run with its last life's distance, time, breakables, glitches,
 // checkpoints and loops, but not as a death, nor its points, which only a death banks. Each change is one
 // transaction of the local services' store, so a crash leaves all of it or none.
 #include <cmath>
@@ -47,7 +47,8 @@ void listen(Engine& engine, RunEvents& events) {
   (void)events.ended.connect([&engine](Player& player) {
     save(engine, {{S::kRuns, 1}, {S::kBestRun, player.points->PointsEarnedThisRun, true}});
     // The player's own recent runs are theirs to see; a leaderboard keeps only their best.
-    if (ServiceStore* store = localServiceStore(engine)) (void)store->addRecentRun(player.points->PointsEarnedThisRun);
+    if (ServiceStore* store = localServiceStore(engine))
+      (void)store->addRecentRun(player.points->PointsEarnedThisRun);
   });
   (void)events.left.connect([&engine](Player& player) {
     save(engine, lifeChanges(player, {S::kRuns, 1}));

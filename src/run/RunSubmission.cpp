@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every run kept is sent to the services server when the game plays online: the server ranks only runs it has
-// replayed, and it follows the points each one banked to check the upgrades the next one starts with, so a run
-// left before its end goes too. The online client queues it first (OnlineGameServices.h): nothing is lost to
-// a server that is down or a game that is killed.
+// replayed, and it follows the points each one banked to check the upgrades the next one starts with, so a
+// run left before its end goes too. The online client queues it first (OnlineGameServices.h): nothing is lost
+// to a server that is down or a game that is killed.
 #include <string>
 
 #include "platform/core/InputRecording.h"

@@ -14,7 +14,9 @@ constexpr float kLetterWait = 0.1f, kSentenceWait = 0.1f;
 constexpr int kFavoured = 3;  // entries 0 to 3 are drawn more often
 }  // namespace
 
-void CommandConsole_Anim::onCreate() { anim = object().getComponent<Animator>(); }
+void CommandConsole_Anim::onCreate() {
+  anim = object().getComponent<Animator>();
+}
 
 void CommandConsole_Anim::onFirstActivation() {
   if (anim) anim->SetBoolParameter("Change", false);
@@ -22,14 +24,18 @@ void CommandConsole_Anim::onFirstActivation() {
   startSequence(sequence(sentences.at(size_t(sentenceIndex))));
 }
 
-int CommandConsole_Anim::draw() { return engine().cosmeticRandom().range(0, int(sentences.size())); }
+int CommandConsole_Anim::draw() {
+  return engine().cosmeticRandom().range(0, int(sentences.size()));
+}
 
 int CommandConsole_Anim::indexDraw() {
   int i = draw();
   return i > kFavoured ? draw() : i;
 }
 
-void CommandConsole_Anim::TypeSentence(const std::string& sentence) { startSequence(sequence(toU16(sentence))); }
+void CommandConsole_Anim::TypeSentence(const std::string& sentence) {
+  startSequence(sequence(toU16(sentence)));
+}
 
 Sequence CommandConsole_Anim::sequence(std::u16string text) {
   dialogueText->SetText(u"");
@@ -59,7 +65,9 @@ void CommandConsole_Anim::NextSentence() {
   sentenceIndex = indexDraw();
 }
 
-void CommandConsole_Anim::ChangeAnims() { anim->SetBoolParameter("Change", true); }
+void CommandConsole_Anim::ChangeAnims() {
+  anim->SetBoolParameter("Change", true);
+}
 
 void CommandConsole_Anim::describe(Describe<CommandConsole_Anim>& d) {
   d.field("dialogueText", &CommandConsole_Anim::dialogueText)

@@ -20,7 +20,7 @@ class Text;
 class CommandConsole_Anim : public Component {
  public:
   Ref<Text> dialogueText;
-  Ref<Animator> anim;  // the animator on this object, from creation on
+  Ref<Animator> anim;                     // the animator on this object, from creation on
   std::vector<std::u16string> sentences;  // at least one
   int sentenceIndex = 0;
 

@@ -91,7 +91,8 @@ void DeathMenu::UpdateUI() {
 void DeathMenu::WatchAd() {
   PointsSystem* p = runPoints();
   if (!p || !save) {
-    engine().log().warning("[screens] the end-of-run menu has no run to pay out: it opens with the last death");
+    engine().log().warning(
+        "[screens] the end-of-run menu has no run to pay out: it opens with the last death");
     return;
   }
   p->Add(p->PointsEarnedThisRun);

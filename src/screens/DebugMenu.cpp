@@ -72,13 +72,27 @@ void DebugMenu::SetStats() {
   const int n = *typed;
   PlayerStats& s = *player->stats;
   switch (StatType->value()) {
-    case 0: s.Bounciness = n; break;
-    case 1: s.Breakability = n; break;
-    case 2: setSpeed(n); break;
-    case 3: s.Control = float(n); break;
-    case 4: setGlitches(n); break;
-    case 5: s.ItemDraw = float(n); break;
-    case 6: s.Lives = n; break;
+    case 0:
+      s.Bounciness = n;
+      break;
+    case 1:
+      s.Breakability = n;
+      break;
+    case 2:
+      setSpeed(n);
+      break;
+    case 3:
+      s.Control = float(n);
+      break;
+    case 4:
+      setGlitches(n);
+      break;
+    case 5:
+      s.ItemDraw = float(n);
+      break;
+    case 6:
+      s.Lives = n;
+      break;
     case 7:
       s.Bounciness = n;
       s.Breakability = n;
@@ -88,10 +102,18 @@ void DebugMenu::SetStats() {
       s.ItemDraw = float(n);
       s.Lives = n;
       break;
-    case 8: s.Shields = n; break;
-    case 9: player->points->Add(n); break;
-    case 10: player->points->Lose(n); break;
-    case 11: s.ScoreMult = float(n); break;
+    case 8:
+      s.Shields = n;
+      break;
+    case 9:
+      player->points->Add(n);
+      break;
+    case 10:
+      player->points->Lose(n);
+      break;
+    case 11:
+      s.ScoreMult = float(n);
+      break;
     default:
       engine().log().error("Type: " + StatType->object().name() + " (Dropdown) does not exist");
       break;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The in-game debug panel of the play scene: the player's live attributes in nine labels, a typed whole number
-// applied to the attribute chosen in a dropdown (or to the points bank), a ghost mode in which the player's
-// collider is off so that it passes through everything, and a kill button. The panel hides itself on first
-// activation; DebugPanelOpener shows it. Its operations are bound to the panel's controls.
+// The in-game debug panel of the play scene: the player's live attributes in nine labels, a typed whole
+// number applied to the attribute chosen in a dropdown (or to the points bank), a ghost mode in which the
+// player's collider is off so that it passes through everything, and a kill button. The panel hides itself on
+// first activation; DebugPanelOpener shows it. Its operations are bound to the panel's controls.
 //
 // Dropdown indices (StatType): 0 Bounciness, 1 Breakability, 2 Speed (MaxSpeed follows as Speed + 10),
 // 3 Control, 4 Glitches (the display's glitch button follows), 5 ItemDraw, 6 Lives, 7 all seven of these,
 // 8 Shields, 9 points added to the bank, 10 points taken from it, 11 ScoreMult.
-// Labels (StatValues): Bounciness, Breakability, Speed, Control, Glitches, ItemDraw, Lives, Shields, ScoreMult.
+// Labels (StatValues): Bounciness, Breakability, Speed, Control, Glitches, ItemDraw, Lives, Shields,
+// ScoreMult.
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ class Text;
 class DebugMenu : public Component {
  public:
   Ref<Dropdown> StatType;
-  Ref<Text> ChangeStatValue;         // the input field's text
+  Ref<Text> ChangeStatValue;          // the input field's text
   std::vector<Ref<Text>> StatValues;  // the nine value labels
 
   // Applies the typed number to the chosen attribute, then refreshes the labels. A text that is not a whole

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Opens and closes the debug panel with the debug key (F1, or the backquote key on the desktop), only when the
-// game runs with --debug: a player never meets the panel by accident. Opening refreshes the panel's labels.
-// On an object that stays active (the debug canvas), with the panel below it.
+// Opens and closes the debug panel with the debug key (F1, or the backquote key on the desktop), only when
+// the game runs with --debug: a player never meets the panel by accident. Opening refreshes the panel's
+// labels. On an object that stays active (the debug canvas), with the panel below it.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

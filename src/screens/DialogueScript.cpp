@@ -13,9 +13,13 @@ namespace {
 constexpr float kLetterWait = 0.1f, kSentenceWait = 1.0f, kResponseWait = 2.5f;
 constexpr int kLastEntry = 3;
 
-int advanced(int index) { return index + 1 > kLastEntry ? 0 : index + 1; }
+int advanced(int index) {
+  return index + 1 > kLastEntry ? 0 : index + 1;
+}
 
-void append(const Ref<Text>& label, char16_t letter) { label->SetText(label->text + letter); }
+void append(const Ref<Text>& label, char16_t letter) {
+  label->SetText(label->text + letter);
+}
 
 }  // namespace
 
@@ -24,8 +28,12 @@ void DialogueScript::onFirstActivation() {
   startSequence(responseSequence(Responses.at(size_t(ResponseIndex))));
 }
 
-void DialogueScript::TypeSentence(const std::string& sentence) { startSequence(sentenceSequence(toU16(sentence))); }
-void DialogueScript::TypeResponses(const std::string& response) { startSequence(responseSequence(toU16(response))); }
+void DialogueScript::TypeSentence(const std::string& sentence) {
+  startSequence(sentenceSequence(toU16(sentence)));
+}
+void DialogueScript::TypeResponses(const std::string& response) {
+  startSequence(responseSequence(toU16(response)));
+}
 
 void DialogueScript::setSentenceLabels(const std::u16string& text) {
   dialogueText->SetText(text);

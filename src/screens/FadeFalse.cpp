@@ -6,9 +6,13 @@
 
 namespace bf {
 
-void FadeFalse::onCreate() { anim = object().getComponent<Animator>(); }
+void FadeFalse::onCreate() {
+  anim = object().getComponent<Animator>();
+}
 
-void FadeFalse::fadefalse() { anim->SetBoolParameter("isFading", false); }
+void FadeFalse::fadefalse() {
+  anim->SetBoolParameter("isFading", false);
+}
 
 void FadeFalse::describe(Describe<FadeFalse>& d) {
   d.field("anim", &FadeFalse::anim);

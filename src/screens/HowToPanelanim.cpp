@@ -6,7 +6,9 @@
 
 namespace bf {
 
-void HowToPanelanim::onCreate() { anim = object().getComponent<Animator>(); }
+void HowToPanelanim::onCreate() {
+  anim = object().getComponent<Animator>();
+}
 
 void HowToPanelanim::turn(int by) {
   panelIndex += by;
@@ -14,8 +16,12 @@ void HowToPanelanim::turn(int by) {
   anim->SetIntParameter("Index", panelIndex);
 }
 
-void HowToPanelanim::IncreaseInt() { turn(1); }
-void HowToPanelanim::DecreaseInt() { turn(-1); }
+void HowToPanelanim::IncreaseInt() {
+  turn(1);
+}
+void HowToPanelanim::DecreaseInt() {
+  turn(-1);
+}
 
 void HowToPanelanim::describe(Describe<HowToPanelanim>& d) {
   d.field("anim", &HowToPanelanim::anim)

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kSwapFrames = 120;
 
-void show(const std::vector<Ref<Object>>& row, int index, bool on) { row.at(size_t(index))->setActive(on); }
+void show(const std::vector<Ref<Object>>& row, int index, bool on) {
+  row.at(size_t(index))->setActive(on);
+}
 
 }  // namespace
 

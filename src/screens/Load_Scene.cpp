@@ -5,9 +5,13 @@
 
 namespace bf {
 
-void Load_Scene::LoadGame(int SceneIndex) { engine().loadScene(SceneIndex); }
+void Load_Scene::LoadGame(int SceneIndex) {
+  engine().loadScene(SceneIndex);
+}
 
-void Load_Scene::describe(Describe<Load_Scene>& d) { d.op("LoadGame", &Load_Scene::LoadGame); }
+void Load_Scene::describe(Describe<Load_Scene>& d) {
+  d.op("LoadGame", &Load_Scene::LoadGame);
+}
 
 BF_COMPONENT(Load_Scene)
 

@@ -23,24 +23,58 @@ void MainMenu::setGlitches(bool on) {
   Leaderboardanim->SetBoolParameter("Leaderboards_Glitching", on);
 }
 
-void MainMenu::StartGlitches() { setGlitches(true); }
-void MainMenu::offGlitches() { setGlitches(false); }
-void MainMenu::OptionsOn() { switchPanel(Optionsanim, "Options_Glitching", true); }
-void MainMenu::OptionsOff() { switchPanel(Optionsanim, "Options_Glitching", false); }
-void MainMenu::CharacterOn() { switchPanel(CharacterPanelAnim, "CharacterText_Glitching", true); }
-void MainMenu::CharacterOff() { switchPanel(CharacterPanelAnim, "CharacterText_Glitching", false); }
-void MainMenu::HighlightOn() { switchPanel(HighlightPanelAnim, "Highlight_Glitching", true); }
-void MainMenu::HighlightOff() { switchPanel(HighlightPanelAnim, "Highlight_Glitching", false); }
-void MainMenu::SFXOn() { switchPanel(SFXPanelAnim, "SFX_Glitching", true); }
-void MainMenu::SFXOff() { switchPanel(SFXPanelAnim, "SFX_Glitching", false); }
-void MainMenu::CreditsOn() { switchPanel(CreditsAnim, "Credits_Glitching", true); }
-void MainMenu::CreditsOff() { switchPanel(CreditsAnim, "Credits_Glitching", false); }
-void MainMenu::ShopOn() { switchPanel(Shopanim, "Shop_Glitching", true); }
-void MainMenu::ShopOff() { switchPanel(Shopanim, "Shop_Glitching", false); }
+void MainMenu::StartGlitches() {
+  setGlitches(true);
+}
+void MainMenu::offGlitches() {
+  setGlitches(false);
+}
+void MainMenu::OptionsOn() {
+  switchPanel(Optionsanim, "Options_Glitching", true);
+}
+void MainMenu::OptionsOff() {
+  switchPanel(Optionsanim, "Options_Glitching", false);
+}
+void MainMenu::CharacterOn() {
+  switchPanel(CharacterPanelAnim, "CharacterText_Glitching", true);
+}
+void MainMenu::CharacterOff() {
+  switchPanel(CharacterPanelAnim, "CharacterText_Glitching", false);
+}
+void MainMenu::HighlightOn() {
+  switchPanel(HighlightPanelAnim, "Highlight_Glitching", true);
+}
+void MainMenu::HighlightOff() {
+  switchPanel(HighlightPanelAnim, "Highlight_Glitching", false);
+}
+void MainMenu::SFXOn() {
+  switchPanel(SFXPanelAnim, "SFX_Glitching", true);
+}
+void MainMenu::SFXOff() {
+  switchPanel(SFXPanelAnim, "SFX_Glitching", false);
+}
+void MainMenu::CreditsOn() {
+  switchPanel(CreditsAnim, "Credits_Glitching", true);
+}
+void MainMenu::CreditsOff() {
+  switchPanel(CreditsAnim, "Credits_Glitching", false);
+}
+void MainMenu::ShopOn() {
+  switchPanel(Shopanim, "Shop_Glitching", true);
+}
+void MainMenu::ShopOff() {
+  switchPanel(Shopanim, "Shop_Glitching", false);
+}
 
-void MainMenu::LoadMainMenu() { engine().loadScene(1); }
-void MainMenu::LoadGame(const std::string& PlayScene) { engine().loadScene(PlayScene); }
-void MainMenu::Quit() { engine().app().quit(); }
+void MainMenu::LoadMainMenu() {
+  engine().loadScene(1);
+}
+void MainMenu::LoadGame(const std::string& PlayScene) {
+  engine().loadScene(PlayScene);
+}
+void MainMenu::Quit() {
+  engine().app().quit();
+}
 
 void MainMenu::describe(Describe<MainMenu>& d) {
   d.field("TextGlitchesanim", &MainMenu::TextGlitchesanim)

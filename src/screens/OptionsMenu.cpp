@@ -19,10 +19,12 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string onOff(bool on) { return on ? tr("ON") : tr("OFF"); }
+std::string onOff(bool on) {
+  return on ? tr("ON") : tr("OFF");
+}
 
-// An action as the panel names it, in capitals: the game's own in the player's language, any other (an actions
-// file of another game) by its name.
+// An action as the panel names it, in capitals: the game's own in the player's language, any other (an
+// actions file of another game) by its name.
 std::string actionLabel(const std::string& action) {
   if (action == actions::Launch) return tr("LAUNCH");
   if (action == actions::Left) return tr("LEFT");
@@ -41,8 +43,10 @@ void OptionsMenu::onEnabled() {
 
 void OptionsMenu::Refresh() {
   const PlayerOptions& o = engine().app().options();
-  if (fullscreenLabel) fullscreenLabel->SetText(std::string_view(trFormat("FULL SCREEN: {}", onOff(o.fullscreen))));
-  if (flashLabel) flashLabel->SetText(std::string_view(trFormat("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
+  if (fullscreenLabel)
+    fullscreenLabel->SetText(std::string_view(trFormat("FULL SCREEN: {}", onOff(o.fullscreen))));
+  if (flashLabel)
+    flashLabel->SetText(std::string_view(trFormat("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
   if (gamepadLabel) gamepadLabel->SetText(std::string_view(trFormat("GAMEPAD: {}", onOff(o.gamepad))));
   for (size_t i = 0; i < keyLabels.size() && i < o.keys.size(); ++i)
     if (keyLabels[i]) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The options panel's own settings, kept in the player's options file: full screen, reduced flashing, gamepads,
-// and the keys of the five actions. A key button asks for a key; the next key pressed (in a later frame) is
-// bound, Escape gives up, and a key another action has is refused with a message saying which.
+// The options panel's own settings, kept in the player's options file: full screen, reduced flashing,
+// gamepads, and the keys of the five actions. A key button asks for a key; the next key pressed (in a later
+// frame) is bound, Escape gives up, and a key another action has is refused with a message saying which.
 #include <string>
 #include <vector>
 
-#include "platform/core/PlayerOptions.h"
 #include "platform/core/Component.h"
+#include "platform/core/PlayerOptions.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 
@@ -40,8 +40,8 @@ class OptionsMenu : public Component {
  private:
   void change(const PlayerOptions& o, const std::string& said);
   void say(const std::string& text);
-  int waitingFor_ = -1;      // the action waiting for a key, or -1
-  uint64_t askedAt_ = 0;     // the frame it was asked in: that frame's key (the press on the button) is not it
+  int waitingFor_ = -1;   // the action waiting for a key, or -1
+  uint64_t askedAt_ = 0;  // the frame it was asked in: that frame's key (the press on the button) is not it
 };
 
 }  // namespace bf

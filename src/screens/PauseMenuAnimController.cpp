@@ -11,12 +11,24 @@ void PauseMenuAnimController::onFirstActivation() {
   PauseMenuanim = object().getComponent<Animator>();
 }
 
-void PauseMenuAnimController::PauseOn() { switchPanel(PauseMenuanim, "Pause_Glitching", true); }
-void PauseMenuAnimController::PauseOff() { switchPanel(PauseMenuanim, "Pause_Glitching", false); }
-void PauseMenuAnimController::OptionOn() { switchPanel(Optionanim, "Options_Glitching", true); }
-void PauseMenuAnimController::OptionsOff() { switchPanel(Optionanim, "Options_Glitching", false); }
-void PauseMenuAnimController::SoundOn() { switchPanel(SFXanim, "Sound_Glitching", true); }
-void PauseMenuAnimController::SoundOff() { switchPanel(SFXanim, "Sound_Glitching", false); }
+void PauseMenuAnimController::PauseOn() {
+  switchPanel(PauseMenuanim, "Pause_Glitching", true);
+}
+void PauseMenuAnimController::PauseOff() {
+  switchPanel(PauseMenuanim, "Pause_Glitching", false);
+}
+void PauseMenuAnimController::OptionOn() {
+  switchPanel(Optionanim, "Options_Glitching", true);
+}
+void PauseMenuAnimController::OptionsOff() {
+  switchPanel(Optionanim, "Options_Glitching", false);
+}
+void PauseMenuAnimController::SoundOn() {
+  switchPanel(SFXanim, "Sound_Glitching", true);
+}
+void PauseMenuAnimController::SoundOff() {
+  switchPanel(SFXanim, "Sound_Glitching", false);
+}
 
 void PauseMenuAnimController::describe(Describe<PauseMenuAnimController>& d) {
   d.field("PauseMenuanim", &PauseMenuAnimController::PauseMenuanim)

@@ -17,7 +17,8 @@ class PlayUIManager : public Component {
  public:
   Ref<Object> DeathCanvas;
 
-  // Every physics step of the last death's wait: the canvas and the death panel shown, its "Start" trigger set.
+  // Every physics step of the last death's wait: the canvas and the death panel shown, its "Start" trigger
+  // set.
   void DeathAnim();
   // Once, when that wait ends, while the player is still active: the menu shown with the run's points.
   void Death();

@@ -27,23 +27,43 @@ void TitleScreen::onFrame() {
   }
 }
 
-void TitleScreen::playOnce(const AudioClip& clip) { audioSource->PlayOnceOver(clip); }
+void TitleScreen::playOnce(const AudioClip& clip) {
+  audioSource->PlayOnceOver(clip);
+}
 
-void TitleScreen::PlayStatic() { playOnce(Static); }
-void TitleScreen::PlayCanCrack() { playOnce(CanCrack); }
-void TitleScreen::PlayAhhh() { playOnce(Ahhh); }
-void TitleScreen::PlaySFXBackGround() { playOnce(SFXBackGround); }
-void TitleScreen::PlayLaugh() { playOnce(Laugh); }
-void TitleScreen::PlayTwinkle() { playOnce(Twinkle); }
+void TitleScreen::PlayStatic() {
+  playOnce(Static);
+}
+void TitleScreen::PlayCanCrack() {
+  playOnce(CanCrack);
+}
+void TitleScreen::PlayAhhh() {
+  playOnce(Ahhh);
+}
+void TitleScreen::PlaySFXBackGround() {
+  playOnce(SFXBackGround);
+}
+void TitleScreen::PlayLaugh() {
+  playOnce(Laugh);
+}
+void TitleScreen::PlayTwinkle() {
+  playOnce(Twinkle);
+}
 
 void TitleScreen::PlayLoFi() {
   audioSource->clip = LoFi;
   audioSource->Play();
 }
 
-void TitleScreen::Next() { object().getComponent<Animator>()->FireTrigger("EndofTitle"); }
-void TitleScreen::SetTrue() { AllowContinue = true; }
-void TitleScreen::SetSkipTrue() { AllowSkip = true; }
+void TitleScreen::Next() {
+  object().getComponent<Animator>()->FireTrigger("EndofTitle");
+}
+void TitleScreen::SetTrue() {
+  AllowContinue = true;
+}
+void TitleScreen::SetSkipTrue() {
+  AllowSkip = true;
+}
 
 void TitleScreen::describe(Describe<TitleScreen>& d) {
   d.field("Static", &TitleScreen::Static)

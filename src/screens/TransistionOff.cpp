@@ -10,7 +10,9 @@ void TransistionOff::onFirstActivation() {
   TransOff();
 }
 
-void TransistionOff::TransOff() { TransistionObj->setActive(false); }
+void TransistionOff::TransOff() {
+  TransistionObj->setActive(false);
+}
 
 void TransistionOff::describe(Describe<TransistionOff>& d) {
   d.field("TransistionObj", &TransistionOff::TransistionObj);

@@ -132,7 +132,8 @@ void Api::mount(httplib::Server& server) {
         fail(res, 403, "this origin may not call the API from a browser");
       } else {
         res.set_header("Access-Control-Allow-Methods", "GET, POST, PATCH, OPTIONS");
-        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type, X-Bitfall-Score, X-Bitfall-Run-Key");
+        res.set_header("Access-Control-Allow-Headers",
+                       "Authorization, Content-Type, X-Bitfall-Score, X-Bitfall-Run-Key");
         res.set_header("Access-Control-Max-Age", "600");
         res.status = 204;
       }

@@ -81,8 +81,8 @@ class PostgresConnection : public SqlConnection {
   }
 
  private:
-  // A database restarted or a connection dropped: the next statement connects again rather than every later one
-  // failing (the one that met the drop has failed already, and said so).
+  // A database restarted or a connection dropped: the next statement connects again rather than every later
+  // one failing (the one that met the drop has failed already, and said so).
   void reconnectIfLost() {
     if (PQstatus(conn_) == CONNECTION_BAD) PQreset(conn_);
   }

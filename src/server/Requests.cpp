@@ -73,8 +73,9 @@ Parsed<int64_t> parseScore(const std::string& header) {
 }
 
 Parsed<std::string> parseRunKey(const std::string& header) {
-  const bool fits = header.size() >= 16 && header.size() <= 64 &&
-                    std::all_of(header.begin(), header.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+  const bool fits =
+      header.size() >= 16 && header.size() <= 64 &&
+      std::all_of(header.begin(), header.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
   if (header.empty() || fits) return header;
   return Bad{"X-Bitfall-Run-Key is 16 to 64 letters, digits or '-'"};
 }

@@ -38,7 +38,8 @@ struct AchievementReport {
 Parsed<AchievementReport> parseAchievementBody(const std::string& body);
 // X-Bitfall-Score: a whole number from 0 to 2^31 - 1, digits only.
 Parsed<int64_t> parseScore(const std::string& header);
-// X-Bitfall-Run-Key: the game's own id of a run, 16 to 64 letters, digits or '-'; "" when the header is absent.
+// X-Bitfall-Run-Key: the game's own id of a run, 16 to 64 letters, digits or '-'; "" when the header is
+// absent.
 Parsed<std::string> parseRunKey(const std::string& header);
 // A positive id in a path.
 Parsed<int64_t> parseId(const std::string& text);

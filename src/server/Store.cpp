@@ -182,12 +182,13 @@ int64_t Store::submitRun(int64_t playerId, int64_t claimedScore, const std::stri
     }
     // A run without a key keeps run_key NULL, which the unique index lets any number of runs share.
     const int64_t id =
-        (runKey.empty() ? c.query("INSERT INTO runs (player_id, claimed_score, status, replay, submitted_ms) "
-                                  "VALUES ($1, $2, 'queued', $3, $4) RETURNING id",
-                                  {playerId, claimedScore, Blob{replay}, nowMs})
-                        : c.query("INSERT INTO runs (player_id, claimed_score, status, replay, submitted_ms, run_key) "
-                                  "VALUES ($1, $2, 'queued', $3, $4, $5) RETURNING id",
-                                  {playerId, claimedScore, Blob{replay}, nowMs, runKey}))
+        (runKey.empty()
+             ? c.query("INSERT INTO runs (player_id, claimed_score, status, replay, submitted_ms) "
+                       "VALUES ($1, $2, 'queued', $3, $4) RETURNING id",
+                       {playerId, claimedScore, Blob{replay}, nowMs})
+             : c.query("INSERT INTO runs (player_id, claimed_score, status, replay, submitted_ms, run_key) "
+                       "VALUES ($1, $2, 'queued', $3, $4, $5) RETURNING id",
+                       {playerId, claimedScore, Blob{replay}, nowMs, runKey}))
             .at(0)
             .integer(0);
     c.query("INSERT INTO jobs (run_id, player_id) VALUES ($1, $2)", {id, playerId});

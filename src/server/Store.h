@@ -84,9 +84,9 @@ class Store {
   std::optional<PlayerRecord> player(int64_t id);
   bool renamePlayer(int64_t id, const std::string& name, const std::string& nameKey);  // false: name taken
 
-  // Runs: the run and its job are written together. A run sent again with the same `runKey` (the game's own id
-  // of the run, so that a run whose answer was lost is never counted twice) gives the run it made the first
-  // time and adds nothing; "" for none.
+  // Runs: the run and its job are written together. A run sent again with the same `runKey` (the game's own
+  // id of the run, so that a run whose answer was lost is never counted twice) gives the run it made the
+  // first time and adds nothing; "" for none.
   int64_t submitRun(int64_t playerId, int64_t claimedScore, const std::string& replay, int64_t nowMs,
                     const std::string& runKey = "");
   std::optional<int64_t> runWithKey(int64_t playerId, const std::string& runKey);

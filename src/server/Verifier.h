@@ -7,8 +7,8 @@
 // CPU time is refused, so that a hostile replay cannot hold a worker. The run's starting upgrades must have
 // been paid for by the points the player's earlier verified runs banked, at the prices of these assets.
 //
-// One verification at a time per object. The server runs its workers as processes of their own, so that a replay
-// that takes one down takes nothing else with it.
+// One verification at a time per object. The server runs its workers as processes of their own, so that a
+// replay that takes one down takes nothing else with it.
 #include <array>
 #include <atomic>
 #include <cstdint>

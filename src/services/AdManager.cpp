@@ -13,7 +13,9 @@ struct TheAdManager {
 };
 }  // namespace
 
-Ref<AdManager>& AdManager::instance(Engine& engine) { return engine.statics<TheAdManager>().instance; }
+Ref<AdManager>& AdManager::instance(Engine& engine) {
+  return engine.statics<TheAdManager>().instance;
+}
 
 AdsClient& AdManager::ads() const {
   return engine().system<ServicesSystem>().adsClient();

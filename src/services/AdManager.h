@@ -45,7 +45,8 @@ class AdManager : public Component, public AdsListener {
   // Only a configured service has ads to be ready.
   bool ready(const std::string& placement) const;
 
-  // The game's identifier at the advertising service (the options file's or the command line's); empty: no ads.
+  // The game's identifier at the advertising service (the options file's or the command line's); empty: no
+  // ads.
   std::string store_id;
   std::string rewardVideo_ad = "rewardedVideo";
   std::string banner_ad = "BannerAD";

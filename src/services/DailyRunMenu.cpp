@@ -37,7 +37,7 @@ void DailyRunMenu::OpenDailyBoard() {
     rows.emplace_back(day, std::to_string(score));
   }
   engine().system<ServicesSystem>().localGameServices().showTablePanel("DailyBoardPanel", "Daily runs", rows,
-                                                                      "No daily run yet", todayRow);
+                                                                       "No daily run yet", todayRow);
 }
 
 void DailyRunMenu::describe(Describe<DailyRunMenu>& d) {

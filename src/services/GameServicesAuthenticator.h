@@ -15,8 +15,8 @@ class GameServicesClient;
 
 class GameServicesAuthenticator : public Component {
  public:
-  // The set-up, activated client, shared by every authenticator of the engine (one of its game statics); empty
-  // until the first one has set it up.
+  // The set-up, activated client, shared by every authenticator of the engine (one of its game statics);
+  // empty until the first one has set it up.
   static std::weak_ptr<GameServicesClient>& platform(Engine& engine);
 
   Ref<Object> AchievementsButton;

@@ -3,8 +3,8 @@
 
 #include <fmt/core.h>
 
-#include "platform/core/Translation.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
 #include "platform/services/ServicesSystem.h"
@@ -20,7 +20,8 @@ std::string duration(int64_t seconds) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::map<std::string, int64_t>& stats) {
+std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(
+    const std::map<std::string, int64_t>& stats) {
   auto at = [&](const char* name) {
     auto it = stats.find(name);
     return it == stats.end() ? int64_t(0) : it->second;
@@ -38,8 +39,8 @@ std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::
           {tr("Time played"), duration(at(kSeconds))}};
 }
 
-std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::map<std::string, int64_t>& stats,
-                                                                     const std::vector<int64_t>& recent) {
+std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(
+    const std::map<std::string, int64_t>& stats, const std::vector<int64_t>& recent) {
   auto out = rows(stats);
   for (size_t i = 0; i < recent.size(); ++i)
     out.emplace_back(i == 0 ? tr("Last run") : trFormat("Last run - {}", i), trFormat("{} pts", recent[i]));
@@ -49,8 +50,8 @@ std::vector<std::pair<std::string, std::string>> LifetimeStats::rows(const std::
 void LifetimeStats::OpenStatistics() {
   ServiceStore* store = localServiceStore(engine());
   if (!store) return;
-  engine().system<ServicesSystem>().localGameServices().showTablePanel("StatisticsPanel", tr("Statistics"),
-                                                                      rows(store->stats(), store->recentRuns()), "");
+  engine().system<ServicesSystem>().localGameServices().showTablePanel(
+      "StatisticsPanel", tr("Statistics"), rows(store->stats(), store->recentRuns()), "");
 }
 
 void LifetimeStats::describe(Describe<LifetimeStats>& d) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The player's lifetime statistics, kept by the local game services (ServiceStore). A run's events add to them
-// (run/RunStatistics.cpp); the statistics panel of the main menu shows them (OpenStatistics, on its "STATS"
-// button).
+// The player's lifetime statistics, kept by the local game services (ServiceStore). A run's events add to
+// them (run/RunStatistics.cpp); the statistics panel of the main menu shows them (OpenStatistics, on its
+// "STATS" button).
 #include <cstdint>
 #include <map>
 #include <string>

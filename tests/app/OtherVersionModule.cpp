@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A window module from another build of the game: its interface version is not the program's, and its run must
-// never be called.
+// A window module from another build of the game: its interface version is not the program's, and its run
+// must never be called.
 #include <cstdlib>
 
 #include "platform/desktop/ModuleInterface.h"

@@ -111,7 +111,8 @@ TEST_F(Points, AddRaisesBankAndTotalButNotTheRunsCounters) {
   EXPECT_THAT(infoLines(), ::testing::ElementsAre("You have Added 7"));
 }
 
-// The points counter belongs to the Player; its Add and Lose are bound as "PointsSystem.…" on the player's object.
+// The points counter belongs to the Player; its Add and Lose are bound as "PointsSystem.…" on the player's
+// object.
 TEST_F(Points, AddAndLoseAreBindableOperations) {
   bank().UpgradePoints = 5;
   bank().TotalPoints = 50;
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Lose,
                                            LoseCase{3, 40, 8, 0, 0},    // more than the bank
                                            // Values from a save file at the 32-bit limits: no overflow.
                                            LoseCase{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, 0},
-                                           LoseCase{INT32_MAX, INT32_MIN + 5, 10, INT32_MAX - 10, INT32_MIN}));
+                                           LoseCase{INT32_MAX, INT32_MIN + 5, 10, INT32_MAX - 10,
+                                                    INT32_MIN}));
 
 // Banked points read from a save file may sit at the 32-bit limit: sums stop there instead of overflowing.
 TEST_F(Points, GainsStopAtTheLargestWholeNumber) {

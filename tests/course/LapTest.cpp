@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole course from launch: the autopilot steers the game's own player through the three real sections, all
-// nine checkpoints and the loop back to the top, with the budget (shields against the spikes included) raised
-// through the scenario driver, and each stage is checked against the level flow (sections loaded, curLevel, the
-// checkpoint list, the player's record).
+// The whole course from launch: the autopilot steers the game's own player through the three real sections,
+// all nine checkpoints and the loop back to the top, with the budget (shields against the spikes included)
+// raised through the scenario driver, and each stage is checked against the level flow (sections loaded,
+// curLevel, the checkpoint list, the player's record).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -117,9 +117,10 @@ TEST_F(LapTest, TheAutopilotFliesALapThroughNineCheckpointsAndTheLoop) {
     frame();
     frame();
     const Stage& s = stages[i - 1];
-    std::printf("[lap] checkpoint %d at %.1f s of game time, y %.1f, MaxSpeed %.0f, curLevel %d, sections %zu\n", i,
-                engine->time().time(), obj("Player").position().y, player().MaxSpeed, levels().level(),
-                sections().size());
+    std::printf(
+        "[lap] checkpoint %d at %.1f s of game time, y %.1f, MaxSpeed %.0f, curLevel %d, sections %zu\n", i,
+        engine->time().time(), obj("Player").position().y, player().MaxSpeed, levels().level(),
+        sections().size());
     EXPECT_EQ(levels().level(), s.level);
     EXPECT_EQ(sections(), s.sections);
     expectHeights(registeredHeights(), s.registered);

@@ -67,7 +67,8 @@ TEST_F(LevelFlowTest, ALapRunsThroughNineCheckpointsAndLoopsBackToTheTop) {
   EXPECT_TRUE(obj("TransistionCanvas").active());
   EXPECT_EQ(levels().player.get(), &runner());
 
-  // The loop: the first section comes back at once, and its first checkpoint to register starts the list afresh.
+  // The loop: the first section comes back at once, and its first checkpoint to register starts the list
+  // afresh.
   pass("Loop");
   EXPECT_EQ(curLevel(), 1);
   EXPECT_EQ(sections(), (Strings{"SecC", "SecA"}));
@@ -223,14 +224,14 @@ class RegistrationTest : public EngineFixture {
   void SetUp() override {
     std::string objs;
     for (int i = 1; i <= 9; ++i)
-      objs += R"(, {"name": "C)" + std::to_string(i) + R"(", "active": false, "components": [{"type": "Checkpoint", "checkpointIndex": )" +
+      objs += R"(, {"name": "C)" + std::to_string(i) +
+              R"(", "active": false, "components": [{"type": "Checkpoint", "checkpointIndex": )" +
               std::to_string(i) + "}]}";
     loadJson(R"({"objects": [{"name": "M", "components": [{"type": "CheckpointManager"}]})" + objs + "]}");
   }
   CheckpointManager& m() { return *obj("M").getComponent<CheckpointManager>(); }
   void add(Ints order) {
-    for (int i : order)
-      m().Register(*engine->findAll<Checkpoint>(true)[size_t(i - 1)]);
+    for (int i : order) m().Register(*engine->findAll<Checkpoint>(true)[size_t(i - 1)]);
   }
   Ints list() {
     Ints out;
@@ -264,7 +265,8 @@ TEST_F(RegistrationTest, ACheckpointNumberedBelowOneIsAnErrorAndIsNotRegistered)
   loadJson(R"({"objects": [{"name": "M", "components": [{"type": "CheckpointManager"}]},
                            {"name": "Zero", "components": [{"type": "Checkpoint", "checkpointIndex": 0}]}]})");
   EXPECT_TRUE(m().checkpointLocs.empty());
-  EXPECT_TRUE(logged("[course] checkpoint \"Zero\" has checkpointIndex 0; indices start at 1, so it is not registered"));
+  EXPECT_TRUE(logged(
+      "[course] checkpoint \"Zero\" has checkpointIndex 0; indices start at 1, so it is not registered"));
 }
 
 }  // namespace

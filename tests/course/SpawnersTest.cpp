@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The spawners and movers of the course on small inline scenes: random sets, chance objects, spawn points, timed
-// patterns, pieces moving until a border and waypoint movers.
+// The spawners and movers of the course on small inline scenes: random sets, chance objects, spawn points,
+// timed patterns, pieces moving until a border and waypoint movers.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "course/EnviromentSpawner.h"
 #include "course/RandomSpawner.h"
 #include "course/WaypointSystem.h"
-#include "platform/core/SceneLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 
 namespace bf::test {
 namespace {
@@ -25,11 +25,13 @@ TEST_F(SpawnersTest, ARandomSpawnerShowsExactlyTheDrawnSet) {
     int draw;
     bool a, b, c;
   };
-  const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {2, true, false, true}, {3, false, false, false}};
+  const Case cases[] = {
+      {0, true, false, false}, {1, false, true, false}, {2, true, false, true}, {3, false, false, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.draw);
     engine->courseRandom().force(k.draw);
-    loadJson(R"({"objects": [{"name": "S", "components": [{"type": "RandomSpawner", "Set1": ["S/A"], "Set2": ["S/B"],
+    loadJson(
+        R"({"objects": [{"name": "S", "components": [{"type": "RandomSpawner", "Set1": ["S/A"], "Set2": ["S/B"],
                  "Set3": ["S/A", "S/C"], "Set4": []}], "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]})");
     EXPECT_EQ(shown("S/A"), k.a);
     EXPECT_EQ(shown("S/B"), k.b);
@@ -55,14 +57,17 @@ TEST_F(SpawnersTest, AChanceObjectShowsOneCandidateWhenTheChanceBeatsTheDraw) {
     SCOPED_TRACE(std::string(k.chance) + " " + std::to_string(k.draws[0]) + " " + k.candidates);
     engine->courseRandom().clearForced();
     for (int d : k.draws) engine->courseRandom().force(d);
-    loadJson(std::string(R"({"objects": [{"name": "O", "components": [{"type": "ObjectSpawn", "ChanceToSpawn": )") +
-             k.chance + R"(, "RandObjects": )" + k.candidates + R"(}], "children": [{"name": "X"}, {"name": "Y"}]}]})");
+    loadJson(std::string(
+                 R"({"objects": [{"name": "O", "components": [{"type": "ObjectSpawn", "ChanceToSpawn": )") +
+             k.chance + R"(, "RandObjects": )" + k.candidates +
+             R"(}], "children": [{"name": "X"}, {"name": "Y"}]}]})");
     EXPECT_EQ(shown("O/X"), k.shownIndex == 0);
     EXPECT_EQ(shown("O/Y"), k.shownIndex == 1);
   }
   // With no candidates there is nothing to show, and nothing else is touched.
   engine->courseRandom().clearForced();
-  loadJson(R"({"objects": [{"name": "O", "components": [{"type": "ObjectSpawn", "ChanceToSpawn": 100, "RandObjects": []}],
+  loadJson(
+      R"({"objects": [{"name": "O", "components": [{"type": "ObjectSpawn", "ChanceToSpawn": 100, "RandObjects": []}],
                "children": [{"name": "X", "active": false}, {"name": "Y"}]}]})");
   EXPECT_FALSE(shown("O/X"));
   EXPECT_TRUE(shown("O/Y"));
@@ -86,13 +91,15 @@ TEST_F(SpawnersTest, ASpawnPointCopiesItsPieceUnrotatedAndRemovesItsMarkerHalfAS
 }
 
 TEST_F(SpawnersTest, ASpawnPointWithAPartMissingSaysSo) {
-  loadJson(R"({"objects": [{"name": "NoPiece", "components": [{"type": "EnviromentSpawnPoints", "spawnPoint": "Marker"}]},
+  loadJson(
+      R"({"objects": [{"name": "NoPiece", "components": [{"type": "EnviromentSpawnPoints", "spawnPoint": "Marker"}]},
                            {"name": "Marker"}]})");
   EXPECT_TRUE(logged("No Objects to Spawn"));
   simulate(1);
   EXPECT_TRUE(engine->resolvePath("Marker"));
 
-  loadJson(R"({"objects": [{"name": "NoMarker", "components": [{"type": "EnviromentSpawnPoints", "enviroment": "Crate"}]}]})");
+  loadJson(
+      R"({"objects": [{"name": "NoMarker", "components": [{"type": "EnviromentSpawnPoints", "enviroment": "Crate"}]}]})");
   EXPECT_TRUE(engine->resolvePath("Crate"));
   EXPECT_TRUE(logged("No Spawners in Scene"));
 }
@@ -128,7 +135,8 @@ TEST_F(SpawnersTest, TimedPatternsComeEveryIntervalPlusOneCall) {
 }
 
 TEST_F(SpawnersTest, AMovingPieceSlidesAlongItsOwnUpAndGoesHalfASecondAfterTouchingABorder) {
-  // Rotated -90 degrees about z, the pieces' up is +x. One meets a border at x 5, the other a plain wall at y -5.
+  // Rotated -90 degrees about z, the pieces' up is +x. One meets a border at x 5, the other a plain wall at y
+  // -5.
   loadJson(R"({"objects": [
     {"name": "ToBorder", "rotation": [0, 0, -90], "components": [
       {"type": "Body", "mass": 100, "useGravity": false, "freezeRotation": true, "lockToPlane": true},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzzes the sound-recipe reader: whatever the bytes, reading gives a recipe or an error and never throws, crashes
-// or runs out of stack; and an accepted recipe asks for no more than the longest clip a recipe may make, so that
-// the synthesizer's work stays bounded.
+// Fuzzes the sound-recipe reader: whatever the bytes, reading gives a recipe or an error and never throws,
+// crashes or runs out of stack; and an accepted recipe asks for no more than the longest clip a recipe may
+// make, so that the synthesizer's work stays bounded.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

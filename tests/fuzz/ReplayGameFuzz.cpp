@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes a replay played through the whole game, as `bitfall --replay FILE --headless` plays it: the recorded
 // saves put back, the character, the day of a daily run, then every frame on the real scenes and assets. The
-// input's last four bytes are made the right checksum, so that mutations reach the game. Each input runs in an
-// engine of its own (and so with the game's statics of its own, fresh) on a data folder of its own, and at most
-// ten seconds of its frames, so that one input stays far inside the run's time limit. Nothing may crash, hang or
-// read out of bounds.
+// input's last four bytes are made the right checksum, so that mutations reach the game. Each input runs in
+// an engine of its own (and so with the game's statics of its own, fresh) on a data folder of its own, and at
+// most ten seconds of its frames, so that one input stays far inside the run's time limit. Nothing may crash,
+// hang or read out of bounds.
 #include <cstdint>
 #include <sstream>
 #include <vector>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzzes the save-file reader. Besides not crashing and not reading out of bounds, whatever the reader accepts as
-// one of the game's classes must be exactly the bytes the writer makes for the record it read: the layout has one
-// encoding per record, so any other input that gets through is a hole in the checks. A record of another class
-// keeps no values to write back.
+// Fuzzes the save-file reader. Besides not crashing and not reading out of bounds, whatever the reader
+// accepts as one of the game's classes must be exactly the bytes the writer makes for the record it read: the
+// layout has one encoding per record, so any other input that gets through is a hole in the checks. A record
+// of another class keeps no values to write back.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzzes the scene and template reader. The first byte picks what the rest is: a scene file, or a template that a
-// one-line scene instances. Whatever the bytes, the loader gives objects or an error naming the file: it never
-// throws, crashes or runs out of stack, and a failed load builds nothing.
+// Fuzzes the scene and template reader. The first byte picks what the rest is: a scene file, or a template
+// that a one-line scene instances. Whatever the bytes, the loader gives objects or an error naming the file:
+// it never throws, crashes or runs out of stack, and a failed load builds nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +15,10 @@
 
 namespace bf {
 
-// A component with a field of every kind a scene can set, named like the core tests' so that their scenes make
-// good seeds.
+// A component with a field of every kind a scene can set, named like the core tests' so that their scenes
+// make good seeds.
 class Recorder : public Component {
-public:
+ public:
   std::string label;
   int count = 0;
   float speed = 0;
@@ -51,10 +51,10 @@ struct World {
   std::unique_ptr<bf::Engine> engine;
 
   World() {
-    // In memory where there is such a folder: rewriting a file on a disk's file system each run costs more than
-    // the load itself.
+    // In memory where there is such a folder: rewriting a file on a disk's file system each run costs more
+    // than the load itself.
     std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/bitfall-fuzz-scenes-XXXXXX"
-                                                                     : "/tmp/bitfall-fuzz-scenes-XXXXXX";
+                                                                    : "/tmp/bitfall-fuzz-scenes-XXXXXX";
     root = mkdtemp(pattern.data());
     std::filesystem::create_directories(root / "assets/scenes");
     std::filesystem::create_directories(root / "assets/templates");

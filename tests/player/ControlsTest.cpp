@@ -6,8 +6,8 @@
 #include "attributes/PlayerStats.h"
 #include "attributes/TimeManager.h"
 #include "platform/physics/Body.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/AnchoredRect.h"
+#include "platform/ui/Button.h"
 #include "player/Controller.h"
 #include "player/MobileControls.h"
 #include "player/Player.h"
@@ -20,7 +20,8 @@ using ::testing::ElementsAre;
 
 class Controls : public PlayFixture {
  protected:
-  // The touch buttons forced on, so that a pointer press reaches them (TouchControlsTest.cpp has when they show).
+  // The touch buttons forced on, so that a pointer press reaches them (TouchControlsTest.cpp has when they
+  // show).
   void SetUp() override {
     PlayerOptions options;
     options.touchControls = TouchControlsMode::On;
@@ -160,8 +161,8 @@ TEST_F(Controls, MovingIsRepeatedEveryFrameWhileFalling) {
 }
 
 // One press, one action, at every time scale. A frame may run many physics steps (slow motion makes the step
-// small while the time scale eases back, and a slow frame owes many) or none; a key that went down, or a touch
-// button pressed, is acted on by exactly one step.
+// small while the time scale eases back, and a slow frame owes many) or none; a key that went down, or a
+// touch button pressed, is acted on by exactly one step.
 class OnePressOneAction : public Controls, public ::testing::WithParamInterface<float> {
  protected:
   void SetUp() override {
@@ -172,7 +173,8 @@ class OnePressOneAction : public Controls, public ::testing::WithParamInterface<
     engine->log().take();
     effects();
   }
-  // A frame of a fifth of a second in which the key goes down, then one in which it comes up: many steps each.
+  // A frame of a fifth of a second in which the key goes down, then one in which it comes up: many steps
+  // each.
   void pressInALongFrame(std::string_view k) {
     longFrame([&] { engine->input().setKey(k, true); });
     longFrame([&] { engine->input().setKey(k, false); });

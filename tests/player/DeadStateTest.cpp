@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Dead state on the run fixture: the freeze, the reports and the save on entry, the death sound and pieces,
-// the respawn after three seconds while a life is left, and the end of the run when none is.
+// The Dead state on the run fixture: the freeze, the reports and the save on entry, the death sound and
+// pieces, the respawn after three seconds while a life is left, and the end of the run when none is.
 #include <gmock/gmock.h>
 
 #include <glm/geometric.hpp>
@@ -20,10 +20,10 @@
 #include "player/Glitch.h"
 #include "progression/ProgressionSave.h"
 #include "progression/SaveCommand.h"
+#include "run/DailyRun.h"
 #include "screens/DeathMenu.h"
 #include "screens/HUD.h"
 #include "services/GameServiceIds.h"
-#include "run/DailyRun.h"
 #include "services/LifetimeStats.h"
 
 namespace bf::test {
@@ -108,14 +108,15 @@ TEST_F(DeadState, ADeathWithOneLifeRespawnsInIdleWithTheRunStartAttributes) {
   EXPECT_EQ(player().curState, "PlayerDead_State");
 }
 
-// The respawn point by checkpoint number: the checkpoint passed last, or the starting point when there is none.
+// The respawn point by checkpoint number: the checkpoint passed last, or the starting point when there is
+// none.
 TEST(RespawnPoint, IsTheLastCheckpointOrTheStartingPoint) {
   const std::vector<std::optional<Vec3>> locs = {Vec3(1, -40, 2), std::nullopt, Vec3(0, -150, 5)};
   const Vec3 start{0, 27, 3};
   struct Case {
     int checkPoint;
     Vec3 expected;
-  } cases[] = {{0, {0, 27, 0}},  {1, {1, -40, 0}}, {2, {0, 27, 0}},  // the second one's section is unloaded
+  } cases[] = {{0, {0, 27, 0}},   {1, {1, -40, 0}}, {2, {0, 27, 0}},  // the second one's section is unloaded
                {3, {0, -150, 0}}, {4, {0, 27, 0}},  {-1, {0, 27, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.checkPoint);
@@ -148,8 +149,8 @@ TEST_F(DeadState, TheLastDeathShowsTheRunEndScreensAndTheGameOverMusic) {
   launch();
   kill();
   Animator& df = *obj("DeathCanvas/DFPanel").getComponent<Animator>();
-  // The death panel's opening is asked for on every step of the wait: the first starts its animation, and each
-  // later one sets the trigger again.
+  // The death panel's opening is asked for on every step of the wait: the first starts its animation, and
+  // each later one sets the trigger again.
   step();
   EXPECT_EQ(df.currentStateName(), "Crash");
   for (int i = 0; i < 140; ++i) {
@@ -198,7 +199,9 @@ TEST_F(DeadState, EntryReportsTheDeathAndPlaysADeathSound) {
       {3, false, 10, {}},
       {4, false, 10, {unlock(G::achievement_learn_the_truth)}},
       {7, false, 0, {unlock(G::achievement_learn_the_truth), unlock(G::achievement_leave_no_trace)}},
-      {0, true, 0,
+      {0,
+       true,
+       0,
        {unlock(G::achievement_learn_the_truth), unlock(G::achievement_leave_no_trace),
         unlock(G::achievement_tell_the_world)}},
       {0, false, 11, {unlock(G::achievement_cracking_the_code)}},
@@ -216,10 +219,12 @@ TEST_F(DeadState, EntryReportsTheDeathAndPlaysADeathSound) {
     effects();
     engine->cosmeticRandom().force(sound);
     kill();
-    std::vector<std::string> expected = {inc(G::achievement_hello_world, 6), inc(G::achievement_stack_overflow, 6),
-                                         inc(G::achievement_err_404, 6), inc(G::achievement_hack_the_planet, 6)};
+    std::vector<std::string> expected = {
+        inc(G::achievement_hello_world, 6), inc(G::achievement_stack_overflow, 6),
+        inc(G::achievement_err_404, 6), inc(G::achievement_hack_the_planet, 6)};
     expected.insert(expected.end(), c.unlocks.begin(), c.unlocks.end());
-    for (const char* id : {G::achievement_script_kiddie, G::achievement_debuglogerror, G::achievement_whats_a_firewall})
+    for (const char* id :
+         {G::achievement_script_kiddie, G::achievement_debuglogerror, G::achievement_whats_a_firewall})
       expected.push_back(inc(id, 2));
     expected.push_back(std::string("score ") + G::leaderboard_leaderboard + " 321");
     EXPECT_EQ(reportLines(), expected);

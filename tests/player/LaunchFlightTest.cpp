@@ -149,7 +149,7 @@ TEST_F(LaunchAndFlight, TheGlitchKeyWaitsThreeSecondsOfTheCurrentFall) {
   EXPECT_FLOAT_EQ(engine->time().fixedStep(), 0.01f);
   EXPECT_TRUE(player().Anim->BoolParameter("IsGlitch"));
   EXPECT_TRUE(engine->system<ScreenEffects>().glitching());  // the player's ScreenGlitch
-  EXPECT_FALSE(hud().glitchButton->object().active());   // no glitch left
+  EXPECT_FALSE(hud().glitchButton->object().active());       // no glitch left
 }
 
 TEST_F(LaunchAndFlight, AFallEnteredAgainAfterAFlightWaitsAgain) {

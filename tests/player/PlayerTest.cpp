@@ -38,8 +38,8 @@ TEST_F(PlayerStart, OpensInTheCinematicStateWithEverythingShown) {
   EXPECT_EQ(p.curState, "PlayerCinematic_State");
   EXPECT_EQ(p.lastState, "");
   EXPECT_FALSE(obj("PauseCanvas").active());
-  EXPECT_FALSE(obj("HUD").active());  // hidden by the opening
-  EXPECT_FLOAT_EQ(p.MaxSpeed, 1 + 10);    // starter Speed 1
+  EXPECT_FALSE(obj("HUD").active());    // hidden by the opening
+  EXPECT_FLOAT_EQ(p.MaxSpeed, 1 + 10);  // starter Speed 1
   EXPECT_EQ(p.StartingPoint, Vec3(0));
   EXPECT_TRUE(logged("entering cinematic state"));
   // The display was filled before it was hidden: the starter budgets are on its rows.
@@ -52,8 +52,8 @@ TEST_F(PlayerStart, OpensInTheCinematicStateWithEverythingShown) {
   EXPECT_EQ(played[0].how, SoundHow::Play);
 }
 
-// What a tester reads through the driver on the player: its animator's state, a shape's colour (settable, on the
-// renderer's own copy of its material), the rotation and each component's enabled flag.
+// What a tester reads through the driver on the player: its animator's state, a shape's colour (settable, on
+// the renderer's own copy of its material), the rotation and each component's enabled flag.
 TEST_F(PlayerStart, TheDriverReadsStateColourRotationAndEnabled) {
   auto out = runScenario(R"([
     {"get": "#Player", "field": "Animator.state"},

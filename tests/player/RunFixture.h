@@ -11,9 +11,9 @@
 #include "platform/services/AdsSettings.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
+#include "platform/ui/Button.h"
 #include "player/Player.h"
 #include "player/PlayerDead_State.h"
-#include "platform/ui/Button.h"
 #include "screens/HUD.h"
 
 namespace bf::test {

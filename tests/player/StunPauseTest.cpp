@@ -76,8 +76,8 @@ TEST_F(StunAndPause, TheGlitchKeyWhenStunnedIsPlain) {
   EXPECT_EQ(stats().Glitches, 0);
 }
 
-// The hint tells a stunned player to press W or glitch: once the tick has left the stun, the speed the flight's
-// entry (or the pause) has just zeroed must not bring it back.
+// The hint tells a stunned player to press W or glitch: once the tick has left the stun, the speed the
+// flight's entry (or the pause) has just zeroed must not bring it back.
 TEST_F(StunAndPause, TheHintIsHiddenOnceTheStunIsLeftInItsOwnTick) {
   struct Case {
     std::string_view key;

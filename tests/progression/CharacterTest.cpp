@@ -145,8 +145,9 @@ TEST_F(CharacterTest, ADamagedFileIsRefusedAndTheChoiceInMemoryStays) {
   EXPECT_EQ(file(), junk);
 }
 
-// A character file whose values are out of range (a Control of 3e38 carries the player's position to infinity)
-// is refused as a damaged one is: nothing is taken from it, the choice in memory stays, the file is left alone.
+// A character file whose values are out of range (a Control of 3e38 carries the player's position to
+// infinity) is refused as a damaged one is: nothing is taken from it, the choice in memory stays, the file is
+// left alone.
 TEST_F(CharacterTest, AFileWithACharacterValueOutOfRangeIsRefusedAndTheChoiceInMemoryStays) {
   std::filesystem::create_directories(dataDir.path() / "Saves");
   ChoiceData huge;
@@ -159,13 +160,14 @@ TEST_F(CharacterTest, AFileWithACharacterValueOutOfRangeIsRefusedAndTheChoiceInM
   EXPECT_EQ(CharacterChoices::of(*engine).Control, 1);
   EXPECT_EQ(CharacterChoices::of(*engine).ShapeType, 1);
   EXPECT_EQ(store().Control, 0);
-  EXPECT_TRUE(logged("[saves] cannot read " + dataDir.str() + "/Saves/char.data: byte 263: the value of Control is "
+  EXPECT_TRUE(logged("[saves] cannot read " + dataDir.str() +
+                     "/Saves/char.data: byte 263: the value of Control is "
                      "3e+38; it must be from 0 to 100"));
   EXPECT_EQ(file(), bytes);
 }
 
-// The menu's character button selects itself when pressed, as any pressed control does; its binding then hands the
-// selection to the stored character, so that the panel opens on it.
+// The menu's character button selects itself when pressed, as any pressed control does; its binding then
+// hands the selection to the stored character, so that the panel opens on it.
 TEST_F(CharacterTest, TheMainMenuOpensTheCharacterPanelOnTheStoredCharacter) {
   open();
   character("Capsule").SetCharacter(1);
@@ -181,7 +183,6 @@ TEST_F(CharacterTest, TheMainMenuOpensTheCharacterPanelOnTheStoredCharacter) {
   EXPECT_EQ(selected(), obj(cards + "Capsule").getComponent<Button>());
   EXPECT_EQ(toUtf8(obj(cards + "Capsule/Stats/Speed").getComponent<Text>()->text), "2.5");
 }
-
 
 // The manager opens the panel only to select the chosen card, and closes it again even in a scene that puts
 // it active.

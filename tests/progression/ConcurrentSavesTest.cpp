@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Three games saving into one data folder at once while a fourth reads: every save file a reader opens is whole
-// and one of the records a writer wrote, never empty or cut short. BITFALL_CONCURRENT_SECONDS sets how long the
-// writers run (default 3; the release check runs 30).
+// Three games saving into one data folder at once while a fourth reads: every save file a reader opens is
+// whole and one of the records a writer wrote, never empty or cut short. BITFALL_CONCURRENT_SECONDS sets how
+// long the writers run (default 3; the release check runs 30).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
 
 #include "SaveTestUtil.h"
-#include "progression/SaveClasses.h"
 #include "platform/core/AtomicFile.h"
+#include "progression/SaveClasses.h"
 #include "progression/SaveFormat.h"
 
 namespace bf::test {
@@ -22,7 +22,8 @@ double runSeconds() {
   return s ? std::atof(s) : 3.0;
 }
 
-// The records writer `w` saves in round `n`: distinct values, so that a reader can tell a whole file from a mix.
+// The records writer `w` saves in round `n`: distinct values, so that a reader can tell a whole file from a
+// mix.
 Bytes progressionOf(int w, int n) {
   ProgressionData d = fixtureProgression();
   d.UpgradePoints = w, d.TotalPoints = n, d.Lives = (w ^ n) % 1000;

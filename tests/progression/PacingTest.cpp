@@ -70,7 +70,8 @@ class PacingTest : public EngineFixture {
         lowest = y;
         progressAt = now;
       } else if (now - progressAt > 5) {
-        // Come to rest on a ledge, where the pilot sees no way down: rock from side to side, as a person would.
+        // Come to rest on a ledge, where the pilot sees no way down: rock from side to side, as a person
+        // would.
         const bool left = int(now - progressAt) % 2 == 0;
         engine->input().setKey("A", left);
         engine->input().setKey("D", !left);
@@ -91,7 +92,8 @@ class PacingTest : public EngineFixture {
       const Line* best = nullptr;
       for (const Line& l : lines) {
         int owned = level(save, l.type);
-        if (owned < int(l.prices.size()) && (!best || l.prices[owned] < best->prices[level(save, best->type)]))
+        if (owned < int(l.prices.size()) &&
+            (!best || l.prices[owned] < best->prices[level(save, best->type)]))
           best = &l;
       }
       if (!best || best->prices[level(save, best->type)] > save.UpgradePoints) break;

@@ -55,7 +55,8 @@ TEST(SaveCommand, DumpOfAFileThatCannotBeReadFails) {
   Outcome r = save({"dump", dir.str() + "/cut.data"});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.out.empty());
-  EXPECT_EQ(r.err, "bitfall save: cannot read " + dir.str() + "/cut.data: byte 98: the class name is 15 bytes long, past the end of the file\n");
+  EXPECT_EQ(r.err, "bitfall save: cannot read " + dir.str() +
+                       "/cut.data: byte 98: the class name is 15 bytes long, past the end of the file\n");
 
   Outcome missing = save({"dump", dir.str() + "/none.data"});
   EXPECT_EQ(missing.code, 1);
@@ -68,9 +69,10 @@ TEST(SaveCommand, DumpOfARecordOfAnotherClassNamesTheClassAndFails) {
   Outcome r = save({"dump", dir.str() + "/other.data"});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.out.empty());
-  EXPECT_EQ(r.err, "bitfall save: " + dir.str() +
-                       "/other.data holds a record of the class \"OtherData\", which is not one of the game's save "
-                       "classes\n");
+  EXPECT_EQ(r.err,
+            "bitfall save: " + dir.str() +
+                "/other.data holds a record of the class \"OtherData\", which is not one of the game's save "
+                "classes\n");
 }
 
 // Writing the fixtures' values gives the fixtures' bytes, which an independent script wrote.
@@ -81,10 +83,12 @@ TEST(SaveCommand, WriteMakesTheSameBytesAsTheIndependentWriter) {
     std::vector<std::string> args;
   };
   const Case cases[] = {
-      {"prog.data", {"--kind", "progression", "Speed=1", "Control=2", "ItemDraw=3", "Bounciness=4", "Breakability=5",
-                     "Rockets=6", "Lives=7", "UpgradePoints=1234", "TotalPoints=98765"}},
-      {"char.data", {"--kind=choice", "ShapeType=2", "ShapeIndex=3", "HighlightIndex=1", "Speed=1.5", "Control=0.75",
-                     "ItemDraw=2.25", "Bounciness=4", "Breakability=2", "Glitches=3", "Lives=5", "FirstTime=true"}},
+      {"prog.data",
+       {"--kind", "progression", "Speed=1", "Control=2", "ItemDraw=3", "Bounciness=4", "Breakability=5",
+        "Rockets=6", "Lives=7", "UpgradePoints=1234", "TotalPoints=98765"}},
+      {"char.data",
+       {"--kind=choice", "ShapeType=2", "ShapeIndex=3", "HighlightIndex=1", "Speed=1.5", "Control=0.75",
+        "ItemDraw=2.25", "Bounciness=4", "Breakability=2", "Glitches=3", "Lives=5", "FirstTime=true"}},
       {"settings.data", {"MusicVol=0.5", "--kind", "settings", "MasterVol=0.8", "SoundFXVol=0.25"}},
   };
   for (const Case& c : cases) {
@@ -122,7 +126,8 @@ TEST(SaveCommand, MistakesAreRefusedWithoutWriting) {
       {{"write", file}, "--kind must be progression, choice or settings"},
       {{"write", file, "--kind"}, "--kind needs"},
       {{"write", file, "--kind", "scores"}, "not \"scores\""},
-      {{"write", file, "--kind", "progression", "Glitches=1"}, "with a field of ProgressionData (Speed, Control,"},
+      {{"write", file, "--kind", "progression", "Glitches=1"},
+       "with a field of ProgressionData (Speed, Control,"},
       {{"write", file, "--kind", "progression", "Speed"}, "is not Field=Value"},
       {{"write", file, "--kind", "progression", "Speed=1", "Speed=2"}, "Speed is given twice"},
       {{"write", file, "--kind", "progression", "Speed=1.5"}, "must be a whole number in the 32-bit range"},
@@ -141,7 +146,8 @@ TEST(SaveCommand, MistakesAreRefusedWithoutWriting) {
 
   Outcome noFolder = save({"write", dir.str() + "/missing/x.data", "--kind", "settings"});
   EXPECT_EQ(noFolder.code, 1);
-  EXPECT_NE(noFolder.err.find("could not write " + dir.str() + "/missing/x.data"), std::string::npos) << noFolder.err;
+  EXPECT_NE(noFolder.err.find("could not write " + dir.str() + "/missing/x.data"), std::string::npos)
+      << noFolder.err;
 }
 
 }  // namespace

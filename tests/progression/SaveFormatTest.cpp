@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The byte layout of the three save files, and the reader's refusal of anything that is not exactly that layout.
+// The byte layout of the three save files, and the reader's refusal of anything that is not exactly that
+// layout.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 namespace bf::test {
 namespace {
 
-Result<SaveRecord> decode(const Bytes& b) { return decodeSaveRecord(b, gameSaveClasses()); }
+Result<SaveRecord> decode(const Bytes& b) {
+  return decodeSaveRecord(b, gameSaveClasses());
+}
 
 // Where each piece of the class record sits, by file.
 struct Layout {
@@ -29,11 +32,31 @@ struct Layout {
 
 std::vector<Layout> layouts() {
   return {
-      {"prog.data", encodeRecord(fixtureProgression()), "ProgressionData", 9, 114, 118, 205, 214, 223, 227, 263,
-       Bytes(9, 8)},
-      {"char.data", encodeRecord(fixtureChoice()), "ChoiceData", 11, 109, 113, 221, 232, 243, 247, 288,
+      {"prog.data", encodeRecord(fixtureProgression()), "ProgressionData", 9, 114, 118, 205, 214, 223, 227,
+       263, Bytes(9, 8)},
+      {"char.data",
+       encodeRecord(fixtureChoice()),
+       "ChoiceData",
+       11,
+       109,
+       113,
+       221,
+       232,
+       243,
+       247,
+       288,
        {8, 8, 8, 11, 11, 11, 8, 8, 8, 8, 1}},
-      {"settings.data", encodeRecord(fixtureSettings()), "SettingsData", 3, 111, 115, 145, 148, 151, 155, 167,
+      {"settings.data",
+       encodeRecord(fixtureSettings()),
+       "SettingsData",
+       3,
+       111,
+       115,
+       145,
+       148,
+       151,
+       155,
+       167,
        {11, 11, 11}},
   };
 }
@@ -66,7 +89,8 @@ TEST(SaveFormat, EveryFileHasTheLayoutPieceByPiece) {
       for (const auto& m : decode(b).value().cls->members) n += 1 + m.name.size();
       return n;
     }());
-    EXPECT_EQ(Bytes(b.begin() + long(l.binaryTypesAt), b.begin() + long(l.primitiveTypesAt)), Bytes(size_t(l.memberCount), 0));
+    EXPECT_EQ(Bytes(b.begin() + long(l.binaryTypesAt), b.begin() + long(l.primitiveTypesAt)),
+              Bytes(size_t(l.memberCount), 0));
     EXPECT_EQ(Bytes(b.begin() + long(l.primitiveTypesAt), b.begin() + long(l.libraryIdAt)), l.primitiveTypes);
     EXPECT_EQ(i32At(b, l.libraryIdAt), 2);
     EXPECT_EQ(l.libraryIdAt + 4, l.valuesAt);
@@ -80,7 +104,8 @@ TEST(SaveFormat, MemberNamesAreTheFieldNamesInOrder) {
   for (const char* name : {"Speed", "Control", "ItemDraw", "Bounciness", "Breakability", "Rockets", "Lives",
                            "UpgradePoints", "TotalPoints"}) {
     ASSERT_EQ(b[at], std::strlen(name));
-    EXPECT_EQ(std::string(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + long(std::strlen(name))), name);
+    EXPECT_EQ(std::string(b.begin() + long(at) + 1, b.begin() + long(at) + 1 + long(std::strlen(name))),
+              name);
     at += 1 + std::strlen(name);
   }
   EXPECT_EQ(at, 205u);
@@ -152,8 +177,8 @@ TEST(SaveFormat, MatchesAnIndependentWriterBothWays) {
   EXPECT_EQ(recordFrom<SettingsData>(*settings), fixtureSettings());
 }
 
-// Values a field may hold at all come back exactly: the ends of the 32-bit range, a negative zero, the smallest
-// and the largest floats.
+// Values a field may hold at all come back exactly: the ends of the 32-bit range, a negative zero, the
+// smallest and the largest floats.
 TEST(SaveFormat, ExtremeValuesComeBackBitForBit) {
   ProgressionData p;
   p.UpgradePoints = INT32_MIN;
@@ -175,17 +200,21 @@ TEST(SaveFormat, ExtremeValuesComeBackBitForBit) {
 }
 
 // A character or upgrade value outside its field's range (huge ones drive the player's motion to infinity) is
-// refused as a damaged file is, naming the field, the value, the range and the byte; the ends of a range pass.
+// refused as a damaged file is, naming the field, the value, the range and the byte; the ends of a range
+// pass.
 TEST(SaveFormat, ValuesOutsideTheirFieldsRangeAreRefused) {
   struct Case {
     const char* what;
     std::function<void(ChoiceData&, ProgressionData&)> set;
     const char* says;  // empty: read
   } cases[] = {
-      {"the largest values", [](ChoiceData& c, ProgressionData& p) {
-         c.ShapeType = 2, c.ShapeIndex = 255, c.Speed = 100, c.Control = 100, c.ItemDraw = 100, c.Lives = 1000;
+      {"the largest values",
+       [](ChoiceData& c, ProgressionData& p) {
+         c.ShapeType = 2, c.ShapeIndex = 255, c.Speed = 100, c.Control = 100, c.ItemDraw = 100,
+         c.Lives = 1000;
          p.Speed = 1000;
-       }, ""},
+       },
+       ""},
       {"a huge Control", [](ChoiceData& c, ProgressionData&) { c.Control = 3e38f; },
        "byte 263: the value of Control is 3e+38; it must be from 0 to 100"},
       {"a negative Speed", [](ChoiceData& c, ProgressionData&) { c.Speed = -1; },
@@ -240,14 +269,17 @@ TEST(SaveFormat, AChangedByteInAnyPieceIsRefusedAndNamed) {
     const char* piece;
   };
   const Case cases[] = {
-      {0, "first record type"},   {1, "root object id"},      {5, "header id"},
-      {9, "major version"},       {13, "minor version"},      {17, "second record type"},
-      {18, "library id"},         {22, "library name"},       {50, "library name"},
-      {93, "third record type"},  {94, "object id"},          {114, "member count"},
-      {118, "member name"},
-      {121, "member name"},       {204, "member name"},       {205, "binary type"},
-      {213, "binary type"},       {214, "primitive type"},    {222, "primitive type"},
-      {223, "library id of the class"}, {263, "last record type"},
+      {0, "first record type"},  {1, "root object id"},
+      {5, "header id"},          {9, "major version"},
+      {13, "minor version"},     {17, "second record type"},
+      {18, "library id"},        {22, "library name"},
+      {50, "library name"},      {93, "third record type"},
+      {94, "object id"},         {114, "member count"},
+      {118, "member name"},      {121, "member name"},
+      {204, "member name"},      {205, "binary type"},
+      {213, "binary type"},      {214, "primitive type"},
+      {222, "primitive type"},   {223, "library id of the class"},
+      {263, "last record type"},
   };
   const Bytes good = fixtureBytes("prog.data");
   for (const Case& c : cases) {
@@ -340,12 +372,22 @@ TEST(SaveFormat, AWholeRecordOfAClassTheGameDoesNotSaveIsReadWithoutValues) {
       {"a changed letter in the class name", renamed, "ProgrdssionData"},
       {"every fixed-size type",
        otherClassRecord("Sizes",
-                        {{"b", 2}, {"d", 6}, {"s", 7}, {"l", 9}, {"sb", 10}, {"f", 11}, {"ts", 12}, {"dt", 13},
-                         {"us", 14}, {"ui", 15}, {"ul", 16}},
+                        {{"b", 2},
+                         {"d", 6},
+                         {"s", 7},
+                         {"l", 9},
+                         {"sb", 10},
+                         {"f", 11},
+                         {"ts", 12},
+                         {"dt", 13},
+                         {"us", 14},
+                         {"ui", 15},
+                         {"ul", 16}},
                         Bytes(1 + 8 + 2 + 8 + 1 + 4 + 8 + 8 + 2 + 4 + 8, 0)),
        "Sizes"},
       {"one-, two- and three-byte chars",
-       otherClassRecord("Chars", {{"a", 3}, {"b", 3}, {"c", 3}}, {'x', 0xc3, 0xa9, 0xe2, 0x82, 0xac}), "Chars"},
+       otherClassRecord("Chars", {{"a", 3}, {"b", 3}, {"c", 3}}, {'x', 0xc3, 0xa9, 0xe2, 0x82, 0xac}),
+       "Chars"},
   };
   for (const Case& c : cases) {
     auto r = decode(c.bytes);
@@ -380,7 +422,8 @@ TEST(SaveFormat, ADamagedRecordOfAnotherClassIsRefusedAndNamed) {
   };
   const Case cases[] = {
       {"a byte after the message end", trailing, "1 more bytes after the end of the record"},
-      {"a member count past the file", changed(countAt, 200), "the member count 200 does not fit in the file"},
+      {"a member count past the file", changed(countAt, 200),
+       "the member count 200 does not fit in the file"},
       {"a negative member count", changed(countAt + 3, 0x80), "does not fit in the file"},
       {"one member fewer than there are", changed(countAt, 7), "the binary type is 4, expected 0"},
       {"a member that is a string", stringMember, "byte 117: the binary type is 1, expected 0"},

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The three save files through SaveSystem: exact paths and log lines, save and load, missing, foreign and damaged
-// files, deleting, and saves that cannot be written.
+// The three save files through SaveSystem: exact paths and log lines, save and load, missing, foreign and
+// damaged files, deleting, and saves that cannot be written.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <functional>
-#include <optional>
-#include <tuple>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
+#include <optional>
+#include <tuple>
 
 #include "SaveTestUtil.h"
 #include "progression/CharacterChoices.h"
@@ -22,11 +22,15 @@
 namespace bf::test {
 namespace {
 
-LogLine info(std::string t) { return {LogLevel::Info, std::move(t)}; }
-LogLine error(std::string t) { return {LogLevel::Error, std::move(t)}; }
+LogLine info(std::string t) {
+  return {LogLevel::Info, std::move(t)};
+}
+LogLine error(std::string t) {
+  return {LogLevel::Error, std::move(t)};
+}
 
 class SaveSystemTest : public EngineFixture {
-protected:
+ protected:
   void SetUp() override {
     loadFixture("saves/stores.json");
     engine->log().take();
@@ -62,8 +66,8 @@ TEST_F(SaveSystemTest, EachFileIsSavedAndLoadedAtItsPathWithItsLines) {
   s.MasterVol = 0.5f, s.MusicVol = 0.25f, s.SoundFXVol = 1;
   const Kind kinds[] = {
       {"prog.data", 264, [&] { return SaveSystem::SaveProgression(*engine, p); },
-       [&] { return SaveSystem::LoadProgression(*engine) == ProgressionData(p); }, "Progression Data has been Saved!",
-       "Progression Data has been Loaded!"},
+       [&] { return SaveSystem::LoadProgression(*engine) == ProgressionData(p); },
+       "Progression Data has been Saved!", "Progression Data has been Loaded!"},
       {"char.data", 289, [&] { return SaveSystem::SaveChoices(*engine, c); },
        [&] { return SaveSystem::LoadChoices(*engine) == ChoiceData(c); }, "Shape Data has been Saved!",
        "Choice Data has been Loaded!"},
@@ -116,13 +120,15 @@ TEST_F(SaveSystemTest, AFileOfAnotherClassGivesTheInfoLineThenNothing) {
   putFile("char.data", fixtureBytes("settings.data"));
   EXPECT_FALSE(SaveSystem::LoadProgression(*engine));
   EXPECT_FALSE(SaveSystem::LoadChoices(*engine));
-  EXPECT_EQ(lines(), (std::vector<LogLine>{info("Progression Data has been Loaded!"), info("Choice Data has been Loaded!")}));
+  EXPECT_EQ(lines(), (std::vector<LogLine>{info("Progression Data has been Loaded!"),
+                                           info("Choice Data has been Loaded!")}));
   EXPECT_EQ(readBytes(progPath), fixtureBytes("char.data"));
 }
 
 // Side by side, for each store: a whole record of a class of another program ("OtherData") is what the file
-// holds, so the load says it loaded and takes nothing; the same record cut short, or with a byte after its end,
-// is a damaged file and an error. Neither changes a field of the store, its last loaded record or the file.
+// holds, so the load says it loaded and takes nothing; the same record cut short, or with a byte after its
+// end, is a damaged file and an error. Neither changes a field of the store, its last loaded record or the
+// file.
 TEST_F(SaveSystemTest, AnotherClassIsAnInfoLineADamagedFileAnErrorAndNeitherTouchesTheStore) {
   ProgressionSave& p = progression();
   ChoiceSave& c = choice();
@@ -174,7 +180,8 @@ TEST_F(SaveSystemTest, AnotherClassIsAnInfoLineADamagedFileAnErrorAndNeitherTouc
       putFile(store.file, content.bytes);
       store.load();
       if (content.damage)
-        EXPECT_EQ(lines(), std::vector<LogLine>{error("[saves] cannot read " + path + ": " + *content.damage)});
+        EXPECT_EQ(lines(),
+                  std::vector<LogLine>{error("[saves] cannot read " + path + ": " + *content.damage)});
       else
         EXPECT_EQ(lines(), std::vector<LogLine>{info(store.loaded)});
       EXPECT_TRUE(held() == before);
@@ -200,7 +207,8 @@ TEST_F(SaveSystemTest, AFileThatCannotBeReadGivesNothingAndIsLeftAsItIs) {
   const Case cases[] = {
       {"cut short", Bytes(good.begin(), good.begin() + 230), "cut short at byte 230, in the values"},
       {"a changed member count", flipped, "byte 114: the member count is 8, expected 9"},
-      {"a length past the end", pastTheEnd, "byte 193: the member name is 127 bytes long, past the end of the file"},
+      {"a length past the end", pastTheEnd,
+       "byte 193: the member name is 127 bytes long, past the end of the file"},
       {"a byte after the end", trailing, "byte 264: 1 more bytes after the end of the record"},
       {"empty", {}, "the file is empty"},
       {"too large", Bytes(5000, 0), "the file is larger than a save file can be (4096 bytes)"},
@@ -214,8 +222,8 @@ TEST_F(SaveSystemTest, AFileThatCannotBeReadGivesNothingAndIsLeftAsItIs) {
   }
 }
 
-// The format can hold NaN and infinities in a float, but the game cannot use them: such a file is refused like a
-// damaged one, and the store keeps its values.
+// The format can hold NaN and infinities in a float, but the game cannot use them: such a file is refused
+// like a damaged one, and the store keeps its values.
 TEST_F(SaveSystemTest, AFloatThatIsNotAFiniteNumberIsRefused) {
   const Bytes good = fixtureBytes("char.data");
   auto withControl = [&](uint32_t bits) {
@@ -237,7 +245,8 @@ TEST_F(SaveSystemTest, AFloatThatIsNotAFiniteNumberIsRefused) {
     SCOPED_TRACE(c.what);
     putFile("char.data", c.bytes);
     EXPECT_FALSE(SaveSystem::LoadChoices(*engine));
-    EXPECT_EQ(lines(), std::vector<LogLine>{error("[saves] cannot read " + saves + "/char.data: byte 263: the value "
+    EXPECT_EQ(lines(), std::vector<LogLine>{error("[saves] cannot read " + saves +
+                                                  "/char.data: byte 263: the value "
                                                   "of Control is not a finite number")});
     EXPECT_EQ(readBytes(saves + "/char.data"), c.bytes);
   }
@@ -274,8 +283,9 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
   // Something that is not a folder where the folder goes.
   writeBytes(saves, Bytes{1, 2, 3});
   EXPECT_FALSE(SaveSystem::SaveProgression(*engine, progression()));
-  EXPECT_EQ(lines(), std::vector<LogLine>{error("[saves] could not save " + progPath + ": cannot create the folder " +
-                                                saves + ": something that is not a folder is in its place")});
+  EXPECT_EQ(lines(),
+            std::vector<LogLine>{error("[saves] could not save " + progPath + ": cannot create the folder " +
+                                       saves + ": something that is not a folder is in its place")});
   std::filesystem::remove(saves);
 
   // A folder in the way of the temporary file (root ignores permission bits; this fails for everyone).
@@ -286,7 +296,9 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
   auto l = lines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0].level, LogLevel::Error);
-  EXPECT_EQ(l[0].text.rfind("[saves] could not save " + progPath + ": cannot remove the stale temporary file", 0), 0u)
+  EXPECT_EQ(
+      l[0].text.rfind("[saves] could not save " + progPath + ": cannot remove the stale temporary file", 0),
+      0u)
       << l[0].text;
   EXPECT_EQ(readBytes(progPath), fixtureBytes("prog.data"));
 }
@@ -294,7 +306,8 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
 TEST_F(SaveSystemTest, AReadOnlyFolderKeepsTheOldFileForOrdinaryUsers) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; see the mounted cases below";
   putFile("prog.data", fixtureBytes("prog.data"));
-  std::filesystem::permissions(saves, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(saves,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_FALSE(SaveSystem::SaveProgression(*engine, progression()));
   std::filesystem::permissions(saves, std::filesystem::perms::owner_all);
   auto l = lines();
@@ -335,7 +348,8 @@ int checkRefusedSave(const std::string& dataDir, int reason, bool fill) {
     // Take every free block of the file system.
     int fd = ::open((dataDir + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
     char block[1024] = {};
-    while (::write(fd, block, sizeof block) > 0) {}
+    while (::write(fd, block, sizeof block) > 0) {
+    }
     ::close(fd);
   } else if (mount(nullptr, dataDir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
     return 77;
@@ -344,7 +358,8 @@ int checkRefusedSave(const std::string& dataDir, int reason, bool fill) {
   store.TotalPoints = 20;
   if (SaveSystem::SaveProgression(e, store)) return 3;
   auto l = e.log().take();
-  if (l.size() != 1 || l[0].level != LogLevel::Error || l[0].text.find("could not save " + path) == std::string::npos ||
+  if (l.size() != 1 || l[0].level != LogLevel::Error ||
+      l[0].text.find("could not save " + path) == std::string::npos ||
       l[0].text.find(std::strerror(reason)) == std::string::npos) {
     for (auto& x : l) std::fprintf(stderr, "line: %s\n", x.text.c_str());
     return 4;
@@ -357,7 +372,8 @@ int checkRefusedSave(const std::string& dataDir, int reason, bool fill) {
 TEST(SaveOnARefusingFileSystem, AFullDiskKeepsTheOldFileAndLogsTheError) {
   TempDir dir;
   int code = inOwnMounts(dir.str(), "size=16k", [&] { return checkRefusedSave(dir.str(), ENOSPC, true); });
-  if (code == 77) GTEST_SKIP() << "cannot mount a small file system here; the injected full-disk cases cover it";
+  if (code == 77)
+    GTEST_SKIP() << "cannot mount a small file system here; the injected full-disk cases cover it";
   EXPECT_EQ(code, 0);
 }
 

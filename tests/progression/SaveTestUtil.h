@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Helpers for the save tests: whole files as bytes, little-endian numbers at an offset, and the records held by
-// the fixture files of tests/fixtures/saves/ (written by an independent script from the byte layout).
+// Helpers for the save tests: whole files as bytes, little-endian numbers at an offset, and the records held
+// by the fixture files of tests/fixtures/saves/ (written by an independent script from the byte layout).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,10 +19,13 @@
 
 namespace bf::test {
 
-inline Bytes fixtureBytes(const std::string& name) { return readBytes(fixturePath("saves/" + name)); }
+inline Bytes fixtureBytes(const std::string& name) {
+  return readBytes(fixturePath("saves/" + name));
+}
 
 inline int32_t i32At(const Bytes& b, size_t at) {
-  uint32_t u = uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
+  uint32_t u = uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 |
+               uint32_t(b.at(at + 3)) << 24;
   int32_t v;
   std::memcpy(&v, &u, 4);
   return v;
@@ -37,14 +40,16 @@ inline float f32At(const Bytes& b, size_t at) {
 
 inline ProgressionData fixtureProgression() {
   ProgressionData d;
-  d.Speed = 1, d.Control = 2, d.ItemDraw = 3, d.Bounciness = 4, d.Breakability = 5, d.Rockets = 6, d.Lives = 7;
+  d.Speed = 1, d.Control = 2, d.ItemDraw = 3, d.Bounciness = 4, d.Breakability = 5, d.Rockets = 6,
+  d.Lives = 7;
   d.UpgradePoints = 1234, d.TotalPoints = 98765;
   return d;
 }
 
 inline ChoiceData fixtureChoice() {
   ChoiceData d;
-  d.ShapeType = 2, d.ShapeIndex = 3, d.HighlightIndex = 1, d.Speed = 1.5f, d.Control = 0.75f, d.ItemDraw = 2.25f;
+  d.ShapeType = 2, d.ShapeIndex = 3, d.HighlightIndex = 1, d.Speed = 1.5f, d.Control = 0.75f,
+  d.ItemDraw = 2.25f;
   d.Bounciness = 4, d.Breakability = 2, d.Glitches = 3, d.Lives = 5, d.FirstTime = true;
   return d;
 }
@@ -90,16 +95,22 @@ inline Bytes otherClassRecord(const std::string& className, const std::vector<Ot
 // (Int32, Int64, Double, Boolean, Byte, Char "é" in two bytes, Decimal "12.5" as text, DateTime).
 inline Bytes otherDataRecord() {
   return otherClassRecord("OtherData",
-                          {{"Level", 8}, {"Score", 9}, {"Ratio", 6}, {"Done", 1}, {"Tier", 2}, {"Initial", 3},
-                           {"Price", 5}, {"When", 13}},
-                          {7, 0, 0, 0,                                         // Level
-                           1, 2, 3, 4, 5, 6, 7, 8,                             // Score
-                           0, 0, 0, 0, 0, 0, 0xf0, 0x3f,                       // Ratio 1.0
-                           1,                                                  // Done
-                           200,                                                // Tier
-                           0xc3, 0xa9,                                         // Initial
-                           4, '1', '2', '.', '5',                              // Price
-                           0, 0x40, 0x1f, 0x5c, 0x6b, 0x9f, 0xd8, 0x08});     // When
+                          {{"Level", 8},
+                           {"Score", 9},
+                           {"Ratio", 6},
+                           {"Done", 1},
+                           {"Tier", 2},
+                           {"Initial", 3},
+                           {"Price", 5},
+                           {"When", 13}},
+                          {7,    0,    0,    0,                               // Level
+                           1,    2,    3,    4,    5,    6,    7,    8,       // Score
+                           0,    0,    0,    0,    0,    0,    0xf0, 0x3f,    // Ratio 1.0
+                           1,                                                 // Done
+                           200,                                               // Tier
+                           0xc3, 0xa9,                                        // Initial
+                           4,    '1',  '2',  '.',  '5',                       // Price
+                           0,    0x40, 0x1f, 0x5c, 0x6b, 0x9f, 0xd8, 0x08});  // When
 }
 
 }  // namespace bf::test

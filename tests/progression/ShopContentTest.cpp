@@ -35,8 +35,8 @@ class ShopContentTest : public EngineFixture {
 };
 
 TEST_F(ShopContentTest, EveryLineHasOnePriceAndOneImagePerLevelRisingInPrice) {
-  const std::vector<std::string> types = {"Speed", "Control", "ItemDraw", "Bounciness", "Breakability", "Rockets",
-                                          "Lives"};
+  const std::vector<std::string> types = {"Speed",        "Control", "ItemDraw", "Bounciness",
+                                          "Breakability", "Rockets", "Lives"};
   EXPECT_EQ(engine->findAll<ProgressionShopOption>(true).size(), types.size());
   for (const std::string& t : types) {
     const ProgressionShopOption& l = line(t);
@@ -45,13 +45,16 @@ TEST_F(ShopContentTest, EveryLineHasOnePriceAndOneImagePerLevelRisingInPrice) {
     EXPECT_TRUE(std::is_sorted(l.PointCost.begin(), l.PointCost.end())) << t;
     EXPECT_LE(l.PointCost.front(), 40) << t;  // the first level within a good run or two
   }
-  EXPECT_EQ(engine->findAll<CharacterSelection>(true).size(), 4u);  // three characters and the material picker
+  EXPECT_EQ(engine->findAll<CharacterSelection>(true).size(),
+            4u);  // three characters and the material picker
 }
 
 TEST_F(ShopContentTest, TheRunDisplayHoldsTheMostAnyCharacterWithTheWholeShopCanHave) {
   HUD& hud = *engine->findFirst<HUD>(true);
-  const int bounces = mostOfAnyCharacter([](auto& c) { return c.Bounciness; }) + line("Bounciness").MaxUpgrade;
-  const int breaks = mostOfAnyCharacter([](auto& c) { return c.Breakability; }) + line("Breakability").MaxUpgrade;
+  const int bounces =
+      mostOfAnyCharacter([](auto& c) { return c.Bounciness; }) + line("Bounciness").MaxUpgrade;
+  const int breaks =
+      mostOfAnyCharacter([](auto& c) { return c.Breakability; }) + line("Breakability").MaxUpgrade;
   const int lives = CharacterSelection::kLives + line("Lives").MaxUpgrade;
   EXPECT_GE(int(hud.BounceImages.size()), bounces);
   EXPECT_GE(int(hud.BreakImages.size()), breaks);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The upgrade shop on a fixture panel with two lines (Speed: 10, 20, 30; Lives: 5, 15), acting through the
-// operations the shop's buttons are bound to, and reading the balance, labels, level colours, sounds, log lines
-// and the progression file.
+// operations the shop's buttons are bound to, and reading the balance, labels, level colours, sounds, log
+// lines and the progression file.
 #include <gmock/gmock.h>
 
 #include "../platform/services/ServicesFixture.h"
@@ -29,7 +29,8 @@ class ShopTest : public ServicesFixture {
   void bank(int points, int speed = 0, int lives = 0, int rockets = 0) {
     loadJson(R"({"objects": [{"name": "P", "components": [{"type": "ProgressionSave"}]}]})");
     ProgressionSave& p = *obj("P").getComponent<ProgressionSave>();
-    p.UpgradePoints = points, p.TotalPoints = points + 1000, p.Speed = speed, p.Lives = lives, p.Rockets = rockets;
+    p.UpgradePoints = points, p.TotalPoints = points + 1000, p.Speed = speed, p.Lives = lives,
+    p.Rockets = rockets;
     ASSERT_TRUE(SaveSystem::SaveProgression(*engine, p));
   }
   void open() {
@@ -58,7 +59,8 @@ class ShopTest : public ServicesFixture {
   ProgressionData file() {
     Bytes b = readBytes(dataDir.path() / "Saves/prog.data");
     ProgressionData d;
-    d.Speed = i32At(b, 227), d.Control = i32At(b, 231), d.ItemDraw = i32At(b, 235), d.Bounciness = i32At(b, 239);
+    d.Speed = i32At(b, 227), d.Control = i32At(b, 231), d.ItemDraw = i32At(b, 235),
+    d.Bounciness = i32At(b, 239);
     d.Breakability = i32At(b, 243), d.Rockets = i32At(b, 247), d.Lives = i32At(b, 251);
     d.UpgradePoints = i32At(b, 255), d.TotalPoints = i32At(b, 259);
     return d;

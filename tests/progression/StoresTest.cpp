@@ -16,7 +16,7 @@ namespace bf::test {
 namespace {
 
 class StoresTest : public EngineFixture {
-protected:
+ protected:
   void SetUp() override {
     loadFixture("saves/stores.json");
     saves = dataDir.str() + "/Saves";
@@ -34,7 +34,8 @@ protected:
   }
   void pickCharacter() {
     ChoiceSave& c = choice();
-    c.ShapeType = 2, c.ShapeIndex = 4, c.HighlightIndex = 1, c.Speed = 1.5f, c.Control = 0.75f, c.ItemDraw = 2;
+    c.ShapeType = 2, c.ShapeIndex = 4, c.HighlightIndex = 1, c.Speed = 1.5f, c.Control = 0.75f,
+    c.ItemDraw = 2;
     c.Bounciness = 3, c.Breakability = 2, c.Glitches = 1, c.Lives = 4, c.FirstTime = false;
   }
 
@@ -52,19 +53,29 @@ TEST_F(StoresTest, AFreshInstallationKeepsEveryValueAndSaysOnceWhatIsMissing) {
   progression().LoadGame();
   choice().LoadGame();
   settings().LoadGame();  // said once already
-  EXPECT_EQ(lines(), (std::vector<LogLine>{{LogLevel::Info, "Save file not found in " + saves + "/prog.data"},
-                                           {LogLevel::Info, "Save file not found in " + saves + "/char.data"}}));
+  EXPECT_EQ(lines(),
+            (std::vector<LogLine>{{LogLevel::Info, "Save file not found in " + saves + "/prog.data"},
+                                  {LogLevel::Info, "Save file not found in " + saves + "/char.data"}}));
   EXPECT_EQ(ProgressionData(progression()), ProgressionData());
   EXPECT_FALSE(progression().data);
-  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), (json{{"Speed", 0.0}, {"Control", 0.0}, {"ItemDraw", 0.0}, {"Bounciness", 0},
-                                          {"Breakability", 0}, {"Glitches", 0}, {"Lives", 0}, {"ShapeType", 0},
-                                          {"ShapeIndex", 0}, {"HighlightIndex", 0}, {"FirstTime", false}}));
+  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), (json{{"Speed", 0.0},
+                                                                       {"Control", 0.0},
+                                                                       {"ItemDraw", 0.0},
+                                                                       {"Bounciness", 0},
+                                                                       {"Breakability", 0},
+                                                                       {"Glitches", 0},
+                                                                       {"Lives", 0},
+                                                                       {"ShapeType", 0},
+                                                                       {"ShapeIndex", 0},
+                                                                       {"HighlightIndex", 0},
+                                                                       {"FirstTime", false}}));
 }
 
 TEST_F(StoresTest, GameSettingsTurnsVerticalSyncOffAndAsksForItsFrameRate) {
   engine->app().setVsyncInterval(1);
   putFile("settings.data", fixtureBytes("settings.data"));
-  loadJson(R"({"objects": [{"name": "Settings", "components": [{"type": "GameSettings", "FrameRate": 30}]}]})");
+  loadJson(
+      R"({"objects": [{"name": "Settings", "components": [{"type": "GameSettings", "FrameRate": 30}]}]})");
   EXPECT_EQ(engine->app().vsyncInterval(), 0);
   EXPECT_EQ(engine->app().targetFrameRate(), 30);
   EXPECT_EQ(SettingsData(settings()), fixtureSettings());
@@ -73,7 +84,8 @@ TEST_F(StoresTest, GameSettingsTurnsVerticalSyncOffAndAsksForItsFrameRate) {
 
 TEST_F(StoresTest, WhatOneSceneSavesAnotherSceneLoads) {
   ProgressionSave& p = progression();
-  p.Speed = 1, p.Control = 2, p.ItemDraw = 3, p.Bounciness = 4, p.Breakability = 5, p.Rockets = 6, p.Lives = 7;
+  p.Speed = 1, p.Control = 2, p.ItemDraw = 3, p.Bounciness = 4, p.Breakability = 5, p.Rockets = 6,
+  p.Lives = 7;
   p.UpgradePoints = 80, p.TotalPoints = 900;
   pickCharacter();
   settings().MasterVol = 0.8f, settings().MusicVol = 0.3f, settings().SoundFXVol = 1;
@@ -97,9 +109,17 @@ TEST_F(StoresTest, WhatOneSceneSavesAnotherSceneLoads) {
   EXPECT_EQ(ProgressionData(progression()), savedP);
   EXPECT_EQ(progression().data, savedP);
   EXPECT_EQ(ChoiceData(choice()), savedC);
-  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), (json{{"Speed", 1.5}, {"Control", 0.75}, {"ItemDraw", 2.0}, {"Bounciness", 3},
-                                          {"Breakability", 2}, {"Glitches", 1}, {"Lives", 4}, {"ShapeType", 2},
-                                          {"ShapeIndex", 4}, {"HighlightIndex", 1}, {"FirstTime", false}}));
+  EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), (json{{"Speed", 1.5},
+                                                                       {"Control", 0.75},
+                                                                       {"ItemDraw", 2.0},
+                                                                       {"Bounciness", 3},
+                                                                       {"Breakability", 2},
+                                                                       {"Glitches", 1},
+                                                                       {"Lives", 4},
+                                                                       {"ShapeType", 2},
+                                                                       {"ShapeIndex", 4},
+                                                                       {"HighlightIndex", 1},
+                                                                       {"FirstTime", false}}));
 }
 
 TEST_F(StoresTest, AfterARestartFirstTimeIsTheStoredValueNotThePick) {
@@ -125,7 +145,8 @@ TEST_F(StoresTest, AMissingForeignOrDamagedFileChangesNoField) {
       {"missing", std::nullopt},
       {"of another class", fixtureBytes("prog.data")},
       {"cut short", Bytes(choiceFile.begin(), choiceFile.begin() + 250)},
-      {"a damaged bool", [&] {
+      {"a damaged bool",
+       [&] {
          Bytes b = choiceFile;
          b[287] = 7;
          return b;
@@ -217,7 +238,8 @@ TEST(CharacterChoicesHolder, EachEngineHasItsOwnFromAFreshStart) {
   EXPECT_EQ(&CharacterChoices::of(first), &chosen);
   const json all = characterChoicesJson(CharacterChoices::of(second));
   EXPECT_EQ(all.size(), 11u);
-  for (const auto& [name, value] : all.items()) EXPECT_TRUE(value == 0 || value == false) << name << " = " << value;
+  for (const auto& [name, value] : all.items())
+    EXPECT_TRUE(value == 0 || value == false) << name << " = " << value;
   EXPECT_EQ(characterChoicesJson(chosen)["Lives"], 3);
 }
 

@@ -92,7 +92,8 @@ TEST_F(VolumeTest, ClosingThePanelSavesTheVolumesForTheNextStart) {
   EXPECT_NEAR(mixer("BackgroundVol"), -12.0412f, 1e-4);
 }
 
-// The store takes what the sliders show, so that closing the panel never saves a volume the player did not see.
+// The store takes what the sliders show, so that closing the panel never saves a volume the player did not
+// see.
 TEST_F(VolumeTest, WithoutAFileTheSlidersKeepTheirSceneValuesAndTheStoreFollowsThem) {
   openMenu();
   openPanel();
@@ -125,7 +126,6 @@ TEST_F(VolumeTest, ThePlaySceneGameManagersPutTheStoredVolumesOnTheMixerAsTheSce
   EXPECT_FLOAT_EQ(mixer("SFXVol"), 0);
   EXPECT_FLOAT_EQ(mixer("BackgroundVol"), -20);
 }
-
 
 // The game's own sound panel, in the main menu and in the pause menu: a moved volume is saved however the
 // panel is put away (its CLOSE button, Escape, leaving the scene, quitting the game).
@@ -166,8 +166,12 @@ TEST_P(SoundPanelClosing, AMovedVolumeIsSavedHoweverThePanelCloses) {
     if (paused) {
       press("Escape");
       run(0.5f);
-      ASSERT_TRUE(callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "OptionOn", nullptr).empty());
-      ASSERT_TRUE(callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "SoundOn", nullptr).empty());
+      ASSERT_TRUE(
+          callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "OptionOn", nullptr)
+              .empty());
+      ASSERT_TRUE(
+          callOperation(*engine.resolvePath("PauseCanvas"), "PauseMenuAnimController", "SoundOn", nullptr)
+              .empty());
     } else {
       ASSERT_TRUE(callOperation(*engine.resolvePath("Menu"), "MainMenu", "SFXOn", nullptr).empty());
     }
@@ -178,10 +182,18 @@ TEST_P(SoundPanelClosing, AMovedVolumeIsSavedHoweverThePanelCloses) {
     effects->getComponent<Slider>()->setValue(0.25f);
     run(0.2f);
     switch (c.how) {
-      case Closing::Button: engine.resolvePath(panel + "/Frame/Box/Close")->getComponent<Button>()->click(); break;
-      case Closing::Escape: engine.system<UiSystem>().setSelected(effects->getComponent<Slider>()); press("Escape"); break;
-      case Closing::LeaveScene: ASSERT_TRUE(engine.loadSceneNow("Title").ok()); break;
-      case Closing::Quit: break;
+      case Closing::Button:
+        engine.resolvePath(panel + "/Frame/Box/Close")->getComponent<Button>()->click();
+        break;
+      case Closing::Escape:
+        engine.system<UiSystem>().setSelected(effects->getComponent<Slider>());
+        press("Escape");
+        break;
+      case Closing::LeaveScene:
+        ASSERT_TRUE(engine.loadSceneNow("Title").ok());
+        break;
+      case Closing::Quit:
+        break;
     }
     run(1.5f);
     if (c.how == Closing::Button || c.how == Closing::Escape) {
@@ -197,17 +209,18 @@ TEST_P(SoundPanelClosing, AMovedVolumeIsSavedHoweverThePanelCloses) {
   EXPECT_FLOAT_EQ(saved->SoundFXVol, 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, SoundPanelClosing,
-    ::testing::Values(ClosingCase{"MenuButton", "MainMenu", Closing::Button},
-                      ClosingCase{"MenuEscape", "MainMenu", Closing::Escape},
-                      ClosingCase{"MenuLeft", "MainMenu", Closing::LeaveScene},
-                      ClosingCase{"MenuQuit", "MainMenu", Closing::Quit},
-                      ClosingCase{"PauseButton", "Practice", Closing::Button},
-                      ClosingCase{"PauseEscape", "Practice", Closing::Escape},
-                      ClosingCase{"PauseLeft", "Practice", Closing::LeaveScene},
-                      ClosingCase{"PauseQuit", "Practice", Closing::Quit}),
-    [](const ::testing::TestParamInfo<ClosingCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, SoundPanelClosing,
+                         ::testing::Values(ClosingCase{"MenuButton", "MainMenu", Closing::Button},
+                                           ClosingCase{"MenuEscape", "MainMenu", Closing::Escape},
+                                           ClosingCase{"MenuLeft", "MainMenu", Closing::LeaveScene},
+                                           ClosingCase{"MenuQuit", "MainMenu", Closing::Quit},
+                                           ClosingCase{"PauseButton", "Practice", Closing::Button},
+                                           ClosingCase{"PauseEscape", "Practice", Closing::Escape},
+                                           ClosingCase{"PauseLeft", "Practice", Closing::LeaveScene},
+                                           ClosingCase{"PauseQuit", "Practice", Closing::Quit}),
+                         [](const ::testing::TestParamInfo<ClosingCase>& c) {
+                           return std::string(c.param.name);
+                         });
 
 }  // namespace
 }  // namespace bf::test

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The daily run on the game's own play scene: the course's draws (random sets, chance objects, spawners) of a
-// daily run come from the day alone, whatever the random source held before; another day draws another course.
+// daily run come from the day alone, whatever the random source held before; another day draws another
+// course.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,8 +38,8 @@ std::vector<std::string> activeCourse(const Engine& engine) {
 
 class DailyRunTest : public ::testing::Test {
  protected:
-  // A fresh game whose random source starts from `engineSeed` and has made `earlierDraws` draws, then a run of
-  // the play scene (a daily one of `day`, or a plain one), its first second: the first section's draws.
+  // A fresh game whose random source starts from `engineSeed` and has made `earlierDraws` draws, then a run
+  // of the play scene (a daily one of `day`, or a plain one), its first second: the first section's draws.
   std::vector<std::string> course(uint64_t engineSeed, int earlierDraws, const year_month_day* day) {
     TempDir data;
     Engine engine(EngineConfig{.dataDir = data.str(), .seed = engineSeed});

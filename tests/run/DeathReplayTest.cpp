@@ -20,11 +20,11 @@
 #include "player/StateNames.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ProgressionSave.h"
+#include "run/DeathReplay.h"
 #include "run/RunFingerprint.h"
 #include "run/RunRecorder.h"
 #include "run/RunRewind.h"
 #include "screens/DeathMenu.h"
-#include "run/DeathReplay.h"
 #include "services/AdManager.h"
 
 namespace bf::test {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A run's events as a subscriber hears them on the game's own play scene, the autopilot steering: a run of two
-// lives passes the first checkpoint, dies there, respawns, passes the second and dies again, which ends it: each
-// of those is heard once, in that order, and leaving the scene afterwards adds nothing. A run left early is
-// heard to start and to be left.
+// A run's events as a subscriber hears them on the game's own play scene, the autopilot steering: a run of
+// two lives passes the first checkpoint, dies there, respawns, passes the second and dies again, which ends
+// it: each of those is heard once, in that order, and leaving the scene afterwards adds nothing. A run left
+// early is heard to start and to be left.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs are determined by their seed, saves and input: a seeded scripted run on the course hashes the same every
-// second, twice and against the golden list; a recorded run replays to the same end; replay files that are
-// damaged or of another version are refused, naming the file.
-#include <fstream>
-#include <set>
+// Runs are determined by their seed, saves and input: a seeded scripted run on the course hashes the same
+// every second, twice and against the golden list; a recorded run replays to the same end; replay files that
+// are damaged or of another version are refused, naming the file.
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <set>
 
+#include "EngineFixture.h"
+#include "attributes/PlayerStats.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/InputReplay.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
 #include "platform/services/ServicesSystem.h"
-#include "attributes/PlayerStats.h"
 #include "player/Player.h"
 #include "progression/CharacterChoices.h"
 #include "progression/ChoiceData.h"
 #include "progression/ProgressionData.h"
+#include "progression/SaveSystem.h"
+#include "run/DailyRun.h"
 #include "run/ReplayCommand.h"
 #include "run/RunFingerprint.h"
 #include "run/RunRecorder.h"
-#include "platform/core/AtomicFile.h"
-#include "progression/SaveSystem.h"
-#include "run/DailyRun.h"
 #include "services/LifetimeStats.h"
-#include "EngineFixture.h"
 
 namespace bf::test {
 namespace {
@@ -69,18 +69,15 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3",
-      "a5c5a61b47348a38", "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757",
-      "be5ff977a0df8244", "f3b537bfff9f588d", "b9c81cadff22c456", "d82ae8bc5123bf14",
-      "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42", "319110753e429d7f",
-      "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
-      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23",
-      "b9336b499473e9b6", "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b",
-      "e13815a7c6498a36", "5971e67e864d9424", "62567c2c5324f007", "85a182eaa64fb191",
-      "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0", "293639d7154004ef",
-      "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
+      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3", "a5c5a61b47348a38",
+      "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757", "be5ff977a0df8244", "f3b537bfff9f588d",
+      "b9c81cadff22c456", "d82ae8bc5123bf14", "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42",
+      "319110753e429d7f", "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
+      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23", "b9336b499473e9b6",
+      "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b", "e13815a7c6498a36", "5971e67e864d9424",
+      "62567c2c5324f007", "85a182eaa64fb191", "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0",
+      "293639d7154004ef", "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
   };
-
 
   std::string asCode;
   for (const std::string& h : first) asCode += "\"" + h + "\", ";
@@ -91,14 +88,14 @@ TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {
   EXPECT_NE(seededRun(7), seededRun(8));
 }
 
-// What is only seen or heard draws from a source of its own: the same seeded run with many more cosmetic draws
-// meets the same course and plays the same, so a daily run stays the same for every player.
+// What is only seen or heard draws from a source of its own: the same seeded run with many more cosmetic
+// draws meets the same course and plays the same, so a daily run stays the same for every player.
 TEST(RunDeterminism, CosmeticDrawsLeaveTheCourseAsItWas) {
   EXPECT_EQ(seededRun(7, 3), seededRun(7));
 }
 
-// Records a run of `seconds` on `data`'s saves and ends it as the death menu does; gives the kept file's path.
-// `before` sees the engine first (the menus' choices).
+// Records a run of `seconds` on `data`'s saves and ends it as the death menu does; gives the kept file's
+// path. `before` sees the engine first (the menus' choices).
 std::string recordRun(const TempDir& data, uint64_t seed, int seconds,
                       const std::function<void(Engine&)>& before = {}) {
   auto engine = engineOn(data, seed);
@@ -299,7 +296,8 @@ TEST(RunReplay, TheLastRunsAndTheBestAreKept) {
 }
 
 // Run files are numbered by value and only files named as runs count: after run-999999 comes run-1000000 (and
-// the older one is kept, not pruned at once), and strays in the folder are left alone and never numbered from.
+// the older one is kept, not pruned at once), and strays in the folder are left alone and never numbered
+// from.
 TEST(RunReplay, RunsAreNumberedByValueAndStraysAreLeftAlone) {
   TempDir data;
   const std::string folder = data.str() + "/Replays";
@@ -315,8 +313,8 @@ TEST(RunReplay, RunsAreNumberedByValueAndStraysAreLeftAlone) {
   EXPECT_FALSE(std::filesystem::exists(folder + "/run-000001.bfr"));
 }
 
-// Two games ending runs at once on one data folder each keep their own: a name is taken create-exclusive, and a
-// game that finds its number taken goes on to the next.
+// Two games ending runs at once on one data folder each keep their own: a name is taken create-exclusive, and
+// a game that finds its number taken goes on to the next.
 TEST(RunReplay, TwoGamesEndingRunsAtOnceKeepBoth) {
   TempDir data;
   constexpr int kGames = 2, kRunsEach = 3;
@@ -363,7 +361,8 @@ TEST(RunReplay, ARecordedCharacterOutOfRangeIsRefusedAndTheChoiceKept) {
     r.frames.assign(3, InputFrame{1.0f / 60, {}});
     Status s = startReplay(*engine, r);
     ASSERT_FALSE(s.ok());
-    EXPECT_NE(s.error().find("its chosen character is damaged: the value of"), std::string::npos) << s.error();
+    EXPECT_NE(s.error().find("its chosen character is damaged: the value of"), std::string::npos)
+        << s.error();
     EXPECT_EQ(characterChoicesJson(CharacterChoices::of(*engine)), before);
   }
 }
@@ -397,7 +396,7 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   auto flipped = good, oldVersion = good, noWindow = good, oneRandom = good, cut = good;
   flipped[good.size() / 2] ^= 0x10;
   oldVersion[4] = 0;
-  noWindow[4] = 1;  // recorded before the window's events were input
+  noWindow[4] = 1;   // recorded before the window's events were input
   oneRandom[4] = 2;  // recorded when course and cosmetic draws shared one random source
   cut.resize(good.size() - 9);
   struct Case {
@@ -415,7 +414,8 @@ TEST(RunReplay, DamagedAndOtherVersionFilesAreRefusedByName) {
   };
   for (const Case& c : cases) {
     std::string path = data.str() + "/" + c.name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
     auto rec = readRecordingFile(path);
     ASSERT_FALSE(rec.ok()) << c.name;
     EXPECT_NE(rec.error().find(path), std::string::npos) << rec.error();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The debug panel on the run fixture: hidden at start and opened only with --debug, the typed value applied by
-// the dropdown's index, ghost mode and the kill button.
+// The debug panel on the run fixture: hidden at start and opened only with --debug, the typed value applied
+// by the dropdown's index, ghost mode and the kill button.
 #include <gmock/gmock.h>
 
 #include "../player/RunFixture.h"

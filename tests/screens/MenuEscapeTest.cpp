@@ -31,8 +31,9 @@ class MenuEscape : public EngineFixture {
     bool found = false;
     for (Canvas* c : ui().canvasesInDrawOrder())
       ui().forEachInDrawOrder(*c, [&](Object& w, const LayoutNode& node) {
-        if (&w == &o) found = ui().hitTest(node.screenRect().center()).object == &o ||
-                              ui().hitTest(node.screenRect().center()).control == o.getComponent<Selectable>();
+        if (&w == &o)
+          found = ui().hitTest(node.screenRect().center()).object == &o ||
+                  ui().hitTest(node.screenRect().center()).control == o.getComponent<Selectable>();
       });
     return found;
   }
@@ -81,14 +82,14 @@ TEST_P(MainMenuPanels, EscapeClosesThePanelAndTheSelectionGoesBackToItsButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, MainMenuPanels,
-    ::testing::Values(PanelCase{"Shop", {"Menu/Shop"}}, PanelCase{"Character", {"Menu/Character"}},
-                      PanelCase{"Options", {"Menu/Options"}}, PanelCase{"HowToPlay", {"Menu/HowToPlay"}},
-                      PanelCase{"Achievements", {"Menu/Achievements"}},
-                      PanelCase{"Leaderboard", {"Menu/Leaderboard"}}, PanelCase{"Statistics", {"Menu/Statistics"}},
-                      PanelCase{"DailyBoard", {"Menu/DailyBoard"}},
-                      PanelCase{"Highlight", {"Menu/Character", "CharacterPanel/Frame/Box/Content/Highlight"}},
-                      PanelCase{"Sound", {"Menu/Options", "OptionsPanel/Frame/Box/Content/Sound"}},
-                      PanelCase{"Credits", {"Menu/Options", "OptionsPanel/Frame/Box/Content/Credits"}}),
+    ::testing::Values(
+        PanelCase{"Shop", {"Menu/Shop"}}, PanelCase{"Character", {"Menu/Character"}},
+        PanelCase{"Options", {"Menu/Options"}}, PanelCase{"HowToPlay", {"Menu/HowToPlay"}},
+        PanelCase{"Achievements", {"Menu/Achievements"}}, PanelCase{"Leaderboard", {"Menu/Leaderboard"}},
+        PanelCase{"Statistics", {"Menu/Statistics"}}, PanelCase{"DailyBoard", {"Menu/DailyBoard"}},
+        PanelCase{"Highlight", {"Menu/Character", "CharacterPanel/Frame/Box/Content/Highlight"}},
+        PanelCase{"Sound", {"Menu/Options", "OptionsPanel/Frame/Box/Content/Sound"}},
+        PanelCase{"Credits", {"Menu/Options", "OptionsPanel/Frame/Box/Content/Credits"}}),
     [](const ::testing::TestParamInfo<PanelCase>& c) { return std::string(c.param.name); });
 
 // The how-to pager, paged with Enter on NEXT to its last page: the selection stays on a button of the pager
@@ -120,11 +121,13 @@ TEST_F(MenuEscape, ThePauseMenusPanelsCloseOnEscapeAndTheRunStaysPaused) {
   keyDownUp("Escape");
   simulate(1.0f);
   ASSERT_EQ(player->curState, "PlayerPause_State");
-  for (const char* opener : {"PauseCanvas/Frame/Box/Options", "PauseCanvas/OptionsPanel/Frame/Box/Content/Sound"}) {
+  for (const char* opener :
+       {"PauseCanvas/Frame/Box/Options", "PauseCanvas/OptionsPanel/Frame/Box/Content/Sound"}) {
     openWithKeys(opener);
     ASSERT_FALSE(reachable(opener)) << opener;
   }
-  for (const char* opener : {"PauseCanvas/OptionsPanel/Frame/Box/Content/Sound", "PauseCanvas/Frame/Box/Options"}) {
+  for (const char* opener :
+       {"PauseCanvas/OptionsPanel/Frame/Box/Content/Sound", "PauseCanvas/Frame/Box/Options"}) {
     keyDownUp("Escape");
     simulate(1.5f);
     EXPECT_EQ(player->curState, "PlayerPause_State") << opener;
@@ -135,7 +138,6 @@ TEST_F(MenuEscape, ThePauseMenusPanelsCloseOnEscapeAndTheRunStaysPaused) {
   simulate(0.5f);
   EXPECT_EQ(player->curState, "PlayerIdle_State");
 }
-
 
 // A player on the keys (the title skipped with Enter) finds the main menu's first button selected at once; a
 // press of the pointer elsewhere takes the selection away again.
@@ -164,7 +166,8 @@ TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
   ASSERT_EQ(callOperation(obj("Menu"), "MainMenu", "ShopOn", nullptr), "");
   simulate(1.0f);
   auto mark = [&](const char* line) {
-    return obj(std::string("ShopPanel/Frame/Box/Content/ShopContent/Lines/") + line + "/Mark").getComponent<Button>();
+    return obj(std::string("ShopPanel/Frame/Box/Content/ShopContent/Lines/") + line + "/Mark")
+        .getComponent<Button>();
   };
   EXPECT_TRUE(mark("Speed")->interactable) << "5 pays SPEED's first level";
   EXPECT_FALSE(mark("Lives")->interactable) << "LIVES' first level costs 6";
@@ -174,7 +177,6 @@ TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
   obj("ShopPanel/Frame/Box/Content/ShopContent/Lines/Speed/TakeBack").getComponent<Button>()->click();
   EXPECT_TRUE(mark("Control")->interactable) << "taken back, the balance pays again";
 }
-
 
 // The colour picker's markers frame the chosen swatch: drawn under it, a rounded square holding the whole
 // swatch, so that no corner of the swatch pokes through (a ring round a square swatch cuts its corners).

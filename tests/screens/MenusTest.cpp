@@ -38,11 +38,13 @@ class Menus : public ScreensFixture {
 };
 
 TEST_F(Menus, TheMenuStartsWithItsTextsAndEntriesGlitchingAndOffGlitchesStopsThem) {
-  for (auto [path, p] : {std::pair{"Texts", "StartGlitches"}, {"Trophies", "Acheivements_Glitching"},
+  for (auto [path, p] : {std::pair{"Texts", "StartGlitches"},
+                         {"Trophies", "Acheivements_Glitching"},
                          {"Board", "Leaderboards_Glitching"}})
     EXPECT_EQ(param(path, p), true) << p;
   call("Menu", "MainMenu.offGlitches");
-  for (auto [path, p] : {std::pair{"Texts", "StartGlitches"}, {"Trophies", "Acheivements_Glitching"},
+  for (auto [path, p] : {std::pair{"Texts", "StartGlitches"},
+                         {"Trophies", "Acheivements_Glitching"},
                          {"Board", "Leaderboards_Glitching"}})
     EXPECT_EQ(param(path, p), false) << p;
 }
@@ -61,7 +63,8 @@ TEST_F(Menus, EachPanelPairSetsItsOwnParameter) {
       {"MainMenu.SFXOn", "MainMenu.SFXOff", "Sound", "SFX_Glitching"},
       {"MainMenu.CreditsOn", "MainMenu.CreditsOff", "Credits", "Credits_Glitching"},
       {"MainMenu.ShopOn", "MainMenu.ShopOff", "Shop", "Shop_Glitching"},
-      {"PauseMenuAnimController.OptionOn", "PauseMenuAnimController.OptionsOff", "Options", "Options_Glitching"},
+      {"PauseMenuAnimController.OptionOn", "PauseMenuAnimController.OptionsOff", "Options",
+       "Options_Glitching"},
       {"PauseMenuAnimController.SoundOn", "PauseMenuAnimController.SoundOff", "Sound", "Sound_Glitching"},
       {"PauseMenuAnimController.PauseOn", "PauseMenuAnimController.PauseOff", "Pause", "Pause_Glitching"},
   };
@@ -120,8 +123,8 @@ TEST_F(Menus, QuitAsksTheApplicationToQuit) {
 
 TEST_F(Menus, ThePagerMovesOneAPageAndOnlyFadeFalseEndsTheFade) {
   auto& pager = *obj("HowTo").getComponent<HowToPanelanim>();
-  for (const char* op : {"HowToPanelanim.IncreaseInt", "HowToPanelanim.IncreaseInt", "HowToPanelanim.IncreaseInt",
-                         "HowToPanelanim.DecreaseInt"}) {
+  for (const char* op : {"HowToPanelanim.IncreaseInt", "HowToPanelanim.IncreaseInt",
+                         "HowToPanelanim.IncreaseInt", "HowToPanelanim.DecreaseInt"}) {
     anim("Fade").SetBoolParameter("isFading", false);  // so that each call is seen setting it again
     call("HowTo", op);
     EXPECT_EQ(param("Fade", "isFading"), true) << op;
@@ -141,9 +144,11 @@ class Transition : public ScreensFixture {};
 TEST_F(Transition, TheCanvasIsHiddenOnItsFirstFrameAndWheneverTransOffIsCalled) {
   TempDir d;
   std::string file = d.str() + "/t.json";
-  std::ofstream(file) << R"({"objects": [{"name": "TransistionCanvas", "components": [{"type": "TransistionOff"}]}]})";
+  std::ofstream(file)
+      << R"({"objects": [{"name": "TransistionCanvas", "components": [{"type": "TransistionOff"}]}]})";
   ASSERT_TRUE(engine->loadSceneFileNow(file).ok());
-  EXPECT_NE(engine->findByName("TransistionCanvas"), nullptr) << "active until its first frame, to be found by name";
+  EXPECT_NE(engine->findByName("TransistionCanvas"), nullptr)
+      << "active until its first frame, to be found by name";
   engine->frame();
   EXPECT_FALSE(obj("TransistionCanvas").active());
   obj("TransistionCanvas").setActive(true);  // the level flow shows it

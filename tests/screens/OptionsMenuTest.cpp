@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The options panel: it shows the player's options, its toggles write them at once, and a key button binds the
-// next key pressed after it (not the press on the button itself), refuses a key another action has, and keeps
-// the old key on Escape.
+// The options panel: it shows the player's options, its toggles write them at once, and a key button binds
+// the next key pressed after it (not the press on the button itself), refuses a key another action has, and
+// keeps the old key on Escape.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/PlayerOptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/PlayerOptions.h"
 #include "platform/ui/Text.h"
 #include "screens/OptionsMenu.h"
 
@@ -29,7 +29,9 @@ class OptionsMenuTest : public EngineFixture {
   std::string label(const std::string& button) {
     return toUtf8(obj("OptionsPanel/Frame/Box/Content/" + button + "/Label").getComponent<Text>()->text);
   }
-  std::string message() { return toUtf8(obj("OptionsPanel/Frame/Box/Content/Note").getComponent<Text>()->text); }
+  std::string message() {
+    return toUtf8(obj("OptionsPanel/Frame/Box/Content/Note").getComponent<Text>()->text);
+  }
   // A frame in which this keyboard key went down ("" for none).
   void pressKey(const std::string& name) {
     engine->input().beginFrame();
@@ -68,7 +70,8 @@ TEST_F(OptionsMenuTest, AKeyButtonBindsTheNextKeyPressed) {
   pressKey("S");
   EXPECT_EQ(label("KeyLaunch"), "LAUNCH: S");
   EXPECT_EQ(message(), "> LAUNCH is now S");
-  EXPECT_EQ(loadPlayerOptions(file, defaultPlayerOptions(engine->input().actions())).options.keysOf("launch"), (std::vector<std::string>{"S", "Down"}));
+  EXPECT_EQ(loadPlayerOptions(file, defaultPlayerOptions(engine->input().actions())).options.keysOf("launch"),
+            (std::vector<std::string>{"S", "Down"}));
 }
 
 TEST_F(OptionsMenuTest, AKeyAnotherActionHasIsRefusedAndEscapeKeepsTheOldOne) {

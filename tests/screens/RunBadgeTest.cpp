@@ -4,8 +4,8 @@
 #include "EngineFixture.h"
 #include "platform/core/InputReplay.h"
 #include "platform/ui/Text.h"
-#include "run/ReplayCommand.h"
 #include "run/DailyRun.h"
+#include "run/ReplayCommand.h"
 
 namespace bf::test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
-#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/ModuleInterface.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"A moment of a run, reached by a scenario, in the desktop window."};

@@ -13,7 +13,9 @@ class ScreensFixture : public EngineFixture {
  protected:
   ScreensFixture() : EngineFixture("screens") {}
   Animator& anim(const std::string& path) { return *obj(path).getComponent<Animator>(); }
-  json param(const std::string& path, const std::string& name) { return anim(path).parameterValues().values[name]; }
+  json param(const std::string& path, const std::string& name) {
+    return anim(path).parameterValues().values[name];
+  }
   // Calls Type.op on the object at `path`, failing the test if the call is not registered.
   void call(const std::string& path, const std::string& typeAndOp, const json& arg = nullptr) {
     auto dot = typeAndOp.find('.');

@@ -13,7 +13,8 @@ namespace {
 
 std::string labels(const std::vector<std::string>& names) {
   std::string s;
-  for (const auto& n : names) s += R"({"name": ")" + n + R"(", "components": [{"type": "Text", "text": "-"}]},)";
+  for (const auto& n : names)
+    s += R"({"name": ")" + n + R"(", "components": [{"type": "Text", "text": "-"}]},)";
   return s;
 }
 
@@ -42,8 +43,9 @@ class Dialogue : public Story {
     loadJson(R"({"objects": [)" + labels({"S1", "S2", "S3", "R1", "R2", "H0", "H1", "H2", "G0", "G1", "G2"}) +
              R"({"name": "Skull", "active": false},
       {"name": "Chat", "components": [{"type": "DialogueScript", "dialogueText": "S1", "dialogueText2": "S2",
-        "dialogueText3": "S3", "Responsetext": "R1", "Responsetext2": "R2", "sentences": )" + sentences +
-             R"(, "Responses": )" + responses + R"(, "SentSTexts": ["H0", "H1", "H2"], "WhiteSkullImage": "Skull",
+        "dialogueText3": "S3", "Responsetext": "R1", "Responsetext2": "R2", "sentences": )" +
+             sentences + R"(, "Responses": )" + responses +
+             R"(, "SentSTexts": ["H0", "H1", "H2"], "WhiteSkullImage": "Skull",
         "SentRTexts": ["G0", "G1", "G2"]}]}]})");
   }
   std::string history(const char* prefix) {
@@ -61,7 +63,8 @@ TEST_F(Dialogue, TheFirstTextIsTypedTwiceAndEachHistoryLineShowsTheTextTwoPasses
     std::string h = history("H") + (obj("Skull").active() ? "1" : "0");
     if (h != sentenceHistory.back()) sentenceHistory.push_back(h);
     if (history("G") != responseHistory.back()) responseHistory.push_back(history("G"));
-    labelsAgree = labelsAgree && text("S1") == text("S2") && text("S1") == text("S3") && text("R1") == text("R2");
+    labelsAgree =
+        labelsAgree && text("S1") == text("S2") && text("S1") == text("S3") && text("R1") == text("R2");
   };
   auto sentences = typed("S1", 2, 8.5f, watch);
   ASSERT_GE(sentences.size(), 6u);
@@ -70,8 +73,9 @@ TEST_F(Dialogue, TheFirstTextIsTypedTwiceAndEachHistoryLineShowsTheTextTwoPasses
   // Three history lines: three are written, the fourth advance wipes them and shows the skull, the fifth
   // writes the first line again and hides it.
   ASSERT_GE(sentenceHistory.size(), 6u);
-  EXPECT_EQ(std::vector<std::string>(sentenceHistory.begin(), sentenceHistory.begin() + 6),
-            (std::vector<std::string>{"-,-,-,0", "cd,-,-,0", "cd,ef,-,0", "cd,ef,gh,0", " , , ,1", "cd, , ,0"}));
+  EXPECT_EQ(
+      std::vector<std::string>(sentenceHistory.begin(), sentenceHistory.begin() + 6),
+      (std::vector<std::string>{"-,-,-,0", "cd,-,-,0", "cd,ef,-,0", "cd,ef,gh,0", " , , ,1", "cd, , ,0"}));
   EXPECT_EQ(responseHistory, (std::vector<std::string>{"-,-,-,", "rs,-,-,", "rs,tu,-,"}))
       << "responses wait 2.5 s before and between";
   EXPECT_TRUE(labelsAgree) << "the three sentence labels and the two response labels show the same letters";
@@ -104,17 +108,19 @@ class Console : public Story {
     for (int d : draws) engine->cosmeticRandom().force(d);
     loadJson(R"({"objects": [{"name": "Console", "components": [{"type": "Text"},
       {"type": "Animator", "controller": "Test/Menu"},
-      {"type": "CommandConsole_Anim", "dialogueText": ".", "sentences": )" + sentences + "}]}]}");
+      {"type": "CommandConsole_Anim", "dialogueText": ".", "sentences": )" +
+             sentences + "}]}]}");
   }
 };
 
 TEST_F(Console, ADrawPastTheFourthSentenceIsDrawnAgainAndTheTextFollowsIt) {
-  // First activation draws 1; the sequence draws 5 (past entry 3), then 8, and types entry 8; its advance draws
-  // 6, then 2.
+  // First activation draws 1; the sequence draws 5 (past entry 3), then 8, and types entry 8; its advance
+  // draws 6, then 2.
   load({1, 5, 8, 6, 2}, R"(["a0", "b1", "c2", "d3", "e4", "f5", "g6", "h7", "i8", "j9"])");
   auto got = typed("Console", 2, 1.1f);
   ASSERT_GE(got.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3), (std::vector<std::string>{"i8", "i8", "c2"}));
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3),
+            (std::vector<std::string>{"i8", "i8", "c2"}));
 }
 
 TEST_F(Console, AFirstDrawOfTheFirstFourKeepsTheGivenTextAndChoosesTheNext) {
@@ -122,7 +128,8 @@ TEST_F(Console, AFirstDrawOfTheFirstFourKeepsTheGivenTextAndChoosesTheNext) {
   EXPECT_EQ(obj("Console").getComponent<CommandConsole_Anim>()->sentenceIndex, 2);
   auto got = typed("Console", 2, 1.1f);
   ASSERT_GE(got.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3), (std::vector<std::string>{"cd", "ef", "ab"}));
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3),
+            (std::vector<std::string>{"cd", "ef", "ab"}));
 }
 
 TEST_F(Console, ChangeStartsFalseAndChangeAnimsSetsIt) {

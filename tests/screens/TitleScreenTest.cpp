@@ -18,7 +18,8 @@ class Title : public ScreensFixture {
       {"type": "Animator", "controller": "Test/Menu"}, {"type": "AudioSource", "loop": true},
       {"type": "TitleScreen", "Static": "tone_half", "CanCrack": "tone_half", "Ahhh": "tone_half",
        "SFXBackGround": "tone_half", "LoFi": "tone_long", "Laugh": "tone_long", "Twinkle": "tone_half",
-       "AllowSkip": )") + (allowSkip ? "true" : "false") + R"(, "AllowContinue": true}]}]})");
+       "AllowSkip": )") +
+             (allowSkip ? "true" : "false") + R"(, "AllowContinue": true}]}]})");
   }
   TitleScreen& title() { return *obj("Title").getComponent<TitleScreen>(); }
   // One frame with this input; everything is let go again before the next.
@@ -124,8 +125,8 @@ TEST_F(Title, EachSoundOperationPlaysItsClip) {
   load(false);
   auto& audio = engine->system<AudioSystem>();
   audio.takeRecord();
-  for (const char* op : {"PlayStatic", "PlayCanCrack", "PlayAhhh", "PlaySFXBackGround", "PlayLaugh", "PlayTwinkle",
-                         "PlayLoFi"})
+  for (const char* op : {"PlayStatic", "PlayCanCrack", "PlayAhhh", "PlaySFXBackGround", "PlayLaugh",
+                         "PlayTwinkle", "PlayLoFi"})
     call("Title", std::string("TitleScreen.") + op);
   auto rec = audio.takeRecord();
   ASSERT_EQ(rec.size(), 7u);

@@ -71,7 +71,8 @@ TEST_F(TouchControlsTest, ATouchShowsThemAndAKeyTheMouseOrAGamepadHidesThem) {
 }
 
 TEST_F(TouchControlsTest, TheOptionHoldsThemOnOrOffWhateverIsUsed) {
-  for (auto [mode, shown] : {std::pair{TouchControlsMode::On, true}, std::pair{TouchControlsMode::Off, false}}) {
+  for (auto [mode, shown] :
+       {std::pair{TouchControlsMode::On, true}, std::pair{TouchControlsMode::Off, false}}) {
     SCOPED_TRACE(shown);
     start(mode);
     EXPECT_EQ(visible(), shown);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen of the game in each language: every label of the title, the menus and their panels, the run's
-// screens and the panels composed by code, measured with the game's font as the window measures it, must fit its
-// box at a size a player can still read. The window never cuts a label (it draws it smaller); this catches a
-// translation so long that it would have to shrink past reading.
+// screens and the panels composed by code, measured with the game's font as the window measures it, must fit
+// its box at a size a player can still read. The window never cuts a label (it draws it smaller); this
+// catches a translation so long that it would have to shrink past reading.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>

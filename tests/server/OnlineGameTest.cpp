@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game online, end to end on loopback: the real game binary plays scripted runs headless against a
 // bitfall-server that the test starts, and the board panel is read as the player would see it. Runs reach the
-// board once whatever happens between them and the server (the server down, an answer lost, a queue of runs made
-// offline); sign-in refuses taken and bad names and asks again when its token is revoked; the token is the
-// owner's alone. A small fake server answers fixed boards for the panel's layout.
+// board once whatever happens between them and the server (the server down, an answer lost, a queue of runs
+// made offline); sign-in refuses taken and bad names and asks again when its token is revoked; the token is
+// the owner's alone. A small fake server answers fixed boards for the panel's layout.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -49,16 +49,18 @@ int run(std::vector<std::string> args, const std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A bitfall-server on loopback, on a port of its choosing the first time and on the same one when started again.
+// A bitfall-server on loopback, on a port of its choosing the first time and on the same one when started
+// again.
 class Server {
-public:
+ public:
   explicit Server(std::string dir) : dir_(std::move(dir)) { start(); }
   ~Server() { stop(); }
   void start() {
     const std::string portFile = dir_ + "/port";
     std::remove(portFile.c_str());
     std::vector<std::string> args{BITFALL_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_),
-                                  "--port-file", portFile, "--db", dir_ + "/server.db"};
+                                  "--port-file",         portFile,   "--db",
+                                  dir_ + "/server.db"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,7 +94,7 @@ public:
     return res && res->status == 200 ? json::parse(res->body) : json();
   }
 
-private:
+ private:
   std::string dir_;
   pid_t pid_ = 0;
   int port_ = 0;
@@ -100,14 +102,14 @@ private:
 
 // The headless game with a data folder of its own, online through `server`.
 class Game {
-public:
+ public:
   Game(std::string data, std::string server) : data_(std::move(data)), server_(std::move(server)) {}
   // Runs `steps` (a scenario) and gives its output lines, parsed.
   std::vector<json> play(const json& steps, const std::string& name = "", int seed = 1) {
     const std::string script = data_ + ".script.json", out = data_ + ".out";
     std::ofstream(script) << steps.dump();
-    std::vector<std::string> args{BITFALL_GAME_BINARY, "--headless", "--data-dir", data_, "--seed",
-                                  std::to_string(seed), "--services", server_, "--script", script};
+    std::vector<std::string> args{BITFALL_GAME_BINARY,  "--headless", "--data-dir", data_,      "--seed",
+                                  std::to_string(seed), "--services", server_,      "--script", script};
     if (!name.empty()) args.insert(args.end(), {"--player-name", name});
     EXPECT_EQ(run(args, out), 0) << readAll(out) << readAll(out + ".err");
     std::vector<json> lines;
@@ -120,11 +122,13 @@ public:
   const std::string& data() const { return data_; }
   std::string log() const { return readAll(data_ + "/bitfall.log"); }
 
-private:
+ private:
   std::string data_, server_;
 };
 
-json scriptOf(const std::string& file) { return json::parse(readAll(BITFALL_SOURCE_DIR "/tests/fixtures/" + file)); }
+json scriptOf(const std::string& file) {
+  return json::parse(readAll(BITFALL_SOURCE_DIR "/tests/fixtures/" + file));
+}
 
 // A played run (tests/fixtures/server/run.json), then `after`.
 json aRunThen(json after = json::array()) {
@@ -152,7 +156,8 @@ json readRows(int n) {
   json steps = json::array();
   for (int i = 1; i <= n; ++i)
     for (const char* cell : {"Player", "Score"})
-      steps.push_back({{"get", "OnlineBoardPanel/Window/Row" + std::to_string(i) + "/" + cell}, {"field", "Text.text"}});
+      steps.push_back(
+          {{"get", "OnlineBoardPanel/Window/Row" + std::to_string(i) + "/" + cell}, {"field", "Text.text"}});
   return steps;
 }
 
@@ -162,7 +167,7 @@ int64_t scoreOf(const std::string& file) {
 }
 
 class OnlineGame : public testing::Test {
-protected:
+ protected:
   test::TempDir dir;
   std::string at(const std::string& name) { return dir.str() + "/" + name; }
 };
@@ -219,8 +224,9 @@ TEST_F(OnlineGame, ARunWhoseAnswerWasLostCountsOnceWhenSentAgain) {
     httplib::Headers h;
     for (const char* name : {"Authorization", "X-Bitfall-Score", "X-Bitfall-Run-Key"})
       if (req.has_header(name)) h.emplace(name, req.get_header_value(name));
-    auto a = req.method == "GET" ? to.Get(req.target.c_str(), h)
-                                 : to.Post(req.target.c_str(), h, req.body, req.get_header_value("Content-Type").c_str());
+    auto a = req.method == "GET"
+                 ? to.Get(req.target.c_str(), h)
+                 : to.Post(req.target.c_str(), h, req.body, req.get_header_value("Content-Type").c_str());
     if (!a) return void(res.status = 502);
     if (req.method == "POST" && req.path == "/v1/runs") {
       ++forwarded;
@@ -337,7 +343,8 @@ TEST_F(OnlineGame, TheBoardPanelShowsGlobalDailyAndAroundMe) {
     json entries = json::array({{{"rank", 1}, {"player", "Hal"}, {"score", daily ? 90 : 420}, {"run", 7}},
                                 {{"rank", 2}, {"player", "Gil"}, {"score", daily ? 80 : 300}, {"run", 9}}});
     json me = {{"rank", 2}, {"player", "Gil"}, {"score", 300}, {"run", 9}, {"around", entries}};
-    res.set_content(json{{"board", req.matches[1].str()}, {"entries", entries}, {"me", me}}.dump(), "application/json");
+    res.set_content(json{{"board", req.matches[1].str()}, {"entries", entries}, {"me", me}}.dump(),
+                    "application/json");
   });
   const int port = fake.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { fake.listen_after_bind(); });
@@ -345,7 +352,8 @@ TEST_F(OnlineGame, TheBoardPanelShowsGlobalDailyAndAroundMe) {
   std::filesystem::create_directories(at("gil"));
   std::ofstream(at("gil/online-token")) << "2." << std::string(64, 'b') << "\n";
   json steps = scriptOf("online/menu.json");
-  for (json board : {json{{"board", "all"}}, json{{"board", "daily/2027-01-03"}}, json{{"board", "all"}, {"aroundMe", true}}}) {
+  for (json board : {json{{"board", "all"}}, json{{"board", "daily/2027-01-03"}},
+                     json{{"board", "all"}, {"aroundMe", true}}}) {
     steps.push_back({{"online", board}});
     for (const json& s : readRows(2)) steps.push_back(s);
     steps.push_back({{"get", "OnlineBoardPanel/Window/Title"}, {"field", "Text.text"}});
@@ -353,7 +361,7 @@ TEST_F(OnlineGame, TheBoardPanelShowsGlobalDailyAndAroundMe) {
   auto rows = boardRows(gil.play(steps));
   fake.stop();
   serving.join();
-  EXPECT_EQ(rows, (std::vector<std::string>{"Hal", "420", "Gil", "300", "Global board",  //
+  EXPECT_EQ(rows, (std::vector<std::string>{"Hal", "420", "Gil", "300", "Global board",    //
                                             "Hal", "90", "Gil", "80", "Daily 2027-01-03",  //
                                             "Hal", "420", "Gil", "300", "Around you"}))
       << gil.log();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every achievement the local services' definitions list is reached through the game, as its description says:
-// deaths with their points, the breakables broken, the checkpoints and the loop; a colour picked for the shape;
-// a stun glitched out of; spikes taken with a shield; every shop line complete. The table holds a case for each
-// listed achievement, so one added to the definitions without anything in the game that reports it fails here.
+// Every achievement the local services' definitions list is reached through the game, as its description
+// says: deaths with their points, the breakables broken, the checkpoints and the loop; a colour picked for
+// the shape; a stun glitched out of; spikes taken with a shield; every shop line complete. The table holds a
+// case for each listed achievement, so one added to the definitions without anything in the game that reports
+// it fails here.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -48,8 +49,8 @@ class AchievementReach : public EngineFixture {
     ASSERT_TRUE(s.ok()) << s.error();
     frames(2);
   }
-  // The practice shaft with the player hanging at its start, once the opening is over; the menu before it signs
-  // the player in, as a game started on the title does.
+  // The practice shaft with the player hanging at its start, once the opening is over; the menu before it
+  // signs the player in, as a game started on the title does.
   Player& idle() {
     load("MainMenu");
     load("Practice");
@@ -91,9 +92,12 @@ const std::vector<ReachCase>& cases() {
       {G::achievement_script_kiddie, [](AchievementReach& t) { breakablesOfARun(t, 10); }},
       {G::achievement_debuglogerror, [](AchievementReach& t) { breakablesOfARun(t, 100); }},
       {G::achievement_whats_a_firewall, [](AchievementReach& t) { breakablesOfARun(t, 500); }},
-      {G::achievement_learn_the_truth, [](AchievementReach& t) { t.diesWith([](Player& p) { p.CheckPoint = 4; }); }},
-      {G::achievement_leave_no_trace, [](AchievementReach& t) { t.diesWith([](Player& p) { p.CheckPoint = 7; }); }},
-      {G::achievement_tell_the_world, [](AchievementReach& t) { t.diesWith([](Player& p) { p.hasLooped = true; }); }},
+      {G::achievement_learn_the_truth,
+       [](AchievementReach& t) { t.diesWith([](Player& p) { p.CheckPoint = 4; }); }},
+      {G::achievement_leave_no_trace,
+       [](AchievementReach& t) { t.diesWith([](Player& p) { p.CheckPoint = 7; }); }},
+      {G::achievement_tell_the_world,
+       [](AchievementReach& t) { t.diesWith([](Player& p) { p.hasLooped = true; }); }},
       {G::achievement_cracking_the_code,
        [](AchievementReach& t) { t.diesWith([](Player& p) { p.points->PointsEarnedThisRun = 11; }); }},
       {G::achievement_brand_yourself,
@@ -101,7 +105,9 @@ const std::vector<ReachCase>& cases() {
          t.load("MainMenu");
          ASSERT_EQ(callOperation(t.obj("Menu"), "MainMenu", "HighlightOn", nullptr), "");
          t.frames(60);
-         t.obj("HighlightPanel/Frame/Box/Content/HighlightContent/Highlights/Highlight1").getComponent<Button>()->click();
+         t.obj("HighlightPanel/Frame/Box/Content/HighlightContent/Highlights/Highlight1")
+             .getComponent<Button>()
+             ->click();
        }},
       {G::achievement_system_fighter,
        [](AchievementReach& t) {
@@ -148,7 +154,9 @@ TEST_P(EachAchievement, IsReachedThroughTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, EachAchievement, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<ReachCase>& c) { return std::string(c.param.id); });
+                         [](const ::testing::TestParamInfo<ReachCase>& c) {
+                           return std::string(c.param.id);
+                         });
 
 TEST_F(AchievementReach, EveryListedAchievementHasAWayToBeReached) {
   load("MainMenu");

@@ -3,8 +3,8 @@
 // from its neighbours, and Enter on them opens their panels or starts the daily run.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include <fmt/core.h>
+#include "EngineFixture.h"
 
 #include "platform/core/Event.h"
 #include "platform/core/Format.h"
@@ -62,9 +62,8 @@ TEST_F(MenuBoards, TheDailyButtonStartsTodaysRunInThePlayScene) {
   EXPECT_EQ(engine->system<DailyRun>().dayKey(), DailyRun::keyFor(DailyRun::utcToday()));
 }
 
-
-// The statistics panel lists the player's recent runs after the lifetime figures, latest first; the board keeps
-// only their best.
+// The statistics panel lists the player's recent runs after the lifetime figures, latest first; the board
+// keeps only their best.
 TEST_F(MenuBoards, TheStatisticsListTheRecentRuns) {
   ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
   ASSERT_NE(store, nullptr);

@@ -17,8 +17,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Translation.h"
-#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/ServicesSystem.h"
 
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   config.dataDir = dataDir;
   bf::Engine engine(config);
   if (auto s = scene.empty() ? engine.loadSceneFileNow(std::string(BITFALL_SOURCE_DIR) +
-                                                        "/tests/fixtures/services/panel_shot.json")
-                              : engine.loadSceneNow(scene);
+                                                       "/tests/fixtures/services/panel_shot.json")
+                             : engine.loadSceneNow(scene);
       !s) {
     std::cerr << "services_shot: " << s.error() << "\n";
     return 1;

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "GameServicesFixture.h"
-#include "platform/services/AdsSettings.h"
 #include "platform/app/Scenario.h"
+#include "platform/services/AdsSettings.h"
 
 namespace bf::test {
 

@@ -11,12 +11,12 @@
 namespace bf {
 
 namespace {
-constexpr float kRadius = 0.5f;  // the player's sphere
+constexpr float kRadius = 0.5f;     // the player's sphere
 constexpr float kHalfWidth = 4.5f;  // the places it considers, clear of the walls
 constexpr float kCorridor = 1.0f;   // half the width it wants clear below: the sphere and a margin
 constexpr float kStep = 0.5f;
 constexpr float kDeadZone = 0.35f;
-constexpr float kMinLook = 8;      // units
+constexpr float kMinLook = 8;       // units
 constexpr float kLookAhead = 1.0f;  // seconds of the present fall
 }  // namespace
 
@@ -34,7 +34,8 @@ void Autopilot::beforeFrame() {
   auto clearBelow = [&](float x) {
     float best = look;
     for (float dx : {-kCorridor, 0.0f, kCorridor})
-      if (auto hit = world.raycast({x + dx, p.y - kRadius - 0.05f, 0}, {0, -1, 0}, look)) best = std::min(best, hit->distance);
+      if (auto hit = world.raycast({x + dx, p.y - kRadius - 0.05f, 0}, {0, -1, 0}, look))
+        best = std::min(best, hit->distance);
     return best;
   };
   // A place is reachable when nothing stands between it and the sphere at its own height.

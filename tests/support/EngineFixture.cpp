@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineFixture.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace bf::test {
 
@@ -23,7 +23,9 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string fixturePath(const std::string& rel) { return std::string(BITFALL_SOURCE_DIR) + "/tests/fixtures/" + rel; }
+std::string fixturePath(const std::string& rel) {
+  return std::string(BITFALL_SOURCE_DIR) + "/tests/fixtures/" + rel;
+}
 
 EngineFixture::EngineFixture(const std::string& assets) {
   EngineConfig cfg;

@@ -15,13 +15,13 @@ namespace bf::test {
 
 // A temporary folder removed when the object goes.
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   const std::filesystem::path& path() const { return path_; }
   std::string str() const { return path_.string(); }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 
@@ -29,11 +29,12 @@ private:
 std::string fixturePath(const std::string& rel);
 
 class EngineFixture : public ::testing::Test {
-protected:
-  // `assets`: a folder under tests/fixtures/ to use as the engine's assets (build list, scenes, templates...);
-  // empty for the game's own assets/.
+ protected:
+  // `assets`: a folder under tests/fixtures/ to use as the engine's assets (build list, scenes,
+  // templates...); empty for the game's own assets/.
   explicit EngineFixture(const std::string& assets = "");
-  // Loads tests/fixtures/<rel> in place of the loaded scenes and runs to its first frame (fails the test on error).
+  // Loads tests/fixtures/<rel> in place of the loaded scenes and runs to its first frame (fails the test on
+  // error).
   void loadFixture(const std::string& rel);
   // Loads a scene written inline as JSON text.
   void loadJson(const std::string& sceneJson);
@@ -53,7 +54,7 @@ protected:
   TempDir dataDir;
   std::unique_ptr<Engine> engine;
 
-private:
+ private:
   std::unique_ptr<ScenarioDriver> driver_;
 };
 

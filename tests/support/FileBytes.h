@@ -26,7 +26,8 @@ inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
 // The files in the folder, by name (to see that no temporary file is left behind).
 inline std::vector<std::string> filesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -259,7 +259,9 @@ float Animator::normalizedTime() const {
   return stateTime() / controller_->clips[size_t(clip)].length;
 }
 
-float Animator::stateTime() const { return behind_ ? time_ + lag(clockNow()) : time_; }
+float Animator::stateTime() const {
+  return behind_ ? time_ + lag(clockNow()) : time_;
+}
 
 void Animator::Play(const std::string& stateName) {
   int s = controller_ ? controller_->stateIndex(stateName) : -1;
@@ -410,7 +412,9 @@ void Animator::sleep() {
   setFrameIdle(true);
 }
 
-void Animator::wake() { setFrameIdle(false); }
+void Animator::wake() {
+  setFrameIdle(false);
+}
 
 double Animator::clockNow() const {
   const Clock& clock = engine().time();

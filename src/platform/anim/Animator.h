@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Plays an animation controller (AnimationController.h) on its object: holds the controller's parameters, runs
-// its states and transitions, drives the clips' tracks and fires their events.
+// Plays an animation controller (AnimationController.h) on its object: holds the controller's parameters,
+// runs its states and transitions, drives the clips' tracks and fires their events.
 //
 // Every frame (onFrame), by the scaled frame delta × `speed` (the unscaled delta with `unscaledTime`):
 //   1. the first transition that holds is taken, any-state transitions before the current state's own
@@ -14,11 +14,12 @@
 // another state of the controller drives but this one does not back to its value before animation (the value
 // it had when the animator first ran the controller). Tracks write a property only when its value changes.
 //
-// An animator with nothing to do leaves the frame walk until something may give it work: no controller or state;
-// or a state whose clip is none, has nothing in it, or has played to its end without looping, while no
-// transition out of it could be taken without a parameter changing. A parameter set, Play, a new controller or
-// the object coming back wakes it; its state's time meanwhile runs on with the clock, as it would have frame by
-// frame. A clip played to its end has written its last values: asleep, it leaves them to whatever sets them next.
+// An animator with nothing to do leaves the frame walk until something may give it work: no controller or
+// state; or a state whose clip is none, has nothing in it, or has played to its end without looping, while no
+// transition out of it could be taken without a parameter changing. A parameter set, Play, a new controller
+// or the object coming back wakes it; its state's time meanwhile runs on with the clock, as it would have
+// frame by frame. A clip played to its end has written its last values: asleep, it leaves them to whatever
+// sets them next.
 //
 // Parameters live in the animator. Asking for one that the controller lacks, or with the wrong type, logs a
 // warning and changes nothing. A new controller starts at its entry state with default parameter values; one
@@ -29,10 +30,10 @@
 #include <vector>
 
 #include "platform/anim/AnimationController.h"
-#include "platform/core/Tintable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Tintable.h"
 
 namespace bf {
 
@@ -125,8 +126,8 @@ class Animator : public Component {
   bool fresh_ = false;    // entered since the last frame: stays at time 0 this frame
   unsigned entries_ = 0;  // counts state entries, so that an event can tell it has left its state
   bool enabledBefore_ = false;
-  // Asleep, or woken but not yet run: time_ is the state's time at the clock readings below (game time and real
-  // time), and the frames since have not been added to it.
+  // Asleep, or woken but not yet run: time_ is the state's time at the clock readings below (game time and
+  // real time), and the frames since have not been added to it.
   bool behind_ = false;
   double sleptAt_ = 0, sleptAtUnscaled_ = 0;
   uint64_t sleptFrame_ = 0;

@@ -26,7 +26,9 @@ struct ObjectField {
   Status (*set)(Object&, const json&);
 };
 
-Status readVec3(const json& v, Vec3& out) { return FieldCodec<Vec3>::load(v, out, LoadContext{}); }
+Status readVec3(const json& v, Vec3& out) {
+  return FieldCodec<Vec3>::load(v, out, LoadContext{});
+}
 
 const ObjectField kObjectFields[] = {
     {"name", [](const Object& o) { return json(o.name()); }, nullptr},
@@ -79,7 +81,9 @@ const Statics& staticNamed(const std::string& path) {
   return it->second;
 }
 
-bool isStatic(const std::string& path) { return path.rfind("static:", 0) == 0; }
+bool isStatic(const std::string& path) {
+  return path.rfind("static:", 0) == 0;
+}
 
 }  // namespace
 
@@ -118,7 +122,8 @@ json FieldAccess::get(const std::string& path, const std::string& field) const {
 void FieldAccess::set(const std::string& path, const std::string& field, const json& value) const {
   if (isStatic(path)) {
     const Statics& s = staticNamed(path);
-    if (!s.set || !s.set(engine_, field, value)) throw ScenarioError("cannot set \"" + field + "\" of " + path);
+    if (!s.set || !s.set(engine_, field, value))
+      throw ScenarioError("cannot set \"" + field + "\" of " + path);
     return;
   }
   Object& o = resolve(path);

@@ -23,7 +23,8 @@ bool registerScenarioStep(const std::string& key, ScenarioStep step) {
 }
 
 bool registerScenarioStep(const std::string& key, std::function<json(Engine&, const json&)> step) {
-  return registerScenarioStep(key, ScenarioStep([step](ScenarioDriver& d, const json& s) { return step(d.engine(), s); }));
+  return registerScenarioStep(
+      key, ScenarioStep([step](ScenarioDriver& d, const json& s) { return step(d.engine(), s); }));
 }
 
 bool ScenarioDriver::run(const json& script, std::ostream& out) {

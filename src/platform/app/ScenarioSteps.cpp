@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The driver's own scenario steps (the table of them is DESIGN section 5's): loading, frames and seconds, keys,
-// taps and touches, clicks and operation calls, fields, the log, the random source and copies of templates.
+// The driver's own scenario steps (the table of them is DESIGN section 5's): loading, frames and seconds,
+// keys, taps and touches, clicks and operation calls, fields, the log, the random source and copies of
+// templates.
 #include "platform/app/Scenario.h"
 #include "platform/core/Clickable.h"
 #include "platform/core/Engine.h"
@@ -11,17 +12,20 @@ namespace bf {
 namespace {
 
 std::string strArg(const json& step, const char* key) {
-  if (!step.contains(key) || !step[key].is_string()) throw ScenarioError(std::string("\"") + key + "\" must be a string");
+  if (!step.contains(key) || !step[key].is_string())
+    throw ScenarioError(std::string("\"") + key + "\" must be a string");
   return step[key].get<std::string>();
 }
 
 // A key that some action of the engine's action map is bound to.
 std::string keyArg(const Engine& engine, const json& v) {
-  if (v.is_string() && engine.input().actions().forKey(v.get<std::string>()) != 0) return v.get<std::string>();
+  if (v.is_string() && engine.input().actions().forKey(v.get<std::string>()) != 0)
+    return v.get<std::string>();
   std::string known;
   for (const ActionDef& a : engine.input().actions().actions())
     for (const std::string& k : a.keys)
-      if (known.find("\"" + k + "\"") == std::string::npos) known += (known.empty() ? "\"" : ", \"") + k + "\"";
+      if (known.find("\"" + k + "\"") == std::string::npos)
+        known += (known.empty() ? "\"" : ", \"") + k + "\"";
   throw ScenarioError("unknown key " + v.dump() + ": no action is bound to it (keys: " + known + ")");
 }
 
@@ -39,17 +43,18 @@ V valueArg(const json& step, const char* key) {
   return v;
 }
 
-// The longest run one step may ask for: a day of game time at 60 frames per second, far above any test and far
-// below where a count of frames would overflow.
+// The longest run one step may ask for: a day of game time at 60 frames per second, far above any test and
+// far below where a count of frames would overflow.
 constexpr int64_t kMaxStepFrames = 24LL * 60 * 60 * 60;
 
 int framesArg(const json& s, const char* key) {
   const json& v = s[key];
-  bool ok = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(kMaxStepFrames)
-                                   : v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= kMaxStepFrames;
+  bool ok = v.is_number_unsigned()
+                ? v.get<uint64_t>() <= uint64_t(kMaxStepFrames)
+                : v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= kMaxStepFrames;
   if (!ok)
-    throw ScenarioError("\"" + std::string(key) + "\" must be a whole number from 0 to " + std::to_string(kMaxStepFrames) +
-                        ", not " + v.dump());
+    throw ScenarioError("\"" + std::string(key) + "\" must be a whole number from 0 to " +
+                        std::to_string(kMaxStepFrames) + ", not " + v.dump());
   return int(v.get<int64_t>());
 }
 
@@ -62,10 +67,12 @@ int secondsArg(const json& v, const char* key, int frameRate) {
   return int(v.get<double>() * frameRate + 0.5);
 }
 
-json now(Engine& engine) { return {{"frame", engine.time().frameCount()}, {"time", engine.time().time()}}; }
+json now(Engine& engine) {
+  return {{"frame", engine.time().frameCount()}, {"time", engine.time().time()}};
+}
 
-// In place of the current scene; the frame that asks for it ends with the swap. "run_first_frame": false stops
-// there, before any first activation of the new scene.
+// In place of the current scene; the frame that asks for it ends with the swap. "run_first_frame": false
+// stops there, before any first activation of the new scene.
 json loadStep(ScenarioDriver& d, const json& s) {
   Engine& engine = d.engine();
   std::string name = strArg(s, "load");
@@ -154,18 +161,23 @@ json callStep(Engine& engine, const json& s) {
   return json::object();
 }
 
-json getStep(ScenarioDriver& d, const json& s) { return {{"value", d.fields().get(strArg(s, "get"), strArg(s, "field"))}}; }
+json getStep(ScenarioDriver& d, const json& s) {
+  return {{"value", d.fields().get(strArg(s, "get"), strArg(s, "field"))}};
+}
 
 json setStep(ScenarioDriver& d, const json& s) {
   d.fields().set(strArg(s, "set"), strArg(s, "field"), s.value("value", json()));
   return json::object();
 }
 
-json dumpStep(ScenarioDriver& d, const json& s) { return {{"value", d.fields().dump(strArg(s, "dump"))}}; }
+json dumpStep(ScenarioDriver& d, const json& s) {
+  return {{"value", d.fields().dump(strArg(s, "dump"))}};
+}
 
 json waitUntilStep(ScenarioDriver& d, const json& s) {
   const json& w = s["wait_until"];
-  if (!w.is_object() || !w.contains("get")) throw ScenarioError("\"wait_until\" takes {\"get\": PATH, \"field\": F}");
+  if (!w.is_object() || !w.contains("get"))
+    throw ScenarioError("\"wait_until\" takes {\"get\": PATH, \"field\": F}");
   std::string path = strArg(w, "get"), field = strArg(w, "field");
   const int rate = d.engine().config().frameRate;
   int maxFrames = s.contains("max_seconds") ? secondsArg(s["max_seconds"], "max_seconds", rate) : 10 * rate;
@@ -179,7 +191,8 @@ json waitUntilStep(ScenarioDriver& d, const json& s) {
       out["waited_frames"] = i;
       return out;
     }
-    if (i >= maxFrames) throw ScenarioError("value stayed " + v.dump() + " for " + std::to_string(maxSeconds) + " s");
+    if (i >= maxFrames)
+      throw ScenarioError("value stayed " + v.dump() + " for " + std::to_string(maxSeconds) + " s");
     d.runFrames(1);
   }
 }

@@ -150,7 +150,8 @@ Result<std::shared_ptr<const AudioClip::Data>> AudioClip::prepare(std::string na
   SharedClips& s = sharedClips();
   std::string key = name + '\n' + recipe.dump();
   std::lock_guard lock(s.mutex);
-  if (auto it = s.byRecipe.find(key); it != s.byRecipe.end()) return std::static_pointer_cast<const Data>(it->second);
+  if (auto it = s.byRecipe.find(key); it != s.byRecipe.end())
+    return std::static_pointer_cast<const Data>(it->second);
   auto parsed = synth::parseRecipe(recipe);
   if (!parsed) return Error{parsed.error()};
   auto d = std::make_shared<Data>();
@@ -173,11 +174,12 @@ Result<AudioClip> AudioClip::load(Assets& assets, const std::string& name) {
         // An unchanged recipe file is neither parsed nor checked again by the next engine.
         static SharedFromFile<Data> shared;
         std::string file = assets.pathOf("sounds/" + n + ".json");
-        return shared.get(file, "no such sound recipe", [&](const json& j) -> Result<std::shared_ptr<const Data>> {
-          auto d = prepare(n, j);
-          if (!d) return Error{file + ": " + d.error()};
-          return d;
-        });
+        return shared.get(file, "no such sound recipe",
+                          [&](const json& j) -> Result<std::shared_ptr<const Data>> {
+                            auto d = prepare(n, j);
+                            if (!d) return Error{file + ": " + d.error()};
+                            return d;
+                          });
       });
   if (!data) return Error{data.error()};
   return AudioClip(data.value());

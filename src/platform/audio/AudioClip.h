@@ -5,10 +5,11 @@
 // (a bad one fails the load) and leaves the synthesis to a background thread, so that a scene naming forty
 // sounds opens without waiting for them; the first use of a clip's samples waits for that clip only (making
 // it there if the background has not got to it yet), and so does its length unless the recipe sets it (as a
-// music loop does, and every shipped effect that dies away by then), so that the headless backend's voices start
-// without waiting for a clip, and a run with no sound output makes none. A clip is a cheap value handle: copies
-// share the same samples, which never change once made, and every engine of the process that loads the same
-// recipe gets the same clip: each recipe is synthesised once per process. Scene files name clips by their recipe's name
+// music loop does, and every shipped effect that dies away by then), so that the headless backend's voices
+// start without waiting for a clip, and a run with no sound output makes none. A clip is a cheap value
+// handle: copies share the same samples, which never change once made, and every engine of the process that
+// loads the same recipe gets the same clip: each recipe is synthesised once per process. Scene files name
+// clips by their recipe's name
 // ("sfx_bounce"), or null for none.
 #include <atomic>
 #include <cstdint>
@@ -40,10 +41,10 @@ class AudioClip {
   // Asks the background to make this clip next (an output that must not wait is about to need it).
   void makeSoon() const;
   // Clips are made in the background as soon as they load, except those whose recipe sets their length (the
-  // music loops, and the effects that give where they die away): the silent output only needs their length. An
-  // output that plays samples calls this once it is open: from then on every clip but the loops is made in the
-  // background, those already loaded included, so that an effect sounds the first time it is played; a loop is
-  // still made when first played (makeSoon), so that only the loops heard take memory.
+  // music loops, and the effects that give where they die away): the silent output only needs their length.
+  // An output that plays samples calls this once it is open: from then on every clip but the loops is made in
+  // the background, those already loaded included, so that an effect sounds the first time it is played; a
+  // loop is still made when first played (makeSoon), so that only the loops heard take memory.
   static void makeEveryEffect();
   explicit operator bool() const { return !empty(); }
   // The recipe's name; "" for no clip.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound emitter on an object: its own clip, played (and looped) with Play, plus any number of one-shot
-// clips laid over it with PlayOnceOver, all through one output group of the mixer. Sources are not positional:
-// every sound is heard at its volume wherever the object is. A source stops when it stops being active and
-// enabled.
+// clips laid over it with PlayOnceOver, all through one output group of the mixer. Sources are not
+// positional: every sound is heard at its volume wherever the object is. A source stops when it stops being
+// active and enabled.
 //
-// Scene fields: "clip" (a sound's name or null), "loop", "playOnFirstActivation", "output" ("Master", "SFX" or
-// "Music"), "volume" (0 to 1) and "playing" (read; writing true plays, false stops). Operations: "Play",
+// Scene fields: "clip" (a sound's name or null), "loop", "playOnFirstActivation", "output" ("Master", "SFX"
+// or "Music"), "volume" (0 to 1) and "playing" (read; writing true plays, false stops). Operations: "Play",
 // "Stop" and "PlayOnceOver" with a sound's name.
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ namespace bf {
 class AudioSource : public Component {
  public:
   AudioClip clip;
-  bool loop = false;         // read when Play starts the clip
+  bool loop = false;                   // read when Play starts the clip
   bool playOnFirstActivation = false;  // plays `clip` on first activation
   AudioGroup output = AudioGroup::Master;
 

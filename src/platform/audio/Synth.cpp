@@ -140,7 +140,9 @@ Rendered render(const Recipe& r) {
   return out;
 }
 
-size_t fixedFrames(const Recipe& r) { return r.seconds > 0 ? toFrames(r.seconds) : 0; }
+size_t fixedFrames(const Recipe& r) {
+  return r.seconds > 0 ? toFrames(r.seconds) : 0;
+}
 
 std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
   std::vector<int16_t> out(samples.size());

@@ -34,7 +34,8 @@ Result<ActionMap> ActionMap::load(const std::string& file) {
   std::vector<ActionDef> defs;
   for (const json& a : j["actions"]) {
     std::string where = fmt::format("{}: action {}", file, defs.size());
-    if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty())
+    if (!a.is_object() || !a.contains("name") || !a["name"].is_string() ||
+        a["name"].get<std::string>().empty())
       return Error{where + ": an object with a \"name\" was expected"};
     ActionDef d;
     d.name = a["name"].get<std::string>();
@@ -50,13 +51,15 @@ Result<ActionMap> ActionMap::load(const std::string& file) {
     defs.push_back(std::move(d));
   }
   if (defs.size() > size_t(kMaxActions))
-    return Error{fmt::format("{}: {} actions, at most {} are kept per frame", file, defs.size(), kMaxActions)};
+    return Error{
+        fmt::format("{}: {} actions, at most {} are kept per frame", file, defs.size(), kMaxActions)};
   auto rebindable = names(j, "rebindable", file);
   if (!rebindable) return Error{rebindable.error()};
   ActionMap map(std::move(defs), std::move(rebindable.value()));
   for (const std::string& r : map.rebindable_)
     if (map.find(r) == kNoAction || map.defaultKeys(r).empty())
-      return Error{fmt::format("{}: \"rebindable\" names \"{}\", which is not an action with a key", file, r)};
+      return Error{
+          fmt::format("{}: \"rebindable\" names \"{}\", which is not an action with a key", file, r)};
   return map;
 }
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Named actions bound to keys, gamepad buttons and stick directions: what a game reads instead of the keyboard.
-// A game declares its actions in a file of its own (a JSON object whose "actions" list gives, in order, each
-// action's "name", its default "keys" as the desktop backend names keys ("Space", "A", "Left"), its "buttons"
-// on a gamepad ("a", "start", "dpleft", or a stick direction "leftx-", "lefty+"); its "rebindable" list names the
-// actions a player may rebind in the options file and panel, in the order they are shown there. An action's index
-// is its place in the list, and the bit it has in a recorded frame: new actions go at the end.
+// Named actions bound to keys, gamepad buttons and stick directions: what a game reads instead of the
+// keyboard. A game declares its actions in a file of its own (a JSON object whose "actions" list gives, in
+// order, each action's "name", its default "keys" as the desktop backend names keys ("Space", "A", "Left"),
+// its "buttons" on a gamepad ("a", "start", "dpleft", or a stick direction "leftx-", "lefty+"); its
+// "rebindable" list names the actions a player may rebind in the options file and panel, in the order they
+// are shown there. An action's index is its place in the list, and the bit it has in a recorded frame: new
+// actions go at the end.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -13,7 +13,7 @@ namespace bf {
 enum class InternetAccess { None, MobileNetwork, LocalNetwork };
 
 class Application {
-public:
+ public:
   // The folder for saves, the log and the local services' database; created on first use.
   const std::string& dataFolder() const { return dataPath_; }
   void setDataFolder(std::string p) { dataPath_ = std::move(p); }
@@ -31,8 +31,8 @@ public:
   InternetAccess internetAccess() const;
   void overrideInternetAccess(std::optional<InternetAccess> r) { reachOverride_ = r; }
 
-  // The player's options as their file holds them (PlayerOptions.h). With no file in use (tests, headless runs)
-  // they are the defaults and changes are not written.
+  // The player's options as their file holds them (PlayerOptions.h). With no file in use (tests, headless
+  // runs) they are the defaults and changes are not written.
   const PlayerOptions& options() const { return options_; }
   void useOptionsFile(std::string path, PlayerOptions loaded) {
     optionsPath_ = std::move(path);
@@ -51,7 +51,7 @@ public:
   bool debugTools() const { return debugTools_; }
   void setDebugTools(bool on) { debugTools_ = on; }
 
-private:
+ private:
   std::string dataPath_;
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/AtomicFile.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/core/RegularFile.h"
@@ -18,12 +18,16 @@ namespace bf {
 
 namespace {
 
-std::string reason(int err) { return std::strerror(err); }
+std::string reason(int err) {
+  return std::strerror(err);
+}
 
-Status failure(const std::string& what, int err) { return Status::fail(what + ": " + reason(err)); }
+Status failure(const std::string& what, int err) {
+  return Status::fail(what + ": " + reason(err));
+}
 
-// A temporary file untouched this long with no lock on it is left by a writer that stopped, even when its process
-// number has been reused (or belongs to another container sharing the folder).
+// A temporary file untouched this long with no lock on it is left by a writer that stopped, even when its
+// process number has been reused (or belongs to another container sharing the folder).
 constexpr time_t kStaleAfterSeconds = 60;
 
 std::string baseNameOf(const std::string& path) {
@@ -49,10 +53,10 @@ long ownerOf(const std::string& name, const std::string& save) {
 }
 
 // Whether a temporary file may go: ours (left by an earlier failed save of this process), or not locked by a
-// live writer and either from an older version, or its writer's process is gone, or it is old. A writer locks its
-// file while it writes and syncs it, however long that takes; in the instants around that (from making the file
-// to locking it, from closing it to renaming it) its process is alive and the file is new, so no rule here removes
-// a file a writer is still using.
+// live writer and either from an older version, or its writer's process is gone, or it is old. A writer locks
+// its file while it writes and syncs it, however long that takes; in the instants around that (from making
+// the file to locking it, from closing it to renaming it) its process is alive and the file is new, so no
+// rule here removes a file a writer is still using.
 bool isStale(const std::string& temp, long owner) {
   if (owner == long(::getpid())) return true;
   int fd = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -95,30 +99,52 @@ Status syncFolder(const std::string& folder, FileOps& ops) {
 
 }  // namespace
 
-int FileOps::makeFolder(const char* path) { return ::mkdir(path, 0755); }
-int FileOps::removeFile(const char* path) { return ::unlink(path); }
-int FileOps::createNew(const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
+int FileOps::makeFolder(const char* path) {
+  return ::mkdir(path, 0755);
+}
+int FileOps::removeFile(const char* path) {
+  return ::unlink(path);
+}
+int FileOps::createNew(const char* path) {
+  return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
 
 FileOps& FileOps::ownerOnly() {
   struct OwnerOnly : FileOps {
-    int createNew(const char* path) override { return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
+    int createNew(const char* path) override {
+      return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
   };
   static OwnerOnly ops;
   return ops;
 }
-ssize_t FileOps::write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
-int FileOps::sync(int fd) { return ::fsync(fd); }
-int FileOps::close(int fd) { return ::close(fd); }
-int FileOps::rename(const char* from, const char* to) { return ::rename(from, to); }
-int FileOps::link(const char* from, const char* to) { return ::link(from, to); }
-int FileOps::openFolder(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+ssize_t FileOps::write(int fd, const void* data, size_t size) {
+  return ::write(fd, data, size);
+}
+int FileOps::sync(int fd) {
+  return ::fsync(fd);
+}
+int FileOps::close(int fd) {
+  return ::close(fd);
+}
+int FileOps::rename(const char* from, const char* to) {
+  return ::rename(from, to);
+}
+int FileOps::link(const char* from, const char* to) {
+  return ::link(from, to);
+}
+int FileOps::openFolder(const char* path) {
+  return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 FileOps& FileOps::system() {
   static FileOps ops;
   return ops;
 }
 
-std::string tempPathFor(const std::string& path) { return path + "." + std::to_string(::getpid()) + ".tmp"; }
+std::string tempPathFor(const std::string& path) {
+  return path + "." + std::to_string(::getpid()) + ".tmp";
+}
 
 Status removeStaleTemporaries(const std::string& path, FileOps& ops) {
   const std::string folder = folderOf(path), save = baseNameOf(path);
@@ -156,19 +182,20 @@ Status ensureFolder(const std::string& folder, FileOps& ops) {
   struct stat st {};
   if (err == EEXIST && ::stat(folder.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return {};
-    return Status::fail("cannot create the folder " + folder + ": something that is not a folder is in its place");
+    return Status::fail("cannot create the folder " + folder +
+                        ": something that is not a folder is in its place");
   }
   return failure("cannot create the folder " + folder, err);
 }
 
 namespace {
 
-// Writes `bytes` to a new temporary file of this process beside `path` and syncs it: the first half of both ways
-// of putting a file in place. Gives the temporary file's path.
+// Writes `bytes` to a new temporary file of this process beside `path` and syncs it: the first half of both
+// ways of putting a file in place. Gives the temporary file's path.
 Result<std::string> writeTemporary(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
   const std::string temp = tempPathFor(path);
-  // A temporary file left by a crash holds nothing that was ever committed: it goes, unless a live writer (another
-  // game on the same folder) is still using it.
+  // A temporary file left by a crash holds nothing that was ever committed: it goes, unless a live writer
+  // (another game on the same folder) is still using it.
   if (Status s = removeStaleTemporaries(path, ops); !s) return Error{s.error()};
 
   int fd = ops.createNew(temp.c_str());
@@ -176,8 +203,9 @@ Result<std::string> writeTemporary(const std::string& path, std::span<const uint
     int err = errno;
     return Error{failure("cannot create the temporary file " + temp, err).error()};
   }
-  // Held while the file is written and synced, so that other games on the folder leave it alone. Not taking it
-  // (another game testing the file at this instant) is harmless: the rules in isStale cover a new file too.
+  // Held while the file is written and synced, so that other games on the folder leave it alone. Not taking
+  // it (another game testing the file at this instant) is harmless: the rules in isStale cover a new file
+  // too.
   ::flock(fd, LOCK_EX | LOCK_NB);
 
   // Called right after the failed call, before anything else can change errno.

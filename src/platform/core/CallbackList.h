@@ -2,9 +2,9 @@
 #pragma once
 // The components that one of the engine's walks (every frame, every physics step, first activation) calls, in
 // creation order, kept up to date as components start and stop being active and enabled, so that a walk never
-// passes an idle component. A walk may change the list it walks: a component removed is not reached; one added
-// ahead of the walk is reached in the same walk if it was created before the walk began, as a walk over every
-// component checking each one's state on reaching it would do.
+// passes an idle component. A walk may change the list it walks: a component removed is not reached; one
+// added ahead of the walk is reached in the same walk if it was created before the walk began, as a walk over
+// every component checking each one's state on reaching it would do.
 #include <algorithm>
 #include <cstdint>
 #include <vector>

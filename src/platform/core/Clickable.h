@@ -4,7 +4,7 @@
 namespace bf {
 
 class Clickable {
-public:
+ public:
   virtual ~Clickable() = default;
   // Runs the press bindings then the release bindings, as one click of a pointer would.
   virtual void click() = 0;

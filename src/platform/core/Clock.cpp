@@ -7,8 +7,9 @@
 namespace bf {
 
 namespace {
-// Frame deltas such as 1/60 and steps such as 0.01 are not exact in binary; a step that is owed to within this
-// much is taken, so that a scale of 0.5 at 60 frames per second gives exactly 50 steps of 0.01 s per second.
+// Frame deltas such as 1/60 and steps such as 0.01 are not exact in binary; a step that is owed to within
+// this much is taken, so that a scale of 0.5 at 60 frames per second gives exactly 50 steps of 0.01 s per
+// second.
 constexpr double kStepSlack = 1e-7;
 }  // namespace
 
@@ -32,7 +33,9 @@ bool Clock::takeStep() {
   return true;
 }
 
-int Clock::pendingSteps() const { return int((accumulator_ + kStepSlack) / fixedStep_); }
+int Clock::pendingSteps() const {
+  return int((accumulator_ + kStepSlack) / fixedStep_);
+}
 
 void Clock::setFixedStep(float seconds) {
   if (seconds > 0 && std::isfinite(seconds)) fixedStep_ = seconds;

@@ -5,9 +5,13 @@
 
 namespace bf {
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
-const std::string& Component::typeName() const { return type_->name; }
+const std::string& Component::typeName() const {
+  return type_->name;
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
@@ -21,10 +25,16 @@ void Component::setFrameIdle(bool idle) {
   if (live_) engine().frameIdleChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInTree(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_ && object_->activeInTree();
+}
 
-void Component::startSequence(Sequence s) { engine().startSequence(*this, std::move(s)); }
+void Component::startSequence(Sequence s) {
+  engine().startSequence(*this, std::move(s));
+}
 
-void Component::stopSequences() { engine().stopSequences(*this); }
+void Component::stopSequences() {
+  engine().stopSequences(*this);
+}
 
 }  // namespace bf

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A component: behaviour attached to one object. The engine calls the virtual steps below; the order is written
-// down beside the dispatcher in Engine.h. Components register their type, scene fields and bindable operations
-// once, beside the class (Registry.h).
+// A component: behaviour attached to one object. The engine calls the virtual steps below; the order is
+// written down beside the dispatcher in Engine.h. Components register their type, scene fields and bindable
+// operations once, beside the class (Registry.h).
 #include <cstdint>
 #include <string>
 
@@ -23,7 +23,7 @@ class Gizmos;
 enum StepCallbacks : unsigned char { kFrameCallback = 1, kPhysicsStepCallback = 2, kEveryStepCallback = 3 };
 
 class Component {
-public:
+ public:
   virtual ~Component() = default;
   Component() = default;
   Component(const Component&) = delete;
@@ -63,13 +63,13 @@ public:
   bool hadFirstActivation() const { return started_; }
   bool isLive() const { return live_; }
 
-  // A component with every-frame work that has nothing to do leaves the frame walk with setFrameIdle(true) and
-  // comes back with setFrameIdle(false) when something gives it work again, so that a frame costs what is
+  // A component with every-frame work that has nothing to do leaves the frame walk with setFrameIdle(true)
+  // and comes back with setFrameIdle(false) when something gives it work again, so that a frame costs what is
   // active rather than what exists. It stays enabled meanwhile; its other callbacks are unchanged.
   void setFrameIdle(bool idle);
   bool frameIdle() const { return frameIdle_; }
 
-private:
+ private:
   friend class Engine;
   friend class Object;
   friend class SceneLoader;
@@ -79,10 +79,10 @@ private:
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
-  bool live_ = false;     // registered with the engine and its object not removed
-  bool running_ = false;  // onEnabled delivered and onDisabled not yet
+  bool live_ = false;       // registered with the engine and its object not removed
+  bool running_ = false;    // onEnabled delivered and onDisabled not yet
   bool frameIdle_ = false;  // left out of the frame walk while running
-  uint64_t creation_ = 0;  // its place in the engine's creation order, from 1
+  uint64_t creation_ = 0;   // its place in the engine's creation order, from 1
 };
 
 }  // namespace bf

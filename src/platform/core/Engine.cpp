@@ -22,7 +22,8 @@ Engine::Engine(EngineConfig config)
   app_.setDataFolder(config_.dataDir.empty() ? defaultDataFolder() : config_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(app_.dataFolder(), ec);
-  if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s) log_.error("[scenes] " + s.error());
+  if (Status s = scenes_.readBuildList(config_.assetsDir + "/scenes/build.json"); !s)
+    log_.error("[scenes] " + s.error());
   const std::string actions =
       config_.actionsFile.empty() ? config_.assetsDir + "/input/actions.json" : config_.actionsFile;
   if (std::filesystem::exists(actions, ec)) {
@@ -96,7 +97,9 @@ void Engine::runFirstActivations() {
 
 // ---------------------------------------------------------------- objects
 
-std::unique_ptr<Object> Engine::makeObject(std::string name) { return std::make_unique<Object>(*this, std::move(name)); }
+std::unique_ptr<Object> Engine::makeObject(std::string name) {
+  return std::make_unique<Object>(*this, std::move(name));
+}
 
 Object& Engine::createObject(std::string name) {
   std::vector<std::unique_ptr<Object>> v;
@@ -161,8 +164,10 @@ void Engine::setRunning(Component& c, bool on) {
   if (c.running_ == on) return;
   c.running_ = on;
   listRunning(c, on);
-  if (on) guarded(c, "onEnabled", [&c] { c.onEnabled(); });
-  else guarded(c, "onDisabled", [&c] { c.onDisabled(); });
+  if (on)
+    guarded(c, "onEnabled", [&c] { c.onEnabled(); });
+  else
+    guarded(c, "onDisabled", [&c] { c.onDisabled(); });
 }
 
 void Engine::listRunning(Component& c, bool on) {
@@ -194,8 +199,10 @@ void Engine::frameIdleChanged(Component& c) {
 
 void Engine::remove(Object& o, float delay) {
   if (o.removed_) return;
-  if (delay > 0) removals_.push_back({Ref<Object>(&o), clock_.time() + delay});
-  else removeNow(o);
+  if (delay > 0)
+    removals_.push_back({Ref<Object>(&o), clock_.time() + delay});
+  else
+    removeNow(o);
 }
 
 void Engine::removeNow(Object& o) {
@@ -225,22 +232,23 @@ void Engine::purgeRemoved() {
   for (auto& o : objects_) {
     if (!o->removed_) continue;
     Object* p = o->parent_;
-    if (p && !p->removed_) p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o.get()), p->children_.end());
+    if (p && !p->removed_)
+      p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o.get()), p->children_.end());
     if (!p && o->scene_) {
       auto& r = o->scene_->roots;
       r.erase(std::remove(r.begin(), r.end(), o.get()), r.end());
     }
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->removed_; }), objects_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->removed_; }),
+                 objects_.end());
 }
 
 void Engine::runDelayedRemovals() {
   if (removals_.empty()) return;
   double now = clock_.time();
   std::vector<DelayedRemoval> due;
-  auto it = std::stable_partition(removals_.begin(), removals_.end(), [&](const DelayedRemoval& r) {
-    return r.object && r.due > now;
-  });
+  auto it = std::stable_partition(removals_.begin(), removals_.end(),
+                                  [&](const DelayedRemoval& r) { return r.object && r.due > now; });
   for (auto i = it; i != removals_.end(); ++i)
     if (i->object) due.push_back(*i);
   removals_.erase(it, removals_.end());
@@ -441,9 +449,9 @@ void Engine::applySceneChanges(bool endOfFrame) {
 }
 
 Status Engine::replaceWith(const std::string& file, const std::string& name, int buildIndex) {
-  // The new scene is read with the old ones hidden from every look-up, and created only once they are gone, so
-  // that its components find each other and never the objects they replace. A bad file leaves the old scenes
-  // playing.
+  // The new scene is read with the old ones hidden from every look-up, and created only once they are gone,
+  // so that its components find each other and never the objects they replace. A bad file leaves the old
+  // scenes playing.
   std::vector<Scene*> old = scenes_.replaceable();
   for (Scene* s : old) s->leaving = true;
   auto prepared = loader_->prepare(file);
@@ -460,7 +468,8 @@ Status Engine::replaceWith(const std::string& file, const std::string& name, int
 
 Status Engine::loadSceneNow(std::string_view name) {
   if (!sceneExists(name)) return Status::fail("scene \"" + std::string(name) + "\" is not in the build list");
-  return replaceWith(config_.assetsDir + "/scenes/" + std::string(name) + ".json", std::string(name), buildIndexOf(name));
+  return replaceWith(config_.assetsDir + "/scenes/" + std::string(name) + ".json", std::string(name),
+                     buildIndexOf(name));
 }
 
 Status Engine::loadSceneFileNow(const std::string& path, std::string name) {
@@ -507,10 +516,17 @@ void Engine::resume(Running& r) {
     return;
   }
   switch (p.kind) {
-    case WaitKind::GameTime: p.until += clock_.time(); break;
-    case WaitKind::RealTime: p.until += clock_.unscaledTime(); break;
-    case WaitKind::Frame: p.until += double(clock_.frameCount()); break;
-    case WaitKind::None: break;
+    case WaitKind::GameTime:
+      p.until += clock_.time();
+      break;
+    case WaitKind::RealTime:
+      p.until += clock_.unscaledTime();
+      break;
+    case WaitKind::Frame:
+      p.until += double(clock_.frameCount());
+      break;
+    case WaitKind::None:
+      break;
   }
 }
 
@@ -534,12 +550,14 @@ void Engine::runSequences() {
     resume(r);
     sequences_[i].handle = r.handle;
   }
-  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
-                   sequences_.end());
+  sequences_.erase(
+      std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return !r.handle; }),
+      sequences_.end());
 }
 
 size_t Engine::runningSequences() const {
-  return size_t(std::count_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return bool(r.handle); }));
+  return size_t(
+      std::count_if(sequences_.begin(), sequences_.end(), [](const Running& r) { return bool(r.handle); }));
 }
 
 void Engine::stopSequences(Component& owner) {

@@ -8,22 +8,25 @@
 //   3. While the accumulator holds a whole fixed step: every-physics-step callbacks, then each system's step
 //      (the physics world steps once by exactly the fixed step and delivers contact and trigger events).
 //   4. Finished scene loads and unloads take effect and removed objects are freed (the one point where
-//      containers are restructured); then first activations run for active components that have not had theirs.
+//      containers are restructured); then first activations run for active components that have not had
+//      theirs.
 //   5. Every-frame callbacks; then timed sequences whose wait is over; then delayed removals that are due.
 //   6. Systems' end of frame (animation, drawing by the desktop backend).
 //   A scene loaded in place of the current one is swapped at the end of the frame that asked for it.
 //
 // Lifecycle of a component:
-//   creation    onCreate, once, when its object is adopted: for a loaded scene after every object and field of it
-//               exists, in scene order (parent before children, components in their listed order); for a copy of a
-//               template at once, inside the call that made it. Inactive objects are created too.
+//   creation    onCreate, once, when its object is adopted: for a loaded scene after every object and field
+//   of it
+//               exists, in scene order (parent before children, components in their listed order); for a copy
+//               of a template at once, inside the call that made it. Inactive objects are created too.
 //   enabling    onEnabled after creation when active and enabled, and whenever that becomes true again;
 //               onDisabled when it stops being true. Deactivation also stops the object's timed sequences.
 //   first activation  onFirstActivation exactly once, at step 4 of the first frame in which the component is
 //               active and enabled; no frame, physics step or event reaches it before that.
-//   removal     onDisabled (if enabled), then onRemoved; handles read as empty at once; memory freed at step 4.
-// A callback that throws (an empty handle, say) is caught and logged as an error line naming the component, its
-// object and the callback; the frame goes on.
+//   removal     onDisabled (if enabled), then onRemoved; handles read as empty at once; memory freed at
+//   step 4.
+// A callback that throws (an empty handle, say) is caught and logged as an error line naming the component,
+// its object and the callback; the frame goes on.
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,27 +39,27 @@
 #include "platform/core/CallbackList.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameStatics.h"
+#include "platform/core/Input.h"
+#include "platform/core/InstallLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Result.h"
 #include "platform/core/SceneSet.h"
-#include "platform/core/Input.h"
-#include "platform/core/InstallLayout.h"
 
 namespace bf {
 
 class SceneLoader;
 
-// An engine module with per-step work of its own (physics world, audio, animation, widgets). Made on first use
-// by Engine::system<S>() and kept for the engine's life.
+// An engine module with per-step work of its own (physics world, audio, animation, widgets). Made on first
+// use by Engine::system<S>() and kept for the engine's life.
 class System {
-public:
+ public:
   virtual ~System() = default;
-  virtual void frameStart() {}              // after input, before the physics steps
+  virtual void frameStart() {}               // after input, before the physics steps
   virtual void physicsStep(float /*dt*/) {}  // after the components' every-physics-step callbacks
-  virtual void frameEnd() {}                // after sequences and removals
+  virtual void frameEnd() {}                 // after sequences and removals
   virtual void objectRemoved(Object&) {}
 };
 
@@ -64,9 +67,9 @@ struct EngineConfig {
   std::string assetsDir = defaultAssetsDir().string();
   std::string dataDir;  // empty: the XDG data folder
   uint64_t seed = 1;
-  int frameRate = 60;   // headless frames are exactly 1/frameRate of a second
-  // The game's actions and their default bindings (ActionMap.h); empty: <assetsDir>/input/actions.json. Without
-  // the file no action can be pressed.
+  int frameRate = 60;  // headless frames are exactly 1/frameRate of a second
+  // The game's actions and their default bindings (ActionMap.h); empty: <assetsDir>/input/actions.json.
+  // Without the file no action can be pressed.
   std::string actionsFile;
 };
 
@@ -74,19 +77,19 @@ class Engine;
 
 // A link to an engine that does not keep it: it reads as nullptr from the moment that engine starts to go.
 class EngineLink {
-public:
+ public:
   EngineLink() = default;
   EngineLink(Engine& engine);
   Engine* get() const { return life_.expired() ? nullptr : engine_; }
   explicit operator bool() const { return get() != nullptr; }
 
-private:
+ private:
   Engine* engine_ = nullptr;
   std::weak_ptr<const bool> life_;
 };
 
 class Engine {
-public:
+ public:
   explicit Engine(EngineConfig config = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -94,10 +97,10 @@ public:
 
   Clock& time() { return clock_; }
   Log& log() { return log_; }
-  // Two random sources, so that what is only seen or heard cannot move the course. The course's draws (spawner
-  // sets, chance objects, power-up kinds) come from courseRandom(), which the run's seed seeds: a seed and an
-  // input give one course, however many cosmetic draws the frames make. Cosmetic draws (effects, sound
-  // variation, story lines, anything drawn per frame) come from cosmeticRandom().
+  // Two random sources, so that what is only seen or heard cannot move the course. The course's draws
+  // (spawner sets, chance objects, power-up kinds) come from courseRandom(), which the run's seed seeds: a
+  // seed and an input give one course, however many cosmetic draws the frames make. Cosmetic draws (effects,
+  // sound variation, story lines, anything drawn per frame) come from cosmeticRandom().
   Random& courseRandom() { return course_; }
   Random& cosmeticRandom() { return cosmetic_; }
   // Seeds both: the course source with `seed`, the cosmetic one with a seed spread from it.
@@ -150,7 +153,7 @@ public:
   // A copy of the template assets/templates/<name>.json at the top level of the active scene (or under
   // `parent`), with its creation already run. Errors are logged and give nullptr.
   Object* spawn(const std::string& templateName, Vec3 position, Quat rotation = Quat(1, 0, 0, 0),
-                      Object* parent = nullptr);
+                Object* parent = nullptr);
 
   // --- Look-ups ---
   // The first component of type T on an active object of the loaded scenes, in scene order.
@@ -183,8 +186,8 @@ public:
 
   // --- Scenes ---
   // The build list, read from assets/scenes/build.json (the only list of scenes; the game starts on entry 0):
-  // index 0 "Title", 1 "MainMenu", 2 "Play", then the course sections. Empty when that file is missing or bad,
-  // which the engine has logged as an error naming the file.
+  // index 0 "Title", 1 "MainMenu", 2 "Play", then the course sections. Empty when that file is missing or
+  // bad, which the engine has logged as an error naming the file.
   const std::vector<std::string>& buildList() const { return scenes_.buildList(); }
   int buildIndexOf(std::string_view name) const { return scenes_.buildIndexOf(name); }
   // In the build list, or a scene file of that plain name under assets/scenes/.
@@ -198,7 +201,8 @@ public:
   void loadAdditively(std::string_view name);
   // Removes a loaded scene at step 4 of the next frame; a scene that is not loaded gives a warning line.
   void unloadScene(std::string_view name);
-  // Replaces the loaded scenes now (tests, the scenario driver's start), by the same names. Loads nothing on error.
+  // Replaces the loaded scenes now (tests, the scenario driver's start), by the same names. Loads nothing on
+  // error.
   Status loadSceneNow(std::string_view name);
   // Loads a scene file from any path now, in place of the loaded scenes (fixtures).
   Status loadSceneFileNow(const std::string& path, std::string name = "");
@@ -242,7 +246,7 @@ public:
   // A component added in code to an object that is already in a scene: created at once.
   void componentAdded(Component& c);
 
-private:
+ private:
   struct Running {
     Sequence::Handle handle;
     Component* owner;

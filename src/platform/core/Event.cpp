@@ -5,7 +5,8 @@
 
 namespace bf {
 
-std::string callOperation(Object& target, std::string_view typeName, std::string_view opName, const json& args) {
+std::string callOperation(Object& target, std::string_view typeName, std::string_view opName,
+                          const json& args) {
   std::string call = std::string(typeName) + "." + std::string(opName);
   for (auto& c : target.components()) {
     const TypeInfo& t = c->typeInfo();
@@ -28,7 +29,8 @@ void EventList::invoke(Engine& engine, const json& value) const {
       engine.log().warning("[core] event call " + call.type + "." + call.op + " has no target");
       continue;
     }
-    std::string err = callOperation(*target, call.type, call.op, call.takesValue ? json::array({value}) : call.args);
+    std::string err =
+        callOperation(*target, call.type, call.op, call.takesValue ? json::array({value}) : call.args);
     if (!err.empty()) engine.log().warning("[core] event call on \"" + target->path() + "\": " + err);
   }
 }
@@ -44,7 +46,8 @@ Result<json> callArgs(const json& call) {
 json FieldCodec<EventList>::save(const EventList& e) {
   json a = json::array();
   for (const auto& c : e.calls) {
-    json o = {{"target", c.target ? json(pathOf(c.target.get())) : json(nullptr)}, {"call", c.type + "." + c.op}};
+    json o = {{"target", c.target ? json(pathOf(c.target.get())) : json(nullptr)},
+              {"call", c.type + "." + c.op}};
     if (c.args.size() == 1) o["arg"] = c.args[0];
     if (c.args.size() > 1) o["args"] = c.args;
     a.push_back(o);
@@ -67,15 +70,17 @@ Status FieldCodec<EventList>::load(const json& j, EventList& e, const LoadContex
     EventCall ec;
     ec.type = call.substr(0, dot);
     ec.op = call.substr(dot + 1);
-    if (!Registry::global().knowsType(ec.type)) return Status::fail(where + "unknown component type " + ec.type);
+    if (!Registry::global().knowsType(ec.type))
+      return Status::fail(where + "unknown component type " + ec.type);
     const OpInfo* op = Registry::global().findOp(ec.type, ec.op);
     if (!op) return Status::fail(where + "unknown operation " + call);
     where = "call " + std::to_string(i) + " (" + call + "): ";
     auto args = callArgs(c);
     if (!args) return Status::fail(where + args.error());
     ec.args = std::move(args.value());
-    ec.takesValue = ec.args.empty() && op->args.size() == 1 && e.passes &&
-                    (*e.passes == op->args[0] || (*e.passes == ArgKind::Int && op->args[0] == ArgKind::Float));
+    ec.takesValue =
+        ec.args.empty() && op->args.size() == 1 && e.passes &&
+        (*e.passes == op->args[0] || (*e.passes == ArgKind::Int && op->args[0] == ArgKind::Float));
     if (!ec.takesValue)
       if (Status s = checkArgs(*op, ec.args); !s) return Status::fail(where + s.error());
     std::string targetPath = c.value("target", std::string("."));

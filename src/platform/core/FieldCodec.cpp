@@ -12,7 +12,8 @@ Status loadFloats(const json& j, float* out, size_t n, bool allowShort) {
     return Status::fail("expected a list of " + std::to_string(n) + " numbers");
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return Status::fail("expected a list of " + std::to_string(n) + " numbers");
-    if (Status s = loadNumber(j[i], out[i]); !s) return Status::fail("item " + std::to_string(i) + ": " + s.error());
+    if (Status s = loadNumber(j[i], out[i]); !s)
+      return Status::fail("item " + std::to_string(i) + ": " + s.error());
   }
   return {};
 }
@@ -22,7 +23,8 @@ Status FieldCodec<Color>::load(const json& j, Color& c, const LoadContext&) {
     std::string s = j.get<std::string>();
     unsigned r = 0, g = 0, b = 0, a = 255;
     if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3) {
-    } else if (s.size() == 9 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%02x%02x%02x%02x", &r, &g, &b, &a) == 4) {
+    } else if (s.size() == 9 && s[0] == '#' &&
+               std::sscanf(s.c_str() + 1, "%02x%02x%02x%02x", &r, &g, &b, &a) == 4) {
     } else {
       return Status::fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
     }
@@ -41,7 +43,9 @@ std::string pathOf(const Object* o) {
   return o ? o->path() : std::string();
 }
 
-std::string pathOf(const Component* c) { return c ? pathOf(&c->object()) : std::string(); }
+std::string pathOf(const Component* c) {
+  return c ? pathOf(&c->object()) : std::string();
+}
 
 Object* LoadContext::resolve(std::string_view path) const {
   if (path.empty() || path == ".") return self;

@@ -60,12 +60,14 @@ Status loadNumber(const json& j, T& v) {
       fits = j.get<uint64_t>() <= uint64_t(L::max());
     } else {
       int64_t i = j.get<int64_t>();
-      if constexpr (std::is_signed_v<T>) fits = i >= int64_t(L::min()) && i <= int64_t(L::max());
-      else fits = i >= 0 && uint64_t(i) <= uint64_t(L::max());
+      if constexpr (std::is_signed_v<T>)
+        fits = i >= int64_t(L::min()) && i <= int64_t(L::max());
+      else
+        fits = i >= 0 && uint64_t(i) <= uint64_t(L::max());
     }
     if (!fits)
-      return Status::fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-                          std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
+      return Status::fail("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
+                          " to " + std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
   } else {
     double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max()))

@@ -20,12 +20,22 @@ std::u16string toU16(const std::string& s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     uint32_t cp;
     size_t n;
-    if (c < 0x80) cp = c, n = 1;
-    else if ((c >> 5) == 6) cp = c & 0x1f, n = 2;
-    else if ((c >> 4) == 14) cp = c & 0x0f, n = 3;
-    else if ((c >> 3) == 30) cp = c & 0x07, n = 4;
-    else { cp = 0xfffd; n = 1; }
-    if (i + n > s.size()) { cp = 0xfffd; n = s.size() - i; }
+    if (c < 0x80)
+      cp = c, n = 1;
+    else if ((c >> 5) == 6)
+      cp = c & 0x1f, n = 2;
+    else if ((c >> 4) == 14)
+      cp = c & 0x0f, n = 3;
+    else if ((c >> 3) == 30)
+      cp = c & 0x07, n = 4;
+    else {
+      cp = 0xfffd;
+      n = 1;
+    }
+    if (i + n > s.size()) {
+      cp = 0xfffd;
+      n = s.size() - i;
+    }
     for (size_t k = 1; k < n && n > 1; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
     i += n;
     if (cp >= 0x10000) {
@@ -49,8 +59,10 @@ std::string toUtf8(const std::u16string& t) {
     } else if (cp >= 0xd800 && cp < 0xe000) {
       cp = 0xfffd;
     }
-    if (cp < 0x80) out += char(cp);
-    else if (cp < 0x800) out += char(0xc0 | (cp >> 6)), out += char(0x80 | (cp & 0x3f));
+    if (cp < 0x80)
+      out += char(cp);
+    else if (cp < 0x800)
+      out += char(0xc0 | (cp >> 6)), out += char(0x80 | (cp & 0x3f));
     else if (cp < 0x10000)
       out += char(0xe0 | (cp >> 12)), out += char(0x80 | ((cp >> 6) & 0x3f)), out += char(0x80 | (cp & 0x3f));
     else

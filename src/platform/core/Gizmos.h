@@ -8,7 +8,7 @@
 namespace bf {
 
 class Gizmos {
-public:
+ public:
   struct Line {
     Vec3 a, b;
     Color color;
@@ -19,7 +19,7 @@ public:
   const std::vector<Line>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
 
-private:
+ private:
   std::vector<Line> lines_;
 };
 

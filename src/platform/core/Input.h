@@ -26,7 +26,7 @@ struct InputSnapshot {
 };
 
 class Input {
-public:
+ public:
   static constexpr float kRefWidth = 1080, kRefHeight = 1920;
 
   // The actions read and the keys and buttons they are bound to by default.
@@ -49,9 +49,9 @@ public:
   // The name of a keyboard key that went down this frame, bound to anything or not ("S", "Left Shift"); empty
   // when none did. For binding keys in the options.
   const std::string& pressedKeyName() const { return pressedKeyName_; }
-  // What the window tells the game as the player looks away: it lost the keys to another window, it was hidden
-  // (minimised, or its tab put away), a gamepad was unplugged this frame. A run pauses on each, so they are
-  // input like the keys, recorded and replayed with them. Headless, the window is always there.
+  // What the window tells the game as the player looks away: it lost the keys to another window, it was
+  // hidden (minimised, or its tab put away), a gamepad was unplugged this frame. A run pauses on each, so
+  // they are input like the keys, recorded and replayed with them. Headless, the window is always there.
   bool focused() const { return focused_; }
   bool visible() const { return visible_; }
   bool gamepadUnplugged() const { return gamepadUnplugged_; }
@@ -85,16 +85,16 @@ public:
   void setFocused(bool on) { focused_ = on; }
   void setVisible(bool on) { visible_ = on; }
   void unplugGamepad() { gamepadUnplugged_ = true; }
-  // A control took this frame's press of `action` for itself (Escape closing a panel): from now on in this frame
-  // neither it nor any action sharing a default key with it (the pause on Escape) reads as gone down. The frame's
-  // recorded input still holds the press, for the control to take again when it is replayed.
+  // A control took this frame's press of `action` for itself (Escape closing a panel): from now on in this
+  // frame neither it nor any action sharing a default key with it (the pause on Escape) reads as gone down.
+  // The frame's recorded input still holds the press, for the control to take again when it is replayed.
   void takeDown(std::string_view action);
 
   InputSnapshot snapshot() const;
   // Puts the frame's state back exactly as `s` holds it (a replay); the pressed key name is cleared.
   void restore(const InputSnapshot& s);
 
-private:
+ private:
   struct ActionState {
     bool down = false, held = false, up = false, taken = false;
   };

@@ -14,9 +14,10 @@ namespace {
 
 constexpr char kMagic[4] = {'B', 'F', 'R', 'P'};
 constexpr size_t kFrameBytes = 21, kRunBytes = 4 + kFrameBytes;
-// A recording holds at most InputRecording::kMaxFrames (a day of play), and no more than an hour of it plus 64
-// frames for each byte of the file: a real run's frames vary (a window's deltas differ from frame to frame), so its
-// file grows with it, while a long stretch of equal frames in a tiny file is a file made to tie a replay up.
+// A recording holds at most InputRecording::kMaxFrames (a day of play), and no more than an hour of it plus
+// 64 frames for each byte of the file: a real run's frames vary (a window's deltas differ from frame to
+// frame), so its file grows with it, while a long stretch of equal frames in a tiny file is a file made to
+// tie a replay up.
 constexpr uint64_t kMaxFrames = InputRecording::kMaxFrames;
 constexpr uint64_t kFreeFrames = 3600 * 60, kFramesPerByte = 64;
 // The largest file read: a day of frames that all differ.
@@ -102,7 +103,9 @@ std::vector<uint8_t> encodeRecording(const InputRecording& r) {
 
 namespace {
 
-bool within(double v, double low, double high) { return v >= low && v <= high; }  // false for NaN
+bool within(double v, double low, double high) {
+  return v >= low && v <= high;
+}  // false for NaN
 
 // Whether the clock a recording starts from is one the engine can run on.
 bool saneClock(const Clock::State& c) {
@@ -123,8 +126,8 @@ Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes, uint64_t 
   if (bytes.size() < 10 || std::memcmp(bytes.data(), kMagic, 4) != 0) return Error{"is not a Bitfall replay"};
   uint16_t version = uint16_t(bytes[4] | bytes[5] << 8);
   if (version != InputRecording::kVersion)
-    return Error{"is a replay of format version " + std::to_string(version) + "; this Bitfall plays version " +
-                 std::to_string(InputRecording::kVersion) + " only"};
+    return Error{"is a replay of format version " + std::to_string(version) +
+                 "; this Bitfall plays version " + std::to_string(InputRecording::kVersion) + " only"};
   size_t body = bytes.size() - 4;
   uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= uint32_t(bytes[body + i]) << (8 * i);
@@ -145,7 +148,8 @@ Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes, uint64_t 
     rec.values[name] = value;
   }
   uint32_t runs;
-  if (!r.get(runs, "frame count") || runs > r.remaining() / kRunBytes) return Error{"is damaged (its count of frames)"};
+  if (!r.get(runs, "frame count") || runs > r.remaining() / kRunBytes)
+    return Error{"is damaged (its count of frames)"};
   const uint64_t allowed = std::min(kMaxFrames, kFreeFrames + kFramesPerByte * bytes.size());
   uint64_t frames = 0;
   std::vector<std::pair<uint32_t, InputFrame>> read(runs);
@@ -154,7 +158,8 @@ Result<InputRecording> decodeRecording(std::span<const uint8_t> bytes, uint64_t 
     if (count == 0) return Error{"is damaged (a frame repeat count)"};
     if (!saneFrame(f)) return Error{"is damaged (a frame's time or pointer out of range)"};
     frames += count;
-    if (frames > maxFrames && maxFrames < allowed) return Error{"is longer than " + std::to_string(maxFrames) + " frames"};
+    if (frames > maxFrames && maxFrames < allowed)
+      return Error{"is longer than " + std::to_string(maxFrames) + " frames"};
     if (frames > allowed)
       return Error{"is damaged: it asks for more frames than a replay of its size can hold (" +
                    std::to_string(allowed) + ")"};

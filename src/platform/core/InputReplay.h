@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Records the input every frame receives (and the clock's state when it starts), or plays a recording back in its place. Knows nothing of what is
-// played: whoever starts a recording says which seed it began from and names the values to keep with it. While
-// playing, whoever runs the frames calls `playNext` just before each one (the headless replay, the desktop loop):
-// it puts the recorded input in place of the frame's and gives the recorded delta, so the same steps see the
-// same input.
+// Records the input every frame receives (and the clock's state when it starts), or plays a recording back in
+// its place. Knows nothing of what is played: whoever starts a recording says which seed it began from and
+// names the values to keep with it. While playing, whoever runs the frames calls `playNext` just before each
+// one (the headless replay, the desktop loop): it puts the recorded input in place of the frame's and gives
+// the recorded delta, so the same steps see the same input.
 #include <optional>
 
 #include "platform/core/Engine.h"
@@ -13,7 +13,7 @@
 namespace bf {
 
 class InputReplay : public System {
-public:
+ public:
   explicit InputReplay(Engine& engine) : engine_(engine) {}
 
   void startRecording(uint64_t seed, std::map<std::string, std::string> values);
@@ -31,8 +31,8 @@ public:
   // Every recorded frame has been played.
   bool finished() const { return playing_ && next_ >= played_.frames.size(); }
   size_t framesPlayed() const { return next_; }
-  // Puts the next recorded frame's input in place and gives its delta; gives `fallback` and changes nothing when
-  // nothing is playing or the recording is over.
+  // Puts the next recorded frame's input in place and gives its delta; gives `fallback` and changes nothing
+  // when nothing is playing or the recording is over.
   float playNext(float fallback);
   void stopPlaying() { playing_ = false; }
   // What the played run ended in, as the game notes it at the moment the recording ended (to compare with the
@@ -42,7 +42,7 @@ public:
 
   void frameStart() override;
 
-private:
+ private:
   Engine& engine_;
   InputRecording rec_, played_;
   std::map<std::string, std::string> reached_;

@@ -53,7 +53,8 @@ std::filesystem::path defaultLocaleDir() {
   const std::filesystem::path dir = programDir();
   std::filesystem::path installed = (dir / BITFALL_INSTALLED_LOCALE).lexically_normal();
   if (isDir(installed)) return installed;
-  if (BuildTree tree = buildTreeOf(dir); !tree.build.empty() && isDir(tree.build / "locale")) return tree.build / "locale";
+  if (BuildTree tree = buildTreeOf(dir); !tree.build.empty() && isDir(tree.build / "locale"))
+    return tree.build / "locale";
   return {};
 }
 

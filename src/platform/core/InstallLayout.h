@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where the program finds what it ships with: beside its own prefix once installed (so that the whole prefix can
-// move), or in the source tree its build folder was configured from. No path of the build machine is compiled in:
-// a build folder is recognised by its CMake cache, which names the source tree.
+// Where the program finds what it ships with: beside its own prefix once installed (so that the whole prefix
+// can move), or in the source tree its build folder was configured from. No path of the build machine is
+// compiled in: a build folder is recognised by its CMake cache, which names the source tree.
 #include <filesystem>
 
 namespace bf {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/JsonFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <mutex>
-#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace bf {
 
@@ -21,19 +21,22 @@ std::string kindOf(mode_t mode) {
   return "not a regular file";
 }
 
-// The deepest nesting of lists and objects, counted before parsing so that a hostile file is refused before any
-// recursive reader sees it. Brackets inside strings do not count.
+// The deepest nesting of lists and objects, counted before parsing so that a hostile file is refused before
+// any recursive reader sees it. Brackets inside strings do not count.
 int nestingDepth(std::string_view text, size_t& where) {
   int depth = 0, deepest = 0;
   bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
+    if (c == '"')
+      inString = true;
     else if (c == '[' || c == '{') {
       if (++depth > deepest) {
         deepest = depth;
@@ -42,7 +45,8 @@ int nestingDepth(std::string_view text, size_t& where) {
           return deepest;
         }
       }
-    } else if (c == ']' || c == '}') --depth;
+    } else if (c == ']' || c == '}')
+      --depth;
   }
   return deepest;
 }
@@ -70,12 +74,15 @@ namespace {
 
 // The file's whole text; errors as readJsonFile gives them.
 Result<std::string> readText(const std::string& file, const char* missing) {
-  // Opened without blocking and checked on the open descriptor, so a FIFO swapped in after a check cannot hang us.
+  // Opened without blocking and checked on the open descriptor, so a FIFO swapped in after a check cannot
+  // hang us.
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return Error{file + ": " + missing};
   if (fd < 0) return Error{file + ": cannot open the file: " + std::strerror(errno)};
   struct stat st {};
-  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno) : S_ISREG(st.st_mode) ? "" : kindOf(st.st_mode);
+  std::string why = ::fstat(fd, &st) != 0 ? std::strerror(errno)
+                    : S_ISREG(st.st_mode) ? ""
+                                          : kindOf(st.st_mode);
   if (!why.empty()) {
     ::close(fd);
     return Error{file + ": cannot read it: " + why};
@@ -130,7 +137,8 @@ Result<std::shared_ptr<const json>> readSharedJsonFile(const std::string& file, 
   ParsedFiles& p = parsedFiles();
   {
     std::lock_guard lock(p.mutex);
-    if (auto it = p.byPath.find(file); it != p.byPath.end() && it->second.text == text.value()) return it->second.value;
+    if (auto it = p.byPath.find(file); it != p.byPath.end() && it->second.text == text.value())
+      return it->second.value;
   }
   auto j = parseJsonText(text.value());
   if (!j) return Error{file + ": " + j.error()};

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading a JSON file from outside the program (scenes, templates, sound recipes, materials, controllers, scenarios)
-// without ever throwing or recursing without bound: only a regular file is opened (a FIFO or a device would block
-// or never end), it holds exactly one JSON value with nothing after it (not even a NUL and junk), nested no deeper
-// than kMaxJsonDepth, and every number in it fits a double. Errors name the file.
+// Reading a JSON file from outside the program (scenes, templates, sound recipes, materials, controllers,
+// scenarios) without ever throwing or recursing without bound: only a regular file is opened (a FIFO or a
+// device would block or never end), it holds exactly one JSON value with nothing after it (not even a NUL and
+// junk), nested no deeper than kMaxJsonDepth, and every number in it fits a double. Errors name the file.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,8 +15,8 @@ namespace bf {
 
 using json = nlohmann::json;
 
-// Far above anything a real file needs (a scene's deepest object is a dozen levels of JSON), and far below what
-// would overflow the stack of a reader that walks the value recursively.
+// Far above anything a real file needs (a scene's deepest object is a dozen levels of JSON), and far below
+// what would overflow the stack of a reader that walks the value recursively.
 inline constexpr int kMaxJsonDepth = 256;
 
 // The text as one JSON value; errors say what is wrong and at which byte, without a file name.

@@ -23,15 +23,19 @@ struct Color {
 // Whole-number sums and conversions that stop at the 32-bit limits instead of overflowing: points, lives and
 // attribute levels come partly from save files, which may hold any value a file can.
 inline int32_t saturatingAdd(int32_t a, int64_t b) {
-  return int32_t(std::clamp<int64_t>(int64_t(a) + std::clamp<int64_t>(b, INT32_MIN * 2LL, INT32_MAX * 2LL), INT32_MIN,
-                                     INT32_MAX));
+  return int32_t(std::clamp<int64_t>(int64_t(a) + std::clamp<int64_t>(b, INT32_MIN * 2LL, INT32_MAX * 2LL),
+                                     INT32_MIN, INT32_MAX));
 }
 inline int32_t saturatingInt(double v) {
   if (std::isnan(v)) return 0;
   return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
 }
 
-inline Quat quatFromEulerDegrees(Vec3 deg) { return Quat(glm::radians(deg)); }
-inline Vec3 eulerDegrees(Quat q) { return glm::degrees(glm::eulerAngles(q)); }
+inline Quat quatFromEulerDegrees(Vec3 deg) {
+  return Quat(glm::radians(deg));
+}
+inline Vec3 eulerDegrees(Quat q) {
+  return glm::degrees(glm::eulerAngles(q));
+}
 
 }  // namespace bf

@@ -17,14 +17,21 @@ uint64_t nextTransformVersion() {
 }
 }  // namespace
 
-LifeToken lifeOf(const Object& o) { return o.life(); }
-LifeToken lifeOf(const Component& c) { return c.object().life(); }
+LifeToken lifeOf(const Object& o) {
+  return o.life();
+}
+LifeToken lifeOf(const Component& c) {
+  return c.object().life();
+}
 void throwEmptyRef(const char* typeName) {
   throw EmptyRefError(std::string("use of an empty reference to ") + typeName);
 }
 
 Object::Object(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), lifeOwner_(std::make_shared<const bool>(true)), life_(lifeOwner_) {
+    : engine_(&engine),
+      name_(std::move(name)),
+      lifeOwner_(std::make_shared<const bool>(true)),
+      life_(lifeOwner_) {
   transformVersion_ = nextTransformVersion();
 }
 
@@ -50,7 +57,9 @@ void Object::refreshActive(bool parentActive) {
   for (Object* c : children_) c->refreshActive(now);
 }
 
-void Object::touchTransform() { transformVersion_ = nextTransformVersion(); }
+void Object::touchTransform() {
+  transformVersion_ = nextTransformVersion();
+}
 
 uint64_t Object::transformVersion() const {
   uint64_t v = transformVersion_;
@@ -72,7 +81,8 @@ void Object::setLocalScale(Vec3 s) {
 }
 
 glm::mat4 Object::worldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) * glm::scale(glm::mat4(1), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1), localPos_) * glm::mat4_cast(localRot_) *
+                    glm::scale(glm::mat4(1), localScale_);
   return parent_ ? parent_->worldMatrix() * local : local;
 }
 
@@ -86,13 +96,17 @@ void Object::setPosition(Vec3 p) {
   setLocalPosition(Vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1)));
 }
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+Quat Object::rotation() const {
+  return parent_ ? parent_->rotation() * localRot_ : localRot_;
+}
 
 void Object::setRotation(Quat q) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-Vec3 Object::worldScale() const { return parent_ ? parent_->worldScale() * localScale_ : localScale_; }
+Vec3 Object::worldScale() const {
+  return parent_ ? parent_->worldScale() * localScale_ : localScale_;
+}
 
 Object* Object::child(std::string_view n) const {
   for (Object* c : children_)
@@ -123,8 +137,10 @@ void Object::setParent(Object* p, bool keepWorld) {
   Quat wr = rotation();
   Vec3 ws = worldScale();
   auto detach = [this](std::vector<Object*>& v) { v.erase(std::remove(v.begin(), v.end(), this), v.end()); };
-  if (parent_) detach(parent_->children_);
-  else if (scene_) detach(scene_->roots);
+  if (parent_)
+    detach(parent_->children_);
+  else if (scene_)
+    detach(scene_->roots);
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
@@ -136,7 +152,8 @@ void Object::setParent(Object* p, bool keepWorld) {
     setPosition(wp);
     setRotation(wr);
     Vec3 ps = p ? p->worldScale() : Vec3(1);
-    setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
+    setLocalScale(
+        Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   touchTransform();
   if (adopted_ && !removed_) refreshActive(parent_ ? parent_->activeInTree_ : true);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A scene object: name, tag, own active flag, transform (local position, rotation and scale under a parent) and
-// components. The engine owns objects; an object owns its components.
+// A scene object: name, tag, own active flag, transform (local position, rotation and scale under a parent)
+// and components. The engine owns objects; an object owns its components.
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -17,7 +17,7 @@ class Engine;
 struct Scene;
 
 class Object {
-public:
+ public:
   Object(Engine& engine, std::string name);
   ~Object();
   Object(const Object&) = delete;
@@ -72,7 +72,9 @@ public:
     return ref;
   }
   // Adds a component made by the registry (scene loading).
-  Component& addComponent(std::unique_ptr<Component> c, std::type_index type) { return attach(std::move(c), type); }
+  Component& addComponent(std::unique_ptr<Component> c, std::type_index type) {
+    return attach(std::move(c), type);
+  }
 
   template <class T>
   T* getComponent() const {
@@ -113,7 +115,7 @@ public:
 
   LifeToken life() const { return life_; }
 
-private:
+ private:
   friend class Engine;
   friend class SceneLoader;
   template <class T>

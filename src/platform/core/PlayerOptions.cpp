@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/PlayerOptions.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
-#include <sys/stat.h>
 
 #include <fmt/core.h>
 
@@ -76,7 +76,8 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
   if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return out;
   auto read = readRegularFile(path, kMaxOptionsFileBytes);
   if (!read) {
-    out.problems.push_back(fmt::format("cannot read {}: {}; the default options are used", path, read.error()));
+    out.problems.push_back(
+        fmt::format("cannot read {}: {}; the default options are used", path, read.error()));
     return out;
   }
   std::istringstream in(read.value());
@@ -107,9 +108,14 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
       bool& field = name == "fullscreen" ? o.fullscreen : name == "gamepad" ? o.gamepad : o.reducedFlashing;
       ok = parseBool(value, field);
       expected = "true or false";
-      if (!ok) field = name == "fullscreen" ? defaults.fullscreen : name == "gamepad" ? defaults.gamepad : defaults.reducedFlashing;
+      if (!ok)
+        field = name == "fullscreen" ? defaults.fullscreen
+                : name == "gamepad"  ? defaults.gamepad
+                                     : defaults.reducedFlashing;
     } else if (name == "language") {
-      ok = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '@' || c == '.' || c == '-'; });
+      ok = std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum((unsigned char)c) || c == '_' || c == '@' || c == '.' || c == '-';
+      });
       expected = "a language code such as fr or de, or nothing for the system's";
       o.language = ok ? value : defaults.language;
     } else if (name == "touch-controls") {
@@ -119,7 +125,9 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
       expected = "auto, on or off";
       if (!ok) o.touchControls = defaults.touchControls;
     } else if (name == "ad-store-id") {
-      ok = std::all_of(value.begin(), value.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == '.'; });
+      ok = std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum((unsigned char)c) || c == '_' || c == '-' || c == '.';
+      });
       expected = "an advertising service's game identifier (letters, digits, - _ .)";
       o.adStoreId = ok ? value : defaults.adStoreId;
     } else if (name == "window") {
@@ -127,7 +135,8 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
       expected = "WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen";
     } else if (name == "services") {
       ok = value.empty() || value.starts_with("http://") || value.starts_with("https://");
-      expected = "an http:// or https:// URL of a bitfall-server, or nothing to play with this machine's services";
+      expected =
+          "an http:// or https:// URL of a bitfall-server, or nothing to play with this machine's services";
       o.services = ok ? value : defaults.services;
     } else if (name.rfind("key.", 0) == 0) {
       int found = -1;
@@ -138,15 +147,17 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
         continue;
       }
       std::vector<std::string> keys = splitKeys(value);
-      ok = !keys.empty() && keys.size() <= kMaxKeysPerAction &&
-           std::all_of(keys.begin(), keys.end(), [](const std::string& k) { return k.size() <= kMaxKeyName; });
+      ok =
+          !keys.empty() && keys.size() <= kMaxKeysPerAction &&
+          std::all_of(keys.begin(), keys.end(), [](const std::string& k) { return k.size() <= kMaxKeyName; });
       expected = fmt::format("one to {} key names separated by commas", kMaxKeysPerAction);
       if (ok) o.keys[size_t(found)].second = keys;
     } else {
       problem(fmt::format("unknown option \"{}\"; it is ignored", shownText(name)));
       continue;
     }
-    if (!ok) problem(fmt::format("{} = \"{}\" is not {}; the default is used", name, shownText(value), expected));
+    if (!ok)
+      problem(fmt::format("{} = \"{}\" is not {}; the default is used", name, shownText(value), expected));
   }
   // A key given to two actions would drive both: the later action loses it.
   for (size_t i = 0; i < o.keys.size(); ++i)
@@ -169,7 +180,8 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
 
 Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
   std::string text =
-      "# Bitfall's options. The command line overrides them for one run; the game rewrites this file when they\n"
+      "# Bitfall's options. The command line overrides them for one run; the game rewrites this file when "
+      "they\n"
       "# change (full screen, the window's size, a key bound in the options panel).\n";
   text += fmt::format("fullscreen = {}\nwindow = {}x{}\nreduced-flashing = {}\ngamepad = {}\n", o.fullscreen,
                       o.windowWidth, o.windowHeight, o.reducedFlashing, o.gamepad);
@@ -182,7 +194,9 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
   std::filesystem::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  if (ec) return Status::fail(fmt::format("cannot create the folder {}: {}", target.parent_path().string(), ec.message()));
+  if (ec)
+    return Status::fail(
+        fmt::format("cannot create the folder {}: {}", target.parent_path().string(), ec.message()));
   if (std::filesystem::exists(target, ec) && !std::filesystem::is_regular_file(target, ec))
     return Status::fail(path + " is not a regular file: the options were not written");
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -192,7 +206,8 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
 }
 
 std::string defaultOptionsPath() {
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/bitfall/bitfall.conf";
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+    return std::string(x) + "/bitfall/bitfall.conf";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/bitfall/bitfall.conf";
   return "./bitfall.conf";
 }

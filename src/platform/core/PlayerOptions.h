@@ -3,10 +3,9 @@
 // The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
 // the keys of the actions a player may rebind (ActionMap.h), whether gamepads are used, the language, the
 // advertising service if any, and the touch buttons. Kept
-// in $XDG_CONFIG_HOME/bitfall/bitfall.conf, apart from the save files: plain `name = value` lines that a player
-// may edit by hand ('#' starts a comment).
-// A bad value is named in a problem line and its default used; the rest of the file still counts. The command
-// line overrides what the file says for one run.
+// in $XDG_CONFIG_HOME/bitfall/bitfall.conf, apart from the save files: plain `name = value` lines that a
+// player may edit by hand ('#' starts a comment). A bad value is named in a problem line and its default
+// used; the rest of the file still counts. The command line overrides what the file says for one run.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,9 +60,9 @@ struct LoadedOptions {
 inline constexpr size_t kMaxOptionsFileBytes = 64 * 1024;
 inline constexpr size_t kMaxOptionsProblems = 20;
 
-// A missing file gives `defaults` and no problem; an option the file leaves out keeps its default. A file that is
-// not a regular one (or a link, RegularFile.h), or larger than kMaxOptionsFileBytes, gives the defaults and one
-// problem. Texts from the file are shown cut short and escaped (shownText).
+// A missing file gives `defaults` and no problem; an option the file leaves out keeps its default. A file
+// that is not a regular one (or a link, RegularFile.h), or larger than kMaxOptionsFileBytes, gives the
+// defaults and one problem. Texts from the file are shown cut short and escaped (shownText).
 LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& defaults);
 // Writes the whole file anew through a temporary file of this process's own, so that a crash or a kill during
 // the write leaves the old file whole. Creates the folder.

@@ -9,7 +9,7 @@
 namespace bf {
 
 class Random {
-public:
+ public:
   explicit Random(uint64_t seed = 1) : gen_(seed) {}
   void seed(uint64_t s) { gen_.seed(s); }
   // A seed for a second source that draws nothing like this one from the same `s` (splitmix64's finaliser).
@@ -23,7 +23,7 @@ public:
   void force(int value) { forced_.push_back(value); }
   void clearForced() { forced_.clear(); }
 
-private:
+ private:
   std::mt19937_64 gen_;
   std::deque<int> forced_;
 };

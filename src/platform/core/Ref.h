@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Weak handles. A Ref<T> refers to an object or a component without owning it and reads as empty once its object
-// has been removed. Using an empty handle through -> or * throws EmptyRefError, which the engine's dispatcher
-// catches and logs with the component and callback; the frame goes on.
+// Weak handles. A Ref<T> refers to an object or a component without owning it and reads as empty once its
+// object has been removed. Using an empty handle through -> or * throws EmptyRefError, which the engine's
+// dispatcher catches and logs with the component and callback; the frame goes on.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,7 +14,7 @@ class Object;
 class Component;
 
 class EmptyRefError : public std::runtime_error {
-public:
+ public:
   explicit EmptyRefError(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -25,7 +25,7 @@ LifeToken lifeOf(const Component& c);
 
 template <class T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : p_(p) {
@@ -46,7 +46,7 @@ public:
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+ private:
   T* checked() const {
     T* q = get();
     if (!q) throwEmptyRef(typeid(T).name());

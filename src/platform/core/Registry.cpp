@@ -42,10 +42,14 @@ bool TypeInfo::answersTo(std::string_view type) const {
 
 const char* argKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::Int: return "a whole number";
-    case ArgKind::Float: return "a number";
-    case ArgKind::Bool: return "true or false";
-    case ArgKind::String: return "a string";
+    case ArgKind::Int:
+      return "a whole number";
+    case ArgKind::Float:
+      return "a number";
+    case ArgKind::Bool:
+      return "true or false";
+    case ArgKind::String:
+      return "a string";
   }
   return "?";
 }
@@ -53,20 +57,28 @@ const char* argKindName(ArgKind k) {
 Status checkArgs(const OpInfo& op, const json& args) {
   size_t given = args.is_array() ? args.size() : 0;
   if (given != op.args.size())
-    return Status::fail("takes " + std::to_string(op.args.size()) + " argument" + (op.args.size() == 1 ? "" : "s") +
-                        ", given " + std::to_string(given));
+    return Status::fail("takes " + std::to_string(op.args.size()) + " argument" +
+                        (op.args.size() == 1 ? "" : "s") + ", given " + std::to_string(given));
   for (size_t i = 0; i < given; ++i) {
     const json& a = args[i];
     bool fits = false;
     switch (op.args[i]) {
-      case ArgKind::Int: fits = a.is_number_integer(); break;
-      case ArgKind::Float: fits = a.is_number(); break;
-      case ArgKind::Bool: fits = a.is_boolean(); break;
-      case ArgKind::String: fits = a.is_string(); break;
+      case ArgKind::Int:
+        fits = a.is_number_integer();
+        break;
+      case ArgKind::Float:
+        fits = a.is_number();
+        break;
+      case ArgKind::Bool:
+        fits = a.is_boolean();
+        break;
+      case ArgKind::String:
+        fits = a.is_string();
+        break;
     }
     if (!fits)
-      return Status::fail("argument " + std::to_string(i + 1) + " must be " + argKindName(op.args[i]) + ", not " +
-                          a.dump());
+      return Status::fail("argument " + std::to_string(i + 1) + " must be " + argKindName(op.args[i]) +
+                          ", not " + a.dump());
   }
   return {};
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The component registry: each component type registers once, beside its class, with a factory, its scene fields
-// and its bindable operations. The scene loader, the scenario driver, the debug inspector and the tests all use it.
+// The component registry: each component type registers once, beside its class, with a factory, its scene
+// fields and its bindable operations. The scene loader, the scenario driver, the debug inspector and the
+// tests all use it.
 //
 //   void Checkpoint::describe(Describe<Checkpoint>& d) {
 //     d.field("checkpointIndex", &Checkpoint::checkpointIndex).field("speedPlus", &Checkpoint::speedPlus);
@@ -30,7 +31,8 @@ struct FieldInfo {
   std::string name;
   std::function<json(const Component&)> get;
   std::function<Status(Component&, const json&, const LoadContext&)> set;
-  bool inScenes = true;  // false: read and written while running (driver, inspector), never set by a scene file
+  bool inScenes =
+      true;  // false: read and written while running (driver, inspector), never set by a scene file
 };
 
 // The kind of one argument of a bindable operation. A whole number is also a Float; nothing else converts.
@@ -54,7 +56,8 @@ struct PartInfo {
   std::vector<OpInfo> ops;
 };
 
-// The step callbacks T overrides: &T::onFrame names Component's own member unless T or a base between overrides it.
+// The step callbacks T overrides: &T::onFrame names Component's own member unless T or a base between
+// overrides it.
 template <class T>
 constexpr unsigned char stepCallbacksOf() {
   using Inherited = void (Component::*)();
@@ -69,7 +72,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<PartInfo> parts;
-  unsigned char callbacks = kEveryStepCallback;  // StepCallbacks; every one for a type made in code unregistered
+  unsigned char callbacks =
+      kEveryStepCallback;  // StepCallbacks; every one for a type made in code unregistered
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
   // The operation `op` bound as "type.op" on a component of this type: its own, or one of its parts'.
@@ -105,18 +109,20 @@ struct OpArg<std::string> {
 template <class P, class Self, class... A>
 OpInfo makeOp(std::string name, Self self, void (P::*fn)(A...)) {
   static_assert(sizeof...(A) <= 2, "a bindable operation takes at most two arguments");
-  return OpInfo{std::move(name), {OpArg<std::decay_t<A>>::kind...}, [self, fn](Component& c, const json& args) {
-                  P* p = self(c);
-                  if (!p) return;
-                  [&]<size_t... I>(std::index_sequence<I...>) {
-                    (p->*fn)(OpArg<std::decay_t<A>>::read(args[I])...);
-                  }(std::index_sequence_for<A...>{});
-                }};
+  return OpInfo{
+      std::move(name), {OpArg<std::decay_t<A>>::kind...}, [self, fn](Component& c, const json& args) {
+        P* p = self(c);
+        if (!p) return;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+          (p->*fn)(OpArg<std::decay_t<A>>::read(args[I])...);
+        }
+        (std::index_sequence_for<A...>{});
+      }};
 }
 
 template <class T>
 class Describe {
-public:
+ public:
   explicit Describe(TypeInfo& info) : info_(info) {}
 
   template <class M>
@@ -139,7 +145,8 @@ public:
   Describe& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
     using D = std::decay_t<V>;
     info_.fields.push_back(FieldInfo{
-        std::move(name), [getter](const Component& c) { return FieldCodec<D>::save((static_cast<const T&>(c).*getter)()); },
+        std::move(name),
+        [getter](const Component& c) { return FieldCodec<D>::save((static_cast<const T&>(c).*getter)()); },
         [setter](Component& c, const json& j, const LoadContext& ctx) -> Status {
           D v{};
           Status s = FieldCodec<D>::load(j, v, ctx);
@@ -151,7 +158,8 @@ public:
   template <class V>
   Describe& property(std::string name, V (T::*getter)() const, void (T::*setter)(const V&)) {
     info_.fields.push_back(FieldInfo{
-        std::move(name), [getter](const Component& c) { return FieldCodec<V>::save((static_cast<const T&>(c).*getter)()); },
+        std::move(name),
+        [getter](const Component& c) { return FieldCodec<V>::save((static_cast<const T&>(c).*getter)()); },
         [setter](Component& c, const json& j, const LoadContext& ctx) -> Status {
           V v{};
           Status s = FieldCodec<V>::load(j, v, ctx);
@@ -161,7 +169,8 @@ public:
     return *this;
   }
 
-  // The field registered last is state while running, not a scene value (a scene file that sets it is refused).
+  // The field registered last is state while running, not a scene value (a scene file that sets it is
+  // refused).
   Describe& notInScenes() {
     info_.fields.back().inScenes = false;
     return *this;
@@ -170,23 +179,25 @@ public:
   // A bindable operation of no, one or two arguments of type int, float, bool or string.
   template <class... A>
   Describe& op(std::string name, void (T::*fn)(A...)) {
-    info_.ops.push_back(makeOp(std::move(name), [](Component& c) { return &static_cast<T&>(c); }, fn));
+    info_.ops.push_back(makeOp(
+        std::move(name), [](Component& c) { return &static_cast<T&>(c); }, fn));
     return *this;
   }
 
   // The bindable operations of a plain object the component owns, found through `get` (null: not there now).
   template <class P>
   class Part {
-  public:
+   public:
     Part(PartInfo& info, P* (*get)(T&)) : info_(info), get_(get) {}
     template <class... A>
     Part& op(std::string name, void (P::*fn)(A...)) {
       auto get = get_;
-      info_.ops.push_back(makeOp(std::move(name), [get](Component& c) { return get(static_cast<T&>(c)); }, fn));
+      info_.ops.push_back(makeOp(
+          std::move(name), [get](Component& c) { return get(static_cast<T&>(c)); }, fn));
       return *this;
     }
 
-  private:
+   private:
     PartInfo& info_;
     P* (*get_)(T&);
   };
@@ -200,12 +211,12 @@ public:
   template <class B>
   Describe& base();
 
-private:
+ private:
   TypeInfo& info_;
 };
 
 class Registry {
-public:
+ public:
   static Registry& global();
 
   template <class T>
@@ -235,7 +246,7 @@ public:
   // Whether any registered type answers to "type.…".
   bool knowsType(std::string_view type) const;
 
-private:
+ private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::type_index, const TypeInfo*> byType_;
   std::map<std::type_index, std::unique_ptr<TypeInfo>> unregistered_;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/RegularFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace bf {
@@ -23,7 +23,9 @@ FileHandle& FileHandle::operator=(FileHandle&& o) noexcept {
   return *this;
 }
 
-int FileHandle::release() { return std::exchange(fd_, -1); }
+int FileHandle::release() {
+  return std::exchange(fd_, -1);
+}
 
 std::string fileTypeName(mode_t mode) {
   if (S_ISREG(mode)) return "a regular file";
@@ -39,7 +41,8 @@ namespace {
 
 std::string notRegular(mode_t mode) {
   if (S_ISLNK(mode))
-    return "it is a symbolic link, which the game does not follow: put the file itself there or remove the link";
+    return "it is a symbolic link, which the game does not follow: put the file itself there or remove the "
+           "link";
   return "it is " + fileTypeName(mode) + ", not a regular file";
 }
 
@@ -47,8 +50,8 @@ std::string notRegular(mode_t mode) {
 // with no reader refused for writing, a folder), else the system's reason.
 std::string openFailure(const std::string& path, int err) {
   struct stat st {};
-  if ((err == ELOOP || err == ENXIO || err == EISDIR || err == EWOULDBLOCK) && ::lstat(path.c_str(), &st) == 0 &&
-      !S_ISREG(st.st_mode))
+  if ((err == ELOOP || err == ENXIO || err == EISDIR || err == EWOULDBLOCK) &&
+      ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     return notRegular(st.st_mode);
   return std::string("cannot open it: ") + std::strerror(err);
 }
@@ -58,9 +61,15 @@ std::string openFailure(const std::string& path, int err) {
 Result<FileHandle> openRegularFile(const std::string& path, FileMode mode) {
   int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   switch (mode) {
-    case FileMode::Read: flags |= O_RDONLY; break;
-    case FileMode::Write: flags |= O_WRONLY | O_CREAT; break;
-    case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case FileMode::Read:
+      flags |= O_RDONLY;
+      break;
+    case FileMode::Write:
+      flags |= O_WRONLY | O_CREAT;
+      break;
+    case FileMode::Append:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
   }
   FileHandle file(::open(path.c_str(), flags, 0644));
   if (file.fd() < 0) {
@@ -89,7 +98,9 @@ Result<FileHandle> openRegularFile(const std::string& path, FileMode mode) {
 Result<std::string> readRegularFile(const std::string& path, size_t maxBytes) {
   auto file = openRegularFile(path, FileMode::Read);
   if (!file) return Error{file.error()};
-  auto tooLarge = [&] { return Error{"it is larger than " + std::to_string(maxBytes) + " bytes, more than it can be"}; };
+  auto tooLarge = [&] {
+    return Error{"it is larger than " + std::to_string(maxBytes) + " bytes, more than it can be"};
+  };
   struct stat st {};
   if (::fstat(file->fd(), &st) != 0) {
     int err = errno;

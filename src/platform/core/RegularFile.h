@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one way the game opens a file it keeps in its data and options folders (the saves when read, the log, the
-// options, the replays): only a regular file is opened, a symbolic link at its name is never followed (it could
-// send a write anywhere), and a pipe or a device put in its place is refused without waiting on it. Writing with
-// replaceFile (AtomicFile.h) refuses the same things.
+// The one way the game opens a file it keeps in its data and options folders (the saves when read, the log,
+// the options, the replays): only a regular file is opened, a symbolic link at its name is never followed (it
+// could send a write anywhere), and a pipe or a device put in its place is refused without waiting on it.
+// Writing with replaceFile (AtomicFile.h) refuses the same things.
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 #include "platform/core/Result.h"
 
@@ -14,7 +14,7 @@ namespace bf {
 
 // An open file descriptor, closed with the object.
 class FileHandle {
-public:
+ public:
   FileHandle() = default;
   explicit FileHandle(int fd) : fd_(fd) {}
   ~FileHandle();
@@ -27,7 +27,7 @@ public:
   // Gives the descriptor up to the caller, who closes it.
   int release();
 
-private:
+ private:
   int fd_ = -1;
 };
 
@@ -37,7 +37,8 @@ enum class FileMode {
   Append,  // created if missing, written at its end
 };
 
-// Opens `path` for `mode` (blocking reads and writes once open). The error says what is wrong without the path
+// Opens `path` for `mode` (blocking reads and writes once open). The error says what is wrong without the
+// path
 // ("it is a symbolic link, which the game does not follow", "it is a pipe (FIFO), not a regular file", the
 // system's reason), so that callers can name the file as they name it.
 Result<FileHandle> openRegularFile(const std::string& path, FileMode mode);

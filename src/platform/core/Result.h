@@ -15,7 +15,7 @@ struct Error {
 
 template <class T>
 class [[nodiscard]] Result {
-public:
+ public:
   Result(T value) : v_(std::move(value)) {}
   Result(Error e) : v_(std::move(e)) {}
   bool ok() const { return v_.index() == 0; }
@@ -26,13 +26,13 @@ public:
   T* operator->() { return &value(); }
   const std::string& error() const { return std::get<1>(v_).message; }
 
-private:
+ private:
   std::variant<T, Error> v_;
 };
 
 // A result with no value: ok, or a message.
 class [[nodiscard]] Status {
-public:
+ public:
   Status() = default;
   Status(Error e) : err_(std::move(e.message)) {}
   static Status fail(std::string message) { return Status(Error{std::move(message)}); }
@@ -40,7 +40,7 @@ public:
   explicit operator bool() const { return ok(); }
   const std::string& error() const { return *err_; }
 
-private:
+ private:
   std::optional<std::string> err_;
 };
 

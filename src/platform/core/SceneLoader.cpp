@@ -20,11 +20,13 @@ int levelOf(const Object* parent) {
   return level;
 }
 
-std::string where(const std::string& file, const Object& o) { return file + ": object \"" + o.path() + "\""; }
+std::string where(const std::string& file, const Object& o) {
+  return file + ": object \"" + o.path() + "\"";
+}
 
 bool isObjectKey(const std::string& k) {
-  static const char* keys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children",
-                               "template", "overrides"};
+  static const char* keys[] = {"name",  "tag",        "active",   "position", "rotation",
+                               "scale", "components", "children", "template", "overrides"};
   for (const char* key : keys)
     if (k == key) return true;
   return false;
@@ -48,7 +50,8 @@ Result<const SceneLoader::Template*> SceneLoader::templateJson(const std::string
   return &it->second;
 }
 
-Status SceneLoader::applyObjectKeys(const json& j, Object& o, const std::string& file, Build&, bool isInstance) {
+Status SceneLoader::applyObjectKeys(const json& j, Object& o, const std::string& file, Build&,
+                                    bool isInstance) {
   LoadContext ctx{&engine_, file, &o, nullptr, nullptr};
   for (auto& [k, v] : j.items()) {
     if (!isObjectKey(k)) return Status::fail(where(file, o) + ": unknown key \"" + k + "\"");
@@ -81,7 +84,8 @@ Status SceneLoader::applyObjectKeys(const json& j, Object& o, const std::string&
   return {};
 }
 
-Status SceneLoader::addComponent(const json& c, Object& o, const std::string& file, Object* templateRoot, Build& b) {
+Status SceneLoader::addComponent(const json& c, Object& o, const std::string& file, Object* templateRoot,
+                                 Build& b) {
   if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
     return Status::fail(where(file, o) + ": a component needs a \"type\"");
   std::string type = c["type"].get<std::string>();
@@ -91,13 +95,15 @@ Status SceneLoader::addComponent(const json& c, Object& o, const std::string& fi
   for (auto& [k, v] : c.items()) {
     if (k == "type") continue;
     if (k == "enabled") {
-      if (!v.is_boolean()) return Status::fail(where(file, o) + ": field \"" + type + ".enabled\": expected true or false");
+      if (!v.is_boolean())
+        return Status::fail(where(file, o) + ": field \"" + type + ".enabled\": expected true or false");
       comp.enabled_ = v.get<bool>();
       continue;
     }
     const FieldInfo* f = info->field(k);
     if (!f) return Status::fail(where(file, o) + ": unknown field \"" + type + "." + k + "\"");
-    if (!f->inScenes) return Status::fail(where(file, o) + ": field \"" + type + "." + k + "\" is not set in scenes");
+    if (!f->inScenes)
+      return Status::fail(where(file, o) + ": field \"" + type + "." + k + "\" is not set in scenes");
     b.fields.push_back({&comp, f, &v, info->name, k, &o, templateRoot, &file});
   }
   return {};
@@ -107,7 +113,8 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
   if (!overrides.is_object()) return Status::fail(where(file, inst) + ": \"overrides\" must be an object");
   for (auto& [path, sets] : overrides.items()) {
     Object* target = path.empty() ? &inst : inst.find(path);
-    if (!target) return Status::fail(where(file, inst) + ": override path \"" + path + "\" is not in the template");
+    if (!target)
+      return Status::fail(where(file, inst) + ": override path \"" + path + "\" is not in the template");
     if (sets.is_null()) {
       if (target == &inst)
         return Status::fail(where(file, inst) + ": an instance cannot take out its own root");
@@ -126,15 +133,18 @@ Status SceneLoader::applyOverrides(const json& overrides, Object& inst, const st
       Component* comp = nullptr;
       for (auto& c : target->components())
         if (c->typeInfo().name == type) comp = c.get();
-      if (!comp) return Status::fail(where(file, *target) + ": override \"" + k + "\": no " + type + " on it");
+      if (!comp)
+        return Status::fail(where(file, *target) + ": override \"" + k + "\": no " + type + " on it");
       if (field == "enabled") {
-        if (!v.is_boolean()) return Status::fail(where(file, *target) + ": override \"" + k + "\": expected true or false");
+        if (!v.is_boolean())
+          return Status::fail(where(file, *target) + ": override \"" + k + "\": expected true or false");
         comp->enabled_ = v.get<bool>();
         continue;
       }
       const FieldInfo* f = comp->typeInfo().field(field);
       if (!f) return Status::fail(where(file, *target) + ": unknown field \"" + k + "\"");
-      if (!f->inScenes) return Status::fail(where(file, *target) + ": field \"" + k + "\" is not set in scenes");
+      if (!f->inScenes)
+        return Status::fail(where(file, *target) + ": field \"" + k + "\" is not set in scenes");
       std::string_view key = k;
       // The instance's value replaces the template's, which is then never read (it may name objects the
       // instance takes out).
@@ -165,13 +175,15 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
                                 Build& b, int depth, Object** out) {
   if (!j.is_object()) return Status::fail(file + ": an object must be a JSON object");
   if (levelOf(parent) >= kMaxObjectDepth)
-    return Status::fail(where(file, *parent) + ": children nested more than " + std::to_string(kMaxObjectDepth) +
-                        " deep");
+    return Status::fail(where(file, *parent) + ": children nested more than " +
+                        std::to_string(kMaxObjectDepth) + " deep");
   const json* given = j.contains("name") ? &j["name"] : nullptr;
   if (given && !given->is_string())
-    return Status::fail(file + ": object " + (parent ? "below \"" + parent->path() + "\"" : std::string("at the top")) +
+    return Status::fail(file + ": object " +
+                        (parent ? "below \"" + parent->path() + "\"" : std::string("at the top")) +
                         ": \"name\" must be a string, not " + given->dump());
-  std::unique_ptr<Object> owned = engine_.makeObject(given ? given->get<std::string>() : std::string("Object"));
+  std::unique_ptr<Object> owned =
+      engine_.makeObject(given ? given->get<std::string>() : std::string("Object"));
   Object& o = *owned;
   if (parent) {
     o.parent_ = parent;
@@ -203,7 +215,8 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
     // The copy's own name from the start, so that messages about its parts name them as the copy's.
     if (given) o.setName(given->get<std::string>());
     if (tj.contains("components")) {
-      if (!tj["components"].is_array()) return Status::fail(where(tfile, o) + ": \"components\" must be a list");
+      if (!tj["components"].is_array())
+        return Status::fail(where(tfile, o) + ": \"components\" must be a list");
       for (const json& c : tj["components"])
         if (Status s = addComponent(c, o, tfile, &o, b); !s) return s;
     }
@@ -219,7 +232,8 @@ Status SceneLoader::buildObject(const json& j, Object* parent, const std::string
   }
 
   if (Status s = applyObjectKeys(j, o, file, b, false); !s) return s;
-  if (j.contains("overrides")) return Status::fail(where(file, o) + ": \"overrides\" belongs to a template instance");
+  if (j.contains("overrides"))
+    return Status::fail(where(file, o) + ": \"overrides\" belongs to a template instance");
   if (j.contains("components")) {
     if (!j["components"].is_array()) return Status::fail(where(file, o) + ": \"components\" must be a list");
     for (const json& c : j["components"])
@@ -246,14 +260,15 @@ Status SceneLoader::resolveFields(Build& b) {
       s = Status::fail(e.what());
     }
     if (!s)
-      return Status::fail(where(*f.file, *f.self) + ": field \"" + std::string(f.type) + "." + std::string(f.name) +
-                          "\": " + s.error());
+      return Status::fail(where(*f.file, *f.self) + ": field \"" + std::string(f.type) + "." +
+                          std::string(f.name) + "\": " + s.error());
   }
   return {};
 }
 
 Result<std::vector<std::unique_ptr<Object>>> SceneLoader::prepare(const std::string& file) {
-  // The checks above are meant to catch every fault; this keeps one that slipped past them from ending the game.
+  // The checks above are meant to catch every fault; this keeps one that slipped past them from ending the
+  // game.
   try {
     return prepareChecked(file);
   } catch (const std::exception& e) {
@@ -283,8 +298,8 @@ Status SceneLoader::loadInto(const std::string& file, Scene& scene) {
   return {};
 }
 
-Result<Object*> SceneLoader::spawn(const std::string& templateName, Scene& scene, Object* parent, Vec3 position,
-                                         Quat rotation) {
+Result<Object*> SceneLoader::spawn(const std::string& templateName, Scene& scene, Object* parent,
+                                   Vec3 position, Quat rotation) {
   Build b;
   Object* root = nullptr;
   const json j = {{"template", templateName}};

@@ -34,7 +34,7 @@ class Component;
 using json = nlohmann::json;
 
 class SceneLoader {
-public:
+ public:
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
   // Builds every object of the file and reads every field; adopts them into `scene` only if all is well.
   Status loadInto(const std::string& file, Scene& scene);
@@ -42,13 +42,14 @@ public:
   // Engine::adopt). Nothing is kept on error.
   Result<std::vector<std::unique_ptr<Object>>> prepare(const std::string& file);
   // Builds a copy of a template and adopts it (creation runs before this returns).
-  Result<Object*> spawn(const std::string& templateName, Scene& scene, Object* parent, Vec3 position, Quat rotation);
+  Result<Object*> spawn(const std::string& templateName, Scene& scene, Object* parent, Vec3 position,
+                        Quat rotation);
   // The path of a template file.
   std::string templatePath(const std::string& name) const;
 
-private:
-  // A field read once every object of the file exists. Its value, names and file live in the scene's JSON, the
-  // template cache and the registry, which outlast the build.
+ private:
+  // A field read once every object of the file exists. Its value, names and file live in the scene's JSON,
+  // the template cache and the registry, which outlast the build.
   struct PendingField {
     Component* component;
     const FieldInfo* field;

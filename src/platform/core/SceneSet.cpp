@@ -58,7 +58,8 @@ Scene& SceneSet::add(std::string name, int buildIndex, bool activate) {
 
 void SceneSet::drop(Scene& s) {
   if (active_ == &s) active_ = nullptr;
-  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& x) { return x.get() == &s; }), scenes_.end());
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& x) { return x.get() == &s; }),
+                scenes_.end());
 }
 
 void SceneSet::erase(Scene& s) {
@@ -87,7 +88,8 @@ std::vector<SceneSet::Change> SceneSet::takeDue(uint64_t frame, bool endOfFrame)
 }
 
 void SceneSet::dropQueuedAdditions() {
-  queued_.erase(std::remove_if(queued_.begin(), queued_.end(), [](const Change& c) { return c.kind != Change::Replace; }),
+  queued_.erase(std::remove_if(queued_.begin(), queued_.end(),
+                               [](const Change& c) { return c.kind != Change::Replace; }),
                 queued_.end());
 }
 

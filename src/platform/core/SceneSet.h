@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scenes an engine holds: the build list (the only list of scenes, assets/scenes/build.json), the loaded
-// scenes with the holder of objects kept across loads first, the active scene, and the loads and unloads waiting
-// for their point of the frame. It owns these containers; the engine does the work on objects (adopting,
-// removing) when a change takes effect.
+// scenes with the holder of objects kept across loads first, the active scene, and the loads and unloads
+// waiting for their point of the frame. It owns these containers; the engine does the work on objects
+// (adopting, removing) when a change takes effect.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ struct Scene {
 };
 
 class SceneSet {
-public:
+ public:
   struct Change {
     enum Kind { Replace, Additive, Unload } kind;
     std::string name;
@@ -34,8 +34,8 @@ public:
   // Starts with the holder of kept objects and an empty active scene.
   SceneSet();
 
-  // Reads the build list: a JSON list of scene names (empty for an assets folder with no scenes of its own, as
-  // some test fixtures are). On error the list is empty and the message names the file.
+  // Reads the build list: a JSON list of scene names (empty for an assets folder with no scenes of its own,
+  // as some test fixtures are). On error the list is empty and the message names the file.
   Status readBuildList(const std::string& file);
   const std::vector<std::string>& buildList() const { return buildList_; }
   int buildIndexOf(std::string_view name) const;
@@ -64,7 +64,7 @@ public:
   // A replacement has taken effect: the additive loads and unloads queued before it no longer apply.
   void dropQueuedAdditions();
 
-private:
+ private:
   void drop(Scene& s);
   std::vector<std::string> buildList_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // [0] holds objects kept across loads

@@ -7,8 +7,8 @@
 //
 // A sequence runs at once up to its first wait, then is resumed by the engine after the frame's every-frame
 // callbacks, once its wait is over. `wait` counts scaled game time, `waitRealtime` unscaled time and
-// `nextFrame` one frame. A sequence stops for good when its component's object becomes inactive or is removed.
-// Awaiters are trivially destructible on purpose; take coroutine parameters by value.
+// `nextFrame` one frame. A sequence stops for good when its component's object becomes inactive or is
+// removed. Awaiters are trivially destructible on purpose; take coroutine parameters by value.
 #include <coroutine>
 #include <exception>
 
@@ -17,13 +17,15 @@ namespace bf {
 enum class WaitKind { None, GameTime, RealTime, Frame };
 
 class Sequence {
-public:
+ public:
   struct promise_type {
     WaitKind kind = WaitKind::None;
     double until = 0;  // game or real time to wake at; for Frame, the frame count to wake at
     std::exception_ptr error;
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
@@ -52,7 +54,7 @@ public:
     return h;
   }
 
-private:
+ private:
   void destroy() {
     if (h_) h_.destroy();
     h_ = {};
@@ -71,8 +73,14 @@ struct SequenceWait {
   void await_resume() const noexcept {}
 };
 
-inline SequenceWait wait(float seconds) { return {WaitKind::GameTime, seconds}; }
-inline SequenceWait waitRealtime(float seconds) { return {WaitKind::RealTime, seconds}; }
-inline SequenceWait nextFrame() { return {WaitKind::Frame, 1}; }
+inline SequenceWait wait(float seconds) {
+  return {WaitKind::GameTime, seconds};
+}
+inline SequenceWait waitRealtime(float seconds) {
+  return {WaitKind::RealTime, seconds};
+}
+inline SequenceWait nextFrame() {
+  return {WaitKind::Frame, 1};
+}
 
 }  // namespace bf

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A typed signal: subscribers connect a function and get a Connection back; emit calls each subscriber that was
-// connected when the emit began, in connection order. A subscriber disconnected while the signal is being emitted
-// (by another subscriber or by itself) is not called after that; one connected during an emit is called from the
-// next emit on. Emitting allocates nothing: the slots are walked in place and only tidied up after the outermost
-// emit. A Connection may outlive its signal (disconnecting it then does nothing); a ScopedConnection disconnects
-// when it goes, for a subscriber whose life is shorter than the signal's.
+// A typed signal: subscribers connect a function and get a Connection back; emit calls each subscriber that
+// was connected when the emit began, in connection order. A subscriber disconnected while the signal is being
+// emitted (by another subscriber or by itself) is not called after that; one connected during an emit is
+// called from the next emit on. Emitting allocates nothing: the slots are walked in place and only tidied up
+// after the outermost emit. A Connection may outlive its signal (disconnecting it then does nothing); a
+// ScopedConnection disconnects when it goes, for a subscriber whose life is shorter than the signal's.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -58,7 +58,8 @@ Status readCatalog(const std::filesystem::path& file, std::unordered_map<std::st
     return Status::fail(file.string() + ": its header is cut short");
   auto text = [&](uint32_t table, uint32_t i, std::string& out) {
     uint32_t length = 0, offset = 0;
-    if (!word(size_t(table) + size_t(i) * 8, swap, length) || !word(size_t(table) + size_t(i) * 8 + 4, swap, offset) ||
+    if (!word(size_t(table) + size_t(i) * 8, swap, length) ||
+        !word(size_t(table) + size_t(i) * 8 + 4, swap, offset) ||
         size_t(offset) + size_t(length) > data.size())
       return false;
     // A plural form's strings follow the first after a NUL: the game has none, the first is the text.
@@ -90,8 +91,10 @@ LanguageChoice useLanguage(const std::string& chosen, const std::filesystem::pat
     for (std::string name = language.substr(start, end - start); !name.empty();) {
       const std::filesystem::path file = localeDir / name / "LC_MESSAGES" / (std::string(kDomain) + ".mo");
       if (!localeDir.empty() && std::filesystem::is_regular_file(file, ec)) {
-        if (Status s = readCatalog(file, texts); s) choice.catalogs.push_back(file.string());
-        else choice.problems.push_back(s.error());
+        if (Status s = readCatalog(file, texts); s)
+          choice.catalogs.push_back(file.string());
+        else
+          choice.problems.push_back(s.error());
         break;
       }
       const size_t cut = name.find_last_of("@._");

@@ -19,8 +19,8 @@ struct BackgroundLook {
   float cell = 27;
   Vec2 scroll{0};
 
-  // How it looks for this camera, at `cameraPos` in the world, in a view `width` pixels wide (the default colour
-  // without one).
+  // How it looks for this camera, at `cameraPos` in the world, in a view `width` pixels wide (the default
+  // colour without one).
   static BackgroundLook of(const Camera* camera, Vec3 cameraPos, int width);
 };
 

@@ -14,9 +14,10 @@ struct DesktopHost;
 
 struct DesktopOptions {
   bool fullscreen = false;
-  int width = 540, height = 960;  // the window when not full screen; 0 by 0 fits the screen (see WindowOptions)
-  bool fitLargerSize = false;     // the size the player's options kept, fitted when the screen is smaller
-  RgbaImage icon;                 // the window's icon; empty for none
+  int width = 540,
+      height = 960;            // the window when not full screen; 0 by 0 fits the screen (see WindowOptions)
+  bool fitLargerSize = false;  // the size the player's options kept, fitted when the screen is smaller
+  RgbaImage icon;              // the window's icon; empty for none
   // A scene to load before the first frame: a name from the build list, or a path to a scene file (ending in
   // ".json"). Empty: nothing is loaded here (the caller has loaded one already, or will through the game).
   std::string startScene;
@@ -25,8 +26,8 @@ struct DesktopOptions {
   // time.
   std::string screenshotFile;
   int screenshotFrame = 60;
-  // The game hears when the window loses the focus or is hidden (Input::focused, Input::visible), and pauses a
-  // run.
+  // The game hears when the window loses the focus or is hidden (Input::focused, Input::visible), and pauses
+  // a run.
   bool pauseOnFocusLoss = true;
   bool reducedFlashing = false;
   bool sound = true;

@@ -92,10 +92,9 @@ constexpr DesktopHost kHost{
     .trailColor = [](const Trail& t, float age) { return t.colorAt(age); },
     .trailWidth = [](const Trail& t, float age) { return t.widthAt(age); },
     .canvasesInDrawOrder = [](const UiSystem& ui) { return ui.canvasesInDrawOrder(); },
-    .forEachInDrawOrder = [](const UiSystem& ui, const Canvas& c,
-                             const std::function<void(Object&, const LayoutNode&)>& visit) {
-      ui.forEachInDrawOrder(c, visit);
-    },
+    .forEachInDrawOrder =
+        [](const UiSystem& ui, const Canvas& c,
+           const std::function<void(Object&, const LayoutNode&)>& visit) { ui.forEachInDrawOrder(c, visit); },
     .screenRect = [](const LayoutNode& n) { return n.screenRect(); },
     .imageOn = enabledOn<Image>,
     .sliderOn = enabledOn<Slider>,

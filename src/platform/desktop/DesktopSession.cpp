@@ -171,7 +171,8 @@ void DesktopSession::syncTextInput() {
 void DesktopSession::applyOptions(bool window) {
   optionsRevision_ = engine_.app().optionsRevision();
   const PlayerOptions& o = engine_.app().options();
-  for (const std::string& problem : mapper_.configure(o, engine_.input().actions())) log(LogLevel::Warning, "[options] " + problem);
+  for (const std::string& problem : mapper_.configure(o, engine_.input().actions()))
+    log(LogLevel::Warning, "[options] " + problem);
   // At the start the command line may have said otherwise for this run; later changes come from the player.
   if (!window) return;
   if (window_->fullscreen() != o.fullscreen) window_->setFullscreen(o.fullscreen);

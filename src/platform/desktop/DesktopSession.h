@@ -20,8 +20,8 @@ class SdlAudioOutput;
 class DesktopSession {
  public:
   // Opens the window and everything drawn in it, installs the sound output and loads the start scene. Errors
-  // say what is missing (no display, no OpenGL 3.3, a scene that does not load). Every call into the engine goes
-  // through `host`, which outlives the session.
+  // say what is missing (no display, no OpenGL 3.3, a scene that does not load). Every call into the engine
+  // goes through `host`, which outlives the session.
   static Result<std::unique_ptr<DesktopSession>> open(const DesktopHost& host, Engine& engine,
                                                       const DesktopOptions& options);
   ~DesktopSession();
@@ -30,7 +30,8 @@ class DesktopSession {
   bool pollEvents();
   // Whether the last pollEvents() read any event.
   bool heardInput() const { return heardInput_; }
-  // Whether nothing on screen moves by itself: the game paused, or no glitch running and no physics body awake.
+  // Whether nothing on screen moves by itself: the game paused, or no glitch running and no physics body
+  // awake.
   bool still();
   // Sleeps up to `seconds`, or until the window has an event (left in the queue for pollEvents()).
   void waitForEvent(double seconds);
@@ -53,7 +54,8 @@ class DesktopSession {
   void handleKey(const SDL_Event& e);
   // The focus and the window shown or hidden, as the game hears them (Input::focused, Input::visible).
   void windowEvent(Uint8 event);
-  // Key bindings and gamepads as the player's options say, and with `window` full screen and reduced flashing.
+  // Key bindings and gamepads as the player's options say, and with `window` full screen and reduced
+  // flashing.
   void applyOptions(bool window);
   // Writes options changed by the window itself (F11, the size at the end), except in a screenshot run.
   void keepOptions(const PlayerOptions& o);

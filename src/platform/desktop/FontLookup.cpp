@@ -44,8 +44,10 @@ FontFile findFontFile(const std::string& family, bool bold, const std::string& f
   if (std::string path = fontconfigPath(family, bold); !path.empty()) return {path, {}};
   std::error_code ec;
   if (std::filesystem::is_regular_file(fallbackPath, ec)) return {fallbackPath, {}};
-  return {{}, "the font " + family + (bold ? " Bold" : "") + " is not installed (fontconfig does not know it and " +
-                  fallbackPath + " is missing): install the package fonts-dejavu-core"};
+  return {{},
+          "the font " + family + (bold ? " Bold" : "") +
+              " is not installed (fontconfig does not know it and " + fallbackPath +
+              " is missing): install the package fonts-dejavu-core"};
 }
 
 }  // namespace bf

@@ -23,8 +23,8 @@ class FrameRenderer {
  public:
   static Result<std::unique_ptr<FrameRenderer>> create(const DesktopHost& host, Log& log);
 
-  // Draws the engine's current state (or that of the engine it shows instead, RenderSystem::StandIn) into the back
-  // buffer; `box` is the window in drawable pixels.
+  // Draws the engine's current state (or that of the engine it shows instead, RenderSystem::StandIn) into the
+  // back buffer; `box` is the window in drawable pixels.
   void draw(Engine& engine, const Letterbox& box, const Gizmos* gizmos);
 
   const WorldRenderer& world() const { return *world_; }
@@ -40,7 +40,8 @@ class FrameRenderer {
   bool warnedGlitch_ = false;
   bool glitchWarmed_ = false;
   int framesDrawn_ = 0;
-  std::vector<Canvas*> byCamera_, overlays_, hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
+  std::vector<Canvas*> byCamera_, overlays_,
+      hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };
 
 }  // namespace bf

@@ -31,7 +31,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::open() {
   FontFile regular = findFontFile(kFontFamily, false, kRegularFontPath);
   FontFile bold = findFontFile(kFontFamily, true, kBoldFontPath);
   std::unique_ptr<GlyphAtlas> a = open(regular.path, bold.path);
-  if (!regular.problem.empty() || !bold.problem.empty()) a->fontError_ = regular.problem.empty() ? bold.problem : regular.problem;
+  if (!regular.problem.empty() || !bold.problem.empty())
+    a->fontError_ = regular.problem.empty() ? bold.problem : regular.problem;
   return a;
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widgets' one coverage texture (2048 x 2048): whole lines and single glyphs of the game's two faces
-// (DejaVu Sans Mono and its bold, found through fontconfig, from fonts-dejavu-core) rendered by SDL2_ttf at the pixel sizes the widgets
-// ask for, the HUD's icons at the sizes they are shown, and a solid block for plain rectangles, so that all
-// of them are drawn by one cheap shader, a line of text with one quad. An entry is rendered on first use;
-// when the texture is full, what does not fit is left out for that frame and the atlas starts again empty at
-// the next frame.
+// (DejaVu Sans Mono and its bold, found through fontconfig, from fonts-dejavu-core) rendered by SDL2_ttf at
+// the pixel sizes the widgets ask for, the HUD's icons at the sizes they are shown, and a solid block for
+// plain rectangles, so that all of them are drawn by one cheap shader, a line of text with one quad. An entry
+// is rendered on first use; when the texture is full, what does not fit is left out for that frame and the
+// atlas starts again empty at the next frame.
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -43,8 +43,8 @@ class GlyphAtlas {
   static constexpr int kMaxLinePixels = 256;
   static constexpr int kMaxIconPixels = 512;
 
-  // Opens both faces of the game's family (TTF_Init included). Without them the atlas still holds icons and the
-  // solid block, and fontError() says which font is missing.
+  // Opens both faces of the game's family (TTF_Init included). Without them the atlas still holds icons and
+  // the solid block, and fontError() says which font is missing.
   static std::unique_ptr<GlyphAtlas> open();
   // The same with the faces' files given.
   static std::unique_ptr<GlyphAtlas> open(const std::string& regular, const std::string& bold);
@@ -81,7 +81,8 @@ class GlyphAtlas {
   void clear();
   // Rows below the last shelf: all that has ever been written since the atlas was last emptied.
   int usedRows() const { return std::min(kSize, penY_ + shelf_ + kPad); }
-  static constexpr int kPad = 1;  // empty texels around each entry, so that sampling never takes a neighbour in
+  static constexpr int kPad =
+      1;  // empty texels around each entry, so that sampling never takes a neighbour in
 
   TTF_Font* fonts_[2] = {nullptr, nullptr};
   float lineRatio_[2] = {1, 1};  // line skip per point of size

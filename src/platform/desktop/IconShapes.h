@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// An icon of the game's icon set (IconSet.h) as a distance function, and its rasterisation into coverage bitmaps
-// at the size it is shown. Icons are drawn once per size into the widget atlas instead of being worked out for
-// every pixel of every frame.
+// An icon of the game's icon set (IconSet.h) as a distance function, and its rasterisation into coverage
+// bitmaps at the size it is shown. Icons are drawn once per size into the widget atlas instead of being
+// worked out for every pixel of every frame.
 #include <cstdint>
 
 #include "platform/core/Math.h"

@@ -35,7 +35,8 @@ std::vector<std::string> InputMapper::configure(const PlayerOptions& options, co
     for (const std::string& name : def.buttons) {
       const char last = name.back();
       if (last == '+' || last == '-') {
-        SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(name.substr(0, name.size() - 1).c_str());
+        SDL_GameControllerAxis axis =
+            SDL_GameControllerGetAxisFromString(name.substr(0, name.size() - 1).c_str());
         if (axis != SDL_CONTROLLER_AXIS_INVALID) {
           sticks_[int(axis) * 2 + (last == '+')] |= bit;
           continue;
@@ -45,7 +46,8 @@ std::vector<std::string> InputMapper::configure(const PlayerOptions& options, co
         buttons_[int(b)] |= bit;
         continue;
       }
-      problems.push_back("no gamepad button or stick direction is called \"" + name + "\" (for " + def.name + ")");
+      problems.push_back("no gamepad button or stick direction is called \"" + name + "\" (for " + def.name +
+                         ")");
     }
   }
   gamepad_ = options.gamepad;

@@ -2,10 +2,10 @@
 #pragma once
 // SDL events into the engine's input model. Keys by their position on the keyboard (so W, A and D sit where
 // they do on a QWERTY board whatever the layout), gamepad buttons and stick directions, each bound to the
-// actions of the engine's action map: by its defaults, and for the rebindable actions by the player's options.
-// An action counts as held while any of its sources holds it. Mouse and fingers drive the pointer on the
-// reference screen; events SDL makes up from the other kind (touch from mouse, mouse from touch) are dropped so
-// that one press is one press.
+// actions of the engine's action map: by its defaults, and for the rebindable actions by the player's
+// options. An action counts as held while any of its sources holds it. Mouse and fingers drive the pointer on
+// the reference screen; events SDL makes up from the other kind (touch from mouse, mouse from touch) are
+// dropped so that one press is one press.
 #include <SDL.h>
 
 #include <array>
@@ -22,8 +22,8 @@
 
 namespace bf {
 
-// The keyboard key of a name as the options and the action map write it (SDL's names, and "Enter" for Return);
-// SDL_SCANCODE_UNKNOWN for none.
+// The keyboard key of a name as the options and the action map write it (SDL's names, and "Enter" for
+// Return); SDL_SCANCODE_UNKNOWN for none.
 SDL_Scancode scancodeNamed(const std::string& name);
 
 class InputMapper {
@@ -36,9 +36,9 @@ class InputMapper {
   // Applies one event. `box` maps window points (window coordinates, not drawable pixels) to the reference
   // screen.
   void handle(const SDL_Event& e, Input& in, const Letterbox& box);
-  // Binds the keys, buttons and stick directions of `actions` (the rebindable actions' keys as `options` say) in
-  // place of the ones bound so far and turns gamepads on or off. Gives a line for each name the keyboard or a
-  // gamepad does not have (that name is skipped).
+  // Binds the keys, buttons and stick directions of `actions` (the rebindable actions' keys as `options` say)
+  // in place of the ones bound so far and turns gamepads on or off. Gives a line for each name the keyboard
+  // or a gamepad does not have (that name is skipped).
   std::vector<std::string> configure(const PlayerOptions& options, const ActionMap& actions);
   // The actions a keyboard key is bound to, as bits.
   uint16_t actionsFor(SDL_Scancode code) const;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The contract between the program and its window module (bitfall-desktop.so). The module exports one C entry,
-// bitfallDesktopModule(), that returns a DesktopModule; the program reads its interface version first and refuses
-// a module of another version. Every call the module makes into the program's code goes through the DesktopHost
-// table the program hands to run(): the module imports none of the program's functions, so that what crosses
-// between them is written here and nowhere else. The module still reads the engine's objects and components in
-// place (their fields and inline members), so any change to those types, or to either table, raises the version.
+// The contract between the program and its window module (bitfall-desktop.so). The module exports one C
+// entry, bitfallDesktopModule(), that returns a DesktopModule; the program reads its interface version first
+// and refuses a module of another version. Every call the module makes into the program's code goes through
+// the DesktopHost table the program hands to run(): the module imports none of the program's functions, so
+// that what crosses between them is written here and nowhere else. The module still reads the engine's
+// objects and components in place (their fields and inline members), so any change to those types, or to
+// either table, raises the version.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,7 +51,8 @@ inline constexpr uint32_t kDesktopInterfaceVersion = 1;
 
 // What the program lends the module, one entry per call it needs.
 struct DesktopHost {
-  // The engine: a frame (of a replay's recorded delta while one is watched), scenes, the log, the options file.
+  // The engine: a frame (of a replay's recorded delta while one is watched), scenes, the log, the options
+  // file.
   void (*frame)(Engine&, float delta);
   Status (*loadScene)(Engine&, std::string_view name);
   Status (*loadSceneFile)(Engine&, const std::string& file, const std::string& name);
@@ -108,7 +110,8 @@ struct DesktopHost {
   Rect (*dropdownOption)(const Dropdown&, int index);
   int (*dropdownValue)(const Dropdown&);
 
-  // Sound: every effect made in the background once an output opens; a clip's samples, made when first played.
+  // Sound: every effect made in the background once an output opens; a clip's samples, made when first
+  // played.
   void (*makeEveryEffect)();
   bool (*clipReady)(const AudioClip&);
   void (*clipMakeSoon)(const AudioClip&);
@@ -123,7 +126,8 @@ struct DesktopModule {
   int (*run)(const DesktopHost& host, Engine& engine, const DesktopOptions& options);
 };
 
-// The program's table, for the module it loads and for programs that link the window code in (tests, benchmarks).
+// The program's table, for the module it loads and for programs that link the window code in (tests,
+// benchmarks).
 const DesktopHost& desktopHost();
 
 }  // namespace bf

@@ -83,9 +83,10 @@ FittedText fitText(const std::u32string& text, float boxWidth, float boxHeight, 
     for (const TextLine& l : fit.lines) widest = std::max(widest, l.width);
     const float height = float(fit.lines.size()) * size, room = std::max(boxHeight, asked);
     if ((widest <= boxWidth + 0.5f && height <= room + 0.5f) || size <= 1.0f) break;
-    // Glyph advances do not scale exactly with the size, and wrapping changes at each: shrink by the overflow,
-    // and by at least a little each time, until it fits.
-    float ratio = std::min(widest > boxWidth ? boxWidth / widest : 1.0f, height > room ? std::sqrt(room / height) : 1.0f);
+    // Glyph advances do not scale exactly with the size, and wrapping changes at each: shrink by the
+    // overflow, and by at least a little each time, until it fits.
+    float ratio = std::min(widest > boxWidth ? boxWidth / widest : 1.0f,
+                           height > room ? std::sqrt(room / height) : 1.0f);
     size = std::max(1.0f, std::floor(size * std::min(ratio, 0.97f)));
   }
   return fit;

@@ -26,7 +26,8 @@ Vec3 sideways(Vec3 along, Vec3 toCamera) {
 
 }  // namespace
 
-void buildTrailStrip(const DesktopHost& host, const Trail& trail, Vec3 camera, std::vector<TrailVertex>& out) {
+void buildTrailStrip(const DesktopHost& host, const Trail& trail, Vec3 camera,
+                     std::vector<TrailVertex>& out) {
   const auto& points = trail.points();
   if (points.empty()) return;
   std::vector<Sample> s;

@@ -124,7 +124,8 @@ void UiRenderer::transparentQuad(int pass) {
 void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align,
                        bool wrap, bool caret) {
   if (!atlas_->fontError().empty() || refSize <= 0 || (c.a <= 0 && !caret)) return;
-  // The face and the rendered size at a line height; past the largest rendered size, glyphs are drawn scaled up.
+  // The face and the rendered size at a line height; past the largest rendered size, glyphs are drawn scaled
+  // up.
   struct Sizing {
     FontFace face;
     int linePx;
@@ -192,7 +193,8 @@ void UiRenderer::label(const std::u16string& s, const Rect& r, float refSize, co
 
 void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
   // What the player typed is shown as typed; the game's own texts in the player's language.
-  label(caret ? t.text : host_.trLabel(t.text), r, t.fontSize * scale, t.color, int(t.alignment), t.wrap, caret);
+  label(caret ? t.text : host_.trLabel(t.text), r, t.fontSize * scale, t.color, int(t.alignment), t.wrap,
+        caret);
 }
 
 void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
@@ -235,8 +237,8 @@ void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::
           c = {std::min(1.0f, c.r + 0.12f), std::min(1.0f, c.g + 0.12f), std::min(1.0f, c.b + 0.16f), c.a};
         quad(row, c, kRect);
         Rect inner{row.min + Vec2(kOptionPadding, 0), row.max - Vec2(kOptionPadding, 0)};
-        label(host_.trLabel(d->options[size_t(i)]), inner, d->itemFontSize, d->itemTextColor, int(TextAlign::Left), false,
-              false);
+        label(host_.trLabel(d->options[size_t(i)]), inner, d->itemFontSize, d->itemTextColor,
+              int(TextAlign::Left), false, false);
       }
     }
 

@@ -33,8 +33,8 @@ class UiRenderer {
   // Draws into the bound target, whose viewport holds the reference screen; `pixelsPerUnit` is pixels per
   // reference pixel there, so that glyphs are rendered at the size they are shown. `seconds` drives the
   // caret, shown in `editing` (the field being edited, if any).
-  void draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases, bool dropdownList,
-            float pixelsPerUnit, double seconds);
+  void draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
+            bool dropdownList, float pixelsPerUnit, double seconds);
 
   // The driver builds a pass's shader on its first draw, which takes it several milliseconds: after this,
   // the next draw also draws each pass not used yet, fully transparent, so that the screen that first needs

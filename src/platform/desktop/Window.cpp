@@ -66,9 +66,9 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   }
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
   if (const RgbaImage* icon = options.icon; icon && icon->width > 0) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->pixels.data()),
-                                                              icon->width, icon->height, 32, icon->width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->pixels.data()), icon->width,
+                                           icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface) {
       SDL_SetWindowIcon(w->window_, surface);
       SDL_FreeSurface(surface);

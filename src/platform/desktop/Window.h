@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context, portrait, resizable, windowed or full screen
-// (F11 toggles). Opening it loads the GL functions through GLEW.
+// The game window: an SDL2 window with an OpenGL 3.3 core context, portrait, resizable, windowed or full
+// screen (F11 toggles). Opening it loads the GL functions through GLEW.
 #include <SDL.h>
 
 #include <memory>

@@ -288,8 +288,8 @@ void WorldRenderer::addGlow(const Draw& d, Vec3 right, Vec3 up) {
   for (int k : {0, 1, 2, 0, 2, 3}) glowVertices_.push_back(q[k]);
 }
 
-bool WorldRenderer::LazyProgram::ready(const DesktopHost& host, Log& log, const char* name, const char* vertex, const char* fragment,
-                                       const char* leftOut) {
+bool WorldRenderer::LazyProgram::ready(const DesktopHost& host, Log& log, const char* name,
+                                       const char* vertex, const char* fragment, const char* leftOut) {
   if (program) return true;
   if (failed) return false;
   auto built = gl::buildProgram(name, vertex, fragment);
@@ -305,7 +305,8 @@ bool WorldRenderer::LazyProgram::ready(const DesktopHost& host, Log& log, const 
 
 void WorldRenderer::drawGlows(const glm::mat4& viewProj) {
   if (glowVertices_.empty()) return;
-  if (!glow_.ready(host_, log_, "glow", shaders::kGlowVertex, shaders::kGlowFragment, "glows and trails are left out"))
+  if (!glow_.ready(host_, log_, "glow", shaders::kGlowVertex, shaders::kGlowFragment,
+                   "glows and trails are left out"))
     return;
   glBindBuffer(GL_ARRAY_BUFFER, glowBuffer_.id());
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(glowVertices_.size() * sizeof(GlowVertex)), glowVertices_.data(),

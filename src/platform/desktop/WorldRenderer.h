@@ -62,7 +62,8 @@ class WorldRenderer {
     GLint viewProj = -1;
     bool failed = false;
     // Whether the program can be used, building it now if it is not yet.
-    bool ready(const DesktopHost& host, Log& log, const char* name, const char* vertex, const char* fragment, const char* leftOut);
+    bool ready(const DesktopHost& host, Log& log, const char* name, const char* vertex, const char* fragment,
+               const char* leftOut);
   };
   LazyProgram glow_, line_;  // the lines only while the collider overlay is on
   struct GlowVertex {
@@ -88,7 +89,7 @@ class WorldRenderer {
   };
   std::vector<Draw> opaque_, later_;
   std::vector<const PointLight*> nearLights_;  // kept between frames
-  gl::VertexArray lineVao_;  // the gizmo lines
+  gl::VertexArray lineVao_;                    // the gizmo lines
   gl::Buffer lineBuffer_;
   std::vector<TrailVertex> strip_;  // scratch: a trail's strip, or the gizmo lines' ends
   int drawn_ = 0;

@@ -26,15 +26,23 @@ void Body::onRemoved() {
   if (world_) world_->impl().remove(*this);
 }
 
-Vec3 Body::velocity() const { return world_ ? world_->impl().velocity(*this) : velocity_; }
-void Body::setVelocity(Vec3 v) {
-  if (world_) world_->impl().setVelocity(*this, v);
-  else velocity_ = lockToPlane ? Vec3(v.x, v.y, 0) : v;
+Vec3 Body::velocity() const {
+  return world_ ? world_->impl().velocity(*this) : velocity_;
 }
-Vec3 Body::angularVelocity() const { return world_ ? world_->impl().angularVelocity(*this) : angularVelocity_; }
+void Body::setVelocity(Vec3 v) {
+  if (world_)
+    world_->impl().setVelocity(*this, v);
+  else
+    velocity_ = lockToPlane ? Vec3(v.x, v.y, 0) : v;
+}
+Vec3 Body::angularVelocity() const {
+  return world_ ? world_->impl().angularVelocity(*this) : angularVelocity_;
+}
 void Body::setAngularVelocity(Vec3 w) {
-  if (world_) world_->impl().setAngularVelocity(*this, w);
-  else angularVelocity_ = w;
+  if (world_)
+    world_->impl().setAngularVelocity(*this, w);
+  else
+    angularVelocity_ = w;
 }
 
 void Body::addForce(Vec3 f) {
@@ -43,8 +51,10 @@ void Body::addForce(Vec3 f) {
 
 void Body::addImpulse(Vec3 impulse) {
   if (isKinematic) return;
-  if (world_) world_->impl().addImpulse(*this, impulse);
-  else setVelocity(velocity_ + impulse / (mass > 0 ? mass : 1.0f));
+  if (world_)
+    world_->impl().addImpulse(*this, impulse);
+  else
+    setVelocity(velocity_ + impulse / (mass > 0 ? mass : 1.0f));
 }
 
 void Body::describe(Describe<Body>& d) {

@@ -10,7 +10,9 @@ ColliderShape BoxCollider::shape() const {
   return s;
 }
 
-void BoxCollider::describe(Describe<BoxCollider>& d) { d.base<Collider>().field("size", &BoxCollider::size); }
+void BoxCollider::describe(Describe<BoxCollider>& d) {
+  d.base<Collider>().field("size", &BoxCollider::size);
+}
 
 BF_COMPONENT(BoxCollider)
 

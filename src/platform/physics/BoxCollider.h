@@ -6,7 +6,7 @@
 namespace bf {
 
 class BoxCollider : public Collider {
-public:
+ public:
   Setting<Vec3, Collider> size{this, Vec3(1)};
 
   ColliderShape shape() const override;

@@ -15,8 +15,10 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  if (pairless(proxy)) delete proxy;
-  else tree_.destroyProxy(proxy, dispatcher);
+  if (pairless(proxy))
+    delete proxy;
+  else
+    tree_.destroyProxy(proxy, dispatcher);
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -37,15 +39,28 @@ void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBro
   tree_.rayTest(rayFrom, rayTo, callback, aabbMin, aabbMax);
 }
 
-void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void Broadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                          btBroadphaseAabbCallback& callback) {
   tree_.aabbTest(aabbMin, aabbMax, callback);
 }
 
-void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) { tree_.calculateOverlappingPairs(dispatcher); }
-btOverlappingPairCache* Broadphase::getOverlappingPairCache() { return tree_.getOverlappingPairCache(); }
-const btOverlappingPairCache* Broadphase::getOverlappingPairCache() const { return tree_.getOverlappingPairCache(); }
-void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const { tree_.getBroadphaseAabb(aabbMin, aabbMax); }
-void Broadphase::resetPool(btDispatcher* dispatcher) { tree_.resetPool(dispatcher); }
-void Broadphase::printStats() { tree_.printStats(); }
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  tree_.calculateOverlappingPairs(dispatcher);
+}
+btOverlappingPairCache* Broadphase::getOverlappingPairCache() {
+  return tree_.getOverlappingPairCache();
+}
+const btOverlappingPairCache* Broadphase::getOverlappingPairCache() const {
+  return tree_.getOverlappingPairCache();
+}
+void Broadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  tree_.getBroadphaseAabb(aabbMin, aabbMax);
+}
+void Broadphase::resetPool(btDispatcher* dispatcher) {
+  tree_.resetPool(dispatcher);
+}
+void Broadphase::printStats() {
+  tree_.printStats();
+}
 
 }  // namespace bf::physics

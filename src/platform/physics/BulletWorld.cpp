@@ -56,8 +56,9 @@ void BulletWorld::removeCollisionObject(btCollisionObject* o) {
 void BulletWorld::removeRigidBody(btRigidBody* body) {
   untrack(*body);
   // Bullet finds the body in its list of moving bodies by a search through the list, which makes a crowd of
-  // bodies leaving at once cost the square of their number. The list is changed here as Bullet changes it (the
-  // last body takes the leaving one's place), so the order of the bodies, and with it the step, stays the same.
+  // bodies leaving at once cost the square of their number. The list is changed here as Bullet changes it
+  // (the last body takes the leaving one's place), so the order of the bodies, and with it the step, stays
+  // the same.
   int i = body->getUserIndex3();
   if (i < 0 || i >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[i] != body)
     return btDiscreteDynamicsWorld::removeRigidBody(body);
@@ -71,7 +72,8 @@ void BulletWorld::removeRigidBody(btRigidBody* body) {
 
 void BulletWorld::refreshBounds(btCollisionObject& o) {
   updateSingleAabb(&o);
-  if (!(o.getBroadphaseHandle()->m_collisionFilterGroup & (kStaticSolid | kKinematicSolid))) return;  // untracked
+  if (!(o.getBroadphaseHandle()->m_collisionFilterGroup & (kStaticSolid | kKinematicSolid)))
+    return;  // untracked
   auto it = immovableLeaves_.find(&o);
   if (it == immovableLeaves_.end()) return;
   btDbvtVolume bounds = boundsOf(o);
@@ -83,8 +85,10 @@ void BulletWorld::track(btCollisionObject& o, int group, int mask) {
   if (!(group & (kStaticSolid | kKinematicSolid)) || mask == 0 || !o.getBroadphaseHandle()) return;
   btDbvtNode*& leaf = immovableLeaves_[&o];
   btDbvtVolume bounds = boundsOf(o);
-  if (leaf) immovables_.update(leaf, bounds);
-  else leaf = immovables_.insert(bounds, &o);
+  if (leaf)
+    immovables_.update(leaf, bounds);
+  else
+    leaf = immovables_.insert(bounds, &o);
 }
 
 void BulletWorld::untrack(btCollisionObject& o) {
@@ -144,7 +148,7 @@ void BulletWorld::bouncePredictedContacts() {
     if (e <= 0) continue;
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
-      if (pt.m_appliedImpulse <= 0) continue;  // the prediction did not come true
+      if (pt.m_appliedImpulse <= 0) continue;    // the prediction did not come true
       const btVector3& n = pt.m_normalWorldOnB;  // from the second body towards the first
       btScalar approach = (a.before - b.before).dot(n);
       if (-approach < kRestitutionThreshold) continue;

@@ -10,7 +10,9 @@ Collider::~Collider() {
   if (rec_ && world_) world_->impl().removeForGood(*this);
 }
 
-Body* Collider::attachedBody() const { return rec_ && rec_->owner ? rec_->owner->body : nullptr; }
+Body* Collider::attachedBody() const {
+  return rec_ && rec_->owner ? rec_->owner->body : nullptr;
+}
 
 void Collider::settingChanged() {
   if (rec_) rec_->changed = true;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The base of the colliders: a solid or trigger volume on an object. A collider moves with the nearest Body on its
-// object or an ancestor (a body may gather colliders from its children); with no body it is static and follows its
-// object's transform. The public fields below may change at any time and take effect at the next physics step.
+// The base of the colliders: a solid or trigger volume on an object. A collider moves with the nearest Body
+// on its object or an ancestor (a body may gather colliders from its children); with no body it is static and
+// follows its object's transform. The public fields below may change at any time and take effect at the next
+// physics step.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Registry.h"
@@ -20,18 +21,18 @@ class WorldImpl;
 // The volume a collider gives the world, in its object's frame before the object's scale.
 struct ColliderShape {
   enum Kind { Sphere, Box, Capsule } kind = Sphere;
-  float radius = 0;     // sphere and capsule
-  Vec3 size{0};         // box: full size along each axis
-  float height = 0;     // capsule: full height along its object's y, caps included
+  float radius = 0;  // sphere and capsule
+  Vec3 size{0};      // box: full size along each axis
+  float height = 0;  // capsule: full height along its object's y, caps included
   friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
 class Collider : public Component {
-public:
+ public:
   ~Collider() override;
 
-  // A trigger reports enter, stay and leave and is passed through; a solid collider is touched and bounced off.
-  // Changing the flag ends the collider's current pairs (leave events for triggers) and starts afresh.
+  // A trigger reports enter, stay and leave and is passed through; a solid collider is touched and bounced
+  // off. Changing the flag ends the collider's current pairs (leave events for triggers) and starts afresh.
   Setting<bool, Collider> isTrigger{this, false};
   // 0 keeps nothing of the speed into a surface, 1 keeps all of it; a contact uses the average of both sides.
   Setting<float, Collider> bounciness{this, 0};
@@ -50,7 +51,7 @@ public:
 
   static void describe(Describe<Collider>& d);
 
-private:
+ private:
   friend class physics::WorldImpl;
   template <class, class>
   friend class Setting;

@@ -18,15 +18,23 @@ constexpr int kAllGroups = kStaticSolid | kStaticTrigger | kDynamicSolid | kKine
 // Kept symmetric: a pair forms only when each side's group is in the other's mask.
 constexpr int maskFor(int group) {
   switch (group) {
-    case kStaticSolid: return kDynamicSolid | kMovingTrigger;
-    case kStaticTrigger: return kDynamicSolid | kKinematicSolid | kMovingTrigger;
-    case kDynamicSolid: return kAllGroups;
-    case kKinematicSolid: return kDynamicSolid | kStaticTrigger | kMovingTrigger;
-    case kMovingTrigger: return kAllGroups;
-    default: return 0;
+    case kStaticSolid:
+      return kDynamicSolid | kMovingTrigger;
+    case kStaticTrigger:
+      return kDynamicSolid | kKinematicSolid | kMovingTrigger;
+    case kDynamicSolid:
+      return kAllGroups;
+    case kKinematicSolid:
+      return kDynamicSolid | kStaticTrigger | kMovingTrigger;
+    case kMovingTrigger:
+      return kAllGroups;
+    default:
+      return 0;
   }
 }
 
-constexpr bool groupsPair(int a, int b) { return (a & maskFor(b)) && (b & maskFor(a)); }
+constexpr bool groupsPair(int a, int b) {
+  return (a & maskFor(b)) && (b & maskFor(a));
+}
 
 }  // namespace bf::physics

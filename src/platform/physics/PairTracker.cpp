@@ -18,15 +18,21 @@ void count(const TrackedPair& p, int delta) {
   p.a->triggerPairs += delta;
   p.b->triggerPairs += delta;
 }
-bool alive(const TrackedPair& p) { return !p.a->dead && !p.b->dead; }
-PairEvent eventOf(PairEventKind kind, const TrackedPair& p) { return {kind, p.key, p.a, p.b, p.point, p.normal}; }
+bool alive(const TrackedPair& p) {
+  return !p.a->dead && !p.b->dead;
+}
+PairEvent eventOf(PairEventKind kind, const TrackedPair& p) {
+  return {kind, p.key, p.a, p.b, p.point, p.normal};
+}
 }  // namespace
 
 void PairTracker::update(std::vector<TrackedPair> now, std::vector<PairEvent>& events) {
   std::sort(now.begin(), now.end(), [](const TrackedPair& x, const TrackedPair& y) { return x.key < y.key; });
-  now.erase(std::unique(now.begin(), now.end(), [](const TrackedPair& x, const TrackedPair& y) { return x.key == y.key; }),
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const TrackedPair& x, const TrackedPair& y) { return x.key == y.key; }),
             now.end());
-  now.erase(std::remove_if(now.begin(), now.end(), [](const TrackedPair& p) { return !alive(p); }), now.end());
+  now.erase(std::remove_if(now.begin(), now.end(), [](const TrackedPair& p) { return !alive(p); }),
+            now.end());
 
   std::vector<PairEvent> leaves, enters, stays, contacts;
   size_t i = 0, j = 0;
@@ -39,7 +45,8 @@ void PairTracker::update(std::vector<TrackedPair> now, std::vector<PairEvent>& e
     } else if (takeNew) {
       TrackedPair& p = now[j++];
       p.announced = false;
-      (p.trigger ? enters : contacts).push_back(eventOf(p.trigger ? PairEventKind::Enter : PairEventKind::Contact, p));
+      (p.trigger ? enters : contacts)
+          .push_back(eventOf(p.trigger ? PairEventKind::Enter : PairEventKind::Contact, p));
     } else {
       TrackedPair& p = now[j++];
       p.announced = pairs_[i++].announced;
@@ -49,11 +56,13 @@ void PairTracker::update(std::vector<TrackedPair> now, std::vector<PairEvent>& e
   for (const auto& p : pairs_) count(p, -1);
   pairs_ = std::move(now);
   for (const auto& p : pairs_) count(p, +1);
-  for (auto* list : {&leaves, &enters, &stays, &contacts}) events.insert(events.end(), list->begin(), list->end());
+  for (auto* list : {&leaves, &enters, &stays, &contacts})
+    events.insert(events.end(), list->begin(), list->end());
 }
 
 TrackedPair* PairTracker::find(uint64_t key) {
-  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const TrackedPair& p, uint64_t k) { return p.key < k; });
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                             [](const TrackedPair& p, uint64_t k) { return p.key < k; });
   return it != pairs_.end() && it->key == key ? &*it : nullptr;
 }
 

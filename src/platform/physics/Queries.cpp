@@ -38,7 +38,8 @@ void drawShape(Gizmos& g, const ColliderRec& c, const btTransform& pose, Color c
       g.wireSphere(centre, static_cast<const btSphereShape&>(*c.btShape).getRadius(), color);
       break;
     case ColliderShape::Box:
-      g.wireBox(centre, toVec(static_cast<const btBoxShape&>(*c.btShape).getHalfExtentsWithMargin()), rot, color);
+      g.wireBox(centre, toVec(static_cast<const btBoxShape&>(*c.btShape).getHalfExtentsWithMargin()), rot,
+                color);
       break;
     case ColliderShape::Capsule: {
       const auto& cap = static_cast<const btCapsuleShape&>(*c.btShape);
@@ -57,7 +58,8 @@ void drawShape(Gizmos& g, const ColliderRec& c, const btTransform& pose, Color c
 
 }  // namespace
 
-std::optional<RaycastHit> WorldImpl::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool includeTriggers) {
+std::optional<RaycastHit> WorldImpl::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                             bool includeTriggers) {
   float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0)) return std::nullopt;
   sync();

@@ -10,7 +10,9 @@ ColliderShape SphereCollider::shape() const {
   return s;
 }
 
-void SphereCollider::describe(Describe<SphereCollider>& d) { d.base<Collider>().field("radius", &SphereCollider::radius); }
+void SphereCollider::describe(Describe<SphereCollider>& d) {
+  d.base<Collider>().field("radius", &SphereCollider::radius);
+}
 
 BF_COMPONENT(SphereCollider)
 

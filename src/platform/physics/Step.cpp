@@ -10,28 +10,34 @@ namespace bf::physics {
 namespace {
 
 // Manifold points at most this far apart count as touching. Bullet keeps points a little beyond contact and a
-// resting body hovers around zero, so a strict "below zero" would drop real contacts from one step to the next.
+// resting body hovers around zero, so a strict "below zero" would drop real contacts from one step to the
+// next.
 constexpr float kTouchTolerance = 0.02f;
 
-// Bullet lets a body sleep once it has been slower than its sleeping thresholds (0.8 units/s, 1 rad/s) for two
-// seconds, long enough that a body slowly tipping over or starting to slide is never frozen on the way, but
-// debris that has come to rest then costs a solver pass and a collision test every step for two seconds. A body
-// that stays slower than these speeds for this long without speeding up is settling, and goes to sleep at once:
-// one starting to tip or slide speeds up all the while (and is left to Bullet's rule), one being pushed out of a
-// surface slows down and is asleep within a few millimetres of where it would stop, and the top of a bounce is
-// under this speed for a fraction of this time (gravity changes the speed by 2 units/s in it).
-constexpr float kStillSpeed = 0.2f;      // units per second
-constexpr float kStillSpin = 0.05f;      // radians per second
-constexpr float kStillTime = 0.1f;       // seconds
-constexpr float kSpeedUpSpeed = 0.01f;   // units per second gained over kStillTime that counts as speeding up
-constexpr float kSpeedUpSpin = 0.005f;   // radians per second, likewise
+// Bullet lets a body sleep once it has been slower than its sleeping thresholds (0.8 units/s, 1 rad/s) for
+// two seconds, long enough that a body slowly tipping over or starting to slide is never frozen on the way,
+// but debris that has come to rest then costs a solver pass and a collision test every step for two seconds.
+// A body that stays slower than these speeds for this long without speeding up is settling, and goes to sleep
+// at once: one starting to tip or slide speeds up all the while (and is left to Bullet's rule), one being
+// pushed out of a surface slows down and is asleep within a few millimetres of where it would stop, and the
+// top of a bounce is under this speed for a fraction of this time (gravity changes the speed by 2 units/s in
+// it).
+constexpr float kStillSpeed = 0.2f;     // units per second
+constexpr float kStillSpin = 0.05f;     // radians per second
+constexpr float kStillTime = 0.1f;      // seconds
+constexpr float kSpeedUpSpeed = 0.01f;  // units per second gained over kStillTime that counts as speeding up
+constexpr float kSpeedUpSpin = 0.005f;  // radians per second, likewise
 
 const char* callbackName(PairEventKind k) {
   switch (k) {
-    case PairEventKind::Enter: return "onTriggerEnter";
-    case PairEventKind::Stay: return "onTriggerStay";
-    case PairEventKind::Leave: return "onTriggerLeave";
-    case PairEventKind::Contact: return "onContact";
+    case PairEventKind::Enter:
+      return "onTriggerEnter";
+    case PairEventKind::Stay:
+      return "onTriggerStay";
+    case PairEventKind::Leave:
+      return "onTriggerLeave";
+    case PairEventKind::Contact:
+      return "onContact";
   }
   return "";
 }
@@ -64,21 +70,23 @@ void WorldImpl::step(float dt) {
   auto gone = [releasable](auto& r) { return r->diedAt <= releasable && r->flushed; };
   departedColliders_.erase(std::remove_if(departedColliders_.begin(), departedColliders_.end(), gone),
                            departedColliders_.end());
-  departedBodies_.erase(std::remove_if(departedBodies_.begin(), departedBodies_.end(),
-                                       [releasable](auto& r) { return r->diedAt <= releasable && !r->inWorld; }),
-                        departedBodies_.end());
+  departedBodies_.erase(
+      std::remove_if(departedBodies_.begin(), departedBodies_.end(),
+                     [releasable](auto& r) { return r->diedAt <= releasable && !r->inWorld; }),
+      departedBodies_.end());
 }
 
 void WorldImpl::writeBack() {
   parentFrame_ = {};
   for (auto& b : bodies_) {
     if (!b || !b->movedThisStep) continue;
-    // The colliders moving with the body keep their place relative to it, so the pose written here gives the next
-    // sync nothing to do for them, unless game code has moved them since the last one: the solids in its shape
-    // move with it, and its triggers (objects of their own) are placed here from its pose.
+    // The colliders moving with the body keep their place relative to it, so the pose written here gives the
+    // next sync nothing to do for them, unless game code has moved them since the last one: the solids in its
+    // shape move with it, and its triggers (objects of their own) are placed here from its pose.
     carried_.clear();
     for (ColliderRec* m : b->members)
-      if (!m->dead && m->placedAs != ColliderRec::Placed::None && m->version == m->object->transformVersion() &&
+      if (!m->dead && m->placedAs != ColliderRec::Placed::None &&
+          m->version == m->object->transformVersion() &&
           (m->placedAs == ColliderRec::Placed::Child ? m->placedIn == b.get() : m->isTrigger))
         carried_.push_back(m);
     const btTransform& t = b->rb->getWorldTransform();
@@ -87,7 +95,8 @@ void WorldImpl::writeBack() {
       // Bodies under one parent (a breakable's pieces) share the inverse of its pose, worked out again only
       // when the parent has moved, which includes its being a body written back just before.
       if (p != parentFrame_.parent || p->transformVersion() != parentFrame_.version)
-        parentFrame_ = {p, p->transformVersion(), glm::inverse(p->worldMatrix()), glm::inverse(p->rotation())};
+        parentFrame_ = {p, p->transformVersion(), glm::inverse(p->worldMatrix()),
+                        glm::inverse(p->rotation())};
       o.setLocalPosition(Vec3(parentFrame_.toLocal * glm::vec4(toVec(t.getOrigin()), 1)));
       if (!b->freezeRotation) o.setLocalRotation(parentFrame_.toLocalRotation * toQuat(t.getRotation()));
     } else {
@@ -117,8 +126,8 @@ void WorldImpl::sleepStillBodies(float dt) {
     // Measured by how far the body went in this step rather than by its velocity: a body pushed out of a deep
     // overlap moves without any (Bullet corrects it apart from the velocity).
     const btTransform& end = rb.getWorldTransform();
-    // The turn's axis scaled by the sine of its angle, from the skew part of the rotation between the two poses:
-    // unlike the angle's cosine, it keeps its precision for the tiny turns that matter here.
+    // The turn's axis scaled by the sine of its angle, from the skew part of the rotation between the two
+    // poses: unlike the angle's cosine, it keeps its precision for the tiny turns that matter here.
     btMatrix3x3 turn = b->startPose.getBasis().transposeTimes(end.getBasis());
     btVector3 axis(turn[2][1] - turn[1][2], turn[0][2] - turn[2][0], turn[1][0] - turn[0][1]);
     float speed = (end.getOrigin() - b->startPose.getOrigin()).length() / dt;
@@ -134,8 +143,8 @@ void WorldImpl::sleepStillBodies(float dt) {
     b->stillFor += dt;
     if (b->stillFor < kStillTime) continue;
     b->stillFor = 0;
-    // Bullet's own count then passes its limit in the next step, and the body's island sleeps once all of it is
-    // ready to.
+    // Bullet's own count then passes its limit in the next step, and the body's island sleeps once all of it
+    // is ready to.
     if (speed <= b->stillSpeed + kSpeedUpSpeed && spin <= b->stillSpin + kSpeedUpSpin)
       rb.setDeactivationTime(std::max(rb.getDeactivationTime(), gDeactivationTime));
   }
@@ -174,7 +183,8 @@ void WorldImpl::endPairsOf(ColliderRec& c, bool toOwnSide, bool later) {
   if (c.triggerPairs == 0) return;  // contact pairs just lapse; nothing is said when a contact ends
   std::vector<TrackedPair> ended;
   auto& pairs = tracker_.pairs();
-  auto it = std::stable_partition(pairs.begin(), pairs.end(), [&](const TrackedPair& p) { return p.a != &c && p.b != &c; });
+  auto it = std::stable_partition(pairs.begin(), pairs.end(),
+                                  [&](const TrackedPair& p) { return p.a != &c && p.b != &c; });
   ended.assign(it, pairs.end());
   pairs.erase(it, pairs.end());
   for (const TrackedPair& p : ended) {
@@ -197,7 +207,8 @@ void WorldImpl::endPairsOf(ColliderRec& c, bool toOwnSide, bool later) {
 // ---------------------------------------------------------------- delivery
 
 template <class F>
-void WorldImpl::toComponents(Object& o, const char* callback, const ColliderRec* self, const ColliderRec* other, F&& fn) {
+void WorldImpl::toComponents(Object& o, const char* callback, const ColliderRec* self,
+                             const ColliderRec* other, F&& fn) {
   const auto& comps = o.components();
   for (size_t i = 0; i < comps.size(); ++i) {
     if ((self && self->dead) || (other && other->dead)) return;
@@ -210,15 +221,19 @@ void WorldImpl::toComponents(Object& o, const char* callback, const ColliderRec*
 void WorldImpl::deliverTrigger(ColliderRec& self, ColliderRec& other, PairEventKind kind, bool requireAlive) {
   Collider& otherCollider = *other.collider;
   auto call = [&](Component& c) {
-    if (kind == PairEventKind::Enter) c.onTriggerEnter(otherCollider);
-    else if (kind == PairEventKind::Stay) c.onTriggerStay(otherCollider);
-    else c.onTriggerLeave(otherCollider);
+    if (kind == PairEventKind::Enter)
+      c.onTriggerEnter(otherCollider);
+    else if (kind == PairEventKind::Stay)
+      c.onTriggerStay(otherCollider);
+    else
+      c.onTriggerLeave(otherCollider);
   };
   const ColliderRec* s = requireAlive ? &self : nullptr;
   const ColliderRec* t = requireAlive ? &other : nullptr;
   toComponents(*self.object, callbackName(kind), s, t, call);
   BodyRec* owner = self.owner;
-  if (owner && !owner->dead && owner->object != self.object) toComponents(*owner->object, callbackName(kind), s, t, call);
+  if (owner && !owner->dead && owner->object != self.object)
+    toComponents(*owner->object, callbackName(kind), s, t, call);
 }
 
 Vec3 WorldImpl::preStepVelocityOf(const ColliderRec& c) const {
@@ -237,7 +252,8 @@ void WorldImpl::deliverContact(ColliderRec& self, ColliderRec& other, const Pair
   auto call = [&](Component& c) { c.onContact(contact); };
   toComponents(*self.object, "onContact", &self, &other, call);
   BodyRec* owner = self.owner;
-  if (owner && !owner->dead && owner->object != self.object) toComponents(*owner->object, "onContact", &self, &other, call);
+  if (owner && !owner->dead && owner->object != self.object)
+    toComponents(*owner->object, "onContact", &self, &other, call);
 }
 
 void WorldImpl::deliver(const std::vector<PairEvent>& events) {

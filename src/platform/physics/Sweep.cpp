@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Triggers crossed within one step. Bullet's own sweep for fast bodies skips objects without contact response, so
-// a body quick enough to jump over a thin trigger between two steps would never be seen inside it; each fast
-// collider is swept here from its pose before the step to its pose after it, against triggers only.
+// Triggers crossed within one step. Bullet's own sweep for fast bodies skips objects without contact
+// response, so a body quick enough to jump over a thin trigger between two steps would never be seen inside
+// it; each fast collider is swept here from its pose before the step to its pose after it, against triggers
+// only.
 #include <algorithm>
 
 #include "platform/physics/Groups.h"
@@ -32,8 +33,8 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
 };
 
 struct Touch : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                           int, int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     if (cp.getDistance() <= kTouchTolerance) touching = true;
     return 0;
   }
@@ -42,7 +43,8 @@ struct Touch : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool WorldImpl::overlapsAt(const ColliderRec& mover, const btTransform& pose, const ColliderRec& other) const {
+bool WorldImpl::overlapsAt(const ColliderRec& mover, const btTransform& pose,
+                           const ColliderRec& other) const {
   btCollisionObject probe;
   probe.setCollisionShape(mover.btShape.get());
   probe.setWorldTransform(pose);
@@ -65,12 +67,14 @@ void WorldImpl::sweepTriggers(const std::vector<TrackedPair>& now, std::vector<P
     for (ColliderRec* m : b.members) {
       // Overlaps are checked once per step, so a trigger can only be jumped by a move longer than the mover's
       // and the trigger's thickness together.
-      if (m->dead || m->placedAs == ColliderRec::Placed::None || distance <= 2 * m->inscribed + thinnestTrigger_)
+      if (m->dead || m->placedAs == ColliderRec::Placed::None ||
+          distance <= 2 * m->inscribed + thinnestTrigger_)
         continue;
       btTransform from = b.startPose * m->local, to = end * m->local;
       TriggerSweep sweep(*m, m->isTrigger ? kMovingTrigger : kDynamicSolid);
       world_->convexSweepTest(m->btShape.get(), from, to, sweep);
-      std::sort(sweep.hits.begin(), sweep.hits.end(), [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
+      std::sort(sweep.hits.begin(), sweep.hits.end(),
+                [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
       for (ColliderRec* h : sweep.hits) {
         if (known(pairKey(m->id, h->id)) || overlapsAt(*m, to, *h)) continue;  // seen the usual way
         out.push_back(m->id < h->id ? Passing{m, h} : Passing{h, m});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Bringing Bullet up to date with the scene before a step: who belongs to which body, shapes, flags, teleports.
+// Bringing Bullet up to date with the scene before a step: who belongs to which body, shapes, flags,
+// teleports.
 #include <algorithm>
 #include <cmath>
 
@@ -23,14 +24,18 @@ int depthOf(const Object& o) {
   return d;
 }
 
-btTransform poseOf(const Object& o) { return toBt(o.position(), o.rotation()); }
+btTransform poseOf(const Object& o) {
+  return toBt(o.position(), o.rotation());
+}
 
 bool samePose(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < kChildPoseTolerance * kChildPoseTolerance &&
          std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < kChildPoseTolerance;
 }
 
-bool isIdentity(const btTransform& t) { return samePose(t, btTransform::getIdentity()); }
+bool isIdentity(const btTransform& t) {
+  return samePose(t, btTransform::getIdentity());
+}
 
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -67,7 +72,8 @@ void WorldImpl::sync() {
     if (c.isTrigger) thinnestTrigger_ = std::min(thinnestTrigger_, 2 * c.inscribed);
   }
   for (auto& b : bodies_)
-    if (b && (b->changed || b->dirty || b->body->force_ != Vec3(0) || b->object->transformVersion() != b->version))
+    if (b &&
+        (b->changed || b->dirty || b->body->force_ != Vec3(0) || b->object->transformVersion() != b->version))
       refreshBody(*b);
   retiredShapes_.clear();
 
@@ -139,7 +145,8 @@ void WorldImpl::refreshCollider(ColliderRec& c) {
   if (fresh || shape != c.shape || scale != c.scale) {
     BuiltShape built = makeShape(shape, scale);
     if (!built.problem.empty() && built.problem != c.reported)
-      engine_.log().warning("[physics] " + k.typeName() + " on \"" + c.object->path() + "\": " + built.problem);
+      engine_.log().warning("[physics] " + k.typeName() + " on \"" + c.object->path() +
+                            "\": " + built.problem);
     c.reported = built.problem;
     // Bullet may still point at the old shape (its own object, its body's compound) until re-placed below.
     if (c.placedAs == ColliderRec::Placed::Own) unplaceCollider(c);
@@ -194,8 +201,8 @@ void WorldImpl::refreshCollider(ColliderRec& c) {
       }
     }
     if (c.own) {
-      // Bodies asleep on a wall that game code moves, or where it moves to, would otherwise hang in the air or
-      // stay inside it.
+      // Bodies asleep on a wall that game code moves, or where it moves to, would otherwise hang in the air
+      // or stay inside it.
       bool wall = c.placedAs == ColliderRec::Placed::Own && c.group == kStaticSolid;
       if (wall) wakeAround(*c.own);
       c.own->setWorldTransform(world);
@@ -295,8 +302,8 @@ void WorldImpl::refreshBody(BodyRec& b) {
 
   uint64_t version = b.object->transformVersion();
   if (version != b.version) {
-    // Moved by game code: a teleport that keeps the velocity. What slept on it where it was must fall; what it
-    // lands on wakes by touching it.
+    // Moved by game code: a teleport that keeps the velocity. What slept on it where it was must fall; what
+    // it lands on wakes by touching it.
     if (placed) wakeAround(*b.rb);
     btTransform t = poseOf(*b.object);
     b.rb->setWorldTransform(t);
@@ -321,7 +328,8 @@ void WorldImpl::rebuildBody(BodyRec& b) {
 
   b.solids.clear();
   for (ColliderRec* m : b.members)
-    if (!m->isTrigger && m->placedAs == ColliderRec::Placed::Child && m->placedIn == &b) b.solids.push_back(m);
+    if (!m->isTrigger && m->placedAs == ColliderRec::Placed::Child && m->placedIn == &b)
+      b.solids.push_back(m);
   std::sort(b.solids.begin(), b.solids.end(), [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; });
 
   btCollisionShape* shape = nullptr;
@@ -339,7 +347,8 @@ void WorldImpl::rebuildBody(BodyRec& b) {
     shape = b.solids.front()->btShape.get();
   }
   b.inscribed = 0;
-  for (ColliderRec* s : b.solids) b.inscribed = b.inscribed == 0 ? s->inscribed : std::min(b.inscribed, s->inscribed);
+  for (ColliderRec* s : b.solids)
+    b.inscribed = b.inscribed == 0 ? s->inscribed : std::min(b.inscribed, s->inscribed);
 
   bool fresh = !b.rb;
   bool wasKinematic = b.kinematic;
@@ -393,8 +402,10 @@ void WorldImpl::rebuildBody(BodyRec& b) {
   world_->addRigidBody(b.rb.get(), group, b.solids.empty() ? 0 : maskFor(group));
   b.inWorld = true;
   b.dirty = false;
-  if (b.kinematic) b.rb->forceActivationState(DISABLE_DEACTIVATION);
-  else b.rb->forceActivationState(ACTIVE_TAG);
+  if (b.kinematic)
+    b.rb->forceActivationState(DISABLE_DEACTIVATION);
+  else
+    b.rb->forceActivationState(ACTIVE_TAG);
   b.rb->activate(true);
 }
 
@@ -414,10 +425,11 @@ void WorldImpl::applyMass(BodyRec& b) {
     btVector3 inertia(0, 0, 0);
     if (!b.solids.empty()) b.rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
     b.rb->setMassProps(mass, inertia);
-    // A body that turns alike about every axis (a sphere, a cube) has no gyroscopic torque, which Bullet would
-    // otherwise work out for it every step.
+    // A body that turns alike about every axis (a sphere, a cube) has no gyroscopic torque, which Bullet
+    // would otherwise work out for it every step.
     int flags = b.rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    if (inertia.x() != inertia.y() || inertia.y() != inertia.z()) flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (inertia.x() != inertia.y() || inertia.y() != inertia.z())
+      flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     b.rb->setFlags(flags);
   }
   b.rb->updateInertiaTensor();
@@ -443,7 +455,9 @@ void WorldImpl::applyMotionFields(BodyRec& b) {
     b.lockToPlane = k.lockToPlane;
     b.freezeRotation = k.freezeRotation;
     b.rb->setLinearFactor(btVector3(1, 1, b.lockToPlane ? 0 : 1));
-    btVector3 angular = b.freezeRotation ? btVector3(0, 0, 0) : b.lockToPlane ? btVector3(0, 0, 1) : btVector3(1, 1, 1);
+    btVector3 angular = b.freezeRotation ? btVector3(0, 0, 0)
+                        : b.lockToPlane  ? btVector3(0, 0, 1)
+                                         : btVector3(1, 1, 1);
     b.rb->setAngularFactor(angular);
     if (b.lockToPlane && !b.kinematic) {
       btVector3 v = b.rb->getLinearVelocity();

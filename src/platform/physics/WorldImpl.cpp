@@ -12,8 +12,8 @@ namespace bf::physics {
 
 namespace {
 
-// Passes of the contact solver per step. Bullet's default of ten buys precision in tall stacks; six still hold a
-// stack of six boxes upright, and cost far less when hundreds of pieces land at once.
+// Passes of the contact solver per step. Bullet's default of ten buys precision in tall stacks; six still
+// hold a stack of six boxes upright, and cost far less when hundreds of pieces land at once.
 constexpr int kSolverIterations = 6;
 
 ColliderRec* recOfShape(const btCollisionObjectWrapper* w) {
@@ -22,8 +22,8 @@ ColliderRec* recOfShape(const btCollisionObjectWrapper* w) {
 
 // Each contact point takes the average bounciness and friction of the two colliders that touch, found through
 // the (child) shapes, so a body made of several colliders bounces by the one that was hit.
-bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                      int, int) {
+bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
   ColliderRec* a = recOfShape(w0);
   ColliderRec* b = recOfShape(w1);
   if (a && b) {
@@ -33,7 +33,8 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return true;
 }
 
-// Where Bullet combines without the shapes at hand: the objects' own values (a body's are its first collider's).
+// Where Bullet combines without the shapes at hand: the objects' own values (a body's are its first
+// collider's).
 btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   return 0.5f * (a->getRestitution() + b->getRestitution());
 }
@@ -41,11 +42,13 @@ btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b)
   return 0.5f * (a->getFriction() + b->getFriction());
 }
 
-// Pairs form by kind, never between colliders kept apart by their bodies. Bullet asks only when a pair would be
-// made, so a body whose collision group changes is taken out of the world and put back to drop its old pairs.
+// Pairs form by kind, never between colliders kept apart by their bodies. Bullet asks only when a pair would
+// be made, so a body whose collision group changes is taken out of the world and put back to drop its old
+// pairs.
 struct OverlapFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     BodyRec* a = WorldImpl::ownerOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     BodyRec* b = WorldImpl::ownerOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -66,7 +69,8 @@ WorldImpl::WorldImpl(Engine& engine) : engine_(engine) {
   world_->setGravity(toBt(gravity_));
   world_->getSolverInfo().m_restitutionVelocityThreshold = BulletWorld::kRestitutionThreshold;
   world_->getSolverInfo().m_numIterations = kSolverIterations;
-  // Static colliders are refreshed by hand when their objects move; only moving things are refreshed every step.
+  // Static colliders are refreshed by hand when their objects move; only moving things are refreshed every
+  // step.
   world_->setForceUpdateAllAabbs(false);
   gContactAddedCallback = &combineMaterials;
   gCalculateCombinedRestitutionCallback = &averageRestitution;
@@ -127,7 +131,8 @@ void WorldImpl::removeForGood(Collider& c) {
   bool leavingNow = c.rec_ != nullptr;
   remove(c);
   auto it = leavingNow ? unflushed_.end() - 1
-                       : std::find_if(unflushed_.begin(), unflushed_.end(), [&](ColliderRec* r) { return r->collider == &c; });
+                       : std::find_if(unflushed_.begin(), unflushed_.end(),
+                                      [&](ColliderRec* r) { return r->collider == &c; });
   if (it == unflushed_.end()) return;
   ColliderRec* r = *it;
   unflushed_.erase(it);
@@ -162,8 +167,8 @@ void WorldImpl::remove(Body& b) {
   for (ColliderRec* m : r->members) m->owner = nullptr;
   r->members.clear();
   ownershipDirty_ = true;
-  // Its place is left empty until the next sync closes the gaps, so that a breakable's hundred pieces leaving at
-  // once cost a pass over the list rather than a search and a shift each.
+  // Its place is left empty until the next sync closes the gaps, so that a breakable's hundred pieces leaving
+  // at once cost a pass over the list rather than a search and a shift each.
   departedBodies_.push_back(std::move(bodies_[r->slot]));
   ++bodyGaps_;
 }
@@ -246,10 +251,15 @@ BodyRec* WorldImpl::ownerOf(const btCollisionObject* o) {
   return static_cast<ColliderRec*>(h)->owner;
 }
 
-size_t WorldImpl::bodyCount() const { return bodies_.size() - bodyGaps_; }
-size_t WorldImpl::colliderCount() const { return colliders_.size(); }
+size_t WorldImpl::bodyCount() const {
+  return bodies_.size() - bodyGaps_;
+}
+size_t WorldImpl::colliderCount() const {
+  return colliders_.size();
+}
 size_t WorldImpl::awakeBodyCount() const {
-  return size_t(std::count_if(bodies_.begin(), bodies_.end(), [](auto& b) { return b && b->inWorld && b->rb->isActive(); }));
+  return size_t(std::count_if(bodies_.begin(), bodies_.end(),
+                              [](auto& b) { return b && b->inWorld && b->rb->isActive(); }));
 }
 
 }  // namespace bf::physics

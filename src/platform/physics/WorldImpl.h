@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bullet side of the physics world: one record per collider and per body in the world, the Bullet objects
-// made for them, and the step (sync from the scene, step, write back, events). Internal to the physics module.
+// made for them, and the step (sync from the scene, step, write back, events). Internal to the physics
+// module.
 //
-// Colliders and bodies join in onEnabled and leave in onDisabled; what they are made of in Bullet is settled in
-// sync() at the start of each step (and before a query), so that a scene's worth of changes made by game code in
-// one frame costs one rebuild. Records that leave are kept until the end of the next step, because the pair lists
-// and the events being delivered may still point at them; they are never used for anything but that check.
+// Colliders and bodies join in onEnabled and leave in onDisabled; what they are made of in Bullet is settled
+// in sync() at the start of each step (and before a query), so that a scene's worth of changes made by game
+// code in one frame costs one rebuild. Records that leave are kept until the end of the next step, because
+// the pair lists and the events being delivered may still point at them; they are never used for anything but
+// that check.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -52,7 +54,7 @@ struct ColliderRec : Handle {
   Vec3 scale{1};
   Vec3 center{0};
   float bounciness = -1, friction = -1;
-  uint64_t version = 0;  // the object's transform version when last placed
+  uint64_t version = 0;                            // the object's transform version when last placed
   btTransform local = btTransform::getIdentity();  // pose relative to the owner's object
 
   std::unique_ptr<btConvexShape> btShape;
@@ -79,9 +81,9 @@ struct BodyRec : Handle {
   std::unique_ptr<btCompoundShape> compoundShape;
   std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
-  bool dirty = true;  // shape, flags or mass to be rebuilt
+  bool dirty = true;    // shape, flags or mass to be rebuilt
   bool changed = true;  // a setting of its body was written since the last sync
-  size_t slot = 0;    // index in the world's live list
+  size_t slot = 0;      // index in the world's live list
 
   // As last applied.
   float mass = 0, drag = -1;
@@ -101,20 +103,20 @@ struct BodyRec : Handle {
   float stillFor = 0, stillSpeed = 0, stillSpin = 0;
 };
 
-// Colliders that move with these bodies (null for a static one) never pair: one body's own colliders, and bodies
-// sharing a collision group.
+// Colliders that move with these bodies (null for a static one) never pair: one body's own colliders, and
+// bodies sharing a collision group.
 inline bool keptApart(const BodyRec* a, const BodyRec* b) {
   return a && b && (a == b || (a->collisionGroup != 0 && a->collisionGroup == b->collisionGroup));
 }
 
 class WorldImpl {
-public:
+ public:
   explicit WorldImpl(Engine& engine);
   ~WorldImpl();
 
   void add(Collider& c);
-  void remove(Collider& c);           // disabled or deactivated
-  void removeForGood(Collider& c);    // its object is being removed
+  void remove(Collider& c);         // disabled or deactivated
+  void removeForGood(Collider& c);  // its object is being removed
   void add(Body& b);
   void remove(Body& b);
 
@@ -141,7 +143,7 @@ public:
   static ColliderRec* colliderOf(const btCollisionObject* o, int childIndex);
   static BodyRec* ownerOf(const btCollisionObject* o);
 
-private:
+ private:
   struct Passing {
     ColliderRec* a;
     ColliderRec* b;
@@ -178,7 +180,8 @@ private:
   void deliverTrigger(ColliderRec& self, ColliderRec& other, PairEventKind kind, bool requireAlive);
   void deliverContact(ColliderRec& self, ColliderRec& other, const PairEvent& e, float sign);
   template <class F>
-  void toComponents(Object& o, const char* callback, const ColliderRec* self, const ColliderRec* other, F&& fn);
+  void toComponents(Object& o, const char* callback, const ColliderRec* self, const ColliderRec* other,
+                    F&& fn);
   Vec3 preStepVelocityOf(const ColliderRec& c) const;
   uint32_t nextId() { return ++idCounter_; }
 
@@ -211,7 +214,8 @@ private:
   btEmptyShape noShape_;  // the shape of every body with no solid collider
   std::vector<std::unique_ptr<btConvexShape>> retiredShapes_;  // replaced during a sync, freed at its end
   static constexpr float kNoTrigger = 1e30f;
-  float thinnestTrigger_ = kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world
+  float thinnestTrigger_ =
+      kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world
   bool ownershipDirty_ = false;
   bool bodyOrderDirty_ = false;
   uint32_t idCounter_ = 0;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/render/Material.h"
 
-
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"

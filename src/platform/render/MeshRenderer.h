@@ -14,9 +14,9 @@
 // back on a shared material (another renderer's included) until material() is asked again.
 #include <glm/glm.hpp>
 
-#include "platform/core/Tintable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Tintable.h"
 #include "platform/render/Material.h"
 
 namespace bf {

@@ -17,14 +17,16 @@ Camera* RenderSystem::mainCamera() const {
   return best;
 }
 
-void RenderSystem::lightsReaching(Vec2 center, float radius, size_t max, std::vector<const PointLight*>& out) const {
+void RenderSystem::lightsReaching(Vec2 center, float radius, size_t max,
+                                  std::vector<const PointLight*>& out) const {
   reaching_.clear();
   for (const PointLight* l : lights_) {
     Vec3 p = l->position();
     float d = glm::length(Vec2(p.x, p.y) - center);
     if (d < l->range + radius) reaching_.emplace_back(d, l);
   }
-  std::stable_sort(reaching_.begin(), reaching_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(reaching_.begin(), reaching_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   out.clear();
   for (size_t i = 0; i < reaching_.size() && i < max; ++i) out.push_back(reaching_[i].second);
 }

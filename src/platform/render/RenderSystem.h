@@ -29,8 +29,8 @@ class RenderSystem : public System {
   // The camera that draws the world: the highest depth, the first added on a tie; nullptr when none.
   Camera* mainCamera() const;
   // The lights whose range reaches into the circle of the x-y plane at `center` (the part a camera sees),
-  // nearest first, at most `max` of them, into `out` (emptied first). A course holds far more lights than a mesh
-  // takes, most of them far above or below the view.
+  // nearest first, at most `max` of them, into `out` (emptied first). A course holds far more lights than a
+  // mesh takes, most of them far above or below the view.
   void lightsReaching(Vec2 center, float radius, size_t max, std::vector<const PointLight*>& out) const;
 
   void add(MeshRenderer& m) { meshes_.push_back(&m); }
@@ -43,8 +43,8 @@ class RenderSystem : public System {
   void remove(Camera& c) { erase(cameras_, &c); }
 
   // While `engine` is there, the window shows that engine's picture (background, world, widgets, glitch) in
-  // place of this one's, and of this engine's widgets only the canvas on `overlay`, on top: a run watched again
-  // inside the game. Both links clear themselves when what they link to goes.
+  // place of this one's, and of this engine's widgets only the canvas on `overlay`, on top: a run watched
+  // again inside the game. Both links clear themselves when what they link to goes.
   struct StandIn {
     EngineLink engine;
     Ref<Object> overlay;

@@ -28,11 +28,11 @@ class Trail : public Component {
  public:
   static constexpr size_t kMaxPoints = 512;
 
-  float lifetime = 0.5f;                // seconds of game time a point lives
-  float width = 0.4f;               // world units at the head
-  float endWidth = 0;               // world units at the tail
+  float lifetime = 0.5f;       // seconds of game time a point lives
+  float width = 0.4f;          // world units at the head
+  float endWidth = 0;          // world units at the tail
   float pointSpacing = 0.05f;  // world units between recorded points
-  MaterialPtr material;             // colour and emission; white when none
+  MaterialPtr material;        // colour and emission; white when none
 
   // Drops every point.
   void Clear() { points_.clear(); }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The advertising settings, read from assets/services/ads.json: the placements as the local client plays them.
-// Which advertising service the game reports to is not a setting of the game's own: a build or a player names
-// one (the options file's `ad-store-id`, or --ad-store-id), and with none there are no ads (ServicesSystem).
+// The advertising settings, read from assets/services/ads.json: the placements as the local client plays
+// them. Which advertising service the game reports to is not a setting of the game's own: a build or a player
+// names one (the options file's `ad-store-id`, or --ad-store-id), and with none there are no ads
+// (ServicesSystem).
 //
 //   {"loadSeconds": 1.5,
 //    "placements": [{"id": "video", "kind": "video", "seconds": 8, "skippableAfter": 3, "title": "...",

@@ -30,7 +30,8 @@ size_t takeHeader(char* data, size_t size, size_t count, void* user) {
   std::string line(data, size * count);
   if (auto colon = line.find(':'); colon != std::string::npos) {
     std::string name = line.substr(0, colon), value = line.substr(colon + 1);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     value.erase(0, value.find_first_not_of(" \t"));
     value.erase(value.find_last_not_of(" \t\r\n") + 1);
     (*static_cast<std::map<std::string, std::string>*>(user))[name] = value;
@@ -38,7 +39,9 @@ size_t takeHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-bool worthRetrying(const HttpResponse& r) { return r.status == 0 || r.status == 429 || r.status >= 500; }
+bool worthRetrying(const HttpResponse& r) {
+  return r.status == 0 || r.status == 429 || r.status >= 500;
+}
 
 class CurlHttpClient : public HttpClient {
  public:
@@ -112,7 +115,8 @@ class CurlHttpClient : public HttpClient {
         if (auto it = e.response.headers.find("retry-after"); it != e.response.headers.end())
           after = std::max(after, std::atof(it->second.c_str()));
         std::unique_lock lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::duration<double>(after), [this] { return stopping_.load(); })) break;
+        if (wake_.wait_for(lock, std::chrono::duration<double>(after), [this] { return stopping_.load(); }))
+          break;
         wait *= 2;
       }
       {
@@ -139,7 +143,8 @@ class CurlHttpClient : public HttpClient {
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(req.body.size()));
     }
     curl_slist* headers = nullptr;
-    for (const auto& [name, value] : req.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : req.headers)
+      headers = curl_slist_append(headers, (name + ": " + value).c_str());
     headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip for a replay's body
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(req.timeoutSeconds * 1000));
@@ -179,6 +184,8 @@ class CurlHttpClient : public HttpClient {
 
 }  // namespace
 
-std::unique_ptr<HttpClient> makeCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> makeCurlHttpClient() {
+  return std::make_unique<CurlHttpClient>();
+}
 
 }  // namespace bf

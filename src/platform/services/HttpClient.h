@@ -2,9 +2,9 @@
 #pragma once
 // The transport the online client talks to its server through: a request goes out off the main thread and its
 // answer comes back to `done` on the main thread, from deliver(), which the services call between frames. A
-// request that gets no answer, or a 5xx or 429 one, is tried again after a growing wait, up to its attempts; the
-// answer then handed over is the last one. On the desktop this is libcurl (CurlHttpClient.cpp); a browser build
-// puts its fetch behind the same interface.
+// request that gets no answer, or a 5xx or 429 one, is tried again after a growing wait, up to its attempts;
+// the answer then handed over is the last one. On the desktop this is libcurl (CurlHttpClient.cpp); a browser
+// build puts its fetch behind the same interface.
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,14 +17,14 @@ struct HttpRequest {
   std::string url;
   std::map<std::string, std::string> headers;
   std::string body;
-  double timeoutSeconds = 10;  // for the whole exchange of one attempt
-  int attempts = 3;            // 1: never tried again (a request that must not be sent twice)
+  double timeoutSeconds = 10;      // for the whole exchange of one attempt
+  int attempts = 3;                // 1: never tried again (a request that must not be sent twice)
   double firstRetrySeconds = 0.5;  // doubled after each failed attempt
 };
 
 struct HttpResponse {
-  int status = 0;       // 0: no answer at all (see `error`)
-  std::string error;    // why there was no answer: unreachable, timed out...
+  int status = 0;     // 0: no answer at all (see `error`)
+  std::string error;  // why there was no answer: unreachable, timed out...
   std::string body;
   std::map<std::string, std::string> headers;  // names in lower case
 };
@@ -42,7 +42,8 @@ class HttpClient {
   virtual bool settle(double seconds) = 0;
 };
 
-// The desktop's: one worker thread running libcurl; dropping it stops the worker, abandoning requests in flight.
+// The desktop's: one worker thread running libcurl; dropping it stops the worker, abandoning requests in
+// flight.
 std::unique_ptr<HttpClient> makeCurlHttpClient();
 
 }  // namespace bf

@@ -7,9 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/services/AdScreen.h"
 #include "platform/services/Widgets.h"
+#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/AnchoredRect.h"
 
 namespace bf {
 

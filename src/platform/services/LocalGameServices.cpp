@@ -21,8 +21,8 @@ void LocalGameServices::initialize(const GameServicesConfig& config) {
     defs_ = std::move(defs.value());
   else
     engine_.log().error("[services] " + defs.error() + "; achievements and leaderboards are unknown");
-  store_ = std::make_unique<ServiceStore>(engine_.log(),
-                                          engine_.app().dataFolder() + "/" + config.databaseFile);
+  store_ =
+      std::make_unique<ServiceStore>(engine_.log(), engine_.app().dataFolder() + "/" + config.databaseFile);
   engine_.log().info("[services] game services initialized (" + store_->path() + ")");
 }
 

@@ -34,9 +34,13 @@ std::string reasonOf(const HttpResponse& r) {
   return "the server answered " + std::to_string(r.status);
 }
 
-json bodyOf(const HttpResponse& r) { return json::parse(r.body, nullptr, false); }
+json bodyOf(const HttpResponse& r) {
+  return json::parse(r.body, nullptr, false);
+}
 
-bool isAnswer(const HttpResponse& r) { return r.status >= 200 && r.status < 300; }
+bool isAnswer(const HttpResponse& r) {
+  return r.status >= 200 && r.status < 300;
+}
 
 // Waits between sends to a server that is down or busy: from 2 s, doubled, at most a minute.
 constexpr double kFirstBackoff = 2, kMaxBackoff = 60;
@@ -45,15 +49,17 @@ constexpr size_t kFollowedAtOnce = 5;
 
 }  // namespace
 
-OnlineGameServices::OnlineGameServices(Engine& engine, Social& social, LocalGameServices& local, std::string server,
-                                       std::string playerName, std::unique_ptr<HttpClient> http)
+OnlineGameServices::OnlineGameServices(Engine& engine, Social& social, LocalGameServices& local,
+                                       std::string server, std::string playerName,
+                                       std::unique_ptr<HttpClient> http)
     : engine_(engine),
       social_(social),
       local_(local),
       server_(std::move(server)),
       wantedName_(std::move(playerName)),
       http_(std::move(http)),
-      // From the game's first start, whether or not anything has signed in yet: every run is kept for sending.
+      // From the game's first start, whether or not anything has signed in yet: every run is kept for
+      // sending.
       outbox_(std::make_unique<Outbox>(engine.log(), engine.app().dataFolder() + "/Outbox")) {
   while (!server_.empty() && server_.back() == '/') server_.pop_back();
   loadSent();
@@ -70,9 +76,13 @@ void OnlineGameServices::setDebugLogging(bool on) {
   local_.setDebugLogging(on);
 }
 
-void OnlineGameServices::activate() { social_.setActive(this); }
+void OnlineGameServices::activate() {
+  social_.setActive(this);
+}
 
-std::string OnlineGameServices::tokenPath() const { return engine_.app().dataFolder() + "/online-token"; }
+std::string OnlineGameServices::tokenPath() const {
+  return engine_.app().dataFolder() + "/online-token";
+}
 
 HttpRequest OnlineGameServices::call(const std::string& method, const std::string& path, bool withToken) {
   HttpRequest r;
@@ -86,7 +96,9 @@ HttpRequest OnlineGameServices::call(const std::string& method, const std::strin
 void OnlineGameServices::request(HttpRequest r, std::function<void(const HttpResponse&)> done) {
   const std::string what = r.method + " " + r.url.substr(server_.size());
   http_->send(std::move(r), [this, what, done = std::move(done)](const HttpResponse& answer) {
-    if (debug_) engine_.log().info("[online] " + what + ": " + (answer.status ? std::to_string(answer.status) : answer.error));
+    if (debug_)
+      engine_.log().info("[online] " + what + ": " +
+                         (answer.status ? std::to_string(answer.status) : answer.error));
     done(answer);
   });
 }
@@ -146,7 +158,8 @@ void OnlineGameServices::chooseName(const std::string& name) {
     if (a.status == 201 && j.is_object() && j["token"].is_string() && j["id"].is_number_integer()) {
       const std::string token = j["token"].get<std::string>() + "\n" + j.value("name", name) + "\n";
       if (Status s = replaceFile(tokenPath(), bytesOf(token), FileOps::ownerOnly()); !s)
-        engine_.log().error("[online] the sign-in cannot be kept (" + s.error() + "): it lasts until the game quits");
+        engine_.log().error("[online] the sign-in cannot be kept (" + s.error() +
+                            "): it lasts until the game quits");
       token_ = j["token"].get<std::string>();
       engine_.log().info("[online] registered as \"" + j.value("name", name) + "\"");
       closePrompt();
@@ -199,13 +212,15 @@ std::string OnlineGameServices::takeNotice() {
 
 void OnlineGameServices::trouble(const HttpResponse& r, const std::string& what) {
   if (r.status == 0) {
-    engine_.log().warning("[online] " + what + ": the server " + server_ + " cannot be reached (" + r.error + ")");
+    engine_.log().warning("[online] " + what + ": the server " + server_ + " cannot be reached (" + r.error +
+                          ")");
     setNotice("Server unreachable: runs kept to send later");
   } else if (r.status == 429) {
     engine_.log().warning("[online] " + what + ": rate-limited (" + reasonOf(r) + ")");
     setNotice("The server is busy: runs will be sent shortly");
   } else if (r.status == 404 && reasonOf(r).starts_with("no route")) {
-    engine_.log().error("[online] " + what + ": the server does not know this game's requests (" + reasonOf(r) + ")");
+    engine_.log().error("[online] " + what + ": the server does not know this game's requests (" +
+                        reasonOf(r) + ")");
     setNotice("The server runs another version: playing offline");
   } else {
     engine_.log().warning("[online] " + what + ": " + reasonOf(r));
@@ -213,7 +228,8 @@ void OnlineGameServices::trouble(const HttpResponse& r, const std::string& what)
   }
 }
 
-// --- reports ---------------------------------------------------------------------------------------------------
+// --- reports
+// ---------------------------------------------------------------------------------------------------
 
 void OnlineGameServices::reportProgress(const std::string& achievementId, double percent) {
   // Each unlock is told once: the game reports an unlocked achievement again on every death that meets it.
@@ -225,7 +241,8 @@ void OnlineGameServices::reportProgress(const std::string& achievementId, double
   OutboxEntry e;
   e.kind = OutboxEntry::Kind::Unlock;
   e.key = achievementId;
-  if (Status s = outbox_->add(std::move(e)); !s) engine_.log().error("[online] the unlock cannot be queued: " + s.error());
+  if (Status s = outbox_->add(std::move(e)); !s)
+    engine_.log().error("[online] the unlock cannot be queued: " + s.error());
   pump();
 }
 
@@ -252,7 +269,9 @@ void OnlineGameServices::submitRun(const std::string& replay, int64_t score) {
   pump();
 }
 
-int OnlineGameServices::queuedEntries() { return outbox_ ? int(outbox_->entries().size()) : 0; }
+int OnlineGameServices::queuedEntries() {
+  return outbox_ ? int(outbox_->entries().size()) : 0;
+}
 
 std::vector<int64_t> OnlineGameServices::pendingScores() {
   std::vector<int64_t> out;
@@ -263,7 +282,8 @@ std::vector<int64_t> OnlineGameServices::pendingScores() {
   return out;
 }
 
-// --- the outbox ------------------------------------------------------------------------------------------------
+// --- the outbox
+// ------------------------------------------------------------------------------------------------
 
 void OnlineGameServices::pump() {
   if (sending_ || signIn_ != SignIn::SignedIn || retryIn_ > 0 || !outbox_) return;
@@ -294,8 +314,8 @@ void OnlineGameServices::answered(const OutboxEntry& e, const HttpResponse& a) {
     if (run) {
       json j = bodyOf(a);
       const int64_t id = j.is_object() && j["id"].is_number_integer() ? j["id"].get<int64_t>() : 0;
-      engine_.log().info("[online] run of " + std::to_string(e.score) + " points sent: run " + std::to_string(id) +
-                         (a.status == 200 ? " (the server had it already)" : ""));
+      engine_.log().info("[online] run of " + std::to_string(e.score) + " points sent: run " +
+                         std::to_string(id) + (a.status == 200 ? " (the server had it already)" : ""));
       if (id > 0 && std::none_of(sent_.begin(), sent_.end(), [&](const Sent& s) { return s.run == id; })) {
         sent_.push_back({id, e.score});
         saveSent();
@@ -316,8 +336,8 @@ void OnlineGameServices::answered(const OutboxEntry& e, const HttpResponse& a) {
     return trouble(a, run ? "sending a run" : "sending an unlock");
   }
   // Refused for good: it would be refused again, so it leaves the queue.
-  engine_.log().warning(std::string("[online] the server refused ") + (run ? "a run" : "the unlock of " + e.key) +
-                        ": " + reasonOf(a));
+  engine_.log().warning(std::string("[online] the server refused ") +
+                        (run ? "a run" : "the unlock of " + e.key) + ": " + reasonOf(a));
   if (run) setNotice("Run refused: " + reasonOf(a));
   outbox_->remove(e);
   pump();
@@ -359,7 +379,8 @@ void OnlineGameServices::followSent() {
                         ? "Run refused: this game's version is not the server's"
                         : "Run refused: " + (reason.starts_with("refused: ") ? reason.substr(9) : reason));
         } else if (status == "verified") {
-          engine_.log().info("[online] run " + std::to_string(id) + " verified: " + j["score"].dump() + " points");
+          engine_.log().info("[online] run " + std::to_string(id) + " verified: " + j["score"].dump() +
+                             " points");
         }
         std::erase_if(sent_, [id](const Sent& s) { return s.run == id; });
         saveSent();
@@ -409,7 +430,8 @@ bool OnlineGameServices::settle(double seconds) {
   return http_->inFlight() == 0;
 }
 
-// --- panels ----------------------------------------------------------------------------------------------------
+// --- panels
+// ----------------------------------------------------------------------------------------------------
 
 void OnlineGameServices::openPrompt() {
   if (prompt_) engine_.remove(*prompt_);
@@ -423,28 +445,31 @@ void OnlineGameServices::closePrompt() {
 
 void OnlineGameServices::showAchievementsPanel() {
   if (signIn_ != SignIn::SignedIn || !local_.store()) return local_.showAchievementsPanel();
-  request(call("GET", "/v1/players/" + std::to_string(playerId_) + "/achievements"), [this](const HttpResponse& a) {
-    ServiceStore* store = local_.store();
-    if (!store) return;
-    std::map<std::string, int64_t> steps = store->allSteps();
-    json j = bodyOf(a);
-    if (isAnswer(a) && j.is_object() && j["achievements"].is_array()) {
-      // The server's count wins where it is ahead: it holds what runs verified elsewhere unlocked.
-      for (const json& s : j["achievements"]) {
-        const AchievementDef* def = local_.definitions().achievement(s.value("id", ""));
-        if (!def) continue;
-        const int64_t server = s.value("unlocked", false) ? def->steps : s.value("steps", int64_t(0));
-        steps[def->id] = std::max(steps[def->id], server);
-      }
-    } else {
-      trouble(a, "reading the achievements");
-    }
-    if (panel_) engine_.remove(*panel_);
-    panel_ = &openAchievementsPanel(engine_, local_.definitions(), steps);
-  });
+  request(call("GET", "/v1/players/" + std::to_string(playerId_) + "/achievements"),
+          [this](const HttpResponse& a) {
+            ServiceStore* store = local_.store();
+            if (!store) return;
+            std::map<std::string, int64_t> steps = store->allSteps();
+            json j = bodyOf(a);
+            if (isAnswer(a) && j.is_object() && j["achievements"].is_array()) {
+              // The server's count wins where it is ahead: it holds what runs verified elsewhere unlocked.
+              for (const json& s : j["achievements"]) {
+                const AchievementDef* def = local_.definitions().achievement(s.value("id", ""));
+                if (!def) continue;
+                const int64_t server = s.value("unlocked", false) ? def->steps : s.value("steps", int64_t(0));
+                steps[def->id] = std::max(steps[def->id], server);
+              }
+            } else {
+              trouble(a, "reading the achievements");
+            }
+            if (panel_) engine_.remove(*panel_);
+            panel_ = &openAchievementsPanel(engine_, local_.definitions(), steps);
+          });
 }
 
-void OnlineGameServices::showLeaderboardPanel() { showBoard("all"); }
+void OnlineGameServices::showLeaderboardPanel() {
+  showBoard("all");
+}
 
 void OnlineGameServices::showBoard(const std::string& board, bool aroundMe) {
   boardName_ = board;
@@ -453,16 +478,19 @@ void OnlineGameServices::showBoard(const std::string& board, bool aroundMe) {
     BoardView view;
     const bool daily = boardName_.starts_with("daily/"), character = boardName_.starts_with("character/");
     view.tab = boardAroundMe_ ? "around" : daily ? "daily" : character ? "character" : "global";
-    view.title = boardAroundMe_ ? "Around you" : daily ? "Daily " + boardName_.substr(6)
-                 : character      ? "Character " + std::to_string(std::atoi(boardName_.c_str() + 10) + 1)
-                                  : "Global board";
+    view.title = boardAroundMe_ ? "Around you"
+                 : daily        ? "Daily " + boardName_.substr(6)
+                 : character    ? "Character " + std::to_string(std::atoi(boardName_.c_str() + 10) + 1)
+                                : "Global board";
     if (character) view.character = std::atoi(boardName_.c_str() + 10);
     view.empty = "No verified run yet";
     const json* list = nullptr;
     if (answer.is_object()) {
       if (boardAroundMe_) {
-        if (answer["me"].is_object()) list = &answer["me"]["around"];
-        else view.empty = "You have no verified run on this board yet";
+        if (answer["me"].is_object())
+          list = &answer["me"]["around"];
+        else
+          view.empty = "You have no verified run on this board yet";
       } else {
         list = &answer["entries"];
       }
@@ -479,7 +507,8 @@ void OnlineGameServices::showBoard(const std::string& board, bool aroundMe) {
       }
     // The player's runs not yet verified are shown as such, not ranked.
     for (int64_t score : pendingScores())
-      view.rows.push_back({"...", name_.empty() ? "you" : name_, std::to_string(score) + "  verifying", 0, true});
+      view.rows.push_back(
+          {"...", name_.empty() ? "you" : name_, std::to_string(score) + "  verifying", 0, true});
     view.notice = takeNotice();
     if (panel_) engine_.remove(*panel_);
     panel_ = &openOnlineBoardPanel(engine_, view);

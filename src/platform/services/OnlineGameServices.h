@@ -4,10 +4,11 @@
 // server). Everything the local client does still happens locally (LocalGameServices keeps this machine's
 // achievements and scores, and is what shows when the server cannot be reached); on top of that:
 //
-// - Sign-in: the player's token lives in the data folder ("online-token": the token, then the name, a line each;
+// - Sign-in: the player's token lives in the data folder ("online-token": the token, then the name, a line
+// each;
 //   mode 0600, written crash-safely; the token never logged). With none,
-//   the player chooses a display name in the sign-in prompt (or the headless run's --player-name) and registers;
-//   with one, sign-in is silent; a token the server no longer knows asks for a name again.
+//   the player chooses a display name in the sign-in prompt (or the headless run's --player-name) and
+//   registers; with one, sign-in is silent; a token the server no longer knows asks for a name again.
 // - Runs: every kept run (submitRun) and every achievement unlock goes to the Outbox first and is sent from
 //   there once signed in, in order, each exactly once (a run's key lets the server count a resent run once).
 //   Increments are not sent: the server counts them itself from the runs it verifies.
@@ -40,8 +41,8 @@ class OnlineGameServices : public GameServicesClient {
  public:
   enum class SignIn { NotYet, Checking, NeedsName, Registering, SignedIn, Unreachable };
 
-  // `server`: the server's base URL ("http://127.0.0.1:8080"); `playerName`: the name to register with when no
-  // token is kept, without asking ("" asks with the prompt).
+  // `server`: the server's base URL ("http://127.0.0.1:8080"); `playerName`: the name to register with when
+  // no token is kept, without asking ("" asks with the prompt).
   OnlineGameServices(Engine& engine, Social& social, LocalGameServices& local, std::string server,
                      std::string playerName, std::unique_ptr<HttpClient> http);
 
@@ -69,13 +70,15 @@ class OnlineGameServices : public GameServicesClient {
 
   // Between frames: answers, retries that are due, the runs being verified.
   void frameStart(double realSeconds);
-  // Waits up to `seconds` of real time for every request under way, their answers included (the headless driver).
+  // Waits up to `seconds` of real time for every request under way, their answers included (the headless
+  // driver).
   bool settle(double seconds);
 
   SignIn signInState() const { return signIn_; }
   const std::string& playerName() const { return name_; }
   int64_t playerId() const { return playerId_; }
-  // The line the panels show: what went wrong last, or "" when all is well. Taken once by the panel that shows it.
+  // The line the panels show: what went wrong last, or "" when all is well. Taken once by the panel that
+  // shows it.
   const std::string& notice() const { return notice_; }
   std::string takeNotice();
   // The sign-in prompt's line: why the last name was refused.

@@ -33,7 +33,9 @@ const Color kWarn{1.0f, 0.75f, 0.35f, 1.0f};
 const Color kButton{0.1f, 0.45f, 0.2f, 1.0f};
 const Color kTab{0.06f, 0.2f, 0.1f, 1.0f};
 
-OnlineGameServices* online(Engine& engine) { return engine.system<ServicesSystem>().online(); }
+OnlineGameServices* online(Engine& engine) {
+  return engine.system<ServicesSystem>().online();
+}
 
 Object& window(Engine& engine, const std::string& name, const std::string& title) {
   Object& root = widgets::screen(engine, name, kPanelSortingOrder);
@@ -45,7 +47,8 @@ Object& window(Engine& engine, const std::string& name, const std::string& title
 }
 
 Object& buttonAt(Object& parent, Object& target, const std::string& name, Vec2 centre, Vec2 size,
-                 const std::string& type, const std::string& op, const std::string& text, Color color = kButton) {
+                 const std::string& type, const std::string& op, const std::string& text,
+                 Color color = kButton) {
   Object& b = widgets::child(parent, name, Box::at(centre, size));
   widgets::fill(b, color).shape = ImageShape::Rounded;
   widgets::button(b, target, type, op);
@@ -55,7 +58,8 @@ Object& buttonAt(Object& parent, Object& target, const std::string& name, Vec2 c
 
 }  // namespace
 
-// --- the sign-in prompt ----------------------------------------------------------------------------------------
+// --- the sign-in prompt
+// ----------------------------------------------------------------------------------------
 
 void SignInPrompt::Submit() {
   OnlineGameServices* client = online(engine());
@@ -65,8 +69,8 @@ void SignInPrompt::Submit() {
 }
 
 void SignInPrompt::onFirstActivation() {
-  // Typing goes straight into the name, whatever the scene under the prompt selected as it started; the arrows
-  // and the gamepad move on to the buttons.
+  // Typing goes straight into the name, whatever the scene under the prompt selected as it started; the
+  // arrows and the gamepad move on to the buttons.
   if (auto* field = object().findInSubtree<InputField>()) engine().system<UiSystem>().setSelected(field);
 }
 
@@ -99,7 +103,8 @@ Object& openSignInPrompt(Engine& engine, const std::string& problem, const std::
   return root;
 }
 
-// --- the online board ------------------------------------------------------------------------------------------
+// --- the online board
+// ------------------------------------------------------------------------------------------
 
 void OnlineBoardPanel::ShowGlobal() {
   if (auto* c = online(engine())) c->showBoard("all");
@@ -124,7 +129,8 @@ void OnlineBoardPanel::Watch(int row) {
 }
 
 std::string OnlineBoardPanel::dayKeyToday() {
-  const auto day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  const auto day =
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
   return fmt::format("{:04}-{:02}-{:02}", int(day.year()), unsigned(day.month()), unsigned(day.day()));
 }
 
@@ -151,26 +157,31 @@ Object& openOnlineBoardPanel(Engine& engine, const BoardView& view) {
               {"TabCharacter", "ShowCharacter", "SHAPE", "character"},
               {"TabAround", "ShowAroundMe", "AROUND ME", "around"}};
   for (int i = 0; i < 4; ++i)
-    buttonAt(w, root, tabs[i].name, {125.0f + 250.0f * float(i), 190}, {230, 90}, "OnlineBoardPanel", tabs[i].op,
-             tabs[i].text, view.tab == tabs[i].tab ? kButton : kTab);
+    buttonAt(w, root, tabs[i].name, {125.0f + 250.0f * float(i), 190}, {230, 90}, "OnlineBoardPanel",
+             tabs[i].op, tabs[i].text, view.tab == tabs[i].tab ? kButton : kTab);
   constexpr float kTop = 260, kHeight = 96, kGap = 8;
   if (view.rows.empty())
     widgets::label(widgets::child(w, "Empty", Box::strip(kTop, kHeight, 30)), view.empty, 40, kDim);
   for (size_t i = 0; i < view.rows.size() && i < size_t(kBoardRows); ++i) {
     const BoardRow& r = view.rows[i];
-    Object& row = widgets::child(w, fmt::format("Row{}", i + 1), Box::strip(kTop + float(i) * (kHeight + kGap), kHeight, 30));
+    Object& row = widgets::child(w, fmt::format("Row{}", i + 1),
+                                 Box::strip(kTop + float(i) * (kHeight + kGap), kHeight, 30));
     widgets::fill(row, r.run == 0 ? kRowPending : r.mine ? kRowMine : kRow);
-    auto cell = [&](const char* name, float from, float to, const std::string& text, TextAlign align, Color c) {
-      widgets::label(widgets::child(row, name, Box{Vec2(from, 0), Vec2(to, 1), Vec2(0.5f), Vec2(-20, 0), Vec2(0)}),
-                     text, 38, c, align);
+    auto cell = [&](const char* name, float from, float to, const std::string& text, TextAlign align,
+                    Color c) {
+      widgets::label(
+          widgets::child(row, name, Box{Vec2(from, 0), Vec2(to, 1), Vec2(0.5f), Vec2(-20, 0), Vec2(0)}), text,
+          38, c, align);
     };
     cell("Rank", 0.0f, 0.14f, r.rank, TextAlign::Left, kDim);
     cell("Player", 0.14f, 0.55f, r.player, TextAlign::Left, kBright);
     cell("Score", 0.55f, r.run ? 0.78f : 1.0f, r.score, TextAlign::Right, r.run ? kBright : kWarn);
     panel.runs.push_back(r.run);
     if (r.run)
-      buttonAt(row, root, "Watch", {845, 48}, {170, 76}, "OnlineBoardPanel", "Watch", "WATCH").getComponent<Button>()
-          ->onRelease.calls.back().args = json::array({int(i + 1)});
+      buttonAt(row, root, "Watch", {845, 48}, {170, 76}, "OnlineBoardPanel", "Watch", "WATCH")
+          .getComponent<Button>()
+          ->onRelease.calls.back()
+          .args = json::array({int(i + 1)});
   }
   widgets::label(widgets::child(w, "Notice", Box::strip(1600, 90, 40)), view.notice, 36, kWarn);
   buttonAt(w, root, "Close", {500, 1760}, {400, 110}, "ServicesPanel", "Close", "Close");

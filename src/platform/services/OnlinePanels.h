@@ -18,8 +18,8 @@ class Object;
 
 class SignInPrompt : public Component {
  public:
-  void Submit();   // registers with the name in the field
-  void Later();    // plays on without signing in
+  void Submit();  // registers with the name in the field
+  void Later();   // plays on without signing in
   void onFirstActivation() override;
   static void describe(Describe<SignInPrompt>& d);
 };

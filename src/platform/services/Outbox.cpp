@@ -20,14 +20,17 @@ namespace fs = std::filesystem;
 constexpr const char* kMagic = "BFQ1";
 constexpr const char* kSuffix = ".entry";
 
-const char* kindName(OutboxEntry::Kind k) { return k == OutboxEntry::Kind::Run ? "run" : "unlock"; }
+const char* kindName(OutboxEntry::Kind k) {
+  return k == OutboxEntry::Kind::Run ? "run" : "unlock";
+}
 
 bool parseEntry(const std::string& bytes, OutboxEntry& e) {
   const size_t eol = bytes.find('\n');
   if (eol == std::string::npos || eol > 200) return false;
   char magic[8] = "", kind[8] = "", key[80] = "";
   long long score = 0;
-  if (std::sscanf(bytes.substr(0, eol).c_str(), "%7s %7s %79s %lld", magic, kind, key, &score) != 4) return false;
+  if (std::sscanf(bytes.substr(0, eol).c_str(), "%7s %7s %79s %lld", magic, kind, key, &score) != 4)
+    return false;
   if (std::string(magic) != kMagic) return false;
   if (std::string(kind) == "run")
     e.kind = OutboxEntry::Kind::Run;
@@ -45,7 +48,9 @@ bool parseEntry(const std::string& bytes, OutboxEntry& e) {
 
 Outbox::Outbox(Log& log, std::string folder) : log_(log), folder_(std::move(folder)) {}
 
-std::string Outbox::pathOf(int64_t number) const { return folder_ + fmt::format("/{:010d}", number) + kSuffix; }
+std::string Outbox::pathOf(int64_t number) const {
+  return folder_ + fmt::format("/{:010d}", number) + kSuffix;
+}
 
 std::string Outbox::newKey() {
   std::random_device device;
@@ -59,7 +64,8 @@ Status Outbox::add(OutboxEntry e) {
   const std::vector<OutboxEntry> now = entries();
   e.number = now.empty() ? 1 : now.back().number + 1;
   std::string bytes = fmt::format("{} {} {} {}\n", kMagic, kindName(e.kind), e.key, e.score) + e.body;
-  return replaceFile(pathOf(e.number), std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return replaceFile(pathOf(e.number),
+                     std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::vector<OutboxEntry> Outbox::entries() {
@@ -81,7 +87,8 @@ std::vector<OutboxEntry> Outbox::entries() {
     }
     out.push_back(std::move(e));
   }
-  std::sort(out.begin(), out.end(), [](const OutboxEntry& a, const OutboxEntry& b) { return a.number < b.number; });
+  std::sort(out.begin(), out.end(),
+            [](const OutboxEntry& a, const OutboxEntry& b) { return a.number < b.number; });
   return out;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/core/Translation.h"
 #include "platform/services/ServicePanels.h"
+#include "platform/core/Translation.h"
 
 #include <fmt/core.h>
 
@@ -31,7 +31,8 @@ Object& frame(Engine& engine, const std::string& name, const std::string& title)
   Object& root = widgets::screen(engine, name, kPanelSortingOrder);
   root.addComponent<ServicesPanel>();
   // Escape (a gamepad's Back) puts the panel away as its Close button does.
-  root.getComponent<Canvas>()->onCancel.calls.push_back(EventCall{Ref<Object>(&root), "ServicesPanel", "Close"});
+  root.getComponent<Canvas>()->onCancel.calls.push_back(
+      EventCall{Ref<Object>(&root), "ServicesPanel", "Close"});
   // The backdrop takes every press, so nothing under the panel reacts while it is open.
   widgets::fill(widgets::child(root, "Backdrop", Box::fill()), kBackdrop);
   Object& window = widgets::child(root, "Window", Box::fill(40));
@@ -40,7 +41,8 @@ Object& frame(Engine& engine, const std::string& name, const std::string& title)
   Object& close = widgets::child(window, "Close", Box::at({500, 1760}, {400, 110}));
   widgets::fill(close, kButton).shape = ImageShape::Rounded;
   widgets::button(close, root, "ServicesPanel", "Close");
-  widgets::label(widgets::child(close, "Label", Box::fill()), tr("Close"), 48, kBright).catchesPointer = false;
+  widgets::label(widgets::child(close, "Label", Box::fill()), tr("Close"), 48, kBright).catchesPointer =
+      false;
   return window;
 }
 
@@ -96,7 +98,8 @@ Object& openTablePanel(Engine& engine, const std::string& name, const std::strin
   if (rows.empty())
     widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), empty, 40, kDim);
   for (size_t i = 0; i < rows.size() && i < size_t(kTableRows); ++i) {
-    Object& r = row(window, fmt::format("Row{}", i + 1), int(i), int(i) == highlight ? kRowUnlocked : kRowLocked);
+    Object& r =
+        row(window, fmt::format("Row{}", i + 1), int(i), int(i) == highlight ? kRowUnlocked : kRowLocked);
     cell(r, "Name", false, false, rows[i].first, 36, kBright);
     cell(r, "Value", true, false, rows[i].second, 40, kBright);
   }
@@ -107,8 +110,8 @@ Object& openLeaderboardPanel(Engine& engine, const LeaderboardDef& board,
                              const std::vector<std::pair<std::string, int64_t>>& best) {
   Object& window = frame(engine, "LeaderboardPanel", board.name);
   if (best.empty())
-    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), tr("No scores yet"), 40,
-                   kDim);
+    widgets::label(widgets::child(window, "Empty", Box::strip(kRowTop, kRowHeight, 30)), tr("No scores yet"),
+                   40, kDim);
   for (size_t i = 0; i < best.size() && i < size_t(kLeaderboardRows); ++i) {
     Object& r = row(window, fmt::format("Rank{}", i + 1), int(i), i == 0 ? kRowUnlocked : kRowLocked);
     cell(r, "Player", false, false, fmt::format("#{}  {}", i + 1, best[i].first), 36, kBright);

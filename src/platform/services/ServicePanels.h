@@ -2,7 +2,8 @@
 #pragma once
 // The local game-services client's own panels, drawn over the running game with our widgets: the achievements
 // (name, description, steps done of steps total, unlocked or not) and a leaderboard's best local scores. Each
-// is a screen of its own ("AchievementsPanel", "LeaderboardPanel") with a "Close" button; Escape closes it too.
+// is a screen of its own ("AchievementsPanel", "LeaderboardPanel") with a "Close" button; Escape closes it
+// too.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -58,11 +58,11 @@ constexpr const char* kTrimScores =
     "(SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2))";
 constexpr const char* kTopScores =
     "SELECT score FROM leaderboard_scores WHERE board = ?1 ORDER BY score DESC LIMIT ?2";
-// Every statement the store runs on its tables: a file where one of them does not prepare has tables of another
-// shape (another program's, or an older design), in which every write would fail.
-constexpr const char* kAllStatements[] = {kAddDaily, kDailyScores, kAddStat, kHighestStat, kStats, kAddSteps,
-                                          kRaiseSteps, kSteps, kAllSteps, kAddScore, kTrimScores, kTopScores,
-                                          kAddRecent, kTrimRecent, kRecent};
+// Every statement the store runs on its tables: a file where one of them does not prepare has tables of
+// another shape (another program's, or an older design), in which every write would fail.
+constexpr const char* kAllStatements[] = {kAddDaily,   kDailyScores, kAddStat,   kHighestStat, kStats,
+                                          kAddSteps,   kRaiseSteps,  kSteps,     kAllSteps,    kAddScore,
+                                          kTrimScores, kTopScores,   kAddRecent, kTrimRecent,  kRecent};
 
 // What a write may wait for another program holding the file: a small part of a frame. A write that finds it
 // busy longer is kept and made later; at the end, the kept writes may wait longer.
@@ -122,8 +122,8 @@ int ServiceStore::setUp(std::string& why) {
   if (sql::isDone(code) && mode != "wal" && mode != "memory")
     log_.warning("[services] " + path_ + ": the write-ahead log is not available here (journal mode " + mode +
                  ")");
-  for (const char* s :
-       {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores, kCreateDaily, kCreateStats, kCreateRecent}) {
+  for (const char* s : {"PRAGMA synchronous = FULL", kCreateSteps, kCreateScores, kCreateDaily, kCreateStats,
+                        kCreateRecent}) {
     if (!sql::isDone(code)) break;
     code = db_.run(s);
   }
@@ -173,10 +173,13 @@ void ServiceStore::useMemory(const std::string& why) {
 
 int ServiceStore::write(std::string what, nlohmann::json w, std::optional<int64_t>* after) {
   if (!kept_.empty()) retryKept(true);
-  int code = kept_.empty() ? attempt(what.c_str(), [&] { return apply(w, after); }, true) : sql::kBusy;
+  int code = kept_.empty() ? attempt(
+                                 what.c_str(), [&] { return apply(w, after); }, true)
+                           : sql::kBusy;
   if (sql::isBusy(code)) {
     if (kept_.empty())
-      log_.info("[services] " + path_ + " is busy (another program holds it): what the game reports is kept and "
+      log_.info("[services] " + path_ +
+                " is busy (another program holds it): what the game reports is kept and "
                 "saved as soon as it is free");
     kept_.push_back({std::move(what), std::move(w)});
   }
@@ -188,11 +191,13 @@ void ServiceStore::retryKept(bool now) {
   sinceRetry_ = 0;
   const size_t before = kept_.size();
   while (!kept_.empty()) {
-    int code = attempt(kept_.front().what.c_str(), [&] { return apply(kept_.front().write); }, true);
+    int code = attempt(
+        kept_.front().what.c_str(), [&] { return apply(kept_.front().write); }, true);
     if (sql::isBusy(code)) return;
     kept_.pop_front();
   }
-  log_.info("[services] " + path_ + " is free again: the " + std::to_string(before) + " changes kept are saved");
+  log_.info("[services] " + path_ + " is free again: the " + std::to_string(before) +
+            " changes kept are saved");
 }
 
 std::string ServiceStore::keptList() const {
@@ -201,9 +206,9 @@ std::string ServiceStore::keptList() const {
   return out;
 }
 
-// The writes still kept when the store closes go to a file beside the database, which the next store to open it
-// takes up (and removes) and writes as its own; it is claimed by a rename, so that two games starting at once do
-// not both take it.
+// The writes still kept when the store closes go to a file beside the database, which the next store to open
+// it takes up (and removes) and writes as its own; it is claimed by a rename, so that two games starting at
+// once do not both take it.
 void ServiceStore::setKeptAside() {
   nlohmann::json list = nlohmann::json::array();
   for (const Kept& k : kept_) list.push_back({{"what", k.what}, {"write", k.write}});
@@ -220,14 +225,18 @@ void ServiceStore::setKeptAside() {
   }
   if (s)
     log_.warning("[services] " + path_ + " stayed busy (another program holds it): the " +
-                 std::to_string(kept_.size()) + " changes kept are in " + file + ", to be saved at the next start");
+                 std::to_string(kept_.size()) + " changes kept are in " + file +
+                 ", to be saved at the next start");
   else
-    log_.error("[services] " + path_ + " stayed busy (another program holds it) and the changes kept could not be "
-               "set aside (" + s.error() + "): " + keptList() + " are lost");
+    log_.error("[services] " + path_ +
+               " stayed busy (another program holds it) and the changes kept could not be "
+               "set aside (" +
+               s.error() + "): " + keptList() + " are lost");
 }
 
 void ServiceStore::takeUpKept() {
-  const fs::path folder = fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
+  const fs::path folder =
+      fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
   const std::string prefix = fs::path(path_).filename().string() + ".kept-";
   std::error_code ec;
   std::vector<std::string> found;
@@ -252,8 +261,9 @@ void ServiceStore::takeUpKept() {
       log_.info("[services] " + std::to_string(taken) + " changes kept by an earlier run from " + file +
                 " are saved now");
     else
-      log_.warning("[services] " + file + " cannot be read whole (" + (text ? "not the game's" : text.error()) +
-                   "): " + std::to_string(taken) + " changes taken from it");
+      log_.warning("[services] " + file + " cannot be read whole (" +
+                   (text ? "not the game's" : text.error()) + "): " + std::to_string(taken) +
+                   " changes taken from it");
   }
   retryKept(true);
 }
@@ -263,7 +273,8 @@ int ServiceStore::guarded(const char* what, const std::function<int()>& op) {
   try {
     return op();
   } catch (const std::exception& e) {
-    log_.warning("[services] a kept change (" + std::string(what) + ") is malformed and dropped: " + e.what());
+    log_.warning("[services] a kept change (" + std::string(what) +
+                 ") is malformed and dropped: " + e.what());
     return 0;
   }
 }
@@ -367,7 +378,9 @@ int ServiceStore::apply(const nlohmann::json& w, std::optional<int64_t>* after) 
   const std::string op = w.at("op").get<std::string>();
   if (op == "steps" || op == "raise") {
     sql::Statement s = db_.prepare(op == "steps" ? kAddSteps : kRaiseSteps);
-    s.bind(1, w.at("id").get<std::string>()).bind(2, w.at("steps").get<int64_t>()).bind(3, w.at("total").get<int64_t>());
+    s.bind(1, w.at("id").get<std::string>())
+        .bind(2, w.at("steps").get<int64_t>())
+        .bind(3, w.at("total").get<int64_t>());
     if (!s.step()) return s.code();
     if (after) *after = s.int64At(0);
     return s.run();

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local game services' saved state: the steps done of each achievement, the best scores of each
-// leaderboard, the best score of each day's daily run and the player's lifetime statistics, in one SQLite file
-// in the data folder.
+// leaderboard, the best score of each day's daily run and the player's lifetime statistics, in one SQLite
+// file in the data folder.
 //
 // Each report is written at once (write-ahead log, full sync), so nothing reported before a crash is lost.
 // While another program holds the file, a write waits only a small part of a frame for it: then the report is
-// kept in memory, in order, and written as soon as the file is free (retryKept, each frame; the next write; when
-// the store closes, which waits longer). What is still kept then goes to a file beside the database
+// kept in memory, in order, and written as soon as the file is free (retryKept, each frame; the next write;
+// when the store closes, which waits longer). What is still kept then goes to a file beside the database
 // ("services.db.kept-PID-N"), which the next store opened on it takes up and writes.
 //
 // A damaged file, or one whose tables have another shape than the game's, is reported with an error line and
-// set aside under a new name ("services.db.damaged-1", then -2, ...), and a new file is started; such a file is
-// never emptied or written over. When no file can be opened at all (the folder cannot be written, say) the
+// set aside under a new name ("services.db.damaged-1", then -2, ...), and a new file is started; such a file
+// is never emptied or written over. When no file can be opened at all (the folder cannot be written, say) the
 // state is kept in memory for this run, with an error line. Statistics saturate at the bounds of a 64-bit
 // integer.
 #include <cstdint>
@@ -57,7 +57,8 @@ class ServiceStore {
   // The board's best distinct scores, highest first.
   std::vector<int64_t> topScores(std::string_view board, int limit);
 
-  // Keeps `score` as the day's best daily-run score if it beats the one kept; false when it could not be saved.
+  // Keeps `score` as the day's best daily-run score if it beats the one kept; false when it could not be
+  // saved.
   bool addDailyScore(std::string_view day, int64_t score);
   // The best score of each day, the latest `limit` days first.
   std::vector<std::pair<std::string, int64_t>> dailyScores(int limit);
@@ -97,9 +98,9 @@ class ServiceStore {
   // Runs one operation; when it finds the file damaged, sets the file aside, starts a new one and runs it
   // again. A failure is logged, but a busy file's when `busyIsKept`.
   int attempt(const char* what, const std::function<int()>& op, bool busyIsKept = false);
-  // Runs a write, described by its kind and values (so that it can be kept, even past this run), after the ones
-  // kept, or keeps it when the file is busy. A kept write is made again from the start, so each is one statement
-  // or one transaction. `after` gets the steps done after a steps write made now.
+  // Runs a write, described by its kind and values (so that it can be kept, even past this run), after the
+  // ones kept, or keeps it when the file is busy. A kept write is made again from the start, so each is one
+  // statement or one transaction. `after` gets the steps done after a steps write made now.
   int write(std::string what, nlohmann::json w, std::optional<int64_t>* after = nullptr);
   int apply(const nlohmann::json& w, std::optional<int64_t>* after = nullptr);
   int guarded(const char* what, const std::function<int()>& op);

@@ -37,12 +37,18 @@ json servicesStep(Engine& engine, const json& step) {
 
 const char* signInName(OnlineGameServices::SignIn s) {
   switch (s) {
-    case OnlineGameServices::SignIn::NotYet: return "notYet";
-    case OnlineGameServices::SignIn::Checking: return "checking";
-    case OnlineGameServices::SignIn::NeedsName: return "needsName";
-    case OnlineGameServices::SignIn::Registering: return "registering";
-    case OnlineGameServices::SignIn::SignedIn: return "signedIn";
-    case OnlineGameServices::SignIn::Unreachable: return "unreachable";
+    case OnlineGameServices::SignIn::NotYet:
+      return "notYet";
+    case OnlineGameServices::SignIn::Checking:
+      return "checking";
+    case OnlineGameServices::SignIn::NeedsName:
+      return "needsName";
+    case OnlineGameServices::SignIn::Registering:
+      return "registering";
+    case OnlineGameServices::SignIn::SignedIn:
+      return "signedIn";
+    case OnlineGameServices::SignIn::Unreachable:
+      return "unreachable";
   }
   return "";
 }

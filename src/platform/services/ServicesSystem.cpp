@@ -38,7 +38,8 @@ void ServicesSystem::useServer(const std::string& url, const std::string& player
     engine_.log().info("[online] the game runs offline: the server " + url + " is not used");
     return;
   }
-  online_ = std::make_shared<OnlineGameServices>(engine_, social_, *games_, url, playerName, makeCurlHttpClient());
+  online_ =
+      std::make_shared<OnlineGameServices>(engine_, social_, *games_, url, playerName, makeCurlHttpClient());
   online_->playInWindow(window);
 }
 

@@ -50,8 +50,8 @@ class ServicesSystem : public System {
   AdsClient& adsClient();
   Social& social() { return social_; }
 
-  // Plays online through the server at `url` (see OnlineGameServices.h): from now on gameServicesClient() is the
-  // online client, unless the game runs offline. Call before the client is first set up.
+  // Plays online through the server at `url` (see OnlineGameServices.h): from now on gameServicesClient() is
+  // the online client, unless the game runs offline. Call before the client is first set up.
   void useServer(const std::string& url, const std::string& playerName, bool window);
   // The online client; nullptr when the game plays with the local services only.
   OnlineGameServices* online() { return online_.get(); }

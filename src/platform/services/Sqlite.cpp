@@ -112,8 +112,9 @@ int Database::open(const std::string& path, int busyMs) {
     // SQLite says only "unable to open database file" when it refuses to follow a link.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-      openError_ = "it is a symbolic link, which the game does not follow: put the file itself there or remove "
-                   "the link";
+      openError_ =
+          "it is a symbolic link, which the game does not follow: put the file itself there or remove "
+          "the link";
     close();
     return code;
   }

@@ -59,8 +59,9 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Opens or creates the file (":memory:" for a database in memory only); returns the SQLite code. A call that
-  // finds the file locked by another connection waits up to `busyMs` milliseconds for it, then fails as busy.
+  // Opens or creates the file (":memory:" for a database in memory only); returns the SQLite code. A call
+  // that finds the file locked by another connection waits up to `busyMs` milliseconds for it, then fails as
+  // busy.
   int open(const std::string& path, int busyMs);
   void setBusyTimeout(int ms);
   void close();

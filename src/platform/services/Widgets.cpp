@@ -2,10 +2,10 @@
 #include "platform/services/Widgets.h"
 
 #include "platform/core/Engine.h"
+#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/AnchoredRect.h"
 
 namespace bf::widgets {
 

@@ -31,12 +31,14 @@ Result<IconPart> partFrom(const json& j, const std::string& where) {
       if (found) return Error{fmt::format("{}: both \"{}\" and \"{}\"", where, found->name, k.name)};
       found = &k;
     }
-  if (!found) return Error{where + ": one of \"box\", \"circle\", \"segment\", \"triangle\", \"heart\" was expected"};
+  if (!found)
+    return Error{where + ": one of \"box\", \"circle\", \"segment\", \"triangle\", \"heart\" was expected"};
   const json& v = j[found->name];
   if (!v.is_array() || v.size() != found->numbers)
     return Error{fmt::format("{}: \"{}\" takes {} numbers", where, found->name, found->numbers)};
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return Error{fmt::format("{}: \"{}\" holds {}, not a number", where, found->name, v[i].dump())};
+    if (!v[i].is_number())
+      return Error{fmt::format("{}: \"{}\" holds {}, not a number", where, found->name, v[i].dump())};
     p.v[i] = v[i].get<float>();
   }
   p.kind = found->kind;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Icons as data: each one a union of simple parts, less the parts marked "cut", drawn in the square -1..1 on both
-// axes (y down) of an Image whose shape names it. A game declares its icons in assets/ui/icons.json, an object
-// from icon name to its list of parts, each part one of
+// Icons as data: each one a union of simple parts, less the parts marked "cut", drawn in the square -1..1 on
+// both axes (y down) of an Image whose shape names it. A game declares its icons in assets/ui/icons.json, an
+// object from icon name to its list of parts, each part one of
 //   {"box": [cx, cy, halfWidth, halfHeight]}   {"circle": [cx, cy, radius]}
 //   {"segment": [ax, ay, bx, by]}              {"triangle": [x0, y0, x1, y1, x2, y2]}
 //   {"heart": [scale]}  (a heart filling the square at scale 1, smaller as the scale grows)

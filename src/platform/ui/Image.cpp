@@ -27,9 +27,11 @@ Status FieldCodec<ImageShapeName>::load(const json& j, ImageShapeName& v, const 
     known = icons.find(name) != nullptr;
     if (!known) {
       std::string choices;
-      for (const char* s : kImageShapeNames) choices += fmt::format("{}\"{}\"", choices.empty() ? "" : ", ", s);
+      for (const char* s : kImageShapeNames)
+        choices += fmt::format("{}\"{}\"", choices.empty() ? "" : ", ", s);
       for (const Icon& i : icons.icons()) choices += fmt::format(", \"{}\"", i.name);
-      return Status::fail(fmt::format("\"{}\": expected one of {} (the icons of ui/icons.json)", name, choices));
+      return Status::fail(
+          fmt::format("\"{}\": expected one of {} (the icons of ui/icons.json)", name, choices));
     }
   }
   v.name = name;

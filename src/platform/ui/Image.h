@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A coloured image: a filled rectangle, one of the built-in shapes, or an icon of the game's icon set
-// (IconSet.h), drawn in the widget's colour. Icons are drawn in the largest square centred in the rectangle; the
-// other shapes fill it.
+// (IconSet.h), drawn in the widget's colour. Icons are drawn in the largest square centred in the rectangle;
+// the other shapes fill it.
 //
 // Read by the desktop backend: shape, icon, cornerRadius (reference pixels, for "rounded"), drawColor() (the
 // colour after the state of a button, slider or other control on the same object), and the rectangle from
@@ -19,8 +19,8 @@ namespace bf {
 enum class ImageShape { Rect, Rounded, Circle, Ring, Triangle, Icon };
 inline constexpr std::array<const char*, 5> kImageShapeNames{"rect", "rounded", "circle", "ring", "triangle"};
 
-// The scene's "shape" of an Image: a built-in shape's name, or an icon's. Loading refuses a name that is neither,
-// the engine's icon set (UiSystem::icons) being the icons.
+// The scene's "shape" of an Image: a built-in shape's name, or an icon's. Loading refuses a name that is
+// neither, the engine's icon set (UiSystem::icons) being the icons.
 struct ImageShapeName {
   std::string name;
 };
@@ -38,7 +38,8 @@ class Image : public Component, public Tintable {
   ImageShape shape = ImageShape::Rect;
   std::string icon;  // the icon's name while `shape` is Icon
   float cornerRadius = 24.0f;
-  bool catchesPointer = true;  // takes pointer presses, so that a panel stops presses reaching what lies below
+  bool catchesPointer =
+      true;  // takes pointer presses, so that a panel stops presses reaching what lies below
 
   // `color` tinted by the state colour of an enabled control (button, slider...) on the same object.
   Color drawColor() const;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/AnchoredRect.h"
+#include "platform/ui/Canvas.h"
 
 namespace bf {
 

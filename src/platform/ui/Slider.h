@@ -3,10 +3,10 @@
 // A slider: a value in [minValue, maxValue], optionally whole numbers only, moved by dragging a pointer along
 // it. A press on the slider puts the value where the pointer is along its direction and the value follows the
 // pointer while the press is held. Selected, it takes the navigation keys along its direction as steps of a
-// tenth of its range (one for whole numbers). Every change of the value (pointer, setValue, the scenario driver's "set")
-// runs the value-changed bindings with the new value as their argument, once the slider has been created;
-// setting it to the value it has runs nothing. Values outside the range are clamped; whole-number sliders
-// round to the nearest.
+// tenth of its range (one for whole numbers). Every change of the value (pointer, setValue, the scenario
+// driver's "set") runs the value-changed bindings with the new value as their argument, once the slider has
+// been created; setting it to the value it has runs nothing. Values outside the range are clamped;
+// whole-number sliders round to the nearest.
 //
 // Read by the desktop backend: the slider's own rectangle is its track (the Image on its object, if any,
 // draws it); fillRect() in fillColor shows the value; handleRect() in handleDrawColor() is the grip.

@@ -110,7 +110,8 @@ void UiNavigation::step(Engine& engine, UiSystem& ui) {
   if (dir == Vec2(0) && !submit && !cancel) {
     // A player on the keys sees where they are in a menu from its first frame.
     if (ui.keysInUse() && !ui.selected())
-      if (Targets shown = targets(ui); !shown.controls.empty()) ui.setSelected(shown.controls.front().control);
+      if (Targets shown = targets(ui); !shown.controls.empty())
+        ui.setSelected(shown.controls.front().control);
     return;
   }
   ui.setKeysInUse(true);

@@ -11,14 +11,15 @@
 // the pointer:
 //   - a direction or Enter while no control of that canvas is selected selects its first control (hierarchy
 //     order) and does nothing more, so the first press shows where the player is; once the player uses the
-//     keys (until the pointer presses again), a menu with nothing selected selects its first control by itself;
+//     keys (until the pointer presses again), a menu with nothing selected selects its first control by
+//     itself;
 //   - a direction goes first to the selected control (a slider along its own axis takes it as a step of its
 //     value); otherwise the selection moves to the nearest control whose centre lies that way, favouring
 //     those in line with it; with none that way it stays;
 //   - Enter submits the selected control (a button runs its press then its release bindings);
 //   - Escape runs the `onCancel` (Canvas.h) of the innermost canvas around the controls in reach that has one
-//     (a panel nested in the navigation's canvas), else the navigation canvas's own, and takes the key: the game
-//     does not see that Escape go down;
+//     (a panel nested in the navigation's canvas), else the navigation canvas's own, and takes the key: the
+//     game does not see that Escape go down;
 //   - before all that, a selected control that went away gives the selection back (UiSystem::selectionGone):
 //     to the first control of its canvas while that is still the one navigated, else to where it came from.
 #include "platform/core/Math.h"

@@ -95,8 +95,7 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.overlay != b.overlay) return !a.overlay;
-    if (a.canvas->drawOrder != b.canvas->drawOrder)
-      return a.canvas->drawOrder < b.canvas->drawOrder;
+    if (a.canvas->drawOrder != b.canvas->drawOrder) return a.canvas->drawOrder < b.canvas->drawOrder;
     return a.key < b.key;
   });
   std::vector<Canvas*> out;
@@ -111,8 +110,9 @@ void UiSystem::forEachInDrawOrder(const Canvas& canvas,
 
 UiSystem::Hit UiSystem::hitTest(Vec2 at) const {
   Hit hit;
-  // Off the screen (where the pointer rests until a mouse, a touch or a script first moves it) the pointer is over
-  // nothing, whatever may be laid out beyond the edges, so a run with no pointer walks no widget tree each frame.
+  // Off the screen (where the pointer rests until a mouse, a touch or a script first moves it) the pointer is
+  // over nothing, whatever may be laid out beyond the edges, so a run with no pointer walks no widget tree
+  // each frame.
   if (at.x < 0 || at.y < 0 || at.x > kReferenceScreen.x || at.y > kReferenceScreen.y) return hit;
   const Object* top = nullptr;
   for (Canvas* c : canvasesInDrawOrder())

@@ -5,8 +5,8 @@
 //
 // Pointer (frameStart, after input and before the physics steps, so that control bindings run early in the
 // frame): the press goes to the topmost widget under the pointer that takes presses (an enabled control, or
-// an image or label with catchesPointer) and from there to its control: the nearest enabled Selectable on that
-// object or its ancestors. Topmost means last drawn: canvases in their draw order, then hierarchy order
+// an image or label with catchesPointer) and from there to its control: the nearest enabled Selectable on
+// that object or its ancestors. Topmost means last drawn: canvases in their draw order, then hierarchy order
 // (parents before their children, earlier siblings before later ones); only active objects take part. A press
 // on a control that can interact selects it and calls its pointer hooks (Selectable.h); a press anywhere else
 // clears the selection and does nothing more, so a panel's image stops presses reaching the buttons below it.
@@ -29,8 +29,8 @@ class Selectable;
 
 class UiSystem : public System {
  public:
-  // Loads the game's icons from <assets>/ui/icons.json (none without the file; a bad file is named in an error
-  // line and no icon is drawn).
+  // Loads the game's icons from <assets>/ui/icons.json (none without the file; a bad file is named in an
+  // error line and no icon is drawn).
   explicit UiSystem(Engine& engine);
 
   const IconSet& icons() const { return icons_; }
@@ -41,8 +41,8 @@ class UiSystem : public System {
   Selectable* selected() const { return selected_.get(); }
   void setSelected(Selectable* s);
   // The selection's way back: each time it moves to a control of another canvas (into a panel brought up over
-  // a menu), the control it left is kept; moving back to a canvas left earlier forgets the ones kept after it.
-  // When the selected control goes away once it could be used (its panel put away or removed, the control
+  // a menu), the control it left is kept; moving back to a canvas left earlier forgets the ones kept after
+  // it. When the selected control goes away once it could be used (its panel put away or removed, the control
   // hidden or made non-interactable), UiNavigation puts the selection back where it came from with these. A
   // control selected before its panel has come in has not gone.
   bool selectionGone();
@@ -50,8 +50,8 @@ class UiSystem : public System {
   Selectable* takeWayBack();
   // Selects `s` in place of a control that went away, keeping nothing on the way back.
   void replaceGoneSelection(Selectable* s);
-  // Whether the player is using the keyboard or a gamepad in the menus (a navigation key, Enter or Escape went
-  // down since the pointer last pressed): then a menu always shows a selected control.
+  // Whether the player is using the keyboard or a gamepad in the menus (a navigation key, Enter or Escape
+  // went down since the pointer last pressed): then a menu always shows a selected control.
   bool keysInUse() const { return keysInUse_; }
   void setKeysInUse(bool on) { keysInUse_ = on; }
   // The control whose pointer press is being held, and the control under the pointer.

@@ -404,7 +404,7 @@ TEST_F(AnimatorTracks, LeavingAStatePutsWhatItDroveBackToRest) {
   anim().FireTrigger("Calm");
   engine->frame();
   ASSERT_EQ(anim().currentStateName(), "Calm");
-  EXPECT_TRUE(lamp().active());         // rest: active, as in the scene
+  EXPECT_TRUE(lamp().active());             // rest: active, as in the scene
   EXPECT_EQ(lamp().localScale(), Vec3(1));  // rest
   EXPECT_EQ(lamp().localRotation(), Quat(1, 0, 0, 0));
   EXPECT_EQ(body().color(), Color{});                // rest: the renderer's white

@@ -78,13 +78,14 @@ TEST_F(AudioClipFiles, NamesStayInsideTheSoundsFolder) {
 }
 
 // Clips are made once and shared; a failed load is not remembered, so a mended file loads on the next try.
-// A clip whose recipe gives its length waits to be made while no output plays samples (the silent output needs
-// only the length); once one opens, every effect is made in the background, loaded before or after, and a loop
-// still waits until it is first played.
+// A clip whose recipe gives its length waits to be made while no output plays samples (the silent output
+// needs only the length); once one opens, every effect is made in the background, loaded before or after, and
+// a loop still waits until it is first played.
 TEST_F(AudioClipFiles, AnOutputThatPlaysSamplesHasEveryEffectMadeButNotTheLoops) {
   write("early_fx", R"({"seconds": 0.1, "layers": [{"wave": "sine", "freq": 440, "length": 0.1}]})");
   write("late_fx", R"({"seconds": 0.1, "layers": [{"wave": "square", "freq": 220, "length": 0.1}]})");
-  write("loop", R"({"bars": 1, "tempo": 120, "loop": true, "layers": [{"wave": "sine", "freq": 110, "length": 2}]})");
+  write("loop",
+        R"({"bars": 1, "tempo": 120, "loop": true, "layers": [{"wave": "sine", "freq": 110, "length": 2}]})");
   auto early = AudioClip::load(assets, "early_fx");
   auto loop = AudioClip::load(assets, "loop");
   ASSERT_TRUE(early.ok() && loop.ok());

@@ -77,7 +77,7 @@ TEST_F(AudioSources, OneShotPlaysOverWhateverPlays) {
 }
 
 TEST_F(AudioSources, OneShotKeepsTheSourcePlayingAfterTheClipEnds) {
-  sfx().Play();                          // 0.5 s
+  sfx().Play();                           // 0.5 s
   sfx().PlayOnceOver(clip("tone_long"));  // 2 s
   simulate(0.6f);
   EXPECT_TRUE(sfx().playing());
@@ -177,9 +177,9 @@ TEST_F(AudioSources, ARemovedSourceStopsItsSounds) {
 // sounds that are already playing.
 TEST_F(AudioSources, GainsFollowTheMixerAndTheSourceVolume) {
   auto calls = fake();
-  music().Play();                              // voice 1: Music, volume 0.5
-  sfx().Play();                                // voice 2: SFX
-  source("Title").Play();                      // voice 3: Master
+  music().Play();                               // voice 1: Music, volume 0.5
+  sfx().Play();                                 // voice 2: SFX
+  source("Title").Play();                       // voice 3: Master
   sfx().PlayOnceOver(clip("tone_long"), 0.5f);  // voice 4: SFX at half
   auto gains = [&] {
     return std::vector<float>{calls->gain[1], calls->gain[2], calls->gain[3], calls->gain[4]};

@@ -78,8 +78,8 @@ TEST(AudioShippedSounds, EveryRecipeMakesAUsableClip) {
     EXPECT_TRUE(clips.count(needed)) << needed;
 }
 
-// An effect that gives its length gives the one it dies away at: made without it, the sound is just as long, so
-// the length neither cuts it short nor pads it with silence.
+// An effect that gives its length gives the one it dies away at: made without it, the sound is just as long,
+// so the length neither cuts it short nor pads it with silence.
 TEST(AudioShippedSounds, AnEffectsLengthIsWhereItDiesAway) {
   Assets assets(BITFALL_ASSETS_DIR);
   for (const auto& e : std::filesystem::directory_iterator(assets.pathOf("sounds"))) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A game's actions from its file: bad files refused with the file and the action named, and keys by name driving
-// the actions they are bound to, each action held while any of its keys is.
+// A game's actions from its file: bad files refused with the file and the action named, and keys by name
+// driving the actions they are bound to, each action held while any of its keys is.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,9 +23,11 @@ TEST(ActionMapFile, BadFilesAreRefusedNamingTheFileAndTheAction) {
       {R"({"actions": [{"keys": ["A"]}]})", "action 0: an object with a \"name\" was expected"},
       {R"({"actions": [{"name": "a"}, {"name": "a"}]})", "action \"a\" is declared twice"},
       {R"({"actions": [{"name": "a", "keys": "A"}]})", "action \"a\": \"keys\" must be a list of names"},
-      {R"({"actions": [{"name": "a", "buttons": [3]}]})", "action \"a\": \"buttons\" holds 3, which is not a name"},
+      {R"({"actions": [{"name": "a", "buttons": [3]}]})",
+       "action \"a\": \"buttons\" holds 3, which is not a name"},
       {R"({"actions": [{"name": "a"}], "rebindable": ["b"]})", "\"rebindable\" names \"b\""},
-      {R"({"actions": [{"name": "a"}], "rebindable": ["a"]})", "\"rebindable\" names \"a\", which is not an action with a key"},
+      {R"({"actions": [{"name": "a"}], "rebindable": ["a"]})",
+       "\"rebindable\" names \"a\", which is not an action with a key"},
   };
   TempDir dir;
   const std::string file = dir.str() + "/actions.json";
@@ -37,7 +39,8 @@ TEST(ActionMapFile, BadFilesAreRefusedNamingTheFileAndTheAction) {
     EXPECT_NE(map.error().find(says), std::string::npos) << map.error();
   }
   std::string many = R"({"actions": [)";
-  for (int i = 0; i <= kMaxActions; ++i) many += (i ? "," : "") + std::string(R"({"name": "a)") + std::to_string(i) + "\"}";
+  for (int i = 0; i <= kMaxActions; ++i)
+    many += (i ? "," : "") + std::string(R"({"name": "a)") + std::to_string(i) + "\"}";
   std::ofstream(file) << many + "]}";
   EXPECT_FALSE(ActionMap::load(file)) << "more actions than a recorded frame keeps";
 }
@@ -46,8 +49,8 @@ TEST(ActionMapFile, TheGameDeclaresItsActionsInOrder) {
   auto map = ActionMap::load(std::string(BITFALL_ASSETS_DIR) + "/input/actions.json");
   ASSERT_TRUE(map) << map.error();
   // Their places are the bits of recorded frames: the replays on disk rely on them.
-  const char* order[] = {"launch", "pause", "left", "right", "glitch", "debug", "ui.up", "ui.down", "ui.left",
-                         "ui.right", "ui.submit"};
+  const char* order[] = {"launch", "pause",   "left",    "right",    "glitch",   "debug",
+                         "ui.up",  "ui.down", "ui.left", "ui.right", "ui.submit"};
   for (int i = 0; i < 11; ++i) EXPECT_EQ(map->find(order[i]), i) << order[i];
   EXPECT_EQ(map->rebindable(), (std::vector<std::string>{"launch", "left", "right", "glitch", "pause"}));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Operation calls whose arguments do not fit the operation, shared by the loader's and the driver's tests: each
-// is refused with the given message, wherever the call is written.
+// Operation calls whose arguments do not fit the operation, shared by the loader's and the driver's tests:
+// each is refused with the given message, wherever the call is written.
 namespace bf::test {
 
 struct BadArgCase {
@@ -25,6 +25,8 @@ inline constexpr BadArgCase kBadArgCases[] = {
     {"Recorder.Add", R"("arg": 1, "args": [1])", "give \"arg\" or \"args\", not both"},
 };
 
-inline std::string withArgs(const char* args) { return *args ? std::string(", ") + args : std::string(); }
+inline std::string withArgs(const char* args) {
+  return *args ? std::string(", ") + args : std::string();
+}
 
 }  // namespace bf::test

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The crash-safe replace of a file the game keeps: a failure at any step, or the process stopping after any step, leaves
-// the old file whole or the new one whole, and never a temporary file after a save that returned.
+// The crash-safe replace of a file the game keeps: a failure at any step, or the process stopping after any
+// step, leaves the old file whole or the new one whole, and never a temporary file after a save that
+// returned.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include "EngineFixture.h"
 #include "FileBytes.h"
@@ -23,10 +24,10 @@ namespace {
 // Runs the real calls, but makes every call of one kind fail with `err` (or, for writes, take at most `chunk`
 // bytes, or nothing at all), and records the kinds of call made.
 class ScriptedOps : public FileOps {
-public:
+ public:
   std::string failing;
   int err = EIO;
-  size_t chunk = 0;        // writes take at most this many bytes (0: all)
+  size_t chunk = 0;           // writes take at most this many bytes (0: all)
   bool writeNothing = false;  // writes report 0 bytes taken
   std::vector<std::string> calls;
 
@@ -51,7 +52,7 @@ public:
   int link(const char* a, const char* b) override { return hit("link") ? -1 : FileOps::link(a, b); }
   int openFolder(const char* p) override { return hit("openFolder") ? -1 : FileOps::openFolder(p); }
 
-private:
+ private:
   bool hit(const char* kind) {
     calls.push_back(kind);
     if (failing != kind) return false;
@@ -61,7 +62,7 @@ private:
 };
 
 class AtomicFileTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     path = dir.str() + "/prog.data";
     for (int i = 0; i < 300; ++i) oldBytes.push_back(uint8_t(i * 7));
@@ -80,7 +81,8 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNothingElse) {
   EXPECT_EQ(readBytes(path), newBytes);
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"prog.data"});
   // The bytes are synced before the rename, and the folder after it.
-  const std::vector<std::string> order{"createNew", "write", "sync", "close", "rename", "openFolder", "sync", "close"};
+  const std::vector<std::string> order{"createNew", "write",      "sync", "close",
+                                       "rename",    "openFolder", "sync", "close"};
   EXPECT_EQ(ops.calls, order);
 }
 
@@ -98,8 +100,8 @@ TEST_F(AtomicFileTest, CreatingAFileNeverTakesANameThatIsTaken) {
   EXPECT_TRUE(made.value());
   EXPECT_EQ(readBytes(fresh), newBytes);
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "run-000001.bfr"}));
-  const std::vector<std::string> order{"createNew", "write", "sync", "close", "link", "removeFile", "openFolder", "sync",
-                                       "close"};
+  const std::vector<std::string> order{"createNew",  "write",      "sync", "close", "link",
+                                       "removeFile", "openFolder", "sync", "close"};
   EXPECT_EQ(ops.calls, order);
 }
 
@@ -163,7 +165,8 @@ TEST_F(AtomicFileTest, AStaleTemporaryFileIsRemovedFirst) {
   stuck.err = EPERM;
   Status s = replaceFile(path, newBytes, stuck);
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error(), "cannot remove the stale temporary file " + tempPathFor(path) + ": " + std::strerror(EPERM));
+  EXPECT_EQ(s.error(),
+            "cannot remove the stale temporary file " + tempPathFor(path) + ": " + std::strerror(EPERM));
   EXPECT_EQ(readBytes(path), oldBytes);
 }
 
@@ -179,7 +182,7 @@ TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedIsReportedAfterTheRename) {
 
 // Stops the process right after its k-th file-system call, or halfway through the k-th when it is a write.
 class StoppingOps : public FileOps {
-public:
+ public:
   StoppingOps(int stopAt, bool midWrite) : stopAt_(stopAt), midWrite_(midWrite) {}
   int removeFile(const char* p) override { return after(FileOps::removeFile(p)); }
   int createNew(const char* p) override { return after(FileOps::createNew(p)); }
@@ -195,7 +198,7 @@ public:
   int rename(const char* a, const char* b) override { return after(FileOps::rename(a, b)); }
   int openFolder(const char* p) override { return after(FileOps::openFolder(p)); }
 
-private:
+ private:
   template <class R>
   R after(R result) {
     if (++calls_ == stopAt_) _exit(0);
@@ -207,7 +210,8 @@ private:
 };
 
 TEST_F(AtomicFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
-  // A stale temporary file from an earlier crash of an older version, so that its removal is one of the steps.
+  // A stale temporary file from an earlier crash of an older version, so that its removal is one of the
+  // steps.
   writeBytes(path + ".tmp", Bytes(10, 0xCD));
   ScriptedOps dry;
   {
@@ -221,8 +225,8 @@ TEST_F(AtomicFileTest, AProcessStoppedAfterAnyStepLeavesTheOldOrTheNewFile) {
   for (int k = 1; k <= int(dry.calls.size()); ++k) {
     for (bool midWrite : {false, true}) {
       if (midWrite && dry.calls[size_t(k - 1)] != "write") continue;
-      SCOPED_TRACE("stopped " + std::string(midWrite ? "during" : "after") + " step " + std::to_string(k) + " (" +
-                   dry.calls[size_t(k - 1)] + ")");
+      SCOPED_TRACE("stopped " + std::string(midWrite ? "during" : "after") + " step " + std::to_string(k) +
+                   " (" + dry.calls[size_t(k - 1)] + ")");
       pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
@@ -261,7 +265,8 @@ TEST(AtomicFileFolder, IsCreatedOnceAndReusedAndMustBeAFolder) {
   writeBytes(dir.str() + "/File", Bytes{1});
   Status inTheWay = ensureFolder(dir.str() + "/File");
   ASSERT_FALSE(inTheWay);
-  EXPECT_EQ(inTheWay.error(), "cannot create the folder " + dir.str() + "/File: something that is not a folder is in its place");
+  EXPECT_EQ(inTheWay.error(), "cannot create the folder " + dir.str() +
+                                  "/File: something that is not a folder is in its place");
 
   Status noParent = ensureFolder(dir.str() + "/missing/Saves");
   ASSERT_FALSE(noParent);
@@ -278,12 +283,14 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsReplacedOrReadAndNothingElseBlocks) {
   const std::string target = dir.str() + "/target";
   writeBytes(target, oldBytes);
   const Case cases[] = {
-      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder, not a save file"},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "is a folder, not a save file"},
       {"link", [&](const std::string& p) { std::filesystem::create_symlink(target, p); },
        "is a symbolic link, not a save file"},
       {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); },
        "is a symbolic link, not a save file"},
-      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a pipe (FIFO), not a save file"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "is a pipe (FIFO), not a save file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

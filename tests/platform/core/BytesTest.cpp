@@ -41,8 +41,8 @@ TEST(Bytes, EveryKindOfValueComesBackAsItWasWrittenLowByteFirst) {
   EXPECT_TRUE(r.done());
 }
 
-// Reading past the end fails, names the length and the piece, and every read after the first failure fails too
-// (so a format can read on and look at the error once), keeping the first message.
+// Reading past the end fails, names the length and the piece, and every read after the first failure fails
+// too (so a format can read on and look at the error once), keeping the first message.
 TEST(Bytes, TheFirstFailureIsKeptAndNamesWhereTheFileEnded) {
   const std::vector<uint8_t> bytes = {1, 2, 3};
   ByteReader r(bytes);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The every-frame walk goes over the active, enabled components only, and answers changes made during the walk
-// as a check of every component on reaching it would: what an earlier component switches off, or removes, is
-// not reached; what it switches on further along is reached at once; what it makes waits for the next frame.
+// The every-frame walk goes over the active, enabled components only, and answers changes made during the
+// walk as a check of every component on reaching it would: what an earlier component switches off, or
+// removes, is not reached; what it switches on further along is reached at once; what it makes waits for the
+// next frame.
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -52,22 +53,33 @@ TEST_F(CoreCallbackWalk, ChangesDuringTheWalkAreAnsweredInCreationOrder) {
     std::vector<std::string> sameFrame, nextFrame;
   };
   const std::vector<Case> cases = {
-      {"a later one switched off", [](Noting&, Noting&, Noting& c, Noting&) { c.setEnabled(false); },
-       {"A", "B"}, {"A", "B"}},
-      {"a later one switched on", [](Noting&, Noting&, Noting&, Noting& d) { d.setEnabled(true); },
-       {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
-      {"itself switched off", [](Noting& a, Noting&, Noting&, Noting&) { a.setEnabled(false); },
-       {"A", "B", "C"}, {"B", "C"}},
+      {"a later one switched off",
+       [](Noting&, Noting&, Noting& c, Noting&) { c.setEnabled(false); },
+       {"A", "B"},
+       {"A", "B"}},
+      {"a later one switched on",
+       [](Noting&, Noting&, Noting&, Noting& d) { d.setEnabled(true); },
+       {"A", "B", "C", "D"},
+       {"A", "B", "C", "D"}},
+      {"itself switched off",
+       [](Noting& a, Noting&, Noting&, Noting&) { a.setEnabled(false); },
+       {"A", "B", "C"},
+       {"B", "C"}},
       {"a later one's object deactivated and back",
        [](Noting&, Noting& b, Noting&, Noting&) {
          b.object().setActive(false);
          b.object().setActive(true);
        },
-       {"A", "B", "C"}, {"A", "B", "C"}},
-      {"a later one removed", [this](Noting&, Noting& b, Noting&, Noting&) { engine->remove(b.object()); },
-       {"A", "C"}, {"A", "C"}},
-      {"a new one made", [this](Noting&, Noting&, Noting&, Noting&) { add("E"); },
-       {"A", "B", "C"}, {"E:first", "A", "B", "C", "E"}},
+       {"A", "B", "C"},
+       {"A", "B", "C"}},
+      {"a later one removed",
+       [this](Noting&, Noting& b, Noting&, Noting&) { engine->remove(b.object()); },
+       {"A", "C"},
+       {"A", "C"}},
+      {"a new one made",
+       [this](Noting&, Noting&, Noting&, Noting&) { add("E"); },
+       {"A", "B", "C"},
+       {"E:first", "A", "B", "C", "E"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -105,21 +117,29 @@ TEST_F(CoreCallbackWalk, AnIdleOneIsLeftOutUntilWoken) {
   };
   const std::vector<Case> cases = {
       {"left idle", [](Noting&, Noting&, Noting&) {}, {"A", "C"}, {"A", "C"}},
-      {"woken ahead of the walk", [](Noting&, Noting& b, Noting&) { b.setFrameIdle(false); },
-       {"A", "B", "C"}, {"A", "B", "C"}},
-      {"woken behind the walk", [](Noting&, Noting& b, Noting& c) { c.act = [&b] { b.setFrameIdle(false); }; },
-       {"A", "C"}, {"A", "B", "C"}},
-      {"switched off and on", [](Noting&, Noting& b, Noting&) {
+      {"woken ahead of the walk",
+       [](Noting&, Noting& b, Noting&) { b.setFrameIdle(false); },
+       {"A", "B", "C"},
+       {"A", "B", "C"}},
+      {"woken behind the walk",
+       [](Noting&, Noting& b, Noting& c) { c.act = [&b] { b.setFrameIdle(false); }; },
+       {"A", "C"},
+       {"A", "B", "C"}},
+      {"switched off and on",
+       [](Noting&, Noting& b, Noting&) {
          b.setEnabled(false);
          b.setEnabled(true);
        },
-       {"A", "C"}, {"A", "C"}},
-      {"woken while switched off", [](Noting&, Noting& b, Noting&) {
+       {"A", "C"},
+       {"A", "C"}},
+      {"woken while switched off",
+       [](Noting&, Noting& b, Noting&) {
          b.setEnabled(false);
          b.setFrameIdle(false);
          b.setEnabled(true);
        },
-       {"A", "B", "C"}, {"A", "B", "C"}},
+       {"A", "B", "C"},
+       {"A", "B", "C"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -29,21 +29,22 @@ TEST_P(ClockSteps, TakesWholeStepsOfScaledTime) {
 }
 
 std::string stepCaseName(const ::testing::TestParamInfo<StepCase>& info) {
-  static const char* const names[] = {"DefaultStep",      "HalfSpeedFineStep", "SlowMotion",        "Stopped",
+  static const char* const names[] = {"DefaultStep",      "HalfSpeedFineStep", "SlowMotion",    "Stopped",
                                       "LongFrameClamped", "HugeScaleCapped",   "TinyStepCapped"};
   return names[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, ClockSteps,
-                         ::testing::Values(StepCase{1.0f, 0.02f, 1 / 60.0f, 60, 50},     // default step
-                                           StepCase{0.5f, 0.01f, 1 / 60.0f, 60, 50},     // half speed, 0.01 step
-                                           StepCase{0.05f, 0.001f, 1 / 60.0f, 60, 50},   // slow motion
-                                           StepCase{0.0f, 0.02f, 1 / 60.0f, 60, 0},      // stopped time
-                                           StepCase{1.0f, 0.02f, 1.0f, 1, 16},           // a long frame clamps to 1/3 s
-                                           // However much time a frame owes, it runs at most kMaxStepsPerFrame steps.
-                                           StepCase{1e9f, 0.02f, 1 / 60.0f, 60, 60 * Clock::kMaxStepsPerFrame},
-                                           StepCase{1.0f, 1e-9f, 1 / 60.0f, 60, 60 * Clock::kMaxStepsPerFrame}),
-                         stepCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Core, ClockSteps,
+    ::testing::Values(StepCase{1.0f, 0.02f, 1 / 60.0f, 60, 50},    // default step
+                      StepCase{0.5f, 0.01f, 1 / 60.0f, 60, 50},    // half speed, 0.01 step
+                      StepCase{0.05f, 0.001f, 1 / 60.0f, 60, 50},  // slow motion
+                      StepCase{0.0f, 0.02f, 1 / 60.0f, 60, 0},     // stopped time
+                      StepCase{1.0f, 0.02f, 1.0f, 1, 16},          // a long frame clamps to 1/3 s
+                      // However much time a frame owes, it runs at most kMaxStepsPerFrame steps.
+                      StepCase{1e9f, 0.02f, 1 / 60.0f, 60, 60 * Clock::kMaxStepsPerFrame},
+                      StepCase{1.0f, 1e-9f, 1 / 60.0f, 60, 60 * Clock::kMaxStepsPerFrame}),
+    stepCaseName);
 
 TEST(CoreClock, ScalesAndClampsTheFrameDelta) {
   Clock clock;

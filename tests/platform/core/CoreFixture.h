@@ -7,7 +7,7 @@
 namespace bf::test {
 
 class CoreFixture : public EngineFixture {
-protected:
+ protected:
   CoreFixture() : EngineFixture("core/assets") {
     callLog().clear();
     Recorder::recordSteps = false;

@@ -10,8 +10,9 @@ TEST(CoreFormat, GeneralFloatForm) {
   struct Case {
     float v;
     const char* text;
-  } cases[] = {{1.05f, "1.05"}, {20.0f, "20"}, {0.1f, "0.1"}, {-2.5f, "-2.5"}, {1234567.0f, "1234567"},
-               {0.0f, "0"},     {1.0f / 3.0f, "0.3333333"}};
+  } cases[] = {{1.05f, "1.05"},           {20.0f, "20"},           {0.1f, "0.1"},
+               {-2.5f, "-2.5"},           {1234567.0f, "1234567"}, {0.0f, "0"},
+               {1.0f / 3.0f, "0.3333333"}};
   for (auto& c : cases) EXPECT_EQ(formatFloat(c.v), c.text) << c.v;
 }
 

@@ -12,8 +12,8 @@ class CoreLifecycle : public CoreFixture {};
 TEST_F(CoreLifecycle, CreationInSceneOrderThenEnablingThenFirstActivationOnTheFirstFrame) {
   ASSERT_TRUE(engine->loadSceneNow("Main").ok());
   // Every object is created, inactive ones too, parents before children; only active ones are enabled.
-  EXPECT_THAT(calls(), ElementsAre("A:create", "B:create", "Deep:create", "C:create", "Crate:create", "Lid:create",
-                                   "A:enabled", "B:enabled", "Deep:enabled", "Crate:enabled"));
+  EXPECT_THAT(calls(), ElementsAre("A:create", "B:create", "Deep:create", "C:create", "Crate:create",
+                                   "Lid:create", "A:enabled", "B:enabled", "Deep:enabled", "Crate:enabled"));
   Recorder::recordSteps = true;
   engine->frame();
   // The first frame: no physics step reaches a component before its first activation.
@@ -23,7 +23,8 @@ TEST_F(CoreLifecycle, CreationInSceneOrderThenEnablingThenFirstActivationOnTheFi
   engine->frame();
   auto later = calls();
   EXPECT_EQ(std::count(later.begin(), later.end(), "A:first"), 0);
-  EXPECT_EQ(std::count(later.begin(), later.end(), "A:step"), 2);  // three frames of 1/60 s hold two 0.02 s steps
+  EXPECT_EQ(std::count(later.begin(), later.end(), "A:step"),
+            2);  // three frames of 1/60 s hold two 0.02 s steps
 }
 
 TEST_F(CoreLifecycle, ActivationLaterGivesFirstActivationOnceAndDeactivationStopsCallbacks) {
@@ -81,7 +82,8 @@ TEST_F(CoreLifecycle, AnEmptyHandleInACallbackIsLoggedAndTheFrameGoesOn) {
   auto lines = engine->log().captured();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().level, LogLevel::Error);
-  EXPECT_THAT(lines.back().text, ::testing::HasSubstr("[core] Recorder.onFrame on \"A\": use of an empty reference"));
+  EXPECT_THAT(lines.back().text,
+              ::testing::HasSubstr("[core] Recorder.onFrame on \"A\": use of an empty reference"));
 }
 
 TEST_F(CoreLifecycle, DelayedRemovalCountsGameTime) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <sys/stat.h>
+#include <fstream>
 
 #include "ArgCases.h"
 #include "CoreFixture.h"
@@ -52,10 +52,12 @@ TEST_F(CoreLoader, BadFilesNameTheFileTheObjectAndTheField) {
       {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "other": "P"}]}, {"name": "Q", "components": [{"type": "Recorder", "other": "Z"}]}]})",
        "object \"Q\": field \"Recorder.other\": no object at path \"Z\""},
       {R"({"objects": [{"name": "P", "positon": [0, 0, 0]}]})", "object \"P\": unknown key \"positon\""},
-      {R"({"objects": [{"name": "P", "position": [0, 0]}]})", "object \"P\": \"position\": expected a list of 3 numbers"},
+      {R"({"objects": [{"name": "P", "position": [0, 0]}]})",
+       "object \"P\": \"position\": expected a list of 3 numbers"},
       {R"({"objects": [{"name": "P", "template": "Crate", "overrides": {"Nope": {"active": false}}}]})",
        "override path \"Nope\" is not in the template"},
-      {R"({"objects": [{"name": "P", "template": "Missing"}]})", "templates/Missing.json: cannot open the file"},
+      {R"({"objects": [{"name": "P", "template": "Missing"}]})",
+       "templates/Missing.json: cannot open the file"},
       {R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "tint": "#12"}]}]})",
        "field \"Recorder.tint\": expected a colour"},
       {R"({"objects": [)", "not valid JSON"},
@@ -97,8 +99,8 @@ std::string nested(const std::string& open, const std::string& close, int depth,
   return s;
 }
 
-// Files that used to abort the game or overflow its stack: each is refused with a message naming the file (and the
-// object and field where there is one), and the scene already loaded goes on untouched.
+// Files that used to abort the game or overflow its stack: each is refused with a message naming the file
+// (and the object and field where there is one), and the scene already loaded goes on untouched.
 TEST_F(CoreLoader, HostileFilesAreRefusedAndTheCurrentSceneGoesOn) {
   loadFixture("core/assets/scenes/Main.json");
   const std::string childrenDeep =
@@ -121,7 +123,8 @@ TEST_F(CoreLoader, HostileFilesAreRefusedAndTheCurrentSceneGoesOn) {
        "object \"P\": field \"Recorder.speed\": the number -3.5e+38 is out of range"},
       {"a whole number beyond 32 bits",
        R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "count": 4294967296}]}]})",
-       "object \"P\": field \"Recorder.count\": expected a whole number from -2147483648 to 2147483647, got 4294967296"},
+       "object \"P\": field \"Recorder.count\": expected a whole number from -2147483648 to 2147483647, got "
+       "4294967296"},
       {"a colour beyond a float",
        R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "tint": [1, 1e39, 0]}]}]})",
        "field \"Recorder.tint\": item 1: the number 1e+39 is out of range"},
@@ -129,11 +132,12 @@ TEST_F(CoreLoader, HostileFilesAreRefusedAndTheCurrentSceneGoesOn) {
        "not valid JSON: a NUL byte at byte 16"},
       {"junk after the value", R"({"objects": []} {"objects": []})", "not valid JSON"},
       {"children 20,000 deep", R"({"objects": [)" + childrenDeep + "]}", "nested more than 256 deep"},
-      {"children 100 deep", R"({"objects": [)" + nested(R"({"name": "N", "children": [)", "]}", 100, "{}") + "]}",
+      {"children 100 deep",
+       R"({"objects": [)" + nested(R"({"name": "N", "children": [)", "]}", 100, "{}") + "]}",
        "children nested more than 64 deep"},
       {"a field value 10,000 deep",
-       R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "list": )" + nested("[", "]", 10000, "") +
-           "}]}]}",
+       R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "list": )" +
+           nested("[", "]", 10000, "") + "}]}]}",
        "nested more than 256 deep"},
       {"overrides 10,000 deep",
        R"({"objects": [{"template": "Crate", "overrides": )" + nested(R"({"a": )", "}", 10000, "1") + "}]}",
@@ -228,14 +232,15 @@ TEST_F(CoreLoader, ATemplateThatIncludesItselfIsRefusedWithTheChain) {
   }
 }
 
-// A parsed scene is shared only while its file's text is unchanged: rewritten at once at the same size (the same
-// modification time on a coarse clock), it is read anew, and an unchanged file gives the same scene again.
+// A parsed scene is shared only while its file's text is unchanged: rewritten at once at the same size (the
+// same modification time on a coarse clock), it is read anew, and an unchanged file gives the same scene
+// again.
 TEST_F(CoreLoader, ASceneRewrittenBetweenTwoLoadsIsReadAgain) {
   TempDir d;
   std::string file = d.str() + "/again.json";
   auto write = [&](int count) {
-    std::ofstream(file) << R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "count": )" << count
-                        << "}]}]}";
+    std::ofstream(file) << R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "count": )"
+                        << count << "}]}]}";
   };
   for (int count : {3, 4, 4, 3}) {
     write(count);
@@ -249,8 +254,8 @@ TEST_F(CoreLoader, ASceneRewrittenBetweenTwoLoadsIsReadAgain) {
   EXPECT_THAT(s.error(), HasSubstr(file + ": not valid JSON"));
 }
 
-// Only a regular file is read as a scene: a folder is an error, and a FIFO is refused at once instead of waiting
-// for a writer that never comes.
+// Only a regular file is read as a scene: a folder is an error, and a FIFO is refused at once instead of
+// waiting for a writer that never comes.
 TEST_F(CoreLoader, OnlyARegularFileIsReadAsAScene) {
   loadFixture("core/assets/scenes/Main.json");
   TempDir d;
@@ -265,15 +270,16 @@ TEST_F(CoreLoader, OnlyARegularFileIsReadAsAScene) {
   EXPECT_EQ(rec("A").count, 3);
 }
 
-// A binding whose arguments do not fit its operation is refused when the scene loads, naming the file, the object,
-// the event and the binding.
+// A binding whose arguments do not fit its operation is refused when the scene loads, naming the file, the
+// object, the event and the binding.
 TEST_F(CoreLoader, BindingsWithArgumentsOfTheWrongKindAreRefused) {
   for (auto& c : kBadArgCases) {
     TempDir d;
     std::string file = d.str() + "/bad.json";
-    std::ofstream(file) << R"({"objects": [{"name": "P", "children": [{"name": "K", "components": [{"type": "Recorder",
+    std::ofstream(file)
+        << R"({"objects": [{"name": "P", "children": [{"name": "K", "components": [{"type": "Recorder",
         "onPoke": [{"target": "P/K", "call": "Recorder.Bump"}, {"target": "P/K", "call": ")"
-                        << c.call << '"' << withArgs(c.args) << "}]}]}]}]}";
+        << c.call << '"' << withArgs(c.args) << "}]}]}]}]}";
     Status s = engine->loadSceneFileNow(file);
     ASSERT_FALSE(s.ok()) << c.call << " " << c.args;
     EXPECT_THAT(s.error(), HasSubstr(file + ": object \"P/K\": field \"Recorder.onPoke\": call 1 (" + c.call +

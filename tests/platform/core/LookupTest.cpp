@@ -6,7 +6,7 @@
 namespace bf::test {
 
 class CoreLookup : public CoreFixture {
-protected:
+ protected:
   void SetUp() override { loadFixture("core/assets/scenes/Main.json"); }
 };
 
@@ -46,8 +46,8 @@ TEST_F(CoreLookup, ScenarioPathForms) {
     const char* path;
     const char* expected;  // object path, or "" for none
   } cases[] = {
-      {"A/B/Deep", "A/B/Deep"}, {"#Hub", "A"}, {"#Hub/B", "A/B"}, {"@Recorder", "A"},
-      {"Crate1/Lid", "Crate1/Lid"}, {"Nope", ""}, {"A/Nope", ""}, {"#NoTag", ""},
+      {"A/B/Deep", "A/B/Deep"},     {"#Hub", "A"}, {"#Hub/B", "A/B"}, {"@Recorder", "A"},
+      {"Crate1/Lid", "Crate1/Lid"}, {"Nope", ""},  {"A/Nope", ""},    {"#NoTag", ""},
   };
   for (auto& c : cases) {
     Object* o = engine->resolvePath(c.path);

@@ -63,33 +63,38 @@ TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
 // Each bad line is named (file, line, value) with what was expected; its option keeps the default and every
 // other line still counts.
 TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
-  write("# a comment\n"
-        "fullscreen = maybe\n"
-        "window = 12x\n"
-        "reduced-flashing = yes\n"
-        "gamepad = off\n"
-        "key.jump = J\n"
-        "key.glitch =\n"
-        "volume = 11\n"
-        "just words\n"
-        "key.left = Q, A\n"
-        "key.right = Q\n"
-        "language = fr; rm -rf\n"
-        "ad-store-id = 42 18\n"
-        "touch-controls = sometimes\n");
+  write(
+      "# a comment\n"
+      "fullscreen = maybe\n"
+      "window = 12x\n"
+      "reduced-flashing = yes\n"
+      "gamepad = off\n"
+      "key.jump = J\n"
+      "key.glitch =\n"
+      "volume = 11\n"
+      "just words\n"
+      "key.left = Q, A\n"
+      "key.right = Q\n"
+      "language = fr; rm -rf\n"
+      "ad-store-id = 42 18\n"
+      "touch-controls = sometimes\n");
   LoadedOptions l = loadPlayerOptions(path, defaults);
   const std::vector<std::string> expected = {
       path + " line 2: fullscreen = \"maybe\" is not true or false; the default is used",
-      path + " line 3: window = \"12x\" is not WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen; the "
-             "default is used",
+      path +
+          " line 3: window = \"12x\" is not WIDTHxHEIGHT, at least 180x320, or 0x0 to fit the screen; the "
+          "default is used",
       path + " line 6: unknown action \"jump\"; it is ignored",
       path + " line 7: key.glitch = \"\" is not one to 8 key names separated by commas; the default is used",
       path + " line 8: unknown option \"volume\"; it is ignored",
       path + " line 9: \"just words\" is not of the form name = value; it is ignored",
-      path + " line 12: language = \"fr; rm -rf\" is not a language code such as fr or de, or nothing for the "
-             "system's; the default is used",
-      path + " line 13: ad-store-id = \"42 18\" is not an advertising service's game identifier (letters, digits, "
-             "- _ .); the default is used",
+      path +
+          " line 12: language = \"fr; rm -rf\" is not a language code such as fr or de, or nothing for the "
+          "system's; the default is used",
+      path +
+          " line 13: ad-store-id = \"42 18\" is not an advertising service's game identifier (letters, "
+          "digits, "
+          "- _ .); the default is used",
       path + " line 14: touch-controls = \"sometimes\" is not auto, on or off; the default is used",
       path + ": the key Q is bound to both left and right; it stays with left",
       path + ": right has no key left; its default keys are used"};
@@ -109,33 +114,37 @@ TEST_F(PlayerOptionsTest, SomethingThatIsNotAFileIsRefusedBothWays) {
   std::filesystem::create_directories(path);
   LoadedOptions l = loadPlayerOptions(path, defaults);
   ASSERT_EQ(l.problems.size(), 1u);
-  EXPECT_EQ(l.problems[0], "cannot read " + path + ": it is a folder, not a regular file; the default options are used");
+  EXPECT_EQ(l.problems[0],
+            "cannot read " + path + ": it is a folder, not a regular file; the default options are used");
   Status st = savePlayerOptions(path, defaults);
   EXPECT_FALSE(st.ok());
   EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
-// A hostile options file cannot take the start-up's memory or flood the log: a file past the size limit is not
-// read at all, a bad text is shown cut short and escaped, and past a count the problems are only counted.
+// A hostile options file cannot take the start-up's memory or flood the log: a file past the size limit is
+// not read at all, a bad text is shown cut short and escaped, and past a count the problems are only counted.
 TEST_F(PlayerOptionsTest, AHugeOrJunkFileIsCappedInSizeInEchoAndInProblems) {
   write(std::string(kMaxOptionsFileBytes + 1, '#'));
   LoadedOptions huge = loadPlayerOptions(path, defaults);
   ASSERT_EQ(huge.problems.size(), 1u);
-  EXPECT_EQ(huge.problems[0], "cannot read " + path + ": it is larger than 65536 bytes, more than it can be; the "
-                              "default options are used");
+  EXPECT_EQ(huge.problems[0], "cannot read " + path +
+                                  ": it is larger than 65536 bytes, more than it can be; the "
+                                  "default options are used");
 
   write("fullscreen = " + std::string(60000, 'y') + "\n");
   LoadedOptions longLine = loadPlayerOptions(path, defaults);
   ASSERT_EQ(longLine.problems.size(), 1u);
   EXPECT_LT(longLine.problems[0].size(), path.size() + 200);
-  EXPECT_NE(longLine.problems[0].find("yyy...\" is not true or false"), std::string::npos) << longLine.problems[0];
+  EXPECT_NE(longLine.problems[0].find("yyy...\" is not true or false"), std::string::npos)
+      << longLine.problems[0];
 
   std::string junk;
   for (int i = 0; i < 3000; ++i) junk += std::string("\x01\xff\x1b[2J") + char('a' + i % 26) + "\n";
   write(junk);
   LoadedOptions many = loadPlayerOptions(path, defaults);
   ASSERT_EQ(many.problems.size(), kMaxOptionsProblems + 1);
-  EXPECT_EQ(many.problems[0], path + " line 1: \"\\x01\\xff\\x1b[2Ja\" is not of the form name = value; it is ignored");
+  EXPECT_EQ(many.problems[0],
+            path + " line 1: \"\\x01\\xff\\x1b[2Ja\" is not of the form name = value; it is ignored");
   EXPECT_EQ(many.problems.back(), path + ": 2980 more problems are not shown");
   EXPECT_EQ(many.options, defaults);
 
@@ -152,7 +161,8 @@ TEST_F(PlayerOptionsTest, ALinkOrAPipeInTheFilesPlaceIsNotFollowedNorWaitedOn) {
   std::filesystem::create_symlink(target, path);
   LoadedOptions link = loadPlayerOptions(path, defaults);
   ASSERT_EQ(link.problems.size(), 1u);
-  EXPECT_NE(link.problems[0].find("it is a symbolic link, which the game does not follow"), std::string::npos);
+  EXPECT_NE(link.problems[0].find("it is a symbolic link, which the game does not follow"),
+            std::string::npos);
   EXPECT_FALSE(link.options.fullscreen);
   std::filesystem::remove(path);
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);

@@ -12,8 +12,10 @@ namespace bf::test {
 using ::testing::HasSubstr;
 
 class CoreScenario : public CoreFixture {
-protected:
-  std::vector<json> run(const std::string& script, bool expectOk = true) { return runScenario(script, expectOk); }
+ protected:
+  std::vector<json> run(const std::string& script, bool expectOk = true) {
+    return runScenario(script, expectOk);
+  }
 };
 
 TEST_F(CoreScenario, DrivesAScenePrintingOneObjectPerStep) {
@@ -79,7 +81,8 @@ TEST_F(CoreScenario, BadStepsStopTheRunWithAnErrorObject) {
       {R"({"press": "Q"})", "unknown key"},
       {R"({"load": "Atlantis"})", "not in the build list"},
       {R"({"click": "A"})", "has no button"},
-      {R"({"wait_until": {"get": "A", "field": "Recorder.count"}, "equals": 99, "max_seconds": 0.1})", "stayed 3"},
+      {R"({"wait_until": {"get": "A", "field": "Recorder.count"}, "equals": 99, "max_seconds": 0.1})",
+       "stayed 3"},
       {R"({"get": "static:Nothing", "field": "x"})", "unknown static"},
       {R"({"draws": [1], "stream": "weather"})", "\"stream\" is \"course\" or \"cosmetic\""},
   };

@@ -11,7 +11,7 @@ namespace bf::test {
 namespace {
 // Looks up its collaborators on creation, as the game's components do.
 class Finder : public Component {
-public:
+ public:
   Ref<Object> hub;
   Ref<Recorder> recorder;
   void onCreate() override {
@@ -24,8 +24,11 @@ BF_COMPONENT(Finder)
 }  // namespace
 
 class CoreScenes : public CoreFixture {
-protected:
-  void SetUp() override { ASSERT_TRUE(engine->loadSceneNow("Main").ok()); engine->frame(); }
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine->loadSceneNow("Main").ok());
+    engine->frame();
+  }
 };
 
 TEST_F(CoreScenes, AdditiveLoadsAppearAtTheNextFrame) {
@@ -106,7 +109,8 @@ TEST_F(CoreScenes, AReloadedSceneFindsItsOwnObjectsNotTheOnesItReplaces) {
 }
 
 TEST_F(CoreScenes, TheBuildListIsTheFilesList) {
-  EXPECT_EQ(engine->buildList(), (std::vector<std::string>{"Title", "MainMenu", "Main", "Section", "Other", "BadType"}));
+  EXPECT_EQ(engine->buildList(),
+            (std::vector<std::string>{"Title", "MainMenu", "Main", "Section", "Other", "BadType"}));
   EXPECT_EQ(engine->buildIndexOf("Section"), 3);
 }
 
@@ -132,7 +136,8 @@ TEST(CoreBuildList, AMissingOrBadListIsAnErrorNamingTheFile) {
     Engine engine(cfg);
     engine.log().setConsole(false);
     EXPECT_TRUE(engine.buildList().empty());
-    EXPECT_TRUE(engine.log().contains("[scenes] " + file + ": " + c.error)) << (c.content ? c.content : "no file");
+    EXPECT_TRUE(engine.log().contains("[scenes] " + file + ": " + c.error))
+        << (c.content ? c.content : "no file");
     EXPECT_FALSE(engine.loadSceneNow("Play").ok());
   }
 }
@@ -141,8 +146,8 @@ TEST(CoreBuildList, AMissingOrBadListIsAnErrorNamingTheFile) {
 
 namespace bf::test {
 
-// A scene file outside the build list (the game's "Practice") loads by its name in place of the others, but is
-// not a course section: additive loads take only scenes of the build list.
+// A scene file outside the build list (the game's "Practice") loads by its name in place of the others, but
+// is not a course section: additive loads take only scenes of the build list.
 TEST_F(CoreScenes, ASceneOutsideTheBuildListLoadsByNameButNotAdditively) {
   EXPECT_EQ(engine->buildIndexOf("Loose"), -1);
   ASSERT_TRUE(engine->loadSceneNow("Loose").ok());

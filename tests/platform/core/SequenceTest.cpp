@@ -8,13 +8,13 @@ namespace bf::test {
 namespace {
 // Marks each step of a timed routine with the game time at which it ran.
 class Stepper : public Component {
-public:
+ public:
   std::vector<double> at;
   bool failMidway = false;
   void onFirstActivation() override { startSequence(Run(0.5f)); }
   static void describe(Describe<Stepper>&) {}
 
-private:
+ private:
   Sequence Run(float period) {
     for (int i = 0; i < 4; ++i) {
       at.push_back(engine().time().time());
@@ -26,12 +26,12 @@ private:
 BF_COMPONENT(Stepper)
 
 class RealTimer : public Component {
-public:
+ public:
   int ticks = 0;
   void onFirstActivation() override { startSequence(Run()); }
   static void describe(Describe<RealTimer>&) {}
 
-private:
+ private:
   Sequence Run() {
     co_await waitRealtime(1.0f);
     ++ticks;
@@ -43,7 +43,7 @@ BF_COMPONENT(RealTimer)
 }  // namespace
 
 class CoreSequence : public CoreFixture {
-protected:
+ protected:
   void SetUp() override {
     loadJson(R"({"objects": [{"name": "S", "components": [{"type": "Stepper"}, {"type": "RealTimer"}]}]})");
   }

@@ -16,16 +16,20 @@ namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
-// Counts every allocation of this test program, so that an emit can be seen to make none. The compiler takes the
-// library's deletes, inlined, for mismatched with this malloc-backed new.
+// Counts every allocation of this test program, so that an emit can be seen to make none. The compiler takes
+// the library's deletes, inlined, for mismatched with this malloc-backed new.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   ++allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace bf::test {
 namespace {
@@ -135,7 +139,8 @@ TEST(Signal, EmittingAllocatesNothing) {
   const std::string word = "a word too long for the short string buffer of any library";
   long seen = 0;
   std::vector<Connection> subs;
-  for (int i = 0; i < 8; ++i) subs.push_back(s.connect([&seen](int n, const std::string& w) { seen += n + long(w.size()); }));
+  for (int i = 0; i < 8; ++i)
+    subs.push_back(s.connect([&seen](int n, const std::string& w) { seen += n + long(w.size()); }));
   // A subscriber removed during the emit leaves a hole that is tidied up in place.
   subs.push_back(s.connect([&](int, const std::string&) { subs[2].disconnect(); }));
   s.emit(0, word);  // the first emit tidies the hole

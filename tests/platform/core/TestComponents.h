@@ -13,7 +13,7 @@ namespace bf::test {
 std::vector<std::string>& callLog();
 
 class Recorder : public Component {
-public:
+ public:
   std::string label;
   int count = 0;
   float speed = 0;
@@ -47,7 +47,7 @@ public:
   static void describe(Describe<Recorder>& d);
   static bool recordSteps;  // frames and steps are many: recorded only when asked
 
-private:
+ private:
   void note(const char* what) { callLog().push_back(label + ":" + what); }
 };
 

@@ -28,8 +28,10 @@ class TranslationTest : public ::testing::Test {
   void TearDown() override {
     useLanguage("C", {});
     for (const auto& [name, v] : saved_)
-      if (v) setenv(name.c_str(), v->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (v)
+        setenv(name.c_str(), v->c_str(), 1);
+      else
+        unsetenv(name.c_str());
   }
   std::map<std::string, std::optional<std::string>> saved_;
 };
@@ -73,13 +75,15 @@ TEST_F(TranslationTest, ADamagedCatalogIsRefusedByNameAndTheTextsStayEnglish) {
     std::filesystem::create_directories(root / name / "LC_MESSAGES");
     std::ofstream(root / name / "LC_MESSAGES/bitfall.mo", std::ios::binary) << content;
   }
-  const std::pair<const char*, const char*> expected[] = {
-      {"cut", "lies outside the file"}, {"short", "its header is cut short"}, {"text", "not a gettext catalog"}};
+  const std::pair<const char*, const char*> expected[] = {{"cut", "lies outside the file"},
+                                                          {"short", "its header is cut short"},
+                                                          {"text", "not a gettext catalog"}};
   for (const auto& [name, why] : expected) {
     LanguageChoice c = useLanguage(name, root);
     EXPECT_TRUE(c.catalogs.empty()) << name;
     ASSERT_EQ(c.problems.size(), 1u) << name;
-    EXPECT_NE(c.problems[0].find((root / name / "LC_MESSAGES/bitfall.mo").string()), std::string::npos) << c.problems[0];
+    EXPECT_NE(c.problems[0].find((root / name / "LC_MESSAGES/bitfall.mo").string()), std::string::npos)
+        << c.problems[0];
     EXPECT_NE(c.problems[0].find(why), std::string::npos) << c.problems[0];
     EXPECT_EQ(tr("OFF"), "OFF") << name;
   }
@@ -118,8 +122,10 @@ TEST_F(TranslationTest, TheEnvironmentIsReadAsGettextReadsIt) {
     const std::pair<const char*, const char*> vars[] = {
         {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}, {"LANGUAGE", c.language}};
     for (const auto& [name, value] : vars)
-      if (value) setenv(name, value, 1);
-      else unsetenv(name);
+      if (value)
+        setenv(name, value, 1);
+      else
+        unsetenv(name);
     EXPECT_EQ(useLanguage("", defaultLocaleDir()).language, c.expected) << c.expected;
     EXPECT_EQ(tr("PLAY"), c.play) << c.expected;
   }

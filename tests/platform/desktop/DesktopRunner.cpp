@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
-#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/render/ScreenEffects.h"
 
 int main(int argc, char** argv) {

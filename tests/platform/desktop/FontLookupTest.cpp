@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's font by family through fontconfig, the known path when fontconfig has no such family, and a message
-// that says what to install when neither is there.
+// The game's font by family through fontconfig, the known path when fontconfig has no such family, and a
+// message that says what to install when neither is there.
 #include <gtest/gtest.h>
 
 #include "platform/desktop/FontLookup.h"

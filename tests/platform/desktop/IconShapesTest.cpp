@@ -35,7 +35,8 @@ class IconProbe : public ::testing::TestWithParam<Probe> {};
 
 TEST_P(IconProbe, InsideOrOutside) {
   const Probe& p = GetParam();
-  EXPECT_EQ(iconDistance(gameIcon(p.shape), p.at) < 0, p.inside) << p.shape << " at " << p.at.x << "," << p.at.y;
+  EXPECT_EQ(iconDistance(gameIcon(p.shape), p.at) < 0, p.inside)
+      << p.shape << " at " << p.at.x << "," << p.at.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconProbe,
@@ -43,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, IconProbe,
                                            Probe{"pause", {0, 0}, false},         // the gap between
                                            Probe{"arrowLeft", {-0.7f, 0}, true},  // the head
                                            Probe{"arrowLeft", {0.7f, 0.5f}, false},
-                                           Probe{"life", {0, 0}, true},
-                                           Probe{"life", {0.9f, 0.9f}, false},
+                                           Probe{"life", {0, 0}, true}, Probe{"life", {0.9f, 0.9f}, false},
                                            Probe{"skull", {-0.28f, -0.12f}, false},  // an eye
                                            Probe{"skull", {0, -0.6f}, true},
                                            Probe{"break", {0, 0}, true},  // the crack

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SDL events into the input model: keys and buttons bound to actions, several sources for one action, the pointer from the
-// mouse and from fingers (never both for one press), the touch count, and letting go when the focus is lost.
+// SDL events into the input model: keys and buttons bound to actions, several sources for one action, the
+// pointer from the mouse and from fingers (never both for one press), the touch count, and letting go when
+// the focus is lost.
 #include <gtest/gtest.h>
 
 #include "platform/desktop/InputMapper.h"
@@ -76,15 +77,22 @@ class InputMapperTest : public ::testing::Test {
 
 // What each key and button of the game's action file holds while it is down; unlisted ones hold nothing.
 TEST_F(InputMapperTest, KeysAndButtonsHoldTheirActions) {
-  const std::pair<SDL_Scancode, const char*> keys[] = {
-      {SDL_SCANCODE_SPACE, "launch"},          {SDL_SCANCODE_DOWN, "launch ui.down"},
-      {SDL_SCANCODE_ESCAPE, "pause ui.cancel"}, {SDL_SCANCODE_A, "left"},
-      {SDL_SCANCODE_LEFT, "left ui.left"},      {SDL_SCANCODE_D, "right"},
-      {SDL_SCANCODE_RIGHT, "right ui.right"},   {SDL_SCANCODE_W, "glitch"},
-      {SDL_SCANCODE_UP, "glitch ui.up"},        {SDL_SCANCODE_F1, "debug"},
-      {SDL_SCANCODE_GRAVE, "debug"},            {SDL_SCANCODE_RETURN, "ui.submit"},
-      {SDL_SCANCODE_KP_ENTER, "ui.submit"},     {SDL_SCANCODE_S, ""},
-      {SDL_SCANCODE_Q, ""},                     {SDL_SCANCODE_F11, ""}};
+  const std::pair<SDL_Scancode, const char*> keys[] = {{SDL_SCANCODE_SPACE, "launch"},
+                                                       {SDL_SCANCODE_DOWN, "launch ui.down"},
+                                                       {SDL_SCANCODE_ESCAPE, "pause ui.cancel"},
+                                                       {SDL_SCANCODE_A, "left"},
+                                                       {SDL_SCANCODE_LEFT, "left ui.left"},
+                                                       {SDL_SCANCODE_D, "right"},
+                                                       {SDL_SCANCODE_RIGHT, "right ui.right"},
+                                                       {SDL_SCANCODE_W, "glitch"},
+                                                       {SDL_SCANCODE_UP, "glitch ui.up"},
+                                                       {SDL_SCANCODE_F1, "debug"},
+                                                       {SDL_SCANCODE_GRAVE, "debug"},
+                                                       {SDL_SCANCODE_RETURN, "ui.submit"},
+                                                       {SDL_SCANCODE_KP_ENTER, "ui.submit"},
+                                                       {SDL_SCANCODE_S, ""},
+                                                       {SDL_SCANCODE_Q, ""},
+                                                       {SDL_SCANCODE_F11, ""}};
   for (auto [code, actions] : keys) {
     send(key(SDL_KEYDOWN, code));
     EXPECT_EQ(held(), actions) << SDL_GetScancodeName(code);
@@ -92,11 +100,16 @@ TEST_F(InputMapperTest, KeysAndButtonsHoldTheirActions) {
     EXPECT_EQ(held(), "") << SDL_GetScancodeName(code);
   }
   const std::pair<SDL_GameControllerButton, const char*> buttons[] = {
-      {SDL_CONTROLLER_BUTTON_A, "launch ui.submit"},   {SDL_CONTROLLER_BUTTON_B, "glitch"},
-      {SDL_CONTROLLER_BUTTON_X, "glitch"},             {SDL_CONTROLLER_BUTTON_START, "pause"},
-      {SDL_CONTROLLER_BUTTON_BACK, "pause"},           {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left ui.left"},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right ui.right"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "glitch ui.up"},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "launch ui.down"},  {SDL_CONTROLLER_BUTTON_Y, ""}};
+      {SDL_CONTROLLER_BUTTON_A, "launch ui.submit"},
+      {SDL_CONTROLLER_BUTTON_B, "glitch"},
+      {SDL_CONTROLLER_BUTTON_X, "glitch"},
+      {SDL_CONTROLLER_BUTTON_START, "pause"},
+      {SDL_CONTROLLER_BUTTON_BACK, "pause"},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left ui.left"},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "right ui.right"},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, "glitch ui.up"},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "launch ui.down"},
+      {SDL_CONTROLLER_BUTTON_Y, ""}};
   for (auto [b, actions] : buttons) {
     send(padButton(SDL_CONTROLLERBUTTONDOWN, b));
     EXPECT_EQ(held(), actions) << int(b);
@@ -245,10 +258,14 @@ TEST_F(InputMapperTest, BoundKeysDriveTheirActions) {
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0], "no gamepad button or stick direction is called \"nosuchbutton\" (for launch)");
   EXPECT_EQ(problems[1], "no key is called \"NoSuchKey\" (for pause)");
-  const std::pair<SDL_Scancode, uint16_t> cases[] = {
-      {SDL_SCANCODE_S, 1u << 0},         {SDL_SCANCODE_SPACE, 0},          {SDL_SCANCODE_DOWN, 1u << 0 | 1u << 7},
-      {SDL_SCANCODE_LSHIFT, 1u << 4},    {SDL_SCANCODE_W, 0},              {SDL_SCANCODE_UP, 1u << 4 | 1u << 6},
-      {SDL_SCANCODE_ESCAPE, 1u << 1 | 1u << 11}, {SDL_SCANCODE_F1, 1u << 5}};
+  const std::pair<SDL_Scancode, uint16_t> cases[] = {{SDL_SCANCODE_S, 1u << 0},
+                                                     {SDL_SCANCODE_SPACE, 0},
+                                                     {SDL_SCANCODE_DOWN, 1u << 0 | 1u << 7},
+                                                     {SDL_SCANCODE_LSHIFT, 1u << 4},
+                                                     {SDL_SCANCODE_W, 0},
+                                                     {SDL_SCANCODE_UP, 1u << 4 | 1u << 6},
+                                                     {SDL_SCANCODE_ESCAPE, 1u << 1 | 1u << 11},
+                                                     {SDL_SCANCODE_F1, 1u << 5}};
   for (auto [code, bits] : cases) EXPECT_EQ(mapper.actionsFor(code), bits) << SDL_GetScancodeName(code);
   input.beginFrame();
   send(key(SDL_KEYDOWN, SDL_SCANCODE_S));

@@ -12,9 +12,9 @@
 
 #include "EngineFixture.h"
 #include "platform/core/Gizmos.h"
-#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/GlyphAtlas.h"
+#include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/InputField.h"
@@ -24,7 +24,8 @@ namespace bf {
 namespace {
 
 // Two icons of the test's own: the atlas keys icons by their id.
-const Icon kPause{0, "pause", {{IconPart::Box, {0.35f, 0, 0.17f, 0.75f}}, {IconPart::Box, {-0.35f, 0, 0.17f, 0.75f}}}};
+const Icon kPause{
+    0, "pause", {{IconPart::Box, {0.35f, 0, 0.17f, 0.75f}}, {IconPart::Box, {-0.35f, 0, 0.17f, 0.75f}}}};
 const Icon kSkull{1, "skull", {{IconPart::Circle, {0, 0, 0.7f}}}};
 
 class SessionTest : public test::EngineFixture {
@@ -96,8 +97,8 @@ TEST_F(SessionTest, LosingTheFocusLetsGoAndTellsTheGameWhichKeepsRunning) {
   EXPECT_TRUE(engine->input().focused());
 }
 
-// Minimised or hidden, the window tells the game it is out of sight (a run pauses on it); shown or restored, it
-// is back.
+// Minimised or hidden, the window tells the game it is out of sight (a run pauses on it); shown or restored,
+// it is back.
 TEST_F(SessionTest, HidingTheWindowTellsTheGame) {
   for (auto [away, back] : {std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
                             std::pair{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {

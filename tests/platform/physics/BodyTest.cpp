@@ -11,9 +11,9 @@ namespace {
 class BodyTest : public PhysicsFixture {};
 
 // Free fall from rest: the touch is found within one step of sqrt(2h/g), at the normal step and at the
-// slow-motion steps. A contact is reported at the end of the step whose collision pass found it, one step after
-// the positions that touch; and Bullet finds a touch up to its contact margin (0.01 for this ball) early, which
-// at the smallest step is worth about one more step.
+// slow-motion steps. A contact is reported at the end of the step whose collision pass found it, one step
+// after the positions that touch; and Bullet finds a touch up to its contact margin (0.01 for this ball)
+// early, which at the smallest step is worth about one more step.
 class FreeFallTest : public PhysicsFixture, public ::testing::WithParamInterface<float> {};
 
 TEST_P(FreeFallTest, TimeToTheFloorMatchesTheFormulaWithinOneStep) {
@@ -37,7 +37,8 @@ TEST_P(FreeFallTest, TimeToTheFloorMatchesTheFormulaWithinOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, FreeFallTest, ::testing::Values(0.02f, 0.01f, 0.001f));
 
-// Bounciness of a contact is the average of the two colliders'; the player meets a wall sideways (no gravity).
+// Bounciness of a contact is the average of the two colliders'; the player meets a wall sideways (no
+// gravity).
 struct BounceCase {
   float player, wall;
   float speed;  // into the wall; 60 is fast enough for the body's continuous collision to catch it
@@ -66,8 +67,9 @@ TEST_P(BounceTest, ReboundKeepsTheAverageBounciness) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BounceTest,
-                         ::testing::Values(BounceCase{1, 1, 10, 1}, BounceCase{0, 0, 10, 0}, BounceCase{1, 0, 10, 0.5f},
-                                           BounceCase{0, 1, 10, 0.5f}, BounceCase{1, 1, 60, 1}));
+                         ::testing::Values(BounceCase{1, 1, 10, 1}, BounceCase{0, 0, 10, 0},
+                                           BounceCase{1, 0, 10, 0.5f}, BounceCase{0, 1, 10, 0.5f},
+                                           BounceCase{1, 1, 60, 1}));
 
 TEST_F(BodyTest, KinematicBodyIgnoresGravityForcesAndImpulses) {
   Object& o = sphere("Block", {0, 10, 0}, 0.5f, true);
@@ -209,18 +211,19 @@ TEST_F(BodyTest, BadMassIsReplacedWithAWarning) {
 // A body at rest sleeps within a fraction of a second, and wakes and falls whichever way its support goes.
 struct SupportCase {
   const char* name;
-  bool dynamicSupport;          // a body resting on the floor itself, else a static wall
+  bool dynamicSupport;  // a body resting on the floor itself, else a static wall
   void (*takeAway)(Object& support);
 };
 
 class SupportTest : public PhysicsFixture, public ::testing::WithParamInterface<SupportCase> {
-protected:
+ protected:
   // Whether the debug lines show a body asleep (grey, where awake solids are green).
   bool drawnAsleep() {
     Gizmos g;
     world().debugDraw(g);
-    return std::any_of(g.lines().begin(), g.lines().end(),
-                       [](const Gizmos::Line& l) { return l.color.r == l.color.g && l.color.g == l.color.b; });
+    return std::any_of(g.lines().begin(), g.lines().end(), [](const Gizmos::Line& l) {
+      return l.color.r == l.color.g && l.color.g == l.color.b;
+    });
   }
 };
 
@@ -244,11 +247,18 @@ TEST_P(SupportTest, RestingBodySleepsAndFallsWhenItsSupportGoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SupportTest,
-    ::testing::Values(
-        SupportCase{"StaticMoved", false, [](Object& s) { s.setPosition({0, -20, 0}); }},
-        SupportCase{"StaticDisabled", false, [](Object& s) { s.getComponent<BoxCollider>()->setEnabled(false); }},
-        SupportCase{"StaticMadeATrigger", false, [](Object& s) { s.getComponent<BoxCollider>()->isTrigger = true; }},
-        SupportCase{"BodyTeleported", true, [](Object& s) { s.setPosition({30, 0.5f, 0}); }}),
+    ::testing::Values(SupportCase{"StaticMoved", false,
+                                  [](Object& s) {
+                                    s.setPosition({0, -20, 0});
+                                  }},
+                      SupportCase{"StaticDisabled", false,
+                                  [](Object& s) { s.getComponent<BoxCollider>()->setEnabled(false); }},
+                      SupportCase{"StaticMadeATrigger", false,
+                                  [](Object& s) { s.getComponent<BoxCollider>()->isTrigger = true; }},
+                      SupportCase{"BodyTeleported", true,
+                                  [](Object& s) {
+                                    s.setPosition({30, 0.5f, 0});
+                                  }}),
     [](const ::testing::TestParamInfo<SupportCase>& i) { return i.param.name; });
 
 // A plank leaning just past its balance point starts to tip so slowly that it is, for a while, slower than a

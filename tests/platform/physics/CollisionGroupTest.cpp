@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Collision groups: bodies sharing a group other than 0 pass through each other, meet everything else as before,
-// and a group changed at run time counts from the next step on, for pairs already made as for new ones.
+// Collision groups: bodies sharing a group other than 0 pass through each other, meet everything else as
+// before, and a group changed at run time counts from the next step on, for pairs already made as for new
+// ones.
 #include "PhysicsFixture.h"
 
 namespace bf::test {
 namespace {
 
 class CollisionGroupTest : public PhysicsFixture {
-protected:
+ protected:
   // A floor, a unit box resting on it and a second unit box just above the first, shifted by `shift` along x
   // (little enough to stay up if it lands on the first).
   void stack(int lowerGroup, int upperGroup, float shift = 0) {
@@ -56,8 +57,9 @@ TEST_P(GroupPairTest, OnlyBodiesSharingAGroupPassThroughEachOtherAndBothStillSta
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GroupPairTest,
-                         ::testing::Values(GroupCase{0, 0, true}, GroupCase{1, 1, false}, GroupCase{1, 2, true},
-                                           GroupCase{0, 1, true}, GroupCase{1, 0, true}));
+                         ::testing::Values(GroupCase{0, 0, true}, GroupCase{1, 1, false},
+                                           GroupCase{1, 2, true}, GroupCase{0, 1, true},
+                                           GroupCase{1, 0, true}));
 
 // A resting touch is a pair Bullet already holds: joining the other box's group must drop it at once (the box
 // falls through), and leaving the group again must bring the pair back although neither box has moved since.
@@ -80,8 +82,8 @@ TEST_F(CollisionGroupTest, GroupChangedAtRunTimeDropsAndRestoresPairs) {
   EXPECT_GT(std::abs(upper->position().x - lower->position().x), 0.9f) << "still overlapping";
 }
 
-// The same holds for a trigger carried by a body: it hears nothing of its own group, and hears enter and leave
-// as its body leaves the group and joins it again.
+// The same holds for a trigger carried by a body: it hears nothing of its own group, and hears enter and
+// leave as its body leaves the group and joins it again.
 TEST_F(CollisionGroupTest, TriggerOfABodyIgnoresItsGroupUntilTheGroupChanges) {
   Object& sensor = box("Sensor", {0, 0, 0}, Vec3(2), true);
   sensor.getComponent<BoxCollider>()->isTrigger = true;

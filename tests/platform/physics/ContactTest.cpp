@@ -42,7 +42,7 @@ TEST_F(ContactTest, ContactCarriesBothSidesPointNormalAndApproachSpeed) {
   EXPECT_EQ(onBall->other, floor.getComponent<BoxCollider>());
   EXPECT_EQ(onBall->otherBodyObject, &floor);
   EXPECT_EQ(onFloor->otherObject, &ball);
-  EXPECT_NEAR(onBall->normal.y, 1, 1e-3f);   // from the floor towards the ball
+  EXPECT_NEAR(onBall->normal.y, 1, 1e-3f);  // from the floor towards the ball
   EXPECT_NEAR(onFloor->normal.y, -1, 1e-3f);
   EXPECT_NEAR(onBall->point.y, 0, 0.05f);
   EXPECT_NEAR(onBall->relativeVelocity.y, -5, 0.01f);
@@ -76,8 +76,9 @@ TEST_P(TunnelTest, FastSmallSphereStopsAtAThinWall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, TunnelTest,
-                         ::testing::Values(TunnelCase{0.02f, 3.0f}, TunnelCase{0.02f, 3.33f}, TunnelCase{0.02f, 3.61f},
-                                           TunnelCase{0.02f, 3.97f}, TunnelCase{0.01f, 3.05f}, TunnelCase{0.01f, 3.3f}));
+                         ::testing::Values(TunnelCase{0.02f, 3.0f}, TunnelCase{0.02f, 3.33f},
+                                           TunnelCase{0.02f, 3.61f}, TunnelCase{0.02f, 3.97f},
+                                           TunnelCase{0.01f, 3.05f}, TunnelCase{0.01f, 3.3f}));
 
 // The same holds for a thin wall that game code moves into the sphere's way after the world has seen it
 // elsewhere, whether the wall is static or a kinematic body.
@@ -101,7 +102,9 @@ TEST_P(MovedWallTest, FastSmallSphereStopsAtAThinWallMovedIntoItsWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StaticOrKinematic, MovedWallTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Kinematic" : "Static"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "Kinematic" : "Static";
+                         });
 
 TEST_F(ContactTest, DisabledColliderPassesThroughAndComesBackFresh) {
   box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
@@ -146,12 +149,13 @@ TEST_F(ContactTest, ChildColliderOfABodyReportsItselfToItsObjectAndTheBodys) {
   EXPECT_EQ(count("Left contact Floor"), 1u);
   EXPECT_EQ(count("Cart contact Floor"), 1u);
   EXPECT_EQ(count("Right contact"), 0u);
-  for (const Contact& c : PhysicsRecorder::contacts()) EXPECT_EQ(c.collider, left.getComponent<SphereCollider>());
+  for (const Contact& c : PhysicsRecorder::contacts())
+    EXPECT_EQ(c.collider, left.getComponent<SphereCollider>());
 }
 
 // Throws on every contact, to show that the others still hear theirs and the error is logged.
 class Throwing : public Component {
-public:
+ public:
   void onContact(const Contact&) override { throw std::runtime_error("bad contact"); }
   static void describe(Describe<Throwing>&) {}
 };
@@ -159,7 +163,7 @@ BF_COMPONENT(Throwing)
 
 // Removes the object it touches.
 class Remover : public Component {
-public:
+ public:
   void onContact(const Contact& c) override { engine().remove(*c.otherObject); }
   static void describe(Describe<Remover>&) {}
 };

@@ -16,8 +16,8 @@ std::vector<Contact>& PhysicsRecorder::contacts() {
 }
 
 void PhysicsRecorder::note(const char* what, Collider& other) {
-  log().push_back(std::to_string(engine().time().physicsStepCount()) + " " + object().name() + " " + what + " " +
-                  other.object().name());
+  log().push_back(std::to_string(engine().time().physicsStepCount()) + " " + object().name() + " " + what +
+                  " " + other.object().name());
 }
 
 void PhysicsRecorder::onContact(const Contact& c) {
@@ -62,7 +62,8 @@ std::vector<std::string> PhysicsFixture::events() {
 
 size_t PhysicsFixture::count(const std::string& text) const {
   const auto& l = PhysicsRecorder::log();
-  return size_t(std::count_if(l.begin(), l.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; }));
+  return size_t(std::count_if(l.begin(), l.end(),
+                              [&](const std::string& s) { return s.find(text) != std::string::npos; }));
 }
 
 }  // namespace bf::test

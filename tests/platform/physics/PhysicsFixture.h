@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A fresh engine with helpers to build small physics scenes in code or from tests/fixtures/physics, step the world
-// one physics step at a time and read what the colliders' objects heard.
+// A fresh engine with helpers to build small physics scenes in code or from tests/fixtures/physics, step the
+// world one physics step at a time and read what the colliders' objects heard.
 #include <string>
 #include <vector>
 
@@ -14,10 +14,10 @@
 
 namespace bf::test {
 
-// Writes every contact and trigger event its object receives, as "<step> <object> <event> <other object>", to a
-// log shared by the test.
+// Writes every contact and trigger event its object receives, as "<step> <object> <event> <other object>", to
+// a log shared by the test.
 class PhysicsRecorder : public Component {
-public:
+ public:
   void onContact(const Contact& c) override;
   void onTriggerEnter(Collider& other) override { note("enter", other); }
   void onTriggerStay(Collider& other) override { note("stay", other); }
@@ -27,12 +27,12 @@ public:
   static std::vector<std::string>& log();
   static std::vector<Contact>& contacts();
 
-private:
+ private:
   void note(const char* what, Collider& other);
 };
 
 class PhysicsFixture : public EngineFixture {
-protected:
+ protected:
   PhysicsFixture();
   ~PhysicsFixture() override;
 

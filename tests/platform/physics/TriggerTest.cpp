@@ -8,7 +8,7 @@ namespace bf::test {
 namespace {
 
 class TriggerTest : public PhysicsFixture {
-protected:
+ protected:
   // A static trigger box `size` wide at x = 0 and a gravity-free ball at x = startX moving along +x.
   Object& zone(Vec3 size = {2, 4, 4}) {
     Object& z = box("Zone", {0, 0, 0}, size, false);
@@ -39,7 +39,8 @@ TEST_F(TriggerTest, EnterThenStayEveryStepThenLeaveOnBothSides) {
   stepFor(1.2f);
   std::vector<std::string> seen = events();
   std::vector<std::string> zoneSide, moverSide;
-  for (auto& e : seen) (e.find(" Zone ") != std::string::npos ? zoneSide : moverSide).push_back(e.substr(e.find(' ') + 1));
+  for (auto& e : seen)
+    (e.find(" Zone ") != std::string::npos ? zoneSide : moverSide).push_back(e.substr(e.find(' ') + 1));
   ASSERT_GE(zoneSide.size(), 3u);
   EXPECT_EQ(zoneSide.front(), "Zone enter Mover");
   EXPECT_EQ(zoneSide.back(), "Zone leave Mover");
@@ -114,8 +115,8 @@ struct LeaveCase {
 
 class LeavingTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
 
-// Whatever takes a collider out of the world, the trigger it was in hears one leave at once, then nothing; when it
-// comes back, the pair starts again with a new enter.
+// Whatever takes a collider out of the world, the trigger it was in hears one leave at once, then nothing;
+// when it comes back, the pair starts again with a new enter.
 TEST_P(LeavingTest, TriggerHearsOneLeaveAndAFreshEnterOnReturn) {
   zone();
   Object& m = mover(0, 0);
@@ -139,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LeaveCase{"Disabled", [](Engine&, Object& o) { o.getComponent<SphereCollider>()->setEnabled(false); },
                   [](Object& o) { o.getComponent<SphereCollider>()->setEnabled(true); }},
-        LeaveCase{"Deactivated", [](Engine&, Object& o) { o.setActive(false); }, [](Object& o) { o.setActive(true); }},
+        LeaveCase{"Deactivated", [](Engine&, Object& o) { o.setActive(false); },
+                  [](Object& o) { o.setActive(true); }},
         LeaveCase{"Removed", [](Engine& e, Object& o) { e.remove(o); }, nullptr},
         LeaveCase{"BodyDeactivatedAbove",
                   [](Engine& e, Object& o) {
@@ -171,7 +173,7 @@ TEST_F(TriggerTest, TurningATriggerSolidEndsItsPairsAndStartsContacts) {
   EXPECT_EQ(count("Floor leave Piece"), 1u);
   EXPECT_EQ(count("Zone leave Piece"), 1u);
   EXPECT_EQ(count("Floor contact Piece"), 1u);
-  EXPECT_EQ(count("Zone enter Piece"), 1u);  // the zone meets it again, as a solid
+  EXPECT_EQ(count("Zone enter Piece"), 1u);       // the zone meets it again, as a solid
   EXPECT_NEAR(piece.position().y, 0.25f, 0.05f);  // pushed out and resting on the floor
 }
 
@@ -230,8 +232,8 @@ TEST_F(TriggerTest, RadiusGrownAtRunTimeTakesEffectAtTheNextStep) {
   EXPECT_EQ(count("Reach enter Far"), 1u);
 }
 
-// A breakable's pieces: bodies whose only collider is a trigger, on the body's object or on a child some way off.
-// They touch nothing, and their triggers still follow them step by step.
+// A breakable's pieces: bodies whose only collider is a trigger, on the body's object or on a child some way
+// off. They touch nothing, and their triggers still follow them step by step.
 TEST_F(TriggerTest, ABodyCarryingOnlyATriggerFallsAndItsTriggerFollows) {
   Object& gate = box("Gate", {3, -2, 0}, {2, 0.2f, 4}, false);
   gate.getComponent<BoxCollider>()->isTrigger = true;

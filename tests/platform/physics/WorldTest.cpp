@@ -10,7 +10,7 @@ namespace bf::test {
 namespace {
 
 class WorldTest : public PhysicsFixture {
-protected:
+ protected:
   // Positions and velocities of every body in the scene, rounded to 1e-4 so that only real changes show.
   uint64_t hashBodies() {
     uint64_t h = 1469598103934665603ull;
@@ -34,8 +34,8 @@ protected:
   }
 };
 
-// The canned drop-and-bounce scene, 150 steps in: any change to the simulation's determinism shows here. When a
-// change to physics is meant, check the scene by eye (bounces, rests) and take the new value.
+// The canned drop-and-bounce scene, 150 steps in: any change to the simulation's determinism shows here. When
+// a change to physics is meant, check the scene by eye (bounces, rests) and take the new value.
 TEST_F(WorldTest, GoldenDropAndBounce) {
   uint64_t h = runCanned();
   char text[32];
@@ -127,7 +127,8 @@ TEST_F(WorldTest, DebugDrawOutlinesEveryCollider) {
   world().debugDraw(g);
   ASSERT_GE(g.lines().size(), 12u + 72u + 2 * 72u + 4u);
   bool nearBall = false;
-  for (const auto& l : g.lines()) nearBall = nearBall || std::abs(glm::length(l.a - Vec3(3, 0, 0)) - 0.5f) < 1e-3f;
+  for (const auto& l : g.lines())
+    nearBall = nearBall || std::abs(glm::length(l.a - Vec3(3, 0, 0)) - 0.5f) < 1e-3f;
   EXPECT_TRUE(nearBall);
 }
 

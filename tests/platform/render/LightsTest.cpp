@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Which lights a view uses: those whose range reaches the part of the plane in view, nearest first, a few at most.
+// Which lights a view uses: those whose range reaches the part of the plane in view, nearest first, a few at
+// most.
 #include "RenderFixture.h"
 #include "platform/render/PointLight.h"
 

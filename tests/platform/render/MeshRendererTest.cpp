@@ -110,7 +110,8 @@ TEST_F(MeshRendererSceneErrors, BadValuesFailTheLoad) {
       {R"([{"type": "MeshRenderer", "mesh": "torus"}])",
        "expected \"sphere\", \"capsule\", \"cube\" or \"quad\""},
       // The colour is state while running (the driver reads and sets it); a scene gives a material instead.
-      {R"([{"type": "MeshRenderer", "color": [1, 0, 0, 1]}])", "field \"MeshRenderer.color\" is not set in scenes"},
+      {R"([{"type": "MeshRenderer", "color": [1, 0, 0, 1]}])",
+       "field \"MeshRenderer.color\" is not set in scenes"},
   };
   for (const auto& c : cases) {
     TempDir d;

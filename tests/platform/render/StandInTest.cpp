@@ -26,8 +26,8 @@ TEST(StandIn, TheLinksClearThemselvesWhenWhatTheyLinkToGoes) {
   EXPECT_FALSE(render.standIn().engine);
 }
 
-// A link reads as empty from the moment its engine starts to go: nothing the teardown reaches finds the engine
-// through it.
+// A link reads as empty from the moment its engine starts to go: nothing the teardown reaches finds the
+// engine through it.
 TEST(EngineLink, ReadsAsEmptyWhileItsEngineGoes) {
   struct Watcher : System {
     explicit Watcher(Engine&) {}

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "ServicesFixture.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/AnchoredRect.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace bf::test {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The online client's outbox: entries come back in the order they were added, whole (a replay's bytes, NUL and
-// all), numbered past the highest one left; a damaged file is set aside with a warning and the rest still go.
+// The online client's outbox: entries come back in the order they were added, whole (a replay's bytes, NUL
+// and all), numbered past the highest one left; a damaged file is set aside with a warning and the rest still
+// go.
 #include <gtest/gtest.h>
 
 #include <filesystem>

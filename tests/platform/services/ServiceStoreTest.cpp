@@ -3,13 +3,13 @@
 // or unusable file reported without losing it.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
-#include <limits>
-#include <thread>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <thread>
 
 #include "EngineFixture.h"
 #include "platform/core/Log.h"
@@ -91,8 +91,8 @@ TEST_F(ServiceStoreTest, KeepsTheBestScoreOfEachDayLatestDayFirst) {
   EXPECT_EQ(errorsOf(log), "");
 }
 
-// The player's own recent runs (the statistics panel's, not a board's): the last few, latest first, kept across
-// sessions.
+// The player's own recent runs (the statistics panel's, not a board's): the last few, latest first, kept
+// across sessions.
 TEST_F(ServiceStoreTest, KeepsTheLastRunsLatestFirst) {
   {
     ServiceStore store(log, path());
@@ -178,12 +178,13 @@ TEST_F(ServiceStoreTest, ReportsMadeWhileAnotherProgramHoldsTheFileAreKeptAndWri
   EXPECT_FALSE(fs::exists(aside));
   EXPECT_EQ(ServiceStore(log, path()).stats()["deaths"], 13);  // taken up once
   EXPECT_EQ(errorsOf(log), "");
-  EXPECT_TRUE(log.contains("[services] " + path() + " is busy (another program holds it): what the game reports "
+  EXPECT_TRUE(log.contains("[services] " + path() +
+                           " is busy (another program holds it): what the game reports "
                            "is kept and saved as soon as it is free"));
 }
 
-// A file whose tables are not the game's (another program's, an older design) would fail every write: it is set
-// aside as a damaged one is, and a new one is started.
+// A file whose tables are not the game's (another program's, an older design) would fail every write: it is
+// set aside as a damaged one is, and a new one is started.
 TEST_F(ServiceStoreTest, AFileWhoseTablesHaveAnotherShapeIsSetAside) {
   for (const char* table : {"CREATE TABLE lifetime_stats (x)", "CREATE TABLE achievement_steps (id, steps)",
                             "CREATE TABLE leaderboard_scores (board TEXT, points INTEGER)"}) {
@@ -312,15 +313,16 @@ TEST_F(ServiceStoreTest, AFileThatCannotBeOpenedKeepsTheRunGoingInMemory) {
   EXPECT_EQ(store.steps("a"), 2);
 }
 
-// The game does not follow a link in the database's place; the message says that is why, and the file the link
-// points at is left alone.
+// The game does not follow a link in the database's place; the message says that is why, and the file the
+// link points at is left alone.
 TEST_F(ServiceStoreTest, ALinkInTheDatabasesPlaceIsNamedAsSuch) {
   const std::string target = dir.str() + "/elsewhere.db";
   std::ofstream(target) << "not ours";
   fs::create_symlink(target, path());
   ServiceStore store(log, path());
   EXPECT_TRUE(store.inMemory());
-  EXPECT_THAT(errorsOf(log), HasSubstr("cannot use " + path() + " (it is a symbolic link, which the game does not "
+  EXPECT_THAT(errorsOf(log), HasSubstr("cannot use " + path() +
+                                       " (it is a symbolic link, which the game does not "
                                        "follow: put the file itself there or remove the link)"));
   EXPECT_EQ(readAll(target), "not ours");
 }

@@ -59,13 +59,11 @@ TEST(ServicesSettings, BadAdSettingsAreRefusedWithWhereAndWhat) {
     const char* message;
   } cases[] = {
       {R"({"loadSeconds": 1})", "a.json: \"placements\" must be a list"},
-      {R"({"loadSeconds": -1, "placements": []})",
-       "\"loadSeconds\" must be a number of seconds"},
+      {R"({"loadSeconds": -1, "placements": []})", "\"loadSeconds\" must be a number of seconds"},
       {R"({"placements": [{"id": "v"}]})", "placement 0 (\"v\"): a video needs \"seconds\""},
       {R"({"placements": [{"id": "v", "seconds": 5, "skippableAfter": 6}]})",
        "placement 0 (\"v\"): \"skippableAfter\" must be between 0 and the video's \"seconds\""},
-      {R"({"placements": [{"id": "b", "kind": "popup"}]})",
-       "\"kind\" must be \"video\" or \"banner\""},
+      {R"({"placements": [{"id": "b", "kind": "popup"}]})", "\"kind\" must be \"video\" or \"banner\""},
       {R"({"placements": [{"id": "b", "kind": "banner"}, {"id": "b", "kind": "banner"}]})",
        "placement 1 (\"b\"): used twice"},
   };

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "UiFixture.h"
+#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/AnchoredRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 

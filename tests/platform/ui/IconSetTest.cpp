@@ -39,7 +39,8 @@ TEST(IconSetFile, BadFilesAreRefusedNamingTheIconAndThePart) {
       {R"({"icons": {"a": [{"box": [1, 2]}]}})", "icon \"a\" part 0: \"box\" takes 4 numbers"},
       {R"({"icons": {"a": [{"circle": [0, 0, 1], "box": [0, 0, 1, 1]}]}})", "both \"box\" and \"circle\""},
       {R"({"icons": {"a": [{"circle": [0, "x", 1]}]}})", "\"circle\" holds \"x\", not a number"},
-      {R"({"icons": {"a": [{"circle": [0, 0, 1], "round": -1}]}})", "\"round\" must be a number of at least 0"},
+      {R"({"icons": {"a": [{"circle": [0, 0, 1], "round": -1}]}})",
+       "\"round\" must be a number of at least 0"},
       {R"({"icons": {"a": [{"circle": [0, 0, 1], "cut": true}]}})", "icon \"a\": every part is cut"},
   };
   TempDir dir;

@@ -38,10 +38,10 @@ TEST_F(Navigation, ADirectionMovesToTheNearestControlThatWay) {
     std::string_view key;
     const char* to;
   } cases[] = {
-      {"Menu/Play", "Down", "Options"},  {"Menu/Options", "Down", "Quit"},  // past the locked one
-      {"Menu/Quit", "Up", "Options"},    {"Menu/Play", "Up", "Play"},       // nothing above: stays
-      {"Menu/Prev", "Right", "Next"},    {"Menu/Next", "Left", "Prev"},
-      {"Menu/Next", "Right", "Next"},    {"Menu/Prev", "Up", "Quit"},
+      {"Menu/Play", "Down", "Options"}, {"Menu/Options", "Down", "Quit"},  // past the locked one
+      {"Menu/Quit", "Up", "Options"},   {"Menu/Play", "Up", "Play"},       // nothing above: stays
+      {"Menu/Prev", "Right", "Next"},   {"Menu/Next", "Left", "Prev"},
+      {"Menu/Next", "Right", "Next"},   {"Menu/Prev", "Up", "Quit"},
   };
   for (const auto& c : cases) {
     select(c.from);

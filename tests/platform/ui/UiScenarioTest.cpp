@@ -14,7 +14,9 @@ using ::testing::IsEmpty;
 
 class UiScenario : public UiFixture {
  protected:
-  std::vector<json> run(const std::string& script, bool expectOk = true) { return runScenario(script, expectOk); }
+  std::vector<json> run(const std::string& script, bool expectOk = true) {
+    return runScenario(script, expectOk);
+  }
 };
 
 TEST_F(UiScenario, ClickRunsPressThenReleaseBindingsAndSelectsTheButton) {

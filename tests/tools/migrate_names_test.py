@@ -12,9 +12,9 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TOOL = os.path.join(ROOT, "tools", "migrate-names.py")
-spec = importlib.util.spec_from_file_location("migrate_names", TOOL)
-mn = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(mn)
+found = importlib.util.spec_from_file_location("migrate_names", TOOL)
+mn = importlib.util.module_from_spec(found)
+found.loader.exec_module(mn)
 
 # A scene in the old words, laid out the way our scenes are (one-space indent, numbers spread over lines), with
 # player-facing text that merely looks like a name.

@@ -7,6 +7,7 @@
 #   deps.sh --fuzz          and clang with its sanitizer runtime, for the fuzz targets that CI runs, and
 #                           ccache, which CI's builds go through
 #   deps.sh --deb           and the Debian packaging tools (`make deb`)
+#   deps.sh --web           and what the web build's tests run in: Debian's Chromium, driven from Python
 # The options combine.
 set -euo pipefail
 packages=(
@@ -14,7 +15,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libglew-dev libpng-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   libgl1-mesa-dri
-  libcpp-httplib-dev libsodium-dev libpq-dev libcurl4-openssl-dev
+  libcpp-httplib-dev libbrotli-dev zlib1g-dev libsodium-dev libpq-dev libcurl4-openssl-dev
 )
 for option in "$@"; do
   case "$option" in
@@ -22,7 +23,8 @@ for option in "$@"; do
     --bench) packages+=(libbenchmark-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
     --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;
-    *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb)" >&2; exit 2 ;;
+    --web) packages+=(chromium python3-websocket python3-pil xvfb xauth) ;;
+    *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb, --web)" >&2; exit 2 ;;
   esac
 done
 missing=()
@@ -34,4 +36,4 @@ echo "bitfall: installing missing packages: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"

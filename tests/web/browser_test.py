@@ -32,40 +32,6 @@ SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
 LAYOUT_TOLERANCE = 0.02
 
 
-def desktop(*args, script=None, timeout=120):
-    """The desktop game, headless unless told otherwise, in a data folder of its own; its standard output."""
-    with tempfile.TemporaryDirectory(prefix="bitfall-desktop-") as data:
-        extra = []
-        if script is not None:
-            path = os.path.join(data, "script.json")
-            with open(path, "w") as f:
-                json.dump(script, f)
-            extra = ["--headless", "--script", path]
-        r = subprocess.run([GAME, "--data-dir", os.path.join(data, "d"), *extra, *args], capture_output=True,
-                           text=True, timeout=timeout)
-        return r
-
-
-def reference_points():
-    """Where the desktop build puts the buttons the tests tap, in reference pixels: the menu's PLAY, the touch
-    launch button, and the pause menu's way back to the main menu once its panel has come in."""
-    steps = [{"load": "MainMenu"}, {"frames": 30}, {"pointer_down": "Menu/Play"}, {"pointer_up": True},
-             {"load": "Play"}, {"pointer_down": "HUD/Launch"}, {"pointer_up": True},
-             {"wait_until": {"get": "#Player", "field": "Player.curState"}, "equals": "PlayerIdle_State",
-              "max_seconds": 10},
-             {"press": "Escape"}, {"frames": 2}, {"release": "Escape"}, {"frames": 90},
-             {"pointer_down": "PauseCanvas/Frame/Box/MainMenu"}, {"pointer_up": True}]
-    r = desktop(script=steps)
-    if r.returncode != 0:
-        raise Failure("the desktop build cannot find the buttons:\n" + r.stdout + r.stderr)
-    points = {}
-    for line in r.stdout.splitlines():
-        step = json.loads(line)
-        if "at" in step:
-            points[step["pointer_down"]] = step["at"]
-    return points
-
-
 def desktop_title_layout():
     """The title's lines that stand still, as the desktop build draws them: those found alike in two pictures taken
     at different moments once the logo is up (the typed dialogue changes between them and is left out)."""
@@ -106,7 +72,7 @@ def setUpModule():
     Context.server = harness.Server(SERVER, WEB)
     Context.browser = harness.Chromium()
     found = {}
-    threads = [threading.Thread(target=lambda: found.update(points=reference_points())),
+    threads = [threading.Thread(target=lambda: found.update(points=harness.reference_points(GAME))),
                threading.Thread(target=lambda: found.update(layout=desktop_title_layout()))]
     for t in threads:
         t.start()
@@ -230,7 +196,7 @@ class PlayedInTheBrowser:
             if SHOTS:
                 with open(os.path.join(SHOTS, f"replay-{self.size['name']}.bfr"), "wb") as f:
                     f.write(data)
-            r = desktop("--replay", replay, "--headless")
+            r = harness.desktop(GAME, "--replay", replay, "--headless")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr[-2000:])
         report = json.loads(r.stdout.splitlines()[-1])
         self.assertTrue(report["same"], report)

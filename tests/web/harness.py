@@ -12,7 +12,6 @@ import signal
 import subprocess
 import tempfile
 import time
-import urllib.request
 
 import websocket
 from PIL import Image
@@ -301,6 +300,42 @@ class Page:
             elif method == "Log.entryAdded" and p.get("entry", {}).get("level") == "error":
                 errors.append(p["entry"].get("text", "") + " " + p["entry"].get("url", ""))
         return errors
+
+
+# The desktop build beside the browser.
+def desktop(game, *args, script=None, timeout=120):
+    """The desktop game, headless unless told otherwise, in a data folder of its own; its standard output."""
+    with tempfile.TemporaryDirectory(prefix="bitfall-desktop-") as data:
+        extra = []
+        if script is not None:
+            path = os.path.join(data, "script.json")
+            with open(path, "w") as f:
+                json.dump(script, f)
+            extra = ["--headless", "--script", path]
+        r = subprocess.run([game, "--data-dir", os.path.join(data, "d"), *extra, *args], capture_output=True,
+                           text=True, timeout=timeout)
+        return r
+
+
+def reference_points(game):
+    """Where the desktop build puts the buttons the tests tap, in reference pixels: the menu's PLAY, the touch
+    launch button, and the pause menu's way back to the main menu once its panel has come in."""
+    steps = [{"load": "MainMenu"}, {"frames": 30}, {"pointer_down": "Menu/Play"}, {"pointer_up": True},
+             {"load": "Play"}, {"pointer_down": "HUD/Launch"}, {"pointer_up": True},
+             {"wait_until": {"get": "#Player", "field": "Player.curState"}, "equals": "PlayerIdle_State",
+              "max_seconds": 10},
+             {"press": "Escape"}, {"frames": 2}, {"release": "Escape"}, {"frames": 90},
+             {"pointer_down": "PauseCanvas/Frame/Box/MainMenu"}, {"pointer_up": True}]
+    r = desktop(game, script=steps)
+    if r.returncode != 0:
+        raise Failure("the desktop build cannot find the buttons:\n" + r.stdout + r.stderr)
+    points = {}
+    for line in r.stdout.splitlines():
+        step = json.loads(line)
+        if "at" in step:
+            points[step["pointer_down"]] = step["at"]
+    return points
+
 
 
 # Pictures: what is drawn, and where.

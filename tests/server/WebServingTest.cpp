@@ -301,6 +301,17 @@ TEST_F(WebServing, ThePageLearnsItIsServedAndTheApiIsUnchanged) {
   EXPECT_EQ(json::parse(route->body)["error"], "no such route; see docs/server-api.md");
 }
 
+TEST(WebServingConfig, TheConfigFileNamesTheFolderToo) {
+  WebBuild build;
+  const fs::path config = build.dir.path() / "server.conf";
+  write(config, "web = \"" + build.web.string() + "\"\n");
+  Server server(build.dir.path(), {"--config", config.string()});
+  auto res = server.client().Get("/bitfall.wasm");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, build.wasm);
+}
+
 TEST(WebServingOff, WithoutAFolderNoFileIsServed) {
   bf::test::TempDir dir;
   Server server(dir.path(), {});

@@ -189,16 +189,34 @@ WebFiles::WebFiles(const fs::path& root) {
   if (ec || !fs::is_directory(root_))
     throw std::runtime_error("the web build's folder " + root.string() + " is not a folder that can be read");
   // Everything is read and compressed now, so that the first page load is as quick as the next.
+  uintmax_t count = 0, bytes = 0;
   for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (it->path().filename().string().front() == '.') {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file()) file(it->path());
+    std::optional<fs::path> found = inside(it->path());
+    if (!found || !fs::is_regular_file(*found)) continue;
+    if (std::shared_ptr<const File> f = file(*found)) bytes += f->size;
+    // A build is a few files of a few megabytes: a folder far larger is not one, and is not read into memory.
+    if (++count > kMaxFiles || bytes > kMaxBytes)
+      throw std::runtime_error("the web build's folder " + root.string() + " holds more than " +
+                               std::to_string(kMaxFiles) + " files or " + megabytes(kMaxBytes) +
+                               ": is it the web build (build/web)?");
   }
   if (ec)
     throw std::runtime_error("the web build's folder " + root.string() + " cannot be read: " + ec.message());
+}
+
+std::optional<fs::path> WebFiles::inside(const fs::path& wanted) const {
+  std::error_code ec;
+  fs::path found = fs::canonical(wanted, ec);
+  if (ec) return std::nullopt;
+  // A symlink may lead anywhere: what it leads to must be in the folder too.
+  const std::string prefix = root_.string() + "/";
+  if (found != root_ && found.string().rfind(prefix, 0) != 0) return std::nullopt;
+  return found;
 }
 
 WebFiles::~WebFiles() = default;
@@ -229,8 +247,8 @@ void WebFiles::serve(const httplib::Request& req, httplib::Response& res) const 
     res.status = 404;
     res.set_content(nlohmann::json{{"error", "no file " + path}}.dump(), "application/json");
   };
-  // Names are taken one by one: "..", "." and hidden names (".git", ".env") are never looked up.
   if (path.empty() || path.front() != '/') return notFound();
+  // Names are taken one by one: "..", "." and hidden names (".git", ".env") are never looked up.
   fs::path wanted = root_;
   for (size_t start = 1; start < path.size();) {
     size_t slash = path.find('/', start);
@@ -240,19 +258,18 @@ void WebFiles::serve(const httplib::Request& req, httplib::Response& res) const 
     if (!name.empty()) wanted /= name;
     start = slash + 1;
   }
+  std::optional<fs::path> found = inside(wanted);
+  if (!found) return notFound();
   std::error_code ec;
-  fs::path found = fs::canonical(wanted, ec);
-  // A symlink may lead anywhere: what it leads to must be in the folder too.
-  const std::string inside = root_.string() + "/";
-  if (ec || (found != root_ && found.string().rfind(inside, 0) != 0)) return notFound();
-  if (fs::is_directory(found, ec)) {
+  if (fs::is_directory(*found, ec)) {
     if (path.back() != '/') return notFound();
-    found /= "index.html";
+    found = inside(*found / "index.html");
+    if (!found) return notFound();
   } else if (path.back() == '/') {
     return notFound();
   }
-  if (!fs::is_regular_file(found, ec)) return notFound();
-  std::shared_ptr<const File> f = file(found);
+  if (!fs::is_regular_file(*found, ec)) return notFound();
+  std::shared_ptr<const File> f = file(*found);
   if (!f) return notFound();
 
   const std::string acceptEncoding = req.get_header_value("Accept-Encoding");

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace httplib {
@@ -30,8 +31,11 @@ class WebFiles {
   std::string summary() const;
 
   struct File;
+  static constexpr uintmax_t kMaxFiles = 10'000, kMaxBytes = uintmax_t(1) << 30;
 
  private:
+  // The path with every symlink followed, if that is still inside the folder.
+  std::optional<std::filesystem::path> inside(const std::filesystem::path& wanted) const;
   std::shared_ptr<const File> file(const std::filesystem::path& canonical) const;
 
   std::filesystem::path root_;

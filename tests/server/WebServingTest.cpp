@@ -62,6 +62,8 @@ struct WebBuild {
     fs::create_symlink("../private/secret.txt", web / "leak.txt");
     fs::create_symlink("../private", web / "private");
     fs::create_symlink("bitfall.js", web / "alias.js");
+    fs::create_directories(web / "docs");
+    fs::create_symlink("../../private/secret.txt", web / "docs" / "index.html");
   }
 };
 
@@ -184,8 +186,9 @@ TEST_F(WebServing, NothingOutsideTheFolderNorHiddenNorAListing) {
       "/../private/secret.txt",  // a parent name, as sent
       "/%2e%2e/private/secret.txt",
       "/help/../../private/secret.txt",
-      "/.env",  // hidden
-      "/help",  // a folder by its name: its page's relative links would point above it
+      "/docs/",  // its index.html a symlink leading out
+      "/.env",   // hidden
+      "/help",   // a folder by its name: its page's relative links would point above it
       "/nothing.js",
       "/bitfall.js/",
   };

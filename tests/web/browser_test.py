@@ -144,8 +144,14 @@ class PlayedInTheBrowser:
             self.assertTrue(any(harness.boxes_match(line, b, LAYOUT_TOLERANCE) for b in bands),
                             f"the title's line at {line} (desktop) is not where the browser draws: {bands}")
 
-        # A tap anywhere goes on to the main menu.
+        # A tap goes on to the main menu. While the title may still be skipped, a click (a moment's press) only
+        # skips to its end, and a second one goes on; a finger held for a few frames does both at once.
         page.tap(w / 2, h / 2)
+        in_menu = lambda: page.has("@MainMenu", "MainMenu.enabled")  # noqa: E731
+        harness.wait_for("the title skipped or left", lambda: in_menu() or not page.read(
+            "@TitleScreen", "TitleScreen.AllowSkip"), 5)
+        if not in_menu():
+            page.tap(w / 2, h / 2)
         page.wait_value("@MainMenu", "MainMenu.enabled", True, 15)
         time.sleep(1.0)
         self.assertGreater(harness.drawn_fraction(self.shot(page, "menu")), 0.005, "the menu is drawn")
@@ -154,20 +160,25 @@ class PlayedInTheBrowser:
         self.tap_reference(page, "Menu/Play")
         page.wait_value("#Player", "Player.curState", "PlayerIdle_State", 30)
         if self.size["touch"]:
+            # The on-screen buttons come up at the first touch of the shaft, as for a player's finger.
+            page.tap(w / 2, h / 3)
+            page.wait_value("@TouchControls", "TouchControls.Shown", True, 5)
             self.tap_reference(page, "HUD/Launch")
         else:
             page.press("Space")
         page.wait_value("#Player", "Player.curState", "PlayerFalling_State", 5)
         top = page.read("#Player", "position")[1]
-        steer = "D" if not self.size["touch"] else None
-        if steer:
-            page.press(steer, 0.6)
+        if not self.size["touch"]:
+            page.press("D", 0.6)
         time.sleep(1.5)
         self.shot(page, "run")
         self.assertLess(page.read("#Player", "position")[1], top - 2, "the player falls")
 
         # Leaving through the pause menu keeps the run's replay, which plays to the same end on the desktop.
-        page.press("Escape")
+        if self.size["touch"]:
+            self.tap_reference(page, "HUD/Pause")
+        else:
+            page.press("Escape")
         page.wait_value("PauseCanvas", "activeInTree", True, 5)
         time.sleep(1.5)
         self.tap_reference(page, "PauseCanvas/Frame/Box/MainMenu")

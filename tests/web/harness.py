@@ -250,6 +250,9 @@ class Page:
             time.sleep(0.1)
             self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         else:
+            # A mouse comes to a place before it presses there; the game's window learns it has the mouse then.
+            self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+            time.sleep(0.05)
             for kind in ("mousePressed", "mouseReleased"):
                 self.send("Input.dispatchMouseEvent",
                           {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
@@ -319,9 +322,10 @@ def desktop(game, *args, script=None, timeout=120):
 
 def reference_points(game):
     """Where the desktop build puts the buttons the tests tap, in reference pixels: the menu's PLAY, the touch
-    launch button, and the pause menu's way back to the main menu once its panel has come in."""
+    launch and pause buttons, and the pause menu's way back to the main menu once its panel has come in."""
     steps = [{"load": "MainMenu"}, {"frames": 30}, {"pointer_down": "Menu/Play"}, {"pointer_up": True},
              {"load": "Play"}, {"pointer_down": "HUD/Launch"}, {"pointer_up": True},
+             {"pointer_down": "HUD/Pause"}, {"pointer_up": True},
              {"wait_until": {"get": "#Player", "field": "Player.curState"}, "equals": "PlayerIdle_State",
               "max_seconds": 10},
              {"press": "Escape"}, {"frames": 2}, {"release": "Escape"}, {"frames": 90},

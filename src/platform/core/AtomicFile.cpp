@@ -249,8 +249,21 @@ Result<bool> createFile(const std::string& path, std::span<const uint8_t> bytes,
   auto temp = writeTemporary(path, bytes, ops);
   if (!temp) return Error{temp.error()};
   // A hard link takes the name only if it is free, and only ever with the whole file.
-  const int linked = ops.link(temp->c_str(), path.c_str());
-  const int err = errno;
+  int linked = ops.link(temp->c_str(), path.c_str());
+  int err = errno;
+  // A file system without hard links (the browser's storage, FAT): the name is held first by an empty file
+  // made only if nothing is there, and the whole file is renamed over it. A crash between the two leaves that
+  // empty file, which every reader refuses as damaged, never a part of ours.
+  if (linked != 0 && (err == EMLINK || err == EPERM || err == ENOSYS || err == EOPNOTSUPP)) {
+    const int held = ops.createNew(path.c_str());
+    err = errno;
+    if (held >= 0) {
+      ops.close(held);
+      linked = ops.rename(temp->c_str(), path.c_str());
+      err = errno;
+      if (linked != 0) ops.removeFile(path.c_str());
+    }
+  }
   ops.removeFile(temp->c_str());
   if (linked != 0 && err == EEXIST) return false;
   if (linked != 0) return Error{failure("cannot put the new file at " + path, err).error()};

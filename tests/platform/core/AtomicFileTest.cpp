@@ -105,6 +105,34 @@ TEST_F(AtomicFileTest, CreatingAFileNeverTakesANameThatIsTaken) {
   EXPECT_EQ(ops.calls, order);
 }
 
+// Where the file system has no hard links (the browser's storage answers EMLINK), the name is held by an
+// empty file made only when the name is free, and the whole file renamed over it: still never a taken name.
+TEST_F(AtomicFileTest, CreatingAFileWorksWithoutHardLinks) {
+  for (int err : {EMLINK, EPERM}) {
+    SCOPED_TRACE(std::strerror(err));
+    const std::string fresh = dir.str() + "/run-" + std::to_string(err) + ".bfr";
+    ScriptedOps ops;
+    ops.failing = "link";
+    ops.err = err;
+    auto made = createFile(fresh, newBytes, ops);
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_TRUE(made.value());
+    EXPECT_EQ(readBytes(fresh), newBytes);
+    auto again = createFile(fresh, oldBytes, ops);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_FALSE(again.value());
+    EXPECT_EQ(readBytes(fresh), newBytes);
+  }
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "run-1.bfr", "run-31.bfr"}));
+  // Another failure of the link is still a failure, with nothing left behind.
+  ScriptedOps ops;
+  ops.failing = "link";
+  ops.err = EIO;
+  auto failed = createFile(dir.str() + "/run-x.bfr", newBytes, ops);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(filesIn(dir.path()).size(), 3u);
+}
+
 TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {
   struct Case {
     const char* step;

@@ -7,7 +7,9 @@
 #   deps.sh --fuzz          and clang with its sanitizer runtime, for the fuzz targets that CI runs, and
 #                           ccache, which CI's builds go through
 #   deps.sh --deb           and the Debian packaging tools (`make deb`)
-#   deps.sh --web           and what the web build's tests run in: Debian's Chromium, driven from Python
+#   deps.sh --web           and Debian's Emscripten with what tools/web/build-libs.sh needs to build the
+#                           libraries from Debian's source packages (`make web`), and what the web build's
+#                           tests run in: Debian's Chromium, driven from Python
 # The options combine.
 set -euo pipefail
 packages=(
@@ -23,7 +25,8 @@ for option in "$@"; do
     --bench) packages+=(libbenchmark-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
     --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;
-    --web) packages+=(chromium python3-websocket python3-pil xvfb xauth) ;;
+    --web) packages+=(emscripten node-acorn dpkg-dev debian-archive-keyring xz-utils tcl
+                      chromium python3-websocket python3-pil xvfb xauth) ;;
     *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb, --web)" >&2; exit 2 ;;
   esac
 done
@@ -36,4 +39,6 @@ echo "bitfall: installing missing packages: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends "${missing[@]}"
+# Another install may hold dpkg's lock for a while (CI and a second build on one machine).
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \
+  "${missing[@]}"

@@ -54,7 +54,12 @@ std::string shaderLog(GLuint shader) {
 
 Result<GLuint> compile(const std::string& name, GLenum kind, const char* source, const std::string& defines) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {"#version 330 core\n", defines.c_str(), source};
+#if BITFALL_GLES
+  const char* version = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+  const char* version = "#version 330 core\n";
+#endif
+  const char* parts[] = {version, defines.c_str(), source};
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -97,7 +102,18 @@ Result<Program> buildProgram(const std::string& name, const char* vertexSource, 
   return p;
 }
 
-Status initGlew() {
+void clearDepth(float depth) {
+#if BITFALL_GLES
+  glClearDepthf(depth);
+#else
+  glClearDepth(depth);
+#endif
+}
+
+Status loadFunctions() {
+#if BITFALL_GLES
+  return {};
+#else
   glewExperimental = GL_TRUE;
   GLenum r = glewInit();
   if (r != GLEW_OK && r != GLEW_ERROR_NO_GLX_DISPLAY)
@@ -108,6 +124,7 @@ Status initGlew() {
   }
   if (!GLEW_VERSION_3_3) return Status::fail("the OpenGL driver does not offer version 3.3");
   return {};
+#endif
 }
 
 }  // namespace bf::gl

@@ -5,7 +5,7 @@ with the page served by bitfall-server on loopback:
 
   transfer   the bytes a first visit brings over the wire (wasm, js, data, page; compressed)   <= 8 MB
   load       page load to the title's first frame, a first visit in a new browser context     <= 3 s
-  frame      a drawn frame of a run in play at a 540 x 960 page, p99 (bitfall.frameTimes)     <= 16 ms
+  frame      a frame of a run in play at a 540 x 960 page until its drawing is done, p99      <= 16 ms
 
     bench/web/targets.py [BUILD_DIR] [WEB_DIR]   (default build/dev and build/web)
 
@@ -67,26 +67,55 @@ def first_visit(browser, url):
         page.close()
 
 
+# WebGL only queues the drawing: the browser's GPU process (SwiftShader here) does it after the page's frame has
+# returned, so the game's own figure (bitfall.frameTimes) leaves it out. This times each animation frame from
+# its start until gl.finish() says that everything it drew is drawn.
+DRAWN_CLOCK = """
+(() => {
+  let gl = null;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const context = getContext.call(this, kind, ...rest);
+    if (kind === 'webgl2' && context) gl = context;
+    return context;
+  };
+  window.__drawn = [];
+  window.__between = [];
+  let last = 0;
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((t) => {
+    const start = performance.now();
+    callback(t);
+    if (!gl || !window.__measure) return;
+    gl.finish();
+    window.__drawn.push(performance.now() - start);
+    if (last) window.__between.push(start - last);
+    last = start;
+  });
+})();
+"""
+
+
 def frames_in_play(browser, url, points):
     """The frame times of a run: from the title (tapped past) through the menu's PLAY to ten seconds of falling."""
     page = browser.page(PLAY_PAGE)
     try:
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": DRAWN_CLOCK})
         page.go(url)
         page.wait_ready(60)
-        page.wait_value("@TitleScreen", "TitleScreen.AllowContinue", True, 30)
-        page.tap(PLAY_PAGE["width"] / 2, PLAY_PAGE["height"] / 2)
-        page.wait_value("@MainMenu", "MainMenu.enabled", True, 15)
+        page.tap_past_title()
         time.sleep(0.5)
         page.tap(*page.reference_to_page(points["Menu/Play"]))
         page.wait_value("#Player", "Player.curState", "PlayerIdle_State", 30)
         page.press("Space")
         page.wait_value("#Player", "Player.curState", "PlayerFalling_State", 5)
+        page.eval("window.__measure = true")
         for key in ("D", "A", "D", "A"):
             page.press(key, 0.5)
             time.sleep(2.0)
-        times = page.eval("bitfall.frameTimes()")
-        state = page.read("#Player", "Player.curState")
-        return times, state
+        page.eval("window.__measure = false")
+        return (page.eval("bitfall.frameTimes()"), page.eval("window.__drawn"), page.eval("window.__between"),
+                page.read("#Player", "Player.curState"))
     finally:
         page.close()
 
@@ -111,10 +140,14 @@ def main():
         results["transfer_mb"] = total / 1e6
         results["load_s"] = statistics.median(loads)
 
-        times, state = frames_in_play(browser, server.url, harness.reference_points(os.path.join(build, "bitfall")))
-        print(json.dumps({"figure": "frame", "frames": len(times), "p50_ms": round(statistics.median(times), 2),
-                          "p99_ms": round(p99(times), 2), "worst_ms": round(max(times), 2), "player": state}))
-        results["frame_p99_ms"] = p99(times)
+        game, drawn, between, state = frames_in_play(browser, server.url,
+                                                     harness.reference_points(os.path.join(build, "bitfall")))
+        for name, times in (("frame (the game's own figure)", game), ("frame drawn", drawn),
+                            ("time between frames", between)):
+            print(json.dumps({"figure": name, "frames": len(times), "p50_ms": round(statistics.median(times), 2),
+                              "p99_ms": round(p99(times), 2), "worst_ms": round(max(times), 2),
+                              "player": state}))
+        results["frame_p99_ms"] = p99(drawn)
     finally:
         browser.close()
         server.close()

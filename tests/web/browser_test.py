@@ -144,15 +144,8 @@ class PlayedInTheBrowser:
             self.assertTrue(any(harness.boxes_match(line, b, LAYOUT_TOLERANCE) for b in bands),
                             f"the title's line at {line} (desktop) is not where the browser draws: {bands}")
 
-        # A tap goes on to the main menu. While the title may still be skipped, a click (a moment's press) only
-        # skips to its end, and a second one goes on; a finger held for a few frames does both at once.
-        page.tap(w / 2, h / 2)
-        in_menu = lambda: page.has("@MainMenu", "MainMenu.enabled")  # noqa: E731
-        harness.wait_for("the title skipped or left", lambda: in_menu() or not page.read(
-            "@TitleScreen", "TitleScreen.AllowSkip"), 5)
-        if not in_menu():
-            page.tap(w / 2, h / 2)
-        page.wait_value("@MainMenu", "MainMenu.enabled", True, 15)
+        # A tap goes on to the main menu.
+        page.tap_past_title()
         time.sleep(1.0)
         self.assertGreater(harness.drawn_fraction(self.shot(page, "menu")), 0.005, "the menu is drawn")
 

@@ -258,6 +258,20 @@ class Page:
                           {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
                 time.sleep(0.1)
 
+    def tap_past_title(self):
+        """From the title, once it may be left, to the main menu. While the title may still be skipped, a click
+        (a moment's press) only skips to its end and a second one goes on; a finger held for a few frames does
+        both at once."""
+        x, y = self.size["width"] / 2, self.size["height"] / 2
+        self.wait_value("@TitleScreen", "TitleScreen.AllowContinue", True, 30)
+        self.tap(x, y)
+        in_menu = lambda: self.has("@MainMenu", "MainMenu.enabled")  # noqa: E731
+        wait_for("the title skipped or left",
+                 lambda: in_menu() or not self.read("@TitleScreen", "TitleScreen.AllowSkip"), 5)
+        if not in_menu():
+            self.tap(x, y)
+        self.wait_value("@MainMenu", "MainMenu.enabled", True, 15)
+
     KEYS = {"Space": (" ", 32), "Enter": ("Enter", 13), "Escape": ("Escape", 27), "A": ("a", 65),
             "D": ("d", 68), "W": ("w", 87), "ArrowDown": ("ArrowDown", 40)}
 

@@ -10,6 +10,7 @@ import pwd
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -206,8 +207,12 @@ class Page:
         return self.cdp.send(method, params, self.session, timeout)
 
     def close(self):
-        self.cdp.send("Target.closeTarget", {"targetId": self.target})
-        self.cdp.send("Target.disposeBrowserContext", {"browserContextId": self.context})
+        # A tab that does not go away quickly is left to the browser's own end: what failed in it matters more.
+        try:
+            self.cdp.send("Target.closeTarget", {"targetId": self.target}, timeout=10)
+            self.cdp.send("Target.disposeBrowserContext", {"browserContextId": self.context}, timeout=10)
+        except Failure as e:
+            print(f"the {self.size['name']} page did not close: {e}", file=sys.stderr)
 
     def go(self, url):
         self.send("Page.navigate", {"url": url})

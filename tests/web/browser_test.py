@@ -161,11 +161,16 @@ class PlayedInTheBrowser:
             page.press("Space")
         page.wait_value("#Player", "Player.curState", "PlayerFalling_State", 5)
         top = page.read("#Player", "position")[1]
-        if not self.size["touch"]:
-            page.press("D", 0.6)
-        time.sleep(1.5)
+        time.sleep(1.0)
         self.shot(page, "run")
         self.assertLess(page.read("#Player", "position")[1], top - 2, "the player falls")
+        # Some seconds of steering, for a replay with something in it.
+        for side in ("Right", "Left", "Right"):
+            if self.size["touch"]:
+                page.tap(*page.reference_to_page(Context.points["HUD/" + side]), 0.5)
+            else:
+                page.press("D" if side == "Right" else "A", 0.5)
+            time.sleep(1.5)
 
         # Leaving through the pause menu keeps the run's replay, which plays to the same end on the desktop.
         if self.size["touch"]:
@@ -203,6 +208,7 @@ class PlayedInTheBrowser:
             r = harness.desktop(GAME, "--replay", replay, "--headless")
         self.assertEqual(r.returncode, 0, r.stdout + r.stderr[-2000:])
         report = json.loads(r.stdout.splitlines()[-1])
+        print(f"\n{self.size['name']}: the browser's replay on the desktop: {report}", file=sys.stderr)
         self.assertTrue(report["same"], report)
         self.assertNotEqual(report["recordedState"], "", "the browser recorded the run's end")
         self.assertEqual(report["score"], report["recordedScore"])

@@ -207,18 +207,28 @@ class Page:
         return self.cdp.send(method, params, self.session, timeout)
 
     def close(self):
-        # A tab that does not go away quickly is left to the browser's own end: what failed in it matters more.
+        # The context itself (kept in memory, as every context but the first is) goes with the browser: disposing
+        # of it at once can wait on the closing tab for long. A tab that does not close quickly is left to the
+        # browser's end too: what failed in it matters more.
         try:
             self.cdp.send("Target.closeTarget", {"targetId": self.target}, timeout=10)
-            self.cdp.send("Target.disposeBrowserContext", {"browserContextId": self.context}, timeout=10)
         except Failure as e:
             print(f"the {self.size['name']} page did not close: {e}", file=sys.stderr)
 
     def go(self, url):
+        start = len(self.cdp.events)
         self.send("Page.navigate", {"url": url})
+        wait_for(url, lambda: self._event_since(start, "Page.loadEventFired"), 60, 0.1)
 
     def reload(self):
+        """Loads the page again, as a player's reload does, and waits for the new document's load event."""
+        start = len(self.cdp.events)
         self.send("Page.reload", {"ignoreCache": False})
+        wait_for("the reloaded page", lambda: self._event_since(start, "Page.loadEventFired"), 60, 0.1)
+
+    def _event_since(self, start, method):
+        self.cdp.send("Browser.getVersion")  # takes in what has come meanwhile, whatever the page is doing
+        return any(s == self.session and m == method for s, m, _ in self.cdp.events[start:])
 
     def eval(self, expression, timeout=60):
         """The expression's value (a Promise awaited), as JSON; a thrown error becomes Failure."""
@@ -231,9 +241,17 @@ class Page:
         return r["result"].get("value")
 
     def wait_ready(self, seconds=30):
-        """Waits for the title's first frame (bitfall.ready)."""
-        wait_for("the page's script", lambda: self.eval("typeof window.bitfall === 'object'"), seconds)
-        self.eval("bitfall.ready", timeout=seconds)
+        """Waits for the title's first frame (bitfall.ready); if it never comes, says what the page showed and
+        logged."""
+        start = len(self.cdp.events)
+        try:
+            wait_for("the page's script", lambda: self.eval("typeof window.bitfall === 'object'"), seconds)
+            self.eval("bitfall.ready", timeout=seconds)
+        except Failure as e:
+            shown = self.eval("(document.getElementById('status') || {}).textContent", timeout=10)
+            said = [" ".join(str(a.get("value", "")) for a in p.get("args", []))
+                    for s, m, p in self.cdp.events[start:] if s == self.session and m == "Runtime.consoleAPICalled"]
+            raise Failure(f"{e}; the page shows {shown!r}; its console, last lines: {said[-20:]}")
 
     def read(self, path, field=None):
         args = json.dumps(path) + ("" if field is None else ", " + json.dumps(field))
@@ -249,10 +267,11 @@ class Page:
                         lambda: self.has(path, field) and self.read(path, field) == value, seconds, 0.1)
 
     # Input, as the page gets it from a person: a finger, the mouse, keys.
-    def tap(self, x, y):
+    def tap(self, x, y, seconds=0.1):
+        """A finger (on a touch page) or the mouse pressed at a point of the page for `seconds`."""
         if self.size["touch"]:
             self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-            time.sleep(0.1)
+            time.sleep(seconds)
             self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         else:
             # A mouse comes to a place before it presses there; the game's window learns it has the mouse then.
@@ -261,7 +280,7 @@ class Page:
             for kind in ("mousePressed", "mouseReleased"):
                 self.send("Input.dispatchMouseEvent",
                           {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
-                time.sleep(0.1)
+                time.sleep(seconds)
 
     def tap_past_title(self):
         """From the title, once it may be left, to the main menu. While the title may still be skipped, a click
@@ -341,14 +360,17 @@ def desktop(game, *args, script=None, timeout=120):
 
 def reference_points(game):
     """Where the desktop build puts the buttons the tests tap, in reference pixels: the menu's PLAY, the touch
-    launch and pause buttons, and the pause menu's way back to the main menu once its panel has come in."""
+    buttons, and the pause menu's way back to the main menu once its panel has come in."""
     steps = [{"load": "MainMenu"}, {"frames": 30}, {"pointer_down": "Menu/Play"}, {"pointer_up": True},
-             {"load": "Play"}, {"pointer_down": "HUD/Launch"}, {"pointer_up": True},
-             {"pointer_down": "HUD/Pause"}, {"pointer_up": True},
+             {"load": "Play"},
              {"wait_until": {"get": "#Player", "field": "Player.curState"}, "equals": "PlayerIdle_State",
               "max_seconds": 10},
              {"press": "Escape"}, {"frames": 2}, {"release": "Escape"}, {"frames": 90},
-             {"pointer_down": "PauseCanvas/Frame/Box/MainMenu"}, {"pointer_up": True}]
+             {"pointer_down": "PauseCanvas/Frame/Box/MainMenu"}, {"pointer_up": True}, {"frames": 30},
+             {"load": "Play"}]
+    # Last, since pressing them does what they do.
+    for button in ("HUD/Launch", "HUD/Left", "HUD/Right", "HUD/Pause"):
+        steps += [{"pointer_down": button}, {"pointer_up": True}]
     r = desktop(game, script=steps)
     if r.returncode != 0:
         raise Failure("the desktop build cannot find the buttons:\n" + r.stdout + r.stderr)

@@ -20,7 +20,8 @@ Module['preRun'].push(function () {
 
   addRunDependency('bitfall-services');
   page.findServer().then(function (url) {
-    if (url) Module['arguments'] = (Module['arguments'] || []).concat(['--services', url]);
+    // main() is handed this very array (the module took it at its start).
+    if (url) Module['arguments'].push('--services', url);
     removeRunDependency('bitfall-services');
   });
 

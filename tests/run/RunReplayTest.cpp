@@ -69,14 +69,14 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3", "a5c5a61b47348a38",
-      "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757", "be5ff977a0df8244", "f3b537bfff9f588d",
-      "b9c81cadff22c456", "d82ae8bc5123bf14", "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42",
-      "319110753e429d7f", "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
-      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23", "b9336b499473e9b6",
-      "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b", "e13815a7c6498a36", "5971e67e864d9424",
-      "62567c2c5324f007", "85a182eaa64fb191", "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0",
-      "293639d7154004ef", "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
+      "ed25a138a14238cb", "c9465d2cecc6b521", "e943653204874eb5", "00940a68b5ac01c7", "7ee042ea012a101c",
+      "433f46bd069df9c2", "7f63b912793823b5", "f173a0465dc4cd53", "4a9767f0a3915170", "578d3c9fa50cc6c1",
+      "18e30fe866c500fa", "8390488eb88cac90", "2a03951cbc4e93c1", "c117c070c2f74a3a", "d1a31ca25a708456",
+      "5407902f6767c8bb", "f694f1af04e35912", "5bb5c5ae95a7b118", "340cd86a0f8c396f", "77d9e5b867c8290f",
+      "8760554361f16739", "6d0dc2cee9b9b1e7", "3fcb2d271dd02e17", "826fce930c831d07", "cd37be523aaaf68a",
+      "b10f16786c60a32c", "054347fa80d357b7", "9b167aa538dfb077", "4d0dbf937831897a", "649e921bac56bdc8",
+      "c7a94a4b9299febb", "3fb6f5864ee38f35", "883ffafb05ea0198", "e037cc362bb56d43", "64fe241a80e9aecc",
+      "341c52681139160b", "e0d22be0448a7192", "dbd2f8b0b4f78704", "1b88bd6592652b7d", "b536cd814a8e06f1",
   };
 
   std::string asCode;

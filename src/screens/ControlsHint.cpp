@@ -26,17 +26,6 @@ namespace {
 // The prompt breathes between these alphas, once every this many seconds: noticed, not flashing.
 constexpr float kPulseLow = 0.55f, kPulsePeriod = 1.6f;
 
-// The keys `action` is bound to now: the player's own, else the actions' defaults.
-const std::vector<std::string>& boundKeys(Engine& engine, std::string_view action) {
-  const std::vector<std::string>& own = engine.app().options().keysOf(action);
-  return own.empty() ? engine.input().actions().defaultKeys(action) : own;
-}
-
-std::string firstKey(Engine& engine, std::string_view action) {
-  const auto& keys = boundKeys(engine, action);
-  return keys.empty() ? std::string() : keyLabel(keys.front());
-}
-
 void setText(Text* label, const std::string& utf8) {
   if (label) label->SetText(std::string_view(utf8));
 }
@@ -92,8 +81,8 @@ void ControlsHint::onFrame() {
     clock_ = 0;
     showHint(true);
   } else if (phase_ == Phase::Showing) {
-    // Any key or click, or leaving Idle (a launch, a pause, a touch on a button) is the player acting; a touch
-    // elsewhere only brings up the on-screen buttons, and the hint turns to their gestures.
+    // Any key or click, or leaving Idle (a launch, a pause, a touch on a button) is the player acting; a
+    // touch elsewhere only brings up the on-screen buttons, and the hint turns to their gestures.
     const Input& in = engine().input();
     clock_ += dt;
     const bool acted = in.snapshot().keysDown != 0 || !in.pressedKeyName().empty() || in.pointerWentDown();
@@ -131,7 +120,7 @@ void ControlsHint::setHintAlpha(float alpha) {
 
 void ControlsHint::refreshTexts(bool touch) {
   Engine& e = engine();
-  const std::string launch = firstKey(e, actions::Launch);
+  const std::string launch = firstKeyLabel(e, actions::Launch);
   if (PromptShown)
     setText(Prompt.get(),
             touch || launch.empty() ? tr("TAP LAUNCH TO DROP IN") : trFormat("PRESS {} TO LAUNCH", launch));
@@ -144,9 +133,9 @@ void ControlsHint::refreshTexts(bool touch) {
     return;
   }
   setText(LaunchKeys.get(), launch);
-  setText(SteerKeys.get(), firstKey(e, actions::Left) + " / " + firstKey(e, actions::Right));
-  setText(GlitchKeys.get(), firstKey(e, actions::Glitch));
-  setText(PauseKeys.get(), firstKey(e, actions::Pause));
+  setText(SteerKeys.get(), firstKeyLabel(e, actions::Left) + " / " + firstKeyLabel(e, actions::Right));
+  setText(GlitchKeys.get(), firstKeyLabel(e, actions::Glitch));
+  setText(PauseKeys.get(), firstKeyLabel(e, actions::Pause));
 }
 
 void ControlsHint::describe(Describe<ControlsHint>& d) {

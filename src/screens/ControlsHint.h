@@ -51,8 +51,8 @@ class ControlsHint : public Component {
   Ref<Player> player_;
   Ref<TouchControls> touch_;
   Phase phase_ = Phase::Waiting;
-  float clock_ = 0;  // seconds shown, or left to fade
-  float pulse_ = 0;  // the prompt's breathing, in seconds
+  float clock_ = 0;                                      // seconds shown, or left to fade
+  float pulse_ = 0;                                      // the prompt's breathing, in seconds
   std::vector<std::pair<Ref<Component>, Color>> tints_;  // the hint's widgets and their colours at full
 };
 

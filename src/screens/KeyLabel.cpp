@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Translation.h"
 
 namespace bf {
@@ -22,6 +23,16 @@ std::string keyLabel(std::string_view keyName) {
   std::string s(keyName);
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+const std::vector<std::string>& boundKeys(Engine& engine, std::string_view action) {
+  const std::vector<std::string>& own = engine.app().options().keysOf(action);
+  return own.empty() ? engine.input().actions().defaultKeys(action) : own;
+}
+
+std::string firstKeyLabel(Engine& engine, std::string_view action) {
+  const auto& keys = boundKeys(engine, action);
+  return keys.empty() ? std::string() : keyLabel(keys.front());
 }
 
 }  // namespace bf

@@ -61,7 +61,10 @@ TEST_F(ControlsHintTest, OnlyAFreshInstallsFirstRunShowsTheHintAndEveryRunTheLau
       {"nothing saved yet", [](Engine&) {}, true},
       {"a progression file", &writeProgressionFile, false},
       {"a run in the statistics (left before a death)",
-       [](Engine& e) { ASSERT_TRUE(localServiceStore(e)->changeStats({{LifetimeStats::kRuns, 1}})); }, false},
+       [](Engine& e) {
+         ASSERT_TRUE(localServiceStore(e)->changeStats({{LifetimeStats::kRuns, 1}}));
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -39,26 +39,24 @@ TEST_P(IconProbe, InsideOrOutside) {
       << p.shape << " at " << p.at.x << "," << p.at.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, IconProbe,
-                         ::testing::Values(Probe{"pause", {0.35f, 0}, true},      // a bar
-                                           Probe{"pause", {0, 0}, false},         // the gap between
-                                           Probe{"arrowLeft", {-0.7f, 0}, true},  // the head
-                                           Probe{"arrowLeft", {0.7f, 0.5f}, false},
-                                           Probe{"life", {0, 0}, true}, Probe{"life", {0.9f, 0.9f}, false},
-                                           Probe{"skull", {-0.28f, -0.12f}, false},  // an eye
-                                           Probe{"skull", {0, -0.6f}, true},
-                                           Probe{"break", {0, 0}, true},  // the crack
-                                           Probe{"break", {0.4f, 0.4f}, false},
-                                           Probe{"shield", {0, 0.76f}, true},  // the ring
-                                           Probe{"shield", {0, 0.45f}, false},
-                                           Probe{"switch", {-0.42f, -0.42f}, true},  // the track's edge
-                                           Probe{"switch", {-0.42f, 0}, false},      // inside the track
-                                           Probe{"switch", {0.42f, 0}, true},        // the knob
-                                           Probe{"spikes", {0, -0.3f}, true},        // a tooth
-                                           Probe{"spikes", {-0.3f, -0.3f}, false},   // between two
-                                           Probe{"star", {0, -0.8f}, true}, Probe{"star", {0.5f, 0.5f}, false},
-                                           Probe{"slowArea", {0, 0}, true},  // a bar
-                                           Probe{"slowArea", {0, 0.19f}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconProbe,
+    ::testing::Values(Probe{"pause", {0.35f, 0}, true},      // a bar
+                      Probe{"pause", {0, 0}, false},         // the gap between
+                      Probe{"arrowLeft", {-0.7f, 0}, true},  // the head
+                      Probe{"arrowLeft", {0.7f, 0.5f}, false}, Probe{"life", {0, 0}, true},
+                      Probe{"life", {0.9f, 0.9f}, false}, Probe{"skull", {-0.28f, -0.12f}, false},  // an eye
+                      Probe{"skull", {0, -0.6f}, true}, Probe{"break", {0, 0}, true},          // the crack
+                      Probe{"break", {0.4f, 0.4f}, false}, Probe{"shield", {0, 0.76f}, true},  // the ring
+                      Probe{"shield", {0, 0.45f}, false},
+                      Probe{"switch", {-0.42f, -0.42f}, true},  // the track's edge
+                      Probe{"switch", {-0.42f, 0}, false},      // inside the track
+                      Probe{"switch", {0.42f, 0}, true},        // the knob
+                      Probe{"spikes", {0, -0.3f}, true},        // a tooth
+                      Probe{"spikes", {-0.3f, -0.3f}, false},   // between two
+                      Probe{"star", {0, -0.8f}, true}, Probe{"star", {0.5f, 0.5f}, false},
+                      Probe{"slowArea", {0, 0}, true},  // a bar
+                      Probe{"slowArea", {0, 0.19f}, false}));
 
 TEST(IconShapes, EveryTexelIsWrittenAndEdgesAreSoft) {
   auto pause = raster("pause", 32);

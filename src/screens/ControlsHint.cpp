@@ -99,7 +99,12 @@ void ControlsHint::onFrame() {
       showHint(false);
     }
   }
-  if (PromptShown || HintShown) refreshTexts(touch);
+  // The texts change only with the bindings (a rebind in the pause menu's options) or the touch buttons.
+  const uint64_t textsFor = engine().app().optionsRevision() * 2 + (touch ? 1 : 0);
+  if ((PromptShown || HintShown) && textsFor != textsFor_) {
+    textsFor_ = textsFor;
+    refreshTexts(touch);
+  }
 }
 
 void ControlsHint::showHint(bool on) {
@@ -121,10 +126,8 @@ void ControlsHint::setHintAlpha(float alpha) {
 void ControlsHint::refreshTexts(bool touch) {
   Engine& e = engine();
   const std::string launch = firstKeyLabel(e, actions::Launch);
-  if (PromptShown)
-    setText(Prompt.get(),
-            touch || launch.empty() ? tr("TAP LAUNCH TO DROP IN") : trFormat("PRESS {} TO LAUNCH", launch));
-  if (!HintShown) return;
+  setText(Prompt.get(),
+          touch || launch.empty() ? tr("TAP LAUNCH TO DROP IN") : trFormat("PRESS {} TO LAUNCH", launch));
   if (touch) {
     setText(LaunchKeys.get(), tr("TAP"));
     setText(SteerKeys.get(), tr("HOLD"));

@@ -6,6 +6,7 @@
 // until the player's first input or `HintSeconds`, then fades out for good. Both name the keys as they are
 // bound now (the player's options, else the actions' defaults), or the touch gestures while the on-screen
 // buttons show. The hint is its own object so that a layout with room beside the playfield can move it there.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,8 +52,9 @@ class ControlsHint : public Component {
   Ref<Player> player_;
   Ref<TouchControls> touch_;
   Phase phase_ = Phase::Waiting;
-  float clock_ = 0;                                      // seconds shown, or left to fade
-  float pulse_ = 0;                                      // the prompt's breathing, in seconds
+  float clock_ = 0;                   // seconds shown, or left to fade
+  uint64_t textsFor_ = ~uint64_t(0);  // the bindings' revision and touch buttons the texts were made for
+  float pulse_ = 0;                   // the prompt's breathing, in seconds
   std::vector<std::pair<Ref<Component>, Color>> tints_;  // the hint's widgets and their colours at full
 };
 

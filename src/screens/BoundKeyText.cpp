@@ -25,8 +25,8 @@ std::string filled(const std::string& pattern, const std::vector<std::string>& k
 void BoundKeyText::onFirstActivation() {
   for (const std::string& a : actions)
     if (engine().input().actions().find(a) == kNoAction)
-      engine().log().warning(fmt::format("[screens] \"{}\": no action \"{}\" to name the keys of",
-                                         object().path(), a));
+      engine().log().warning(
+          fmt::format("[screens] \"{}\": no action \"{}\" to name the keys of", object().path(), a));
   refresh();
 }
 

@@ -16,7 +16,8 @@ class BoundKeyTextTest : public EngineFixture {
   void label(const std::string& pattern, const std::string& actions) {
     loadJson(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
       {"name": "Label", "components": [{"type": "Text", "text": ""},
-        {"type": "BoundKeyText", "pattern": ")" + pattern + R"(", "actions": )" + actions + "}]}]}]}");
+        {"type": "BoundKeyText", "pattern": ")" +
+             pattern + R"(", "actions": )" + actions + "}]}]}]}");
   }
   std::string shown() {
     const std::u16string& t = obj("UI/Label").getComponent<Text>()->text;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every shader program, in every variant the renderers build, compiles both as the desktop's GLSL 330 core and
-// as the web build's GLSL ES 3.00 (WebGL 2), checked by Khronos' reference compiler (glslangValidator, from
-// Debian's glslang-tools): ES refuses what the desktop lets by, such as an int where a float is wanted, and a
-// browser would only say so at run time.
+// Every shader program, in every variant the renderers build, compiles both as the desktop's GLSL 330 core
+// and as the web build's GLSL ES 3.00 (WebGL 2), checked by Khronos' reference compiler (glslangValidator,
+// from Debian's glslang-tools): ES refuses what the desktop lets by, such as an int where a float is wanted,
+// and a browser would only say so at run time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,14 +46,15 @@ std::vector<Program> everyProgram() {
         all.push_back({"mesh shading " + std::to_string(shading) + " edges " + std::to_string(edges) +
                            " lights " + std::to_string(lights),
                        shaders::kMeshVertex, shaders::kMeshFragment,
-                       "#define SHADING " + std::to_string(shading) + "\n#define EDGES " + std::to_string(edges) +
-                           "\n#define LIGHTS " + std::to_string(lights) + "\n"});
+                       "#define SHADING " + std::to_string(shading) + "\n#define EDGES " +
+                           std::to_string(edges) + "\n#define LIGHTS " + std::to_string(lights) + "\n"});
       }
   return all;
 }
 
 // The compiler's complaint, or "" when the shader compiles.
-std::string compileProblem(const std::filesystem::path& dir, const std::string& stage, const std::string& text) {
+std::string compileProblem(const std::filesystem::path& dir, const std::string& stage,
+                           const std::string& text) {
   const std::filesystem::path source = dir / ("shader." + stage), out = dir / "out.txt";
   std::ofstream(source) << text;
   const std::string command = std::string(kValidator) + " " + source.string() + " >" + out.string() + " 2>&1";
@@ -66,8 +67,8 @@ std::string compileProblem(const std::filesystem::path& dir, const std::string& 
 TEST(ShaderDialects, EveryProgramCompilesForTheDesktopAndForWebGl2) {
   ASSERT_TRUE(std::filesystem::exists(kValidator)) << kValidator << " is missing: run tools/deps.sh --test";
   TempFolder dir("bitfall-shaders");
-  for (const auto& [dialect, preamble] :
-       {std::pair{"GLSL 330 core", shaders::kDesktopPreamble}, std::pair{"GLSL ES 3.00", shaders::kEsPreamble}})
+  for (const auto& [dialect, preamble] : {std::pair{"GLSL 330 core", shaders::kDesktopPreamble},
+                                          std::pair{"GLSL ES 3.00", shaders::kEsPreamble}})
     for (const Program& p : everyProgram()) {
       SCOPED_TRACE(std::string(dialect) + ", " + p.name);
       EXPECT_EQ(compileProblem(dir.path(), "vert", preamble + p.defines + p.vertex), "");

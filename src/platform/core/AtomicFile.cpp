@@ -247,7 +247,8 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
 
 namespace {
 
-// What link() says on a file system that has no hard links: a browser's (Emscripten's says EMLINK), a FAT card.
+// What link() says on a file system that has no hard links: a browser's (Emscripten's says EMLINK), a FAT
+// card.
 bool noHardLinks(int err) {
   return err == EMLINK || err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
 }

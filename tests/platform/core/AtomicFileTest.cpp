@@ -105,8 +105,8 @@ TEST_F(AtomicFileTest, CreatingAFileNeverTakesANameThatIsTaken) {
   EXPECT_EQ(ops.calls, order);
 }
 
-// On a file system without hard links (a browser's says EMLINK, a FAT card EPERM) the new file is renamed into
-// its name once the name is seen free, still whole, and a taken name is still left as it is.
+// On a file system without hard links (a browser's says EMLINK, a FAT card EPERM) the new file is renamed
+// into its name once the name is seen free, still whole, and a taken name is still left as it is.
 TEST_F(AtomicFileTest, CreatingAFileWorksWhereThereAreNoHardLinks) {
   for (int err : {EMLINK, EPERM}) {
     SCOPED_TRACE(strerror(err));

@@ -53,9 +53,7 @@ void Ghost::onFirstActivation() {
   if (Streak && Streak->material) Streak->material = std::make_shared<Material>(*Streak->material);
   auto& replay = engine().system<InputReplay>();
   // A run watched again races nothing: only a run being played (and so recorded) has a ghost.
-  if (!replay.recording()) return;
-  runStart_ = replay.current().clock.time;
-  if (!engine().app().options().ghost) return;
+  if (!replay.recording() || !engine().app().options().ghost) return;
   GhostChoice& choice = engine().system<GhostChoice>();
   DailyRun* daily = engine().findSystem<DailyRun>();
   const std::string day = daily ? daily->dayKey() : std::string();
@@ -128,6 +126,7 @@ bool Ghost::race(GhostRun ghost) {
     return false;
   }
   builder_ = std::move(*builder);
+  runStart_ = replay.current().clock.time;
   Racing = true;
   Name = ghost.name;
   From = ghost.from;

@@ -21,6 +21,7 @@
 #include "progression/SaveSystem.h"
 #include "run/DailyRun.h"
 #include "run/ReplayCommand.h"
+#include "run/Ghost.h"
 #include "run/RunFingerprint.h"
 #include "run/RunRecorder.h"
 #include "services/LifetimeStats.h"
@@ -49,11 +50,14 @@ std::unique_ptr<Engine> engineOn(const TempDir& data, uint64_t seed) {
 }
 
 // A fingerprint after every second of a 40-second scripted run of the course; `cosmeticDraws` more draws of
-// the cosmetic random source in each frame, as more effects or sound variations would make.
-std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0) {
+// the cosmetic random source in each frame, as more effects or sound variations would make; racing the
+// recording `ghost` when one is named.
+std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0, const std::string& ghost = "") {
   TempDir data;
   auto engine = engineOn(data, seed);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
+  Ghost* own = engine->findFirst<Ghost>(true);
+  if (!ghost.empty()) own->Load(ghost);
   std::vector<std::string> hashes;
   for (int frame = 1; frame <= 40 * 60; ++frame) {
     scriptInput(engine->input(), frame);
@@ -61,27 +65,47 @@ std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0) {
     engine->frame();
     if (frame % 60 == 0) hashes.push_back(fingerprintText(runFingerprint(*engine)));
   }
+  EXPECT_EQ(own->Racing, !ghost.empty());
   return hashes;
+}
+
+// The seeded run of seed 7 as it plays today.
+std::vector<std::string> goldenRun() {
+  return {
+      "7a21d287335ef3bc", "65297a7297502bae", "858639cc57a097ca", "71639a36f58cec90", "caf8f2898d61bc0b",
+      "3d57fe2c01af2a5d", "1ba68daccc516cca", "f32b0789b37e0194", "d9c6582263adda27", "ee653c3412e1d36a",
+      "e5c1f2a4297e42f1", "da3d415df255cec7", "b5a6d22043d88742", "901d4319a1fd064d", "3066e1ae293c0685",
+      "9ef1732b690cc9a8", "5124ca207267cf5d", "3cef9e5411b3d64f", "77460258bd45b7f8", "4c56776de1d3f39c",
+      "7a0e6a9e9a5380f6", "d4474352b031f540", "5dd0373dfebbc158", "35b4750f111b3498", "cc491e0634022821",
+      "8a23fa8e288aa8af", "522dd9b475565014", "7d7e9ad6d6332734", "84f6258607abb199", "2877c9a2d5e47a13",
+      "18595df10c40451c", "310ddaf89a48b55e", "0df256b9af9a8847", "e9b5683f6ddc2dcc", "f50c8ff08dca05f3",
+      "0852d7bf91909ce0", "dec6361a68c5f235", "3897165ad1227233", "05bc6ae590f0fed2", "12066ab62d7368be",
+  };
 }
 
 // When a change to the game is meant to change how a run plays, check a run by eye and take the new list.
 TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
-  const std::vector<std::string> golden = {
-      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3", "a5c5a61b47348a38",
-      "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757", "be5ff977a0df8244", "f3b537bfff9f588d",
-      "b9c81cadff22c456", "d82ae8bc5123bf14", "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42",
-      "319110753e429d7f", "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
-      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23", "b9336b499473e9b6",
-      "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b", "e13815a7c6498a36", "5971e67e864d9424",
-      "62567c2c5324f007", "85a182eaa64fb191", "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0",
-      "293639d7154004ef", "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
-  };
+  const std::vector<std::string> golden = goldenRun();
 
   std::string asCode;
   for (const std::string& h : first) asCode += "\"" + h + "\", ";
   EXPECT_EQ(first, golden) << "this run's list: " << asCode;
+}
+
+// A ghost racing beside the run is played in an engine of its own and draws nothing from the run's: the
+// golden run plays the same with one (a run of its course with other input).
+TEST(RunDeterminism, TheGoldenRunPlaysTheSameRacingAGhost) {
+  TempDir recorded;
+  auto engine = engineOn(recorded, 7);
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  for (int frame = 1; frame <= 30 * 60; ++frame) {
+    scriptInput(engine->input(), frame + 45);
+    engine->frame();
+  }
+  engine->findFirst<RunRecorder>()->EndRun();
+  EXPECT_EQ(seededRun(7, 0, RunRecorder::folderPath(*engine) + "/run-000001.bfr"), goldenRun());
 }
 
 TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {

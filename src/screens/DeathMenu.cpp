@@ -7,7 +7,10 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
+#include "platform/core/Translation.h"
 #include "run/DeathReplay.h"
+#include "run/GhostChoice.h"
+#include "run/RunRecorder.h"
 #include "services/AdManager.h"
 
 namespace bf {
@@ -106,6 +109,17 @@ void DeathMenu::WatchAgain() {
   if (DeathReplay* replay = engine().findFirst<DeathReplay>()) replay->Watch();
 }
 
+void DeathMenu::RetryCourse() {
+  RunRecorder* recorder = engine().findFirst<RunRecorder>(true);
+  const InputRecording* run = recorder ? recorder->finishedRun() : nullptr;
+  if (!run) {
+    engine().log().warning("[ghost] this run was not recorded: its course cannot be retried");
+    return;
+  }
+  if (Status s = engine().system<GhostChoice>().retryCourse({tr("YOU"), "your last run", *run}); !s)
+    engine().log().warning("[ghost] the course cannot be retried: " + s.error());
+}
+
 void DeathMenu::describe(Describe<DeathMenu>& d) {
   d.field("MainDeathanim", &DeathMenu::MainDeathanim)
       .field("AdPanelAnim", &DeathMenu::AdPanelAnim)
@@ -122,6 +136,7 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .op("StartThanksGlitches", &DeathMenu::StartThanksGlitches)
       .op("OffThanksGlitches", &DeathMenu::OffThanksGlitches)
       .op("Retry", &DeathMenu::Retry)
+      .op("RetryCourse", &DeathMenu::RetryCourse)
       .op("LoadMainMenu", &DeathMenu::LoadMainMenu)
       .op("WatchAd", &DeathMenu::WatchAd)
       .op("WatchAgain", &DeathMenu::WatchAgain)

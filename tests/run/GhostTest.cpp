@@ -14,7 +14,9 @@
 #include "run/GhostChoice.h"
 #include "run/GhostSplits.h"
 #include "run/RunFingerprint.h"
+#include "run/DailyRun.h"
 #include "run/RunRecorder.h"
+#include "screens/DeathMenu.h"
 
 namespace bf::test {
 namespace {
@@ -196,6 +198,88 @@ TEST(Ghost, EndsWhereItsRunEnded) {
   EXPECT_FALSE(own->Body->object().activeInTree());
   // A run left mid-way, not ended by a death: no marker.
   EXPECT_FALSE(own->Marker->activeInTree());
+}
+
+// Which ghost a run races: after "retry this course" the run just played, on its seed; in a daily run the
+// day's best kept so far; none with the ghost switched off in the options.
+class WhichGhost : public ::testing::Test {
+ protected:
+  WhichGhost() {
+    EngineConfig cfg;
+    cfg.dataDir = data.str();
+    cfg.seed = 21;
+    engine = std::make_unique<Engine>(cfg);
+    engine->log().setConsole(false);
+  }
+  // Plays the play scene (loaded by now or asked for) for `seconds` and ends the run as a last death does.
+  void playAndEnd(int seconds) {
+    for (int i = 0; i < 3 && !engine->findFirst<RunRecorder>(); ++i) engine->frame();
+    for (int frame = 1; frame <= seconds * 60; ++frame) {
+      weave(engine->input(), frame);
+      engine->frame();
+    }
+    engine->findFirst<RunRecorder>()->EndRun();
+  }
+  Ghost& own() {
+    for (Ghost* g : engine->findAll<Ghost>(true))
+      if (g->Slot == 0) return *g;
+    throw std::runtime_error("no ghost in the scene");
+  }
+  void startPlay() {
+    engine->loadScene("Play");
+    for (int i = 0; i < 3; ++i) engine->frame();
+  }
+  TempDir data;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(WhichGhost, RetryingTheCourseRacesTheRunJustPlayedOnItsSeed) {
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  playAndEnd(10);
+  const uint64_t seed = engine->system<InputReplay>().current().seed;
+  engine->findFirst<DeathMenu>(true)->RetryCourse();
+  for (int i = 0; i < 3; ++i) engine->frame();
+  EXPECT_EQ(engine->system<InputReplay>().current().seed, seed);
+  EXPECT_TRUE(own().Racing);
+  EXPECT_EQ(own().Name, "YOU");
+  // A plain retry afterwards draws a course of its own and races nothing.
+  playAndEnd(8);
+  engine->findFirst<DeathMenu>(true)->Retry();
+  for (int i = 0; i < 3; ++i) engine->frame();
+  EXPECT_NE(engine->system<InputReplay>().current().seed, seed);
+  EXPECT_FALSE(own().Racing);
+}
+
+TEST_F(WhichGhost, ADailyRunRacesTheDaysBestAndABetterRunTakesItsPlace) {
+  auto& daily = engine->system<DailyRun>();
+  daily.setToday([] { return std::chrono::year_month_day(std::chrono::year(2027), std::chrono::January,
+                                                         std::chrono::day(3)); });
+  daily.start();
+  startPlay();
+  EXPECT_FALSE(own().Racing);  // nothing kept yet that day
+  playAndEnd(20);
+  const std::string best = GhostChoice::dailyBestPath(*engine, "2027-01-03");
+  auto first = readRecordingFile(best);
+  ASSERT_TRUE(first.ok()) << first.error();
+  startPlay();
+  EXPECT_TRUE(own().Racing);
+  EXPECT_EQ(own().From, best);
+  // A shorter run banks fewer points: the day's best stays the first.
+  playAndEnd(9);
+  auto still = readRecordingFile(best);
+  ASSERT_TRUE(still.ok());
+  EXPECT_EQ(still->value("score"), first->value("score"));
+}
+
+TEST_F(WhichGhost, NoneWithTheGhostSwitchedOff) {
+  PlayerOptions o = engine->app().options();
+  o.ghost = false;
+  ASSERT_TRUE(engine->app().setOptions(o).ok());
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  playAndEnd(6);
+  engine->findFirst<DeathMenu>(true)->RetryCourse();
+  for (int i = 0; i < 3; ++i) engine->frame();
+  EXPECT_FALSE(own().Racing);
 }
 
 }  // namespace

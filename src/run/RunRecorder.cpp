@@ -95,6 +95,14 @@ std::string RunRecorder::folderPath(Engine& engine) {
   return engine.app().dataFolder() + "/Replays";
 }
 
+std::vector<std::string> RunRecorder::keptRuns(Engine& engine) {
+  const std::string folder = folderPath(engine);
+  std::vector<std::string> out;
+  const std::vector<uint64_t> runs = keptRunNumbers(folder);
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) out.push_back(folder + "/" + runFileName(*it));
+  return out;
+}
+
 Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
   for (const SaveEntry& e : kSaves) {
     if (!r.values.count(e.value)) continue;

@@ -88,6 +88,8 @@ void Ghost::askLeader(const std::string& day) {
   self = this;
   online->fetchLeader(board, [&e, self, day, board](const OnlineGameServices::BoardRun& r) {
     if (!r.error.empty()) {
+      // Asked again as the next daily run starts: the board may have a leader by then.
+      e.system<GhostChoice>().askLeader("");
       e.log().info("[ghost] no leader to race today: " + r.error);
       return;
     }

@@ -204,7 +204,7 @@ void Ghost::onFrame() {
   if (Label) {
     Label->object().setActive(!Finished);
     Label->SetText(std::string_view(Name + "  " + std::to_string(Points)));
-    Label->color = withAlpha(look.color, std::min(1.0f, alpha + 0.4f));
+    Label->color = withAlpha(look.color, std::min(1.0f, alpha + 0.5f));
     placeLabel(object().position());
   }
 }
@@ -218,7 +218,12 @@ void Ghost::placeLabel(Vec3 world) {
   const Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
   // The canvas's pivot is the middle of the reference screen, y down.
   const Vec2 onScreen(ndc.x * 0.5f * kReferenceScreen.x, -ndc.y * 0.5f * kReferenceScreen.y);
-  Label->object().setLocalPosition(Vec3(onScreen + LabelOffset, 0));
+  // Beside it on the side with more room, reading away from it, so that it never runs off the screen.
+  const bool left = onScreen.x > 0;
+  const float halfWidth = screenRectOf(Label->object()).size().x * 0.5f;
+  Label->alignment = left ? TextAlign::Right : TextAlign::Left;
+  const Vec2 offset((LabelOffset.x + halfWidth) * (left ? -1.0f : 1.0f), LabelOffset.y);
+  Label->object().setLocalPosition(Vec3(onScreen + offset, 0));
 }
 
 void Ghost::onRemoved() {

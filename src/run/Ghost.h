@@ -39,7 +39,7 @@ class Ghost : public Component {
   Ref<Object> Marker;  // where its run ended in death
   Ref<Text> Label;     // its name and points, on a canvas, kept beside it on the screen
   float Behind = 1.5f;  // world units further from the camera than the player's plane
-  Vec2 LabelOffset{90, -40};  // reference pixels from the ghost's place on the screen
+  Vec2 LabelOffset{50, -50};  // reference pixels between the ghost's place on the screen and its label
 
   // Read by the driver and the tests.
   bool Racing = false;    // a ghost is loaded

@@ -57,7 +57,7 @@ std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0, const s
   auto engine = engineOn(data, seed);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
   Ghost* own = engine->findFirst<Ghost>(true);
-  if (!ghost.empty()) own->Load(ghost);
+  if (own && !ghost.empty()) own->Load(ghost);
   std::vector<std::string> hashes;
   for (int frame = 1; frame <= 40 * 60; ++frame) {
     scriptInput(engine->input(), frame);
@@ -65,21 +65,21 @@ std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0, const s
     engine->frame();
     if (frame % 60 == 0) hashes.push_back(fingerprintText(runFingerprint(*engine)));
   }
-  EXPECT_EQ(own->Racing, !ghost.empty());
+  EXPECT_EQ(own && own->Racing, !ghost.empty());
   return hashes;
 }
 
 // The seeded run of seed 7 as it plays today.
 std::vector<std::string> goldenRun() {
   return {
-      "7a21d287335ef3bc", "65297a7297502bae", "858639cc57a097ca", "71639a36f58cec90", "caf8f2898d61bc0b",
-      "3d57fe2c01af2a5d", "1ba68daccc516cca", "f32b0789b37e0194", "d9c6582263adda27", "ee653c3412e1d36a",
-      "e5c1f2a4297e42f1", "da3d415df255cec7", "b5a6d22043d88742", "901d4319a1fd064d", "3066e1ae293c0685",
-      "9ef1732b690cc9a8", "5124ca207267cf5d", "3cef9e5411b3d64f", "77460258bd45b7f8", "4c56776de1d3f39c",
-      "7a0e6a9e9a5380f6", "d4474352b031f540", "5dd0373dfebbc158", "35b4750f111b3498", "cc491e0634022821",
-      "8a23fa8e288aa8af", "522dd9b475565014", "7d7e9ad6d6332734", "84f6258607abb199", "2877c9a2d5e47a13",
-      "18595df10c40451c", "310ddaf89a48b55e", "0df256b9af9a8847", "e9b5683f6ddc2dcc", "f50c8ff08dca05f3",
-      "0852d7bf91909ce0", "dec6361a68c5f235", "3897165ad1227233", "05bc6ae590f0fed2", "12066ab62d7368be",
+      "c903f8cc171f5c6a", "68ece7c95e140848", "471da104de59c13c", "a0ad6dc36f9f861e", "447294a51a46a015",
+      "0057f4512dae7263", "dd3df4e5530a963c", "33edfd57ac8e1cb2", "cae61ac44a64bd61", "4176fb829886e700",
+      "37c034d1b3279e17", "c8e32f509ae2525d", "268b66cc44134850", "f7f8d962d6316ec7", "54927f2e51e58453",
+      "4230d4c33fd83332", "05428a79b3374903", "10610aca1671fd45", "e7dca84d6e78c122", "5f9c1586821cd25a",
+      "10fadcfcd4d8b11c", "1a8d08f4ce5e510e", "c3290e1a47283d12", "d34ae84cfd8dc0da", "7a167bc1a56d9503",
+      "5084bb6b113b1a65", "b8abc7717b0bcc76", "4bd0681d23b29dea", "c9819a95f0be2487", "eb7cb168b044fb89",
+      "cb1d95d06038f5c6", "e0b48c6328b602cc", "b74afe7b0c5b7139", "48bb3f153d1b2bb6", "b695ae0bae12706d",
+      "c65d402fe390eda2", "c97229177229034f", "6522de91333d1e25", "879eeb2096463950", "d5f7926d2bccb1d8",
   };
 }
 

@@ -36,9 +36,9 @@ class Ghost : public Component {
   Ref<MeshRenderer> Body;
   Ref<MeshRenderer> GlitchCopy;  // shown, flickering, while the ghost glitches
   Ref<Trail> Streak;
-  Ref<Object> Marker;  // where its run ended in death
-  Ref<Text> Label;     // its name and points, on a canvas, kept beside it on the screen
-  float Behind = 1.5f;  // world units further from the camera than the player's plane
+  Ref<Object> Marker;         // where its run ended in death
+  Ref<Text> Label;            // its name and points, on a canvas, kept beside it on the screen
+  float Behind = 1.5f;        // world units further from the camera than the player's plane
   Vec2 LabelOffset{50, -50};  // reference pixels between the ghost's place on the screen and its label
 
   // Read by the driver and the tests.

@@ -89,8 +89,8 @@ void GhostChoice::setLeader(const std::string& day, GhostRun ghost) {
 
 Status fitsCourse(const InputRecording& ghost, const InputRecording& live) {
   const std::string day = live.value("daily");
-  const bool same = day.empty() ? ghost.value("daily").empty() && ghost.seed == live.seed
-                                : ghost.value("daily") == day;
+  const bool same =
+      day.empty() ? ghost.value("daily").empty() && ghost.seed == live.seed : ghost.value("daily") == day;
   if (same) return {};
   return Status::fail("it was played on " + courseOf(ghost) + ", and this run is on " + courseOf(live));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario step "ghost": {"ghost": FILE} races the recording FILE as the play scene's own ghost (slot 0)
-// from now on, {"ghost": true} only reads. Either prints every ghost of the scene (its slot, whether it races,
-// its name, where it is, its points, whether its run is over) and the splits so far.
+// from now on, {"ghost": true} only reads. Either prints every ghost of the scene (its slot, whether it
+// races, its name, where it is, its points, whether its run is over) and the splits so far.
 #include "platform/app/Scenario.h"
 #include "platform/core/Engine.h"
 #include "run/Ghost.h"
@@ -30,7 +30,8 @@ json ghostStep(Engine& engine, const json& step) {
   json splits = json::array();
   if (GhostSplits* s = engine.findFirst<GhostSplits>(true))
     for (size_t i = 0; i < s->Seconds.size(); ++i)
-      splits.push_back({{"checkpoint", s->Checkpoints[i]}, {"seconds", s->Seconds[i]}, {"points", s->Points[i]}});
+      splits.push_back(
+          {{"checkpoint", s->Checkpoints[i]}, {"seconds", s->Seconds[i]}, {"points", s->Points[i]}});
   out["splits"] = std::move(splits);
   return out;
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// In the play scene: at each checkpoint the run passes, how far ahead of or behind its ghost it is at the same
-// checkpoint (the n-th passed in both runs, as numbers start again after the course loops): the game seconds
-// and the points between them, "-1.24 s  +120", green when ahead (there sooner), red when behind, shown for
-// `ShowSeconds` of real time above the player. The ghost raced is your own (slot 0) when there is one, else
-// the day's leader. A checkpoint the ghost never reached is shown as ahead, with no time to compare. As the
-// run ends, the run-end screen's `EndList` lists every split.
+// In the play scene: at each checkpoint the run passes, how far ahead of or behind its ghost it is at the
+// same checkpoint (the n-th passed in both runs, as numbers start again after the course loops): the game
+// seconds and the points between them, "-1.24 s  +120", green when ahead (there sooner), red when behind,
+// shown for `ShowSeconds` of real time above the player. The ghost raced is your own (slot 0) when there is
+// one, else the day's leader. A checkpoint the ghost never reached is shown as ahead, with no time to
+// compare. As the run ends, the run-end screen's `EndList` lists every split.
 #include <string>
 #include <vector>
 

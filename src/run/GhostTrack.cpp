@@ -32,7 +32,8 @@ std::optional<GhostSample> GhostTrack::at(double t) const {
   GhostSample s = before;
   const double f = (t - before.time) / (next->time - before.time);
   // A respawn puts the player back at a checkpoint within one frame: that jump is not blended.
-  if (!before.dead && !next->dead) s.position = before.position + (next->position - before.position) * float(f);
+  if (!before.dead && !next->dead)
+    s.position = before.position + (next->position - before.position) * float(f);
   return s;
 }
 
@@ -82,8 +83,10 @@ void GhostTrackBuilder::sample() {
   s.glitching = state == kFlyingName;
   s.dead = state == kDeadName;
   // A frame that did not move the clock (a pause of the window) adds nothing to follow.
-  if (!track_.samples.empty() && s.time <= track_.samples.back().time) track_.samples.back() = s;
-  else track_.samples.push_back(s);
+  if (!track_.samples.empty() && s.time <= track_.samples.back().time)
+    track_.samples.back() = s;
+  else
+    track_.samples.push_back(s);
 }
 
 bool GhostTrackBuilder::advance(size_t frames) {

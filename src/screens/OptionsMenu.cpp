@@ -54,7 +54,8 @@ void OptionsMenu::Refresh() {
   if (gamepadLabel) gamepadLabel->SetText(std::string_view(trFormat("GAMEPAD: {}", onOff(o.gamepad))));
   if (ghostLabel) ghostLabel->SetText(std::string_view(trFormat("GHOST: {}", onOff(o.ghost))));
   if (ghostVisibilityLabel)
-    ghostVisibilityLabel->SetText(std::string_view(trFormat("VISIBLE: {}", visibilityName(o.ghostVisibility))));
+    ghostVisibilityLabel->SetText(
+        std::string_view(trFormat("VISIBLE: {}", visibilityName(o.ghostVisibility))));
   for (size_t i = 0; i < keyLabels.size() && i < o.keys.size(); ++i)
     if (keyLabels[i]) {
       const auto& [action, keys] = o.keys[i];

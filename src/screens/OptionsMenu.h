@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options panel's own settings, kept in the player's options file: full screen, reduced flashing,
-// gamepads, the ghost raced and how visible it is, and the keys of the five actions. A key button asks for a key; the next key pressed (in a later
-// frame) is bound, Escape gives up, and a key another action has is refused with a message saying which.
+// gamepads, the ghost raced and how visible it is, and the keys of the five actions. A key button asks for a
+// key; the next key pressed (in a later frame) is bound, Escape gives up, and a key another action has is
+// refused with a message saying which.
 #include <string>
 #include <vector>
 

@@ -21,7 +21,8 @@ std::string rowOf(const std::string& file, const Result<InputRecording>& run) {
   if (!run) return trFormat("{}  cannot be read", name);
   const std::string score = run.value().value("score").empty() ? "0" : run.value().value("score");
   const std::string day = run.value().value("daily");
-  return day.empty() ? trFormat("{}  {} PTS", name, score) : trFormat("{}  {} PTS  DAILY {}", name, score, day);
+  return day.empty() ? trFormat("{}  {} PTS", name, score)
+                     : trFormat("{}  {} PTS  DAILY {}", name, score, day);
 }
 
 }  // namespace
@@ -73,7 +74,9 @@ void ReplaysList::describe(Describe<ReplaysList>& d) {
       .field("Buttons", &ReplaysList::Buttons)
       .field("Message", &ReplaysList::Message)
       .field("Files", &ReplaysList::Files);
-  d.op("Open", &ReplaysList::Open).op("Close", &ReplaysList::Close).op("RetryCourse", &ReplaysList::RetryCourse);
+  d.op("Open", &ReplaysList::Open)
+      .op("Close", &ReplaysList::Close)
+      .op("RetryCourse", &ReplaysList::RetryCourse);
 }
 
 BF_COMPONENT(ReplaysList)

@@ -16,9 +16,9 @@ class Text;
 
 class ReplaysList : public Component {
  public:
-  Ref<Object> Frame;                  // shown while the list is open
-  std::vector<Ref<Text>> Rows;        // one a kept run, the newest first
-  std::vector<Ref<Object>> Buttons;   // the rows' RETRY COURSE, by row
+  Ref<Object> Frame;                 // shown while the list is open
+  std::vector<Ref<Text>> Rows;       // one a kept run, the newest first
+  std::vector<Ref<Object>> Buttons;  // the rows' RETRY COURSE, by row
   Ref<Text> Message;
 
   // Read by the driver and the tests: the kept runs' files as listed.

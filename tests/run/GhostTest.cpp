@@ -10,11 +10,11 @@
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
 #include "player/RunEvents.h"
+#include "run/DailyRun.h"
 #include "run/Ghost.h"
 #include "run/GhostChoice.h"
 #include "run/GhostSplits.h"
 #include "run/RunFingerprint.h"
-#include "run/DailyRun.h"
 #include "run/RunRecorder.h"
 #include "screens/DeathMenu.h"
 
@@ -43,13 +43,13 @@ void drift(Input& in, int frame) {
 
 struct Played {
   uint64_t seed = 0;
-  std::string file;            // the kept recording
-  std::vector<Vec3> places;    // the player's, after every whole second
+  std::string file;                            // the kept recording
+  std::vector<Vec3> places;                    // the player's, after every whole second
   std::vector<std::pair<double, Vec3>> track;  // the run's game seconds and the player's place, every frame
   std::vector<std::pair<double, Vec3>> ghost;  // the same of the ghost, after every whole second
-  std::vector<double> times;   // game seconds of the run at each checkpoint passed
-  std::vector<int> points;     // the run's points then
-  std::vector<std::string> hashes;  // the run's fingerprint after every whole second
+  std::vector<double> times;                   // game seconds of the run at each checkpoint passed
+  std::vector<int> points;                     // the run's points then
+  std::vector<std::string> hashes;             // the run's fingerprint after every whole second
   std::vector<float> splitSeconds;
   std::vector<int> splitPoints;
   std::vector<LogLine> log;
@@ -97,8 +97,8 @@ Played play(const TempDir& data, uint64_t seed, int seconds, Script script, cons
 
 bool logged(const std::vector<LogLine>& log, LogLevel level, const std::vector<std::string>& parts) {
   for (const LogLine& l : log)
-    if (l.level == level &&
-        std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return l.text.find(p) != l.text.npos; }))
+    if (l.level == level && std::all_of(parts.begin(), parts.end(),
+                                        [&](const std::string& p) { return l.text.find(p) != l.text.npos; }))
       return true;
   return false;
 }
@@ -172,7 +172,8 @@ TEST(Ghost, AGhostOfAnotherCourseOldFormatOrDamagedIsRefused) {
     TempDir data;
     const Played run = play(data, 11, 12, drift, c.file);
     EXPECT_TRUE(run.ghost.empty()) << c.what;
-    EXPECT_TRUE(logged(run.log, LogLevel::Warning, {c.file, c.says, "the run goes on without this ghost"})) << c.what;
+    EXPECT_TRUE(logged(run.log, LogLevel::Warning, {c.file, c.says, "the run goes on without this ghost"}))
+        << c.what;
     EXPECT_EQ(run.hashes, without) << c.what;
   }
 }
@@ -252,8 +253,9 @@ TEST_F(WhichGhost, RetryingTheCourseRacesTheRunJustPlayedOnItsSeed) {
 
 TEST_F(WhichGhost, ADailyRunRacesTheDaysBestAndABetterRunTakesItsPlace) {
   auto& daily = engine->system<DailyRun>();
-  daily.setToday([] { return std::chrono::year_month_day(std::chrono::year(2027), std::chrono::January,
-                                                         std::chrono::day(3)); });
+  daily.setToday([] {
+    return std::chrono::year_month_day(std::chrono::year(2027), std::chrono::January, std::chrono::day(3));
+  });
   daily.start();
   startPlay();
   EXPECT_FALSE(own().Racing);  // nothing kept yet that day

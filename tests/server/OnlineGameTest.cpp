@@ -189,7 +189,7 @@ TEST_F(OnlineGame, AScriptedRunIsSubmittedAndShownVerifiedOnTheBoard) {
 // once the server is back.
 TEST_F(OnlineGame, ARunMadeWhileTheServerIsDownIsSentOnceItIsBack) {
   Server server(dir.str());
-  Game bo(at("boris"), server.url());
+  Game bo(at("bo"), server.url());
   EXPECT_EQ(onlineState(bo.play(scriptOf("online/menu.json"), "Boris"))["signIn"], "signedIn");
   server.stop();
   json steps = aRunThen({{{"online", {{"settle", 3}}}}, {{"online", {{"board", "all"}}}}});
@@ -332,7 +332,6 @@ TEST_F(OnlineGame, SignInRefusesTakenAndBadNamesAndAsksAgainForARevokedToken) {
   EXPECT_NE(revoked.log().find("no longer knows"), std::string::npos);
 }
 
-// The panel's three boards from fixed answers: two players, the player's own entry marked, a pending run.
 // The day a daily run kept in `data` was played on.
 std::string dayOf(const std::string& data) {
   auto rec = readRecordingFile(data + "/Replays/run-000001.bfr");
@@ -342,7 +341,7 @@ std::string dayOf(const std::string& data) {
 // The day's leader is downloaded as the daily run starts and falls beside the player as a ghost, named.
 TEST_F(OnlineGame, ADailyRunRacesTheDaysLeaderDownloadedFromTheServer) {
   Server server(dir.str());
-  Game ana(at("ana"), server.url()), bo(at("boris"), server.url());
+  Game ana(at("ana"), server.url()), boris(at("boris"), server.url());
   json steps = scriptOf("online/daily.json");
   steps.push_back({{"online", {{"settle", 60}}}});
   ana.play(steps, "Ana");
@@ -356,14 +355,15 @@ TEST_F(OnlineGame, ADailyRunRacesTheDaysLeaderDownloadedFromTheServer) {
   race.push_back({{"frames", 2}});
   race.push_back({{"ghost", true}});
   json ghosts;
-  for (const json& l : bo.play(race, "Boris"))
+  for (const json& l : boris.play(race, "Boris"))
     if (l.contains("ghosts")) ghosts = l["ghosts"];
-  ASSERT_EQ(ghosts.size(), 2u) << bo.log();
+  ASSERT_EQ(ghosts.size(), 2u) << boris.log();
   EXPECT_EQ(ghosts[1]["slot"], 1);
-  EXPECT_EQ(ghosts[1]["racing"], true) << bo.log();
+  EXPECT_EQ(ghosts[1]["racing"], true) << boris.log();
   EXPECT_EQ(ghosts[1]["name"], "Ana");
 }
 
+// The panel's three boards from fixed answers: two players, the player's own entry marked, a pending run.
 TEST_F(OnlineGame, TheBoardPanelShowsGlobalDailyAndAroundMe) {
   httplib::Server fake;
   fake.Get("/v1/players/me", [](const httplib::Request&, httplib::Response& res) {

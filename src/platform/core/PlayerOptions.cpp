@@ -20,7 +20,7 @@ namespace bf {
 
 namespace {
 
-constexpr const char* kTouchModes[] = {"auto", "on", "off"};  // in the order of TouchControlsMode
+constexpr const char* kTouchModes[] = {"auto", "on", "off"};             // in the order of TouchControlsMode
 constexpr const char* kGhostVisibilities[] = {"low", "medium", "high"};  // in the order of GhostVisibility
 // A key name is a word or two ("Left Shift", "Keypad Enter"); an action has a few.
 constexpr size_t kMaxKeysPerAction = 8, kMaxKeyName = 32;
@@ -200,7 +200,8 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
   if (!o.language.empty()) text += fmt::format("language = {}\n", o.language);
   if (!o.services.empty()) text += fmt::format("services = {}\n", o.services);
   text += fmt::format("touch-controls = {}\n", kTouchModes[int(o.touchControls)]);
-  text += fmt::format("ghost = {}\nghost-visibility = {}\n", o.ghost, kGhostVisibilities[int(o.ghostVisibility)]);
+  text +=
+      fmt::format("ghost = {}\nghost-visibility = {}\n", o.ghost, kGhostVisibilities[int(o.ghostVisibility)]);
   if (!o.adStoreId.empty()) text += fmt::format("ad-store-id = {}\n", o.adStoreId);
 
   std::filesystem::path target(path);

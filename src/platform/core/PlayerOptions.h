@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
-// the ghost and how visible it is, the keys of the actions a player may rebind (ActionMap.h), whether gamepads are used, the language, the
-// advertising service if any, and the touch buttons. Kept
-// in $XDG_CONFIG_HOME/bitfall/bitfall.conf, apart from the save files: plain `name = value` lines that a
-// player may edit by hand ('#' starts a comment). A bad value is named in a problem line and its default
-// used; the rest of the file still counts. The command line overrides what the file says for one run.
+// the ghost and how visible it is, the keys of the actions a player may rebind (ActionMap.h), whether
+// gamepads are used, the language, the advertising service if any, and the touch buttons. Kept in
+// $XDG_CONFIG_HOME/bitfall/bitfall.conf, apart from the save files: plain `name = value` lines that a player
+// may edit by hand ('#' starts a comment). A bad value is named in a problem line and its default used; the
+// rest of the file still counts. The command line overrides what the file says for one run.
 #include <string>
 #include <string_view>
 #include <utility>

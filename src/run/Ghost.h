@@ -30,7 +30,7 @@ class Trail;
 
 class Ghost : public Component {
  public:
-  static constexpr size_t kFramesPerFrame = 120;
+  static constexpr size_t kFramesPerFrame = 60;
 
   int Slot = 0;  // 0: your own run; 1: the day's leader
   Ref<MeshRenderer> Body;

@@ -67,8 +67,8 @@ void GhostTrackOfARun(benchmark::State& state) {
 }
 BENCHMARK(GhostTrackOfARun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Frames 420 to 1020 of a run steered as the recording was, racing it (arg 1) or not (arg 0); each iteration a
-// frame, the run started over every 600.
+// Frames 420 to 1020 of a run steered as the recording was, racing it (arg 1) or not (arg 0); each iteration
+// a frame, the run started over every 600.
 void PlayFrameRacingAGhost(benchmark::State& state) {
   const std::string dir = std::string(BF_BENCH_DIR) + "/ghost-frame";
   const std::string file = recordedRun(dir + "/recorded");

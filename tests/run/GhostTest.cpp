@@ -10,6 +10,7 @@
 #include "platform/core/InputReplay.h"
 #include "player/Player.h"
 #include "player/RunEvents.h"
+#include "progression/CharacterChoices.h"
 #include "run/DailyRun.h"
 #include "run/Ghost.h"
 #include "run/GhostChoice.h"
@@ -199,6 +200,43 @@ TEST(Ghost, EndsWhereItsRunEnded) {
   EXPECT_FALSE(own->Body->object().activeInTree());
   // A run left mid-way, not ended by a death: no marker.
   EXPECT_FALSE(own->Marker->activeInTree());
+}
+
+// A ghost whose run ended in its last death leaves a marker where it died once its run is over.
+TEST(Ghost, LeavesAMarkerWhereItsRunEndedInDeath) {
+  TempDir first, second;
+  std::string file;
+  {
+    EngineConfig cfg;
+    cfg.dataDir = first.str();
+    cfg.seed = 11;
+    Engine engine(cfg);
+    engine.log().setConsole(false);
+    CharacterChoices& one = CharacterChoices::of(engine);  // a character with no life to spare
+    one.FirstTime = true;
+    one.Lives = 0;
+    ASSERT_TRUE(engine.loadSceneNow("Play").ok());
+    RunRecorder* recorder = engine.findFirst<RunRecorder>();
+    for (int frame = 1; frame <= 120 * 60 && !recorder->finishedRun(); ++frame) {
+      weave(engine.input(), frame);
+      engine.frame();
+    }
+    ASSERT_NE(recorder->finishedRun(), nullptr) << "the one-life run never ended";
+    file = RunRecorder::folderPath(engine) + "/run-000001.bfr";
+  }
+  EngineConfig cfg;
+  cfg.dataDir = second.str();
+  cfg.seed = 11;
+  Engine engine(cfg);
+  engine.log().setConsole(false);
+  ASSERT_TRUE(engine.loadSceneNow("Play").ok());
+  Ghost* own = engine.findFirst<Ghost>(true);
+  own->Load(file);
+  for (int frame = 1; frame <= 130 * 60 && !own->Finished; ++frame) engine.frame();
+  ASSERT_TRUE(own->Finished);
+  EXPECT_TRUE(own->Marker->activeInTree());
+  EXPECT_FALSE(own->Body->object().activeInTree());
+  EXPECT_EQ(own->Marker->position(), own->Position - Vec3(0, 0, own->Behind));
 }
 
 // Which ghost a run races: after "retry this course" the run just played, on its seed; in a daily run the

@@ -7,7 +7,9 @@
 
 #include "EngineFixture.h"
 #include "attributes/PointsSystem.h"
+#include "platform/core/Format.h"
 #include "platform/core/InputReplay.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "player/RunEvents.h"
 #include "progression/CharacterChoices.h"
@@ -18,6 +20,7 @@
 #include "run/RunFingerprint.h"
 #include "run/RunRecorder.h"
 #include "screens/DeathMenu.h"
+#include "screens/ReplaysList.h"
 
 namespace bf::test {
 namespace {
@@ -309,6 +312,31 @@ TEST_F(WhichGhost, ADailyRunRacesTheDaysBestAndABetterRunTakesItsPlace) {
   auto still = readRecordingFile(best);
   ASSERT_TRUE(still.ok());
   EXPECT_EQ(still->value("score"), first->value("score"));
+}
+
+// The main menu's REPLAYS lists the kept runs newest first; a damaged one is shown as such with no RETRY
+// COURSE, and a row's RETRY COURSE plays that run's course against it.
+TEST_F(WhichGhost, TheReplaysListRetriesARowsCourse) {
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  playAndEnd(10);
+  const uint64_t seed = engine->system<InputReplay>().current().seed;
+  std::filesystem::copy_file(fixturePath("replays/damaged.bfr"),
+                             RunRecorder::folderPath(*engine) + "/run-000002.bfr");
+  ASSERT_TRUE(engine->loadSceneNow("MainMenu").ok());
+  engine->frame();
+  ReplaysList* list = engine->findFirst<ReplaysList>(true);
+  list->Open();
+  ASSERT_EQ(list->Files.size(), 2u);
+  EXPECT_TRUE(list->Files[0].ends_with("run-000002.bfr"));
+  EXPECT_EQ(toUtf8(list->Rows[0]->text), "run-000002  cannot be read");
+  EXPECT_FALSE(list->Buttons[0]->active());
+  EXPECT_TRUE(list->Buttons[1]->active());
+  EXPECT_FALSE(list->Rows[2]->object().active());
+  list->RetryCourse(1);
+  for (int i = 0; i < 3; ++i) engine->frame();
+  EXPECT_EQ(engine->system<InputReplay>().current().seed, seed);
+  EXPECT_TRUE(own().Racing);
+  EXPECT_EQ(own().From, RunRecorder::folderPath(*engine) + "/run-000001.bfr");
 }
 
 TEST_F(WhichGhost, NoneWithTheGhostSwitchedOff) {

@@ -92,7 +92,7 @@ void GhostTrackBuilder::sample() {
 bool GhostTrackBuilder::advance(size_t frames) {
   if (!rewind_) return true;
   for (size_t i = 0; i < frames; ++i) {
-    if (!rewind_->step()) {
+    if (track_.endTime() >= kMaxSeconds || !rewind_->step()) {
       listening_.reset();
       rewind_.reset();
       return true;

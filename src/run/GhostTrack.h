@@ -55,14 +55,18 @@ struct GhostTrack {
 
 class GhostTrackBuilder {
  public:
+  // A track ends here however long its run went on: an hour of play, as the services server plays at most,
+  // keeps a track to a few megabytes whatever a file says.
+  static constexpr double kMaxSeconds = 3600;
+
   // The run's scene loaded in an engine of its own, ready to be played; an error says why it cannot be.
   static Result<std::unique_ptr<GhostTrackBuilder>> start(Engine& host, const InputRecording& run);
   ~GhostTrackBuilder();
   GhostTrackBuilder(const GhostTrackBuilder&) = delete;
   GhostTrackBuilder& operator=(const GhostTrackBuilder&) = delete;
 
-  // Plays up to `frames` more recorded frames; true once the whole run has been played (the engine it played
-  // in is then let go).
+  // Plays up to `frames` more recorded frames; true once the whole run (or kMaxSeconds of it) has been played
+  // (the engine it played in is then let go).
   bool advance(size_t frames);
   bool done() const { return !rewind_; }
   const GhostTrack& track() const { return track_; }

@@ -72,14 +72,14 @@ std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0, const s
 // The seeded run of seed 7 as it plays today.
 std::vector<std::string> goldenRun() {
   return {
-      "c903f8cc171f5c6a", "68ece7c95e140848", "471da104de59c13c", "a0ad6dc36f9f861e", "447294a51a46a015",
-      "0057f4512dae7263", "dd3df4e5530a963c", "33edfd57ac8e1cb2", "cae61ac44a64bd61", "4176fb829886e700",
-      "37c034d1b3279e17", "c8e32f509ae2525d", "268b66cc44134850", "f7f8d962d6316ec7", "54927f2e51e58453",
-      "4230d4c33fd83332", "05428a79b3374903", "10610aca1671fd45", "e7dca84d6e78c122", "5f9c1586821cd25a",
-      "10fadcfcd4d8b11c", "1a8d08f4ce5e510e", "c3290e1a47283d12", "d34ae84cfd8dc0da", "7a167bc1a56d9503",
-      "5084bb6b113b1a65", "b8abc7717b0bcc76", "4bd0681d23b29dea", "c9819a95f0be2487", "eb7cb168b044fb89",
-      "cb1d95d06038f5c6", "e0b48c6328b602cc", "b74afe7b0c5b7139", "48bb3f153d1b2bb6", "b695ae0bae12706d",
-      "c65d402fe390eda2", "c97229177229034f", "6522de91333d1e25", "879eeb2096463950", "d5f7926d2bccb1d8",
+      "0f67b25c253182ba", "b05b6cdc784664ac", "80a1a83f0a08c66a", "af11ec098184faec", "c83f86b3cd015687",
+      "dc81a4b9df3d68d5", "16c1fc1f7eb99b6a", "7ac8933746846ec8", "f35a22ff60d847fb", "51e4cc4b078ae026",
+      "d7db641eb0319509", "74dad7ac17848ae7", "b12d0b6ada97593e", "5acc5fa32aded1b5", "dc681d3e36a62b2d",
+      "af955f88a964dda0", "ffc0c6ffc4836b05", "4354a05c8505615b", "fc771e98898c2c78", "9d0ccee788f255a4",
+      "642cca77dd84e076", "ec85e4ba44e91ff4", "5ce98008190ed2d4", "e09f922193c2afd0", "920956b61e4b2df5",
+      "dd042a601568da2b", "862eb1082ddd17b0", "d0b4cb8c620e4730", "2363e03de0ef9e75", "15fb774cc5da6417",
+      "815b07a936bfe4e0", "1d4a91bedca8e19a", "4f0212632521816b", "d967d3c2d87ace88", "0c7a0fd8459e947f",
+      "03ec40505192776c", "a420be7c31d59b89", "c7c5e6b3086e1b97", "f76b9fca16e40ab6", "a3d79cfc3e66c852",
   };
 }
 

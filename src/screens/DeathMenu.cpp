@@ -8,6 +8,8 @@
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
 #include "run/DeathReplay.h"
+#include "run/RunFigures.h"
+#include "screens/RunNumbers.h"
 #include "services/AdManager.h"
 
 namespace bf {
@@ -24,6 +26,17 @@ void DeathMenu::SetDeathMenu(PointsSystem& p, ProgressionSave& s) {
   pointsOwner = p.owner();
   save = s;
   UpdateUI();
+  showRunNumbers();
+}
+
+void DeathMenu::showRunNumbers() {
+  const auto* player = dynamic_cast<const Player*>(pointsOwner.get());
+  if (!player || !Panel) return;
+  RunNumbers* numbers = Panel->findInSubtree<RunNumbers>(true);
+  if (!numbers)
+    if (Object* made = engine().spawn(kRunNumbersTemplate, Vec3(0), Quat(1, 0, 0, 0), Panel.get()))
+      numbers = made->getComponent<RunNumbers>();
+  if (numbers) numbers->Show(RunFigures::atEndOf(*player));
 }
 
 PointsSystem* DeathMenu::runPoints() const {

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FloatingTexts.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/Canvas.h"
@@ -22,6 +23,21 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(const DesktopHost& 
   r->ui_ = std::move(*ui);
   r->backdrop_ = std::make_unique<Backdrop>(std::move(*backdrop));
   return r;
+}
+
+void FrameRenderer::placeFloatingTexts(const RenderSystem& render, int width, int height, float ppu) {
+  floating_.clear();
+  const glm::mat4& viewProj = world_->viewProjection();
+  Vec2 reference(float(width) / ppu, float(height) / ppu);
+  for (const FloatingText& t : render.floatingTexts().live()) {
+    glm::vec4 clip = viewProj * glm::vec4(FloatingTexts::positionOf(t), 1);
+    if (clip.w <= 0) continue;
+    Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    Color c = t.color;
+    c.a *= FloatingTexts::fade(t);
+    floating_.push_back({&t.text, Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * reference,
+                         FloatingTexts::kFontSize, c});
+  }
 }
 
 void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmos) {
@@ -78,7 +94,11 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
 
   glViewport(v.x, y, v.w, v.h);
   backdrop_->drawGrid(background, v.w, v.h);
-  world_->draw(render, camera, v.w, v.h, gizmos);
+  world_->draw(render, camera, v.w, v.h, gizmos, effects.shakeOffset());
+  if (camera) {
+    placeFloatingTexts(render, v.w, v.h, ppu);
+    ui_->drawTexts(floating_, ppu);
+  }
   const InputField* editing = host_.editedField(engine);
   if (!byCamera.empty()) ui_->draw(ui, editing, byCamera, false, ppu, now);
   // Not in the first frame, which is start-up's, but in the one after it.

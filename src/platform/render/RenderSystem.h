@@ -4,12 +4,14 @@
 // while they are active and enabled, so the lists never hold an inactive, disabled or removed one.
 //
 // End of every frame (after every-frame callbacks, sequences and removals, before drawing): cameras follow
-// their targets, then trails take their object's new position.
+// their targets, trails take their object's new position, and the sparks and floating texts move on.
 #include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/render/FloatingTexts.h"
+#include "platform/render/Particles.h"
 
 namespace bf {
 
@@ -32,6 +34,12 @@ class RenderSystem : public System {
   // nearest first, at most `max` of them, into `out` (emptied first). A course holds far more lights than a
   // mesh takes, most of them far above or below the view.
   void lightsReaching(Vec2 center, float radius, size_t max, std::vector<const PointLight*>& out) const;
+
+  // The run's sparks and debris, and its floating texts: what the game throws in, the desktop draws.
+  Particles& particles() { return particles_; }
+  const Particles& particles() const { return particles_; }
+  FloatingTexts& floatingTexts() { return floatingTexts_; }
+  const FloatingTexts& floatingTexts() const { return floatingTexts_; }
 
   void add(MeshRenderer& m) { meshes_.push_back(&m); }
   void remove(MeshRenderer& m) { erase(meshes_, &m); }
@@ -68,6 +76,8 @@ class RenderSystem : public System {
   std::vector<PointLight*> lights_;
   std::vector<Trail*> trails_;
   std::vector<Camera*> cameras_;
+  Particles particles_;
+  FloatingTexts floatingTexts_;
   mutable std::vector<std::pair<float, const PointLight*>> reaching_;  // kept between calls
   StandIn standIn_;
 };

@@ -40,6 +40,7 @@ void contact(Engine& engine, Vec3 at, Vec3 normal, const Object* surface) {
   b.at = at;
   b.direction = normal;
   b.count = 12;
+  b.size = 0.3f;
   b.color = shineOf(surface);
   specks(engine).burst(b, engine.cosmeticRandom());
   b.count = 4;  // a few white-hot ones among them

@@ -5,6 +5,7 @@
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FloatingTexts.h"
+#include "platform/render/ParallaxBackdrop.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/Canvas.h"
@@ -46,8 +47,11 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   Engine& engine = standIn.engine ? *standIn.engine.get() : host;
   auto& render = host_.render(engine);
   const Camera* camera = host_.mainCamera(render);
-  BackgroundLook background =
-      BackgroundLook::of(camera, camera ? host_.position(camera->object()) : Vec3(0), v.w);
+  Vec3 cameraPos = camera ? host_.position(camera->object()) : Vec3(0);
+  sections_.clear();
+  for (const ParallaxBackdrop* b : render.backdrops())
+    sections_.push_back({host_.position(b->object()).y, b->height, {b->color, b->accent}});
+  BackgroundLook background = BackgroundLook::of(camera, cameraPos, v.w, sectionColoursAt(sections_, cameraPos.y));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!glitchWarmed_ && !render.meshRenderers().empty()) {
     // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver
@@ -93,7 +97,7 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
       if (&c->object() == standIn.overlay.get()) hostOverlays_.push_back(c);
 
   glViewport(v.x, y, v.w, v.h);
-  backdrop_->drawGrid(background, v.w, v.h);
+  backdrop_->draw(background, v.w, v.h);
   world_->draw(render, camera, v.w, v.h, gizmos, effects.shakeOffset());
   if (camera) {
     placeFloatingTexts(render, v.w, v.h, ppu);

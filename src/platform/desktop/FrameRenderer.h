@@ -45,6 +45,7 @@ class FrameRenderer {
   bool glitchWarmed_ = false;
   int framesDrawn_ = 0;
   std::vector<UiRenderer::FreeText> floating_;
+  std::vector<SectionSpan> sections_;
   std::vector<Canvas*> byCamera_, overlays_,
       hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };

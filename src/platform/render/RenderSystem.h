@@ -19,6 +19,7 @@ class MeshRenderer;
 class PointLight;
 class Trail;
 class Camera;
+class ParallaxBackdrop;
 
 class RenderSystem : public System {
  public:
@@ -28,6 +29,7 @@ class RenderSystem : public System {
   const std::vector<PointLight*>& lights() const { return lights_; }
   const std::vector<Trail*>& trails() const { return trails_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<ParallaxBackdrop*>& backdrops() const { return backdrops_; }
   // The camera that draws the world: the highest depth, the first added on a tie; nullptr when none.
   Camera* mainCamera() const;
   // The lights whose range reaches into the circle of the x-y plane at `center` (the part a camera sees),
@@ -49,6 +51,8 @@ class RenderSystem : public System {
   void remove(Trail& t) { erase(trails_, &t); }
   void add(Camera& c) { cameras_.push_back(&c); }
   void remove(Camera& c) { erase(cameras_, &c); }
+  void add(ParallaxBackdrop& b) { backdrops_.push_back(&b); }
+  void remove(ParallaxBackdrop& b) { erase(backdrops_, &b); }
 
   // While `engine` is there, the window shows that engine's picture (background, world, widgets, glitch) in
   // place of this one's, and of this engine's widgets only the canvas on `overlay`, on top: a run watched
@@ -76,6 +80,7 @@ class RenderSystem : public System {
   std::vector<PointLight*> lights_;
   std::vector<Trail*> trails_;
   std::vector<Camera*> cameras_;
+  std::vector<ParallaxBackdrop*> backdrops_;
   Particles particles_;
   FloatingTexts floatingTexts_;
   mutable std::vector<std::pair<float, const PointLight*>> reaching_;  // kept between calls

@@ -16,7 +16,7 @@ namespace {
 
 constexpr Color kSparkWhite{1, 0.97f, 0.85f, 1};
 constexpr Color kHurtRed{1, 0.15f, 0.3f, 1};
-constexpr Color kGainColour{0.55f, 1, 0.35f, 1};
+constexpr Color kGainColour{0.75f, 1, 0.45f, 1};
 
 // The colour a surface shines in: its emission where it has one, else its own colour, brightened towards
 // white so that sparks read against the surface they leave.

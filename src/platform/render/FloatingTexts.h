@@ -23,7 +23,7 @@ class FloatingTexts {
   static constexpr size_t kMax = 6;
   static constexpr float kLifetime = 1.1f;  // seconds
   static constexpr float kRise = 2.2f;      // world units over its life
-  static constexpr float kFontSize = 60;    // reference pixels
+  static constexpr float kFontSize = 76;    // reference pixels
 
   void add(std::u16string text, Vec3 at, Color color);
   void step(float realDelta);

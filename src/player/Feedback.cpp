@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Object.h"
 #include "platform/core/Format.h"
+#include "platform/core/Object.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"

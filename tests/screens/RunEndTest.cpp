@@ -11,13 +11,13 @@
 #include "attributes/PointsSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Event.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "progression/ProgressionSave.h"
-#include "progression/SaveCommand.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/ServiceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "player/RunEvents.h"
+#include "progression/ProgressionSave.h"
+#include "progression/SaveCommand.h"
 #include "run/RunFigures.h"
 #include "screens/DeathMenu.h"
 #include "screens/RunNumbers.h"
@@ -232,8 +232,8 @@ TEST_F(RunEnd, ANewBestIsMarkedOnlyWhenTheRunBeatsTheOneBefore) {
   }
 }
 
-// The best to beat is the statistics' best run as the run starts: the run's own end, which raises it, does not
-// count against itself.
+// The best to beat is the statistics' best run as the run starts: the run's own end, which raises it, does
+// not count against itself.
 TEST_F(RunEnd, TheBestBeforeIsReadAsTheRunStarts) {
   ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
   ASSERT_NE(store, nullptr);

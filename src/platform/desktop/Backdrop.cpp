@@ -34,14 +34,14 @@ constexpr float kAccentLine = 0.11f;
 // nothing to keep.
 struct Layer {
   float rate;
-  Vec2 cellSize;     // grid cells
-  float chance;      // of a cell holding its shape
+  Vec2 cellSize;          // grid cells
+  float chance;           // of a cell holding its shape
   Vec2 minSize, maxSize;  // grid cells
-  float strength;    // share of the accent added to the background colour
+  float strength;         // share of the accent added to the background colour
 };
 constexpr Layer kLayers[2] = {
-    {0.12f, {6, 8}, 0.6f, {1.5f, 3}, {4.5f, 7}, 0.05f},      // far blocks
-    {0.7f, {2, 12}, 0.3f, {0.08f, 2}, {0.2f, 8}, 0.15f},    // near streaks
+    {0.12f, {6, 8}, 0.6f, {1.5f, 3}, {4.5f, 7}, 0.05f},   // far blocks
+    {0.7f, {2, 12}, 0.3f, {0.08f, 2}, {0.2f, 8}, 0.15f},  // near streaks
 };
 
 float vignette(Vec2 uv) {
@@ -139,7 +139,8 @@ std::optional<SectionColours> sectionColoursAt(const std::vector<SectionSpan>& s
   return SectionColours{{colour.x, colour.y, colour.z, colour.w}, {accent.x, accent.y, accent.z, accent.w}};
 }
 
-void buildLayer(const BackgroundLook& look, int layer, int width, int height, std::vector<BackdropVertex>& out) {
+void buildLayer(const BackgroundLook& look, int layer, int width, int height,
+                std::vector<BackdropVertex>& out) {
   if (!look.accent || width <= 0 || height <= 0 || layer < 0 || layer > 1) return;
   const Layer& L = kLayers[layer];
   Vec2 cellPx = L.cellSize * look.cell;
@@ -148,21 +149,27 @@ void buildLayer(const BackgroundLook& look, int layer, int width, int height, st
   Color under = backdropColour(look);
   const Color& a = *look.accent;
   Color fill{under.r + a.r * L.strength, under.g + a.g * L.strength, under.b + a.b * L.strength, 1};
-  long i0 = long(std::floor(origin.x / cellPx.x)) - 1, i1 = long(std::floor((origin.x + float(width)) / cellPx.x));
-  long j0 = long(std::floor(origin.y / cellPx.y)) - 1, j1 = long(std::floor((origin.y + float(height)) / cellPx.y));
+  long i0 = long(std::floor(origin.x / cellPx.x)) - 1,
+       i1 = long(std::floor((origin.x + float(width)) / cellPx.x));
+  long j0 = long(std::floor(origin.y / cellPx.y)) - 1,
+       j1 = long(std::floor((origin.y + float(height)) / cellPx.y));
   for (long j = j0; j <= j1; ++j)
     for (long i = i0; i <= i1; ++i) {
       uint32_t h = cellHash(i, j, layer);
       if (unit(h, 0) >= L.chance) continue;
       Vec2 size = (L.minSize + (L.maxSize - L.minSize) * Vec2(unit(h, 8), unit(h, 16))) * look.cell;
       Vec2 room = glm::max(cellPx - size, Vec2(0));
-      Vec2 corner = Vec2(float(i), float(j)) * cellPx + room * Vec2(unit(h, 24), unit(h * 0x2545f491u, 24)) - origin;
-      if (corner.x > float(width) || corner.y > float(height) || corner.x + size.x < 0 || corner.y + size.y < 0)
+      Vec2 corner =
+          Vec2(float(i), float(j)) * cellPx + room * Vec2(unit(h, 24), unit(h * 0x2545f491u, 24)) - origin;
+      if (corner.x > float(width) || corner.y > float(height) || corner.x + size.x < 0 ||
+          corner.y + size.y < 0)
         continue;
       // Some far blocks are a shade brighter, so that the layer does not read as one flat colour.
       Color c = fill;
       if (layer == 0 && unit(h, 4) < 0.3f) c = {c.r + a.r * 0.02f, c.g + a.g * 0.02f, c.b + a.b * 0.02f, 1};
-      pushQuad(out, {{corner, c}, {corner + Vec2(size.x, 0), c}, {corner + size, c}, {corner + Vec2(0, size.y), c}});
+      pushQuad(
+          out,
+          {{corner, c}, {corner + Vec2(size.x, 0), c}, {corner + size, c}, {corner + Vec2(0, size.y), c}});
     }
 }
 

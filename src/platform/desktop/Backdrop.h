@@ -56,7 +56,8 @@ Color backdropColour(const BackgroundLook& look);
 // Appends the far blocks (layer 0) or the near streaks (layer 1) of a view `width` x `height` pixels to
 // `out`, as triangles; nothing without a section's accent. The same camera place always gives the same
 // pattern.
-void buildLayer(const BackgroundLook& look, int layer, int width, int height, std::vector<BackdropVertex>& out);
+void buildLayer(const BackgroundLook& look, int layer, int width, int height,
+                std::vector<BackdropVertex>& out);
 // The grid lines of a view `width` x `height` pixels: triangles coloured as they look over the clear colour,
 // so that they are drawn without blending (the software renderer's cheapest pixels).
 void buildGridLines(const BackgroundLook& look, int width, int height, std::vector<BackdropVertex>& lines);

@@ -36,8 +36,8 @@ void FrameRenderer::placeFloatingTexts(const RenderSystem& render, int width, in
     Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
     Color c = t.color;
     c.a *= FloatingTexts::fade(t);
-    floating_.push_back({&t.text, Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * reference,
-                         FloatingTexts::kFontSize, c});
+    floating_.push_back(
+        {&t.text, Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * reference, FloatingTexts::kFontSize, c});
   }
 }
 
@@ -51,7 +51,8 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   sections_.clear();
   for (const ParallaxBackdrop* b : render.backdrops())
     sections_.push_back({host_.position(b->object()).y, b->height, {b->color, b->accent}});
-  BackgroundLook background = BackgroundLook::of(camera, cameraPos, v.w, sectionColoursAt(sections_, cameraPos.y));
+  BackgroundLook background =
+      BackgroundLook::of(camera, cameraPos, v.w, sectionColoursAt(sections_, cameraPos.y));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!glitchWarmed_ && !render.meshRenderers().empty()) {
     // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver

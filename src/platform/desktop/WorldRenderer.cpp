@@ -150,7 +150,8 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   glm::mat4 view = host_.viewMatrix(*camera);
   if (shake != Vec2(0)) {
     // Across and up the view as the camera sees it.
-    Vec3 by = Vec3(view[0][0], view[1][0], view[2][0]) * shake.x + Vec3(view[0][1], view[1][1], view[2][1]) * shake.y;
+    Vec3 by = Vec3(view[0][0], view[1][0], view[2][0]) * shake.x +
+              Vec3(view[0][1], view[1][1], view[2][1]) * shake.y;
     cameraPos += by;
     view = view * glm::translate(glm::mat4(1), -by);
   }

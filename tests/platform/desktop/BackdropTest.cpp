@@ -68,7 +68,8 @@ TEST(Backdrop, TheViewTakesTheColoursOfTheSectionItIsIn) {
                                        {-630, 420, {{0.3f, 0, 0, 1}, {0, 1, 0, 1}}}};
   struct Case {
     float y, red;
-  } cases[] = {{-100, 0.1f}, {-700, 0.3f}, {-420, 0.2f}, {-412, 0.1f}, {-428, 0.3f}, {50, 0.1f}, {-2000, 0.3f}};
+  } cases[] = {{-100, 0.1f}, {-700, 0.3f}, {-420, 0.2f}, {-412, 0.1f},
+               {-428, 0.3f}, {50, 0.1f},   {-2000, 0.3f}};
   for (const Case& c : cases) {
     auto seen = sectionColoursAt(sections, c.y);
     ASSERT_TRUE(seen) << c.y;

@@ -4,8 +4,6 @@
 // broke, a jolt of the view when the player is hurt (stunned, spiked) and a harder one when it dies, and the
 // "+N" rising where points were won. Only seen: the specks and texts are RenderSystem's, the jolt is
 // ScreenEffects' (none with reduced flashing), and every scatter comes from the cosmetic random source.
-#include <string>
-
 #include "platform/core/Math.h"
 
 namespace bf {

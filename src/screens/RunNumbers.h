@@ -3,6 +3,8 @@
 // The run's numbers on the end-of-run menu (the template "RunNumbers", made under the menu's panel when the
 // run ends): how far it fell, how long it lasted, the breakables it broke, the checkpoints it passed, the
 // best score, and a mark when this run set a new best.
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"

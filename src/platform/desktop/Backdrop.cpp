@@ -63,7 +63,7 @@ void pushQuad(std::vector<BackdropVertex>& out, const BackdropVertex (&q)[4]) {
 Color lineColour(const Color& under, Vec2 uv, bool major, Vec3 tint) {
   float n = nearMiddle(uv), v = vignette(uv);
   Vec3 c = tint * (0.35f + 0.65f * n);
-  if (major) c += tint * (kMajorLineColour.x / kLineColour.x) * n;
+  if (major) c += tint * (kMajorLineColour / kLineColour) * n;  // kMajorLineColour for the plain grid
   c *= v;
   return {under.r + c.x, under.g + c.y, under.b + c.z, 1};
 }

@@ -2,8 +2,8 @@
 #pragma once
 // One drawn frame, straight into the letterboxed view of the back buffer: the background, the world (shaken
 // while a shake runs), the floating texts at their places in it, widgets drawn by a camera, the overlay
-// widgets and an open dropdown's list on top, and the glitch over all of it
-// while one runs. The bars outside the view are black. No full-size pass reads back what was drawn except
+// widgets and an open dropdown's list on top, and the glitch over all of it while one runs. The bars outside
+// the view are black. No full-size pass reads back what was drawn except
 // the glitch's: the software renderer pays for every pixel of every pass.
 #include <memory>
 #include <vector>

@@ -7,7 +7,7 @@
 //
 // RenderSystem owns one and moves it at the end of every frame by the frame's game time (slow motion slows
 // the sparks too; a pause holds them). The desktop backend draws each live speck as a small glow of its
-// colour, fading with age(); headless it is state only.
+// colour, fading as fade() says; headless it is state only.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -17,13 +17,13 @@ namespace bf {
 class Random;
 
 struct Particle {
-  Vec3 position;
-  Vec3 velocity;  // world units per second
+  Vec3 position{0};
+  Vec3 velocity{0};  // world units per second
   Color color;
-  float size;      // world units across
-  float age = 0;   // seconds of game time
-  float lifetime;  // seconds of game time
-  float gravity;   // world units per second squared, downwards
+  float size = 0;      // radius, world units
+  float age = 0;       // seconds of game time
+  float lifetime = 0;  // seconds of game time
+  float gravity = 0;   // world units per second squared, downwards
   // 1 when new, down to 0 at the end of its life.
   float fade() const { return lifetime > 0 ? 1.0f - age / lifetime : 0.0f; }
 };
@@ -39,7 +39,7 @@ class Particles {
     int count = 10;
     float speed = 6;  // world units per second, the fastest speck
     float lifetime = 0.45f;
-    float size = 0.18f;
+    float size = 0.18f;  // radius, world units
     Color color{1, 1, 1, 1};
     float gravity = 14;  // world units per second squared, downwards
   };

@@ -25,7 +25,7 @@ constexpr Vec3 kMajorLineColour{0.02f, 0.05f, 0.09f};  // added on every fourth 
 // Pieces of each grid line, so that it fades towards the edges of the view.
 constexpr int kLinePieces = 3;
 // Over a section, the grid takes the section's accent at this strength instead of kLineColour.
-constexpr float kAccentLine = 0.11f;
+constexpr float kAccentLine = 0.09f;
 
 // The two other layers. Their rates (pixels per world unit of camera travel, in grid cells) put the blocks
 // behind the grid (which moves at kGridParallax) and the streaks in front of it; the world itself passes at
@@ -40,8 +40,8 @@ struct Layer {
   float strength;         // share of the accent added to the background colour
 };
 constexpr Layer kLayers[2] = {
-    {0.12f, {6, 8}, 0.6f, {1.5f, 3}, {4.5f, 7}, 0.05f},   // far blocks
-    {0.7f, {2, 12}, 0.3f, {0.08f, 2}, {0.2f, 8}, 0.15f},  // near streaks
+    {0.12f, {6, 8}, 0.6f, {1.5f, 3}, {4.5f, 7}, 0.05f},  // far blocks
+    {0.7f, {2, 12}, 0.3f, {0.08f, 2}, {0.2f, 8}, 0.1f},  // near streaks
 };
 
 float vignette(Vec2 uv) {

@@ -26,17 +26,8 @@ void DeathMenu::SetDeathMenu(PointsSystem& p, ProgressionSave& s) {
   pointsOwner = p.owner();
   save = s;
   UpdateUI();
-  showRunNumbers();
-}
-
-void DeathMenu::showRunNumbers() {
-  const auto* player = dynamic_cast<const Player*>(pointsOwner.get());
-  if (!player || !Panel) return;
-  RunNumbers* numbers = Panel->findInSubtree<RunNumbers>(true);
-  if (!numbers)
-    if (Object* made = engine().spawn(kRunNumbersTemplate, Vec3(0), Quat(1, 0, 0, 0), Panel.get()))
-      numbers = made->getComponent<RunNumbers>();
-  if (numbers) numbers->Show(RunFigures::atEndOf(*player));
+  if (const auto* player = dynamic_cast<const Player*>(pointsOwner.get()); player && Numbers)
+    Numbers->Show(RunFigures::atEndOf(*player));
 }
 
 PointsSystem* DeathMenu::runPoints() const {
@@ -127,7 +118,8 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .field("TotalPointsEarnedText", &DeathMenu::TotalPointsEarnedText)
       .field("Panel", &DeathMenu::Panel)
       .field("DFPanel", &DeathMenu::DFPanel)
-      .field("WatchAgainButton", &DeathMenu::WatchAgainButton);
+      .field("WatchAgainButton", &DeathMenu::WatchAgainButton)
+      .field("Numbers", &DeathMenu::Numbers);
   d.op("StartMainGlitches", &DeathMenu::StartMainGlitches)
       .op("OffStartGlitches", &DeathMenu::OffStartGlitches)
       .op("StartAdGlitches", &DeathMenu::StartAdGlitches)

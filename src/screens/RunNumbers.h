@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The run's numbers on the end-of-run menu (the template "RunNumbers", made under the menu's panel when the
-// run ends): how far it fell, how long it lasted, the breakables it broke, the checkpoints it passed, the
-// best score, and a mark when this run set a new best.
+// The run's numbers on the end-of-run menu, filled when the run ends: how far it fell, how long it lasted,
+// the breakables it broke, the checkpoints it passed, the best score, and a mark when this run set a new
+// best.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -84,10 +84,6 @@ TEST_P(TranslatedTexts, EveryLabelOfEveryScreenFitsItsBoxAtAReadableSize) {
   for (const char* scene : {"Title", "MainMenu", "Play"}) {
     ASSERT_TRUE(engine->loadSceneNow(scene)) << scene;
     frames(2);
-    // The run's numbers are made only when a run ends.
-    if (Object* panel = engine->findByName("DeathCanvas"); panel && std::string(scene) == "Play") {
-      ASSERT_TRUE(engine->spawn("RunNumbers", Vec3(0), Quat(1, 0, 0, 0), panel->child("Panel")));
-    }
     openEverything(*engine);
     frames(2);
     for (Text* t : engine->findAll<Text>(true)) {

@@ -21,7 +21,8 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db python3 clang-format postgresql) ;;
+    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db python3 clang-format postgresql
+      glslang-tools) ;;
     --bench) packages+=(libbenchmark-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
     --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;

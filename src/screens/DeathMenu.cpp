@@ -4,10 +4,15 @@
 #include "attributes/PointsSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
 #include "run/DeathReplay.h"
+#include "run/GhostChoice.h"
+#include "run/RunFigures.h"
+#include "run/RunRecorder.h"
+#include "screens/RunNumbers.h"
 #include "services/AdManager.h"
 
 namespace bf {
@@ -24,6 +29,8 @@ void DeathMenu::SetDeathMenu(PointsSystem& p, ProgressionSave& s) {
   pointsOwner = p.owner();
   save = s;
   UpdateUI();
+  if (const auto* player = dynamic_cast<const Player*>(pointsOwner.get()); player && Numbers)
+    Numbers->Show(RunFigures::atEndOf(*player));
 }
 
 PointsSystem* DeathMenu::runPoints() const {
@@ -106,6 +113,17 @@ void DeathMenu::WatchAgain() {
   if (DeathReplay* replay = engine().findFirst<DeathReplay>()) replay->Watch();
 }
 
+void DeathMenu::RetryCourse() {
+  RunRecorder* recorder = engine().findFirst<RunRecorder>(true);
+  const InputRecording* run = recorder ? recorder->finishedRun() : nullptr;
+  if (!run) {
+    engine().log().warning("[ghost] this run was not recorded: its course cannot be retried");
+    return;
+  }
+  if (Status s = engine().system<GhostChoice>().retryCourse({tr("YOU"), "your last run", *run}); !s)
+    engine().log().warning("[ghost] the course cannot be retried: " + s.error());
+}
+
 void DeathMenu::describe(Describe<DeathMenu>& d) {
   d.field("MainDeathanim", &DeathMenu::MainDeathanim)
       .field("AdPanelAnim", &DeathMenu::AdPanelAnim)
@@ -114,7 +132,8 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .field("TotalPointsEarnedText", &DeathMenu::TotalPointsEarnedText)
       .field("Panel", &DeathMenu::Panel)
       .field("DFPanel", &DeathMenu::DFPanel)
-      .field("WatchAgainButton", &DeathMenu::WatchAgainButton);
+      .field("WatchAgainButton", &DeathMenu::WatchAgainButton)
+      .field("Numbers", &DeathMenu::Numbers);
   d.op("StartMainGlitches", &DeathMenu::StartMainGlitches)
       .op("OffStartGlitches", &DeathMenu::OffStartGlitches)
       .op("StartAdGlitches", &DeathMenu::StartAdGlitches)
@@ -122,6 +141,7 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .op("StartThanksGlitches", &DeathMenu::StartThanksGlitches)
       .op("OffThanksGlitches", &DeathMenu::OffThanksGlitches)
       .op("Retry", &DeathMenu::Retry)
+      .op("RetryCourse", &DeathMenu::RetryCourse)
       .op("LoadMainMenu", &DeathMenu::LoadMainMenu)
       .op("WatchAd", &DeathMenu::WatchAd)
       .op("WatchAgain", &DeathMenu::WatchAgain)

@@ -12,8 +12,8 @@
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else
-// The web build's libc++ (Emscripten 3.1.6) still has the coroutine types only as the Coroutines TS named them;
-// its clang takes them from std once they are named there.
+// The web build's libc++ (Emscripten 3.1.6) still has the coroutine types only as the Coroutines TS named
+// them; its clang takes them from std once they are named there.
 #include <experimental/coroutine>
 namespace std {
 using std::experimental::coroutine_handle;

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/desktop/Shaders.h"
+
 namespace bf::gl {
 
 void deleteBuffer(GLuint id) {
@@ -55,11 +57,11 @@ std::string shaderLog(GLuint shader) {
 Result<GLuint> compile(const std::string& name, GLenum kind, const char* source, const std::string& defines) {
   GLuint s = glCreateShader(kind);
 #if BITFALL_GLES
-  const char* version = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  const char* preamble = shaders::kEsPreamble;
 #else
-  const char* version = "#version 330 core\n";
+  const char* preamble = shaders::kDesktopPreamble;
 #endif
-  const char* parts[] = {version, defines.c_str(), source};
+  const char* parts[] = {preamble, defines.c_str(), source};
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web build's HttpClient (HttpClient.h): the browser's fetch. A request goes out at once and its answer
-// waits, with the others, for deliver() between frames, as the desktop's worker thread has it; retries wait on
-// the browser's timers rather than a sleeping thread.
+// waits, with the others, for deliver() between frames, as the desktop's worker thread has it; retries wait
+// on the browser's timers rather than a sleeping thread.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,38 +14,12 @@
 
 #include "platform/services/HttpClient.h"
 
+// One attempt, sent by the page (fetch.js); its answer comes to bfFetchDone() below.
+extern "C" void bfStartFetch(int id, const char* method, const char* url, const char* headers,
+                             const char* body, int bodyLength, int timeoutMs);
+
 namespace bf {
 namespace {
-
-// Sends one attempt; the answer comes to bfFetchDone(id, ...). A timeout aborts it; no answer at all (the
-// network, the browser refusing a cross-origin request) is status 0 with the reason.
-EM_JS(void, startFetch,
-      (int id, const char* method, const char* url, const char* headers, const char* body, int bodyLength,
-       int timeoutMs),
-      {
-        var init = {method : UTF8ToString(method), headers : JSON.parse(UTF8ToString(headers)), cache : "no-store"};
-        if (init.method !== "GET") init.body = UTF8ToString(body, bodyLength);
-        var abort = typeof AbortController !== "undefined" ? new AbortController() : null;
-        var timer = null;
-        if (abort) {
-          init.signal = abort.signal;
-          timer = setTimeout(function() { abort.abort(); }, timeoutMs);
-        }
-        function done(status, error, text, heads) {
-          if (timer !== null) clearTimeout(timer);
-          Module.ccall("bfFetchDone", null, [ "number", "number", "string", "string", "string" ],
-                       [ id, status, error, text, JSON.stringify(heads) ]);
-        }
-        fetch(UTF8ToString(url), init)
-            .then(function(r) {
-              var heads = {};
-              r.headers.forEach(function(v, k) { heads[k.toLowerCase()] = v; });
-              return r.text().then(function(text) { done(r.status, "", text, heads); });
-            })
-            .catch(function(e) {
-              done(0, e && e.name === "AbortError" ? "timed out" : "unreachable: " + e, "", {});
-            });
-      });
 
 bool worthRetrying(const HttpResponse& r) {
   return r.status == 0 || r.status == 429 || r.status >= 500;
@@ -122,8 +96,8 @@ class FetchHttpClient : public HttpClient {
     Exchange& e = it->second;
     ++e.attempt;
     std::string headers = nlohmann::json(e.request.headers).dump();
-    startFetch(id, e.request.method.c_str(), e.request.url.c_str(), headers.c_str(), e.request.body.data(),
-               int(e.request.body.size()), int(e.request.timeoutSeconds * 1000));
+    bfStartFetch(id, e.request.method.c_str(), e.request.url.c_str(), headers.c_str(), e.request.body.data(),
+                 int(e.request.body.size()), int(e.request.timeoutSeconds * 1000));
   }
 
   int nextId_ = 1;

@@ -10,8 +10,9 @@ namespace bf {
 FontFile findFontFile(const std::string& family, bool bold, const std::string& fallbackPath) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(fallbackPath, ec)) return {fallbackPath, {}};
-  return {{}, "the font " + family + (bold ? " Bold" : "") + " is not packed with the page (" + fallbackPath +
-                  " is missing): rebuild it with `make web`"};
+  return {{},
+          "the font " + family + (bold ? " Bold" : "") + " is not packed with the page (" + fallbackPath +
+              " is missing): rebuild it with `make web`"};
 }
 
 }  // namespace bf

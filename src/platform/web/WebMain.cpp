@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's program: the game in a browser. By the time main() runs, the page's start-up (pre.js) has brought
-// the data folder in from IndexedDB and asked whether a server serves the page; main() opens the same session
-// the desktop window runs (the window module's code, linked in) and hands the loop to the browser, one engine
-// frame per animation frame.
+// The page's program: the game in a browser. By the time main() runs, the page's start-up (pre.js) has
+// brought the data folder in from IndexedDB and asked whether a server serves the page; main() opens the same
+// session the desktop window runs (the window module's code, linked in) and hands the loop to the browser,
+// one engine frame per animation frame.
 #include <emscripten.h>
 
 #include <memory>
@@ -41,8 +41,7 @@ Page& page() {
 // The page hears of every error line (window.bitfall.errors); the console has them all already.
 void passErrorsToPage(Log& log) {
   for (const LogLine& line : log.take())
-    if (line.level == LogLevel::Error)
-      EM_ASM({ Module.bitfallError(UTF8ToString($0)); }, line.text.c_str());
+    if (line.level == LogLevel::Error) EM_ASM({ Module.bitfallError(UTF8ToString($0)); }, line.text.c_str());
 }
 
 void end(const std::string& why) {
@@ -84,13 +83,14 @@ EMSCRIPTEN_KEEPALIVE void bfFrameNow() {
 }
 
 // A field as the headless driver reads it (FieldAccess.h), as JSON text: {"value": ...} or {"error": "..."}.
-// The text stays valid until the next call.
+// With no field, everything the driver's `dump` gives. The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* bfRead(const char* path, const char* field) {
   static std::string out;
   bf::json answer;
   try {
     if (!bf::page().engine) throw bf::ScenarioError("the game has not started");
-    answer["value"] = bf::FieldAccess(*bf::page().engine).get(path, field);
+    const bf::FieldAccess fields(*bf::page().engine);
+    answer["value"] = *field ? fields.get(path, field) : fields.dump(path);
   } catch (const std::exception& e) {
     answer = {{"error", e.what()}};
   }

@@ -15,12 +15,15 @@ Module['preRun'].push(function () {
   addRunDependency('bitfall-data');
   FS.syncfs(true, function (err) {
     if (err) console.warn('bitfall: the saved data could not be read from the browser storage: ' + err);
+    // Only now: what coming in wrote is no change to copy out.
+    watchChanges();
     removeRunDependency('bitfall-data');
   });
 
   addRunDependency('bitfall-services');
   page.findServer().then(function (url) {
-    if (url) Module['arguments'] = (Module['arguments'] || []).concat(['--services', url]);
+    // main() is handed this very array (the module took it at its start).
+    if (url) Module['arguments'].push('--services', url);
     removeRunDependency('bitfall-services');
   });
 
@@ -50,10 +53,12 @@ Module['preRun'].push(function () {
     if (timer === null) timer = setTimeout(syncOut, page.syncDelayMs);
   }
   // Emscripten tells of every write, rename and removal through its file system's tracking delegate.
-  FS.trackingDelegate['onWriteToFile'] = changed;
-  FS.trackingDelegate['onMovePath'] = function (from, to) { changed(to); };
-  FS.trackingDelegate['onDeletePath'] = changed;
-  FS.trackingDelegate['onMakeDirectory'] = changed;
+  function watchChanges() {
+    FS.trackingDelegate['onWriteToFile'] = changed;
+    FS.trackingDelegate['onMovePath'] = function (from, to) { changed(to); };
+    FS.trackingDelegate['onDeletePath'] = changed;
+    FS.trackingDelegate['onMakeDirectory'] = changed;
+  }
   page.syncNow = function () {
     return new Promise(function (resolve) {
       waiters.push(resolve);

@@ -104,6 +104,7 @@ def frames_in_play(browser, url, points):
         page.go(url)
         page.wait_ready(60)
         page.tap_past_title()
+        page.sign_in("Bench", points["SignInPanel/Window/OK"])
         time.sleep(0.5)
         page.tap(*page.reference_to_page(points["Menu/Play"]))
         page.wait_value("#Player", "Player.curState", "PlayerIdle_State", 30)
@@ -141,7 +142,7 @@ def main():
         results["load_s"] = statistics.median(loads)
 
         game, drawn, between, state = frames_in_play(browser, server.url,
-                                                     harness.reference_points(os.path.join(build, "bitfall")))
+                                                     harness.reference_points(os.path.join(build, "bitfall"), server.url))
         for name, times in (("frame (the game's own figure)", game), ("frame drawn", drawn),
                             ("time between frames", between)):
             print(json.dumps({"figure": name, "frames": len(times), "p50_ms": round(statistics.median(times), 2),

@@ -58,6 +58,7 @@ struct WebBuild {
     write(web / "bitfall.3f9a02c1d4.js", script);
     write(web / "help" / "index.html", "help");
     write(web / ".env", "SECRET=1");
+    write(web / "services.json", R"({"services": null})");  // what the build says for a static server
     write(dir.path() / "private" / "secret.txt", "TOP-SECRET");
     fs::create_symlink("../private/secret.txt", web / "leak.txt");
     fs::create_symlink("../private", web / "private");

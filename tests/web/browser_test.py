@@ -72,7 +72,7 @@ def setUpModule():
     Context.server = harness.Server(SERVER, WEB)
     Context.browser = harness.Chromium()
     found = {}
-    threads = [threading.Thread(target=lambda: found.update(points=harness.reference_points(GAME))),
+    threads = [threading.Thread(target=lambda: found.update(points=harness.reference_points(GAME, Context.server.url))),
                threading.Thread(target=lambda: found.update(layout=desktop_title_layout()))]
     for t in threads:
         t.start()
@@ -144,8 +144,13 @@ class PlayedInTheBrowser:
             self.assertTrue(any(harness.boxes_match(line, b, LAYOUT_TOLERANCE) for b in bands),
                             f"the title's line at {line} (desktop) is not where the browser draws: {bands}")
 
-        # A tap goes on to the main menu.
+        # A tap goes on to the main menu, where a new player online signs in with a name.
         page.tap_past_title()
+        name = "Web" + self.size["name"].capitalize()
+        page.sign_in(name, Context.points["SignInPanel/Window/OK"])
+        me = page.eval("fetch('v1/boards/all').then(r => r.status)")
+        self.assertEqual(me, 200, "the page reaches the server's API")
+        self.assertIn("POST /v1/players 201", Context.server.read_log())
         time.sleep(1.0)
         self.assertGreater(harness.drawn_fraction(self.shot(page, "menu")), 0.005, "the menu is drawn")
 

@@ -296,6 +296,14 @@ class Page:
             self.tap(x, y)
         self.wait_value("@MainMenu", "MainMenu.enabled", True, 15)
 
+    def sign_in(self, name, ok_point):
+        """In the menu of a page played online: the name typed into the sign-in prompt and OK tapped, as a new
+        player does."""
+        wait_for("the sign-in prompt", lambda: self.has("@SignInPrompt", "SignInPrompt.enabled"), 15, 0.1)
+        self.type_text(name)
+        self.tap(*self.reference_to_page(ok_point))
+        wait_for("the sign-in prompt gone", lambda: not self.has("@SignInPrompt", "SignInPrompt.enabled"), 15, 0.1)
+
     KEYS = {"Space": (" ", 32), "Enter": ("Enter", 13), "Escape": ("Escape", 27), "A": ("a", 65),
             "D": ("d", 68), "W": ("w", 87), "ArrowDown": ("ArrowDown", 40)}
 
@@ -307,6 +315,19 @@ class Page:
         if down and len(key) == 1:
             params["text"] = key
         self.send("Input.dispatchKeyEvent", params)
+
+    def type_text(self, text):
+        """Letters and digits typed on the keyboard, one key at a time."""
+        for c in text:
+            code = ord(c.upper()) if c.isalnum() else 189
+            name = ("Key" + c.upper()) if c.isalpha() else ("Digit" + c) if c.isdigit() else "Minus"
+            for kind in ("keyDown", "keyUp"):
+                params = {"type": kind, "key": c, "code": name, "windowsVirtualKeyCode": code,
+                          "nativeVirtualKeyCode": code}
+                if kind == "keyDown":
+                    params["text"] = c
+                self.send("Input.dispatchKeyEvent", params)
+            time.sleep(0.03)
 
     def press(self, name, seconds=0.1):
         self.key(name, True)
@@ -358,7 +379,7 @@ def desktop(game, *args, script=None, timeout=120):
         return r
 
 
-def reference_points(game):
+def reference_points(game, services=None):
     """Where the desktop build puts the buttons the tests tap, in reference pixels: the menu's PLAY, the touch
     buttons, and the pause menu's way back to the main menu once its panel has come in."""
     steps = [{"load": "MainMenu"}, {"frames": 30}, {"pointer_down": "Menu/Play"}, {"pointer_up": True},
@@ -374,8 +395,16 @@ def reference_points(game):
     r = desktop(game, script=steps)
     if r.returncode != 0:
         raise Failure("the desktop build cannot find the buttons:\n" + r.stdout + r.stderr)
+    lines = r.stdout.splitlines()
+    if services:
+        # The sign-in prompt a game played online opens in the menu.
+        r = desktop(game, "--services", services, script=[
+            {"load": "MainMenu"}, {"frames": 60}, {"pointer_down": "SignInPanel/Window/OK"}, {"pointer_up": True}])
+        if r.returncode != 0:
+            raise Failure("the desktop build cannot find the sign-in prompt:\n" + r.stdout + r.stderr)
+        lines += r.stdout.splitlines()
     points = {}
-    for line in r.stdout.splitlines():
+    for line in lines:
         step = json.loads(line)
         if "at" in step:
             points[step["pointer_down"]] = step["at"]

@@ -27,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Window.h"
 
@@ -67,6 +68,21 @@ bf::DesktopOptions playOptions(int64_t size) {
   bf::DesktopOptions o = demoOptions(size);
   o.startScene = "Play";
   return o;
+}
+
+// Fragments drawn for one more, untimed, drawing of the current frame, per pixel of the window: how many times
+// over the software renderer shades the picture (the clear not counted).
+double overdraw(bf::DesktopSession& s) {
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  s.redraw();
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint samples = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  glDeleteQueries(1, &query);
+  bf::Letterbox box = s.window().drawableBox();
+  return double(samples) / double(std::max(1, box.windowWidth() * box.windowHeight()));
 }
 
 // Names the window in the benchmark's label ("972x1728").
@@ -246,7 +262,7 @@ void PlayRun(benchmark::State& state) {
   auto& s = **session;
   labelSize(state, s);
   constexpr int kLaunch = 240, kGlitch = kLaunch + 240;
-  std::vector<double> ms;
+  std::vector<double> ms, shaded;
   double glitchWorst = 0, openingWorst = 0;
   int frame = 0;
   for (auto _ : state) {
@@ -262,6 +278,7 @@ void PlayRun(benchmark::State& state) {
     ms.push_back(d * 1000.0);
     if (frame > 0 && frame < kLaunch) openingWorst = std::max(openingWorst, d * 1000.0);
     if (frame >= kGlitch && frame < kGlitch + 30) glitchWorst = std::max(glitchWorst, d * 1000.0);
+    if (frame % 60 == 30) shaded.push_back(overdraw(s));
     ++frame;
   }
   // The session's first frame (the driver building what it draws with) is start-up, measured above; the
@@ -276,6 +293,8 @@ void PlayRun(benchmark::State& state) {
   state.counters["worst_ms"] = percentile(ms, 1);
   state.counters["worst_frame"] = double(std::max_element(ms.begin(), ms.end()) - ms.begin() + 1);
   state.counters["glitch_worst_ms"] = glitchWorst;
+  state.counters["overdraw"] = percentile(shaded, 0.5);
+  state.counters["overdraw_worst"] = percentile(shaded, 1);
 }
 BENCHMARK(PlayRun)->DenseRange(0, 2)->Iterations(900)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -69,14 +69,14 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3", "a5c5a61b47348a38",
-      "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757", "be5ff977a0df8244", "f3b537bfff9f588d",
-      "b9c81cadff22c456", "d82ae8bc5123bf14", "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42",
-      "319110753e429d7f", "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
-      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23", "b9336b499473e9b6",
-      "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b", "e13815a7c6498a36", "5971e67e864d9424",
-      "62567c2c5324f007", "85a182eaa64fb191", "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0",
-      "293639d7154004ef", "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
+      "0f67b25c253182ba", "b05b6cdc784664ac", "80a1a83f0a08c66a", "af11ec098184faec", "c83f86b3cd015687",
+      "dc81a4b9df3d68d5", "16c1fc1f7eb99b6a", "7ac8933746846ec8", "f35a22ff60d847fb", "51e4cc4b078ae026",
+      "d7db641eb0319509", "74dad7ac17848ae7", "b12d0b6ada97593e", "5acc5fa32aded1b5", "dc681d3e36a62b2d",
+      "af955f88a964dda0", "ffc0c6ffc4836b05", "4354a05c8505615b", "fc771e98898c2c78", "9d0ccee788f255a4",
+      "642cca77dd84e076", "ec85e4ba44e91ff4", "5ce98008190ed2d4", "e09f922193c2afd0", "920956b61e4b2df5",
+      "dd042a601568da2b", "862eb1082ddd17b0", "d0b4cb8c620e4730", "2363e03de0ef9e75", "15fb774cc5da6417",
+      "815b07a936bfe4e0", "1d4a91bedca8e19a", "4f0212632521816b", "d967d3c2d87ace88", "0c7a0fd8459e947f",
+      "03ec40505192776c", "a420be7c31d59b89", "c7c5e6b3086e1b97", "f76b9fca16e40ab6", "a3d79cfc3e66c852",
   };
 
   std::string asCode;

@@ -29,6 +29,11 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // A display that is named but does not answer (a virtual one not yet up, or gone) is not an unset one.
+    const char* display = SDL_getenv("DISPLAY");
+    if (display && *display)
+      return Error{std::string("cannot open a window: no display found (DISPLAY \"") + display +
+                   "\" does not answer)"};
     return Error{"cannot open a window: no display found (DISPLAY is not set)"};
   }
 

@@ -31,13 +31,16 @@ struct RunResult {
 };
 
 // Runs the desktop runner (under a fresh Xvfb when asked) with `args`; stdout and stderr together.
-RunResult runner(const std::string& args, bool xvfb, const test::TempDir& dir) {
+// Without xvfb the run has no display, or `silentDisplay` named as one that nothing answers on.
+RunResult runner(const std::string& args, bool xvfb, const test::TempDir& dir,
+                 const std::string& silentDisplay = "") {
   std::string log = dir.str() + "/run.log";
   // Tests run side by side: each looks for a free display from a number of its own, so that two never race
   // for the same one. A run that never ends would hang the suite: it is cut after a minute.
   std::string display = std::to_string(100 + ::getpid() % 800);
   std::string cmd = std::string(xvfb ? "xvfb-run -a -n " + display + " -s \"-screen 0 1280x1024x24\" "
-                                     : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
+                                     : silentDisplay.empty() ? "env -u DISPLAY -u WAYLAND_DISPLAY "
+                                                             : "env -u WAYLAND_DISPLAY DISPLAY=" + silentDisplay + " ") +
                     "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args +
                     " > " + log + " 2>&1";
   int status = std::system(cmd.c_str());
@@ -136,11 +139,23 @@ TEST_F(WindowSmoke, UnknownSceneEndsTheRunWithOneLine) {
       << r.output;
 }
 
+// No display at all, and one named that does not answer (a virtual display not up yet, or gone): each says
+// which it was.
 TEST(WindowWithoutDisplay, SaysSoAndEndsWithCodeTwo) {
-  test::TempDir dir;
-  RunResult r = runner("--scene Demo", false, dir);
-  EXPECT_EQ(r.exitCode, 2) << r.output;
-  EXPECT_NE(r.output.find("bitfall: cannot open a window: no display found"), std::string::npos) << r.output;
+  const std::string silent = ":" + std::to_string(950 + ::getpid() % 40);  // no test starts one up there
+  const struct {
+    std::string display, says;
+  } cases[] = {
+      {"", "bitfall: cannot open a window: no display found (DISPLAY is not set)"},
+      {silent, "bitfall: cannot open a window: no display found (DISPLAY \"" + silent + "\" does not answer)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    test::TempDir dir;
+    RunResult r = runner("--scene Demo", false, dir, c.display);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // under Xvfb.
 //
 // Each frame benchmark runs in three windows: 540 x 960, and the sizes the game opens at on a 1080 x 1920 and
-// on a 1366 x 768 screen (`fitWindow`), all on one virtual screen large enough for each. A window that does not
-// open where one was asked for is a failure: the program then exits with 1.
+// on a 1366 x 768 screen (`fitWindow`), all on one virtual screen large enough for each. A window that does
+// not open where one was asked for is a failure: the program then exits with 1.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so
 // that the software renderer's work is counted in the frame that asked for it. The engine's frame and the
@@ -70,8 +70,8 @@ bf::DesktopOptions playOptions(int64_t size) {
   return o;
 }
 
-// Fragments drawn for one more, untimed, drawing of the current frame, per pixel of the window: how many times
-// over the software renderer shades the picture (the clear not counted).
+// Fragments drawn for one more, untimed, drawing of the current frame, per pixel of the window: how many
+// times over the software renderer shades the picture (the clear not counted).
 double overdraw(bf::DesktopSession& s) {
   GLuint query = 0;
   glGenQueries(1, &query);
@@ -301,7 +301,8 @@ BENCHMARK(PlayRun)->DenseRange(0, 2)->Iterations(900)->UseManualTime()->Unit(ben
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A real window needs a display: without one, run again inside a virtual one that holds every size measured.
+  // A real window needs a display: without one, run again inside a virtual one that holds every size
+  // measured.
   if (!std::getenv("DISPLAY") && !std::getenv("BITFALL_BENCH_IN_XVFB")) {
     setenv("BITFALL_BENCH_IN_XVFB", "1", 1);
     std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),

@@ -50,7 +50,8 @@ std::string kindOf(const std::string& path) {
   if (path.empty()) return "anonymous";
   if (path == "[heap]") return "heap";
   if (path.find("libLLVM") != std::string::npos) return "llvm";
-  if (path.find("_dri.so") != std::string::npos || path.find("libgallium") != std::string::npos) return "driver";
+  if (path.find("_dri.so") != std::string::npos || path.find("libgallium") != std::string::npos)
+    return "driver";
   if (path.find("SYSV") != std::string::npos) return "x_buffer";
   if (path.find("bench_memory") != std::string::npos || path.find("bitfall") != std::string::npos)
     return "binary";
@@ -134,7 +135,8 @@ void PlayMemory(benchmark::State& state) {
     state.counters["play_s"] = playSeconds;
     if (playPeak - titlePeak > kGrowthTargetMiB || playPeak > kPeakTargetMiB) {
       targetMissed = true;
-      std::fprintf(stderr, "bench_memory: the peak went from %.1f MiB at the title to %.1f MiB in play "
+      std::fprintf(stderr,
+                   "bench_memory: the peak went from %.1f MiB at the title to %.1f MiB in play "
                    "(targets: at most %.0f MiB more, at most %.0f MiB)\n",
                    titlePeak, playPeak, kGrowthTargetMiB, kPeakTargetMiB);
     }

@@ -146,8 +146,8 @@ void PlayWholeLap(benchmark::State& state) {
     bf::Autopilot pilot(e, p->object());
     bf::PhysicsWorld& world = e.system<bf::PhysicsWorld>();
     while (!p->hasLooped && e.time().time() < 300) {
-      // The pilot's first ray would bring the physics world up to date with the frame's changes, work the next
-      // step would otherwise do: a ray that meets nothing does it on the game's side of the line.
+      // The pilot's first ray would bring the physics world up to date with the frame's changes, work the
+      // next step would otherwise do: a ray that meets nothing does it on the game's side of the line.
       world.raycast({0, 1e6f, 0}, {0, 1, 0}, 1e-3f);
       auto t0 = std::chrono::steady_clock::now();
       pilot.beforeFrame();

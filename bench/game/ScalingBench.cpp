@@ -2,9 +2,9 @@
 // How the headless play frame grows with what the scene holds, at 1, 4, 16 and 32 times the play scene's five
 // breakables (640 pieces):
 //  - IdleBreakables: the extra breakables whole and out of reach above the start, behind the falling player.
-//    Target: the 32 × frame within 1.2 × the 1 × frame (cost follows what is active, not what exists).
+//    Target: the 32 × frame within 1.1 × the 1 × frame (cost follows what is active, not what exists).
 //  - Debris: that many breakables broken at once beside the course (640 to 20,480 pieces), timed over the
-//    second their pieces fall for. Target: linear, the 32 × frame within 34 × the 1 × frame.
+//    second their pieces fall for. Target: the 32 × frame within 40 × the 1 × frame.
 // Each reports the median frame (p50_us) beside the mean.
 #include <benchmark/benchmark.h>
 

@@ -72,8 +72,8 @@ void WorldImpl::step(float dt) {
 
 void WorldImpl::afterStep(float dt, std::vector<BodyRec*>& sweeping) {
   // One visit to each body that moved: its pose written back, its settling watched, and whether it went far
-  // enough to have jumped a trigger. The sweep itself waits until every pose is written, since it looks at the
-  // other bodies' triggers where they are now.
+  // enough to have jumped a trigger. The sweep itself waits until every pose is written, since it looks at
+  // the other bodies' triggers where they are now.
   parentFrame_ = {};
   for (auto& bp : bodies_) {
     if (!bp) continue;

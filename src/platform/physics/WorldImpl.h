@@ -94,7 +94,7 @@ struct BodyRec : Handle {
   uint64_t diedAt = 0;
   std::vector<ColliderRec*> solids;  // its shape's children, in child order
   bool compound = false;             // solids are children of a compound shape (else its single shape)
-  size_t slot = 0;  // index in the world's live list
+  size_t slot = 0;                   // index in the world's live list
 
   // As last applied (with kinematic and freezeRotation above).
   float mass = 0, drag = -1;

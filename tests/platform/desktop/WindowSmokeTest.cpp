@@ -38,11 +38,12 @@ RunResult runner(const std::string& args, bool xvfb, const test::TempDir& dir,
   // Tests run side by side: each looks for a free display from a number of its own, so that two never race
   // for the same one. A run that never ends would hang the suite: it is cut after a minute.
   std::string display = std::to_string(100 + ::getpid() % 800);
-  std::string cmd = std::string(xvfb ? "xvfb-run -a -n " + display + " -s \"-screen 0 1280x1024x24\" "
-                                     : silentDisplay.empty() ? "env -u DISPLAY -u WAYLAND_DISPLAY "
-                                                             : "env -u WAYLAND_DISPLAY DISPLAY=" + silentDisplay + " ") +
-                    "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args +
-                    " > " + log + " 2>&1";
+  std::string cmd =
+      std::string(xvfb                    ? "xvfb-run -a -n " + display + " -s \"-screen 0 1280x1024x24\" "
+                  : silentDisplay.empty() ? "env -u DISPLAY -u WAYLAND_DISPLAY "
+                                          : "env -u WAYLAND_DISPLAY DISPLAY=" + silentDisplay + " ") +
+      "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args + " > " + log +
+      " 2>&1";
   int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -147,7 +148,8 @@ TEST(WindowWithoutDisplay, SaysSoAndEndsWithCodeTwo) {
     std::string display, says;
   } cases[] = {
       {"", "bitfall: cannot open a window: no display found (DISPLAY is not set)"},
-      {silent, "bitfall: cannot open a window: no display found (DISPLAY \"" + silent + "\" does not answer)"},
+      {silent,
+       "bitfall: cannot open a window: no display found (DISPLAY \"" + silent + "\" does not answer)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.display);

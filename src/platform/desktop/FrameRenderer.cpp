@@ -4,6 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FloatingTexts.h"
+#include "platform/render/ParallaxBackdrop.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/Canvas.h"
@@ -24,14 +26,33 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(const DesktopHost& 
   return r;
 }
 
+void FrameRenderer::placeFloatingTexts(const RenderSystem& render, int width, int height, float ppu) {
+  floating_.clear();
+  const glm::mat4& viewProj = world_->viewProjection();
+  Vec2 reference(float(width) / ppu, float(height) / ppu);
+  for (const FloatingText& t : render.floatingTexts().live()) {
+    glm::vec4 clip = viewProj * glm::vec4(FloatingTexts::positionOf(t), 1);
+    if (clip.w <= 0) continue;
+    Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    Color c = t.color;
+    c.a *= FloatingTexts::fade(t);
+    floating_.push_back(
+        {&t.text, Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * reference, FloatingTexts::kFontSize, c});
+  }
+}
+
 void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmos) {
   const PixelRect& v = box.view();
   const RenderSystem::StandIn& standIn = host_.render(host).standIn();
   Engine& engine = standIn.engine ? *standIn.engine.get() : host;
   auto& render = host_.render(engine);
   const Camera* camera = host_.mainCamera(render);
+  Vec3 cameraPos = camera ? host_.position(camera->object()) : Vec3(0);
+  sections_.clear();
+  for (const ParallaxBackdrop* b : render.backdrops())
+    sections_.push_back({host_.position(b->object()).y, b->height, {b->color, b->accent}});
   BackgroundLook background =
-      BackgroundLook::of(camera, camera ? host_.position(camera->object()) : Vec3(0), v.w);
+      BackgroundLook::of(camera, cameraPos, v.w, sectionColoursAt(sections_, cameraPos.y));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!glitchWarmed_ && !render.meshRenderers().empty()) {
     // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver
@@ -77,8 +98,12 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
       if (&c->object() == standIn.overlay.get()) hostOverlays_.push_back(c);
 
   glViewport(v.x, y, v.w, v.h);
-  backdrop_->drawGrid(background, v.w, v.h);
-  world_->draw(render, camera, v.w, v.h, gizmos);
+  backdrop_->draw(background, v.w, v.h);
+  world_->draw(render, camera, v.w, v.h, gizmos, effects.shakeOffset());
+  if (camera) {
+    placeFloatingTexts(render, v.w, v.h, ppu);
+    ui_->drawTexts(floating_, ppu);
+  }
   const InputField* editing = host_.editedField(engine);
   if (!byCamera.empty()) ui_->draw(ui, editing, byCamera, false, ppu, now);
   // Not in the first frame, which is start-up's, but in the one after it.

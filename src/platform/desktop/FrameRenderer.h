@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One drawn frame, straight into the letterboxed view of the back buffer: the background, the world, widgets
-// drawn by a camera, the overlay widgets and an open dropdown's list on top, and the glitch over all of it
-// while one runs. The bars outside the view are black. No full-size pass reads back what was drawn except
+// One drawn frame, straight into the letterboxed view of the back buffer: the background, the world (shaken
+// while a shake runs), the floating texts at their places in it, widgets drawn by a camera, the overlay
+// widgets and an open dropdown's list on top, and the glitch over all of it while one runs. The bars outside
+// the view are black. No full-size pass reads back what was drawn except
 // the glitch's: the software renderer pays for every pixel of every pass.
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ namespace bf {
 
 class Engine;
 class Gizmos;
+class RenderSystem;
 struct DesktopHost;
 
 class FrameRenderer {
@@ -32,6 +34,8 @@ class FrameRenderer {
 
  private:
   explicit FrameRenderer(const DesktopHost& host) : host_(host) {}
+  // The floating texts of `render` where the last world draw put their places, into floating_.
+  void placeFloatingTexts(const RenderSystem& render, int width, int height, float pixelsPerUnit);
   const DesktopHost& host_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
@@ -40,6 +44,8 @@ class FrameRenderer {
   bool warnedGlitch_ = false;
   bool glitchWarmed_ = false;
   int framesDrawn_ = 0;
+  std::vector<UiRenderer::FreeText> floating_;
+  std::vector<SectionSpan> sections_;
   std::vector<Canvas*> byCamera_, overlays_,
       hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };

@@ -247,6 +247,23 @@ void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::
       if (!passUsed_[pass]) transparentQuad(pass);
   warmUp_ = false;
   for (int pass : passes_) passUsed_[pass] = true;
+  flush();
+}
+
+void UiRenderer::drawTexts(const std::vector<FreeText>& texts, float pixelsPerUnit) {
+  if (texts.empty()) return;
+  vertices_.clear();
+  passes_.clear();
+  ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  atlas_->beginFrame();
+  for (const FreeText& t : texts) {
+    Vec2 half(t.size * 4, t.size * 0.75f);
+    label(*t.text, {t.at - half, t.at + half}, t.size, t.color, int(TextAlign::Center), false, false);
+  }
+  flush();
+}
+
+void UiRenderer::flush() {
   if (vertices_.empty()) return;
   atlas_->upload();
   size_t quads = vertices_.size() / 4;

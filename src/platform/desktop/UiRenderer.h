@@ -6,6 +6,7 @@
 // quads that share a shader. Text uses the glyph atlas; without fonts, labels are left out (with one warning
 // line) and everything else is still drawn.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -36,6 +37,15 @@ class UiRenderer {
   void draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
             bool dropdownList, float pixelsPerUnit, double seconds);
 
+  // Texts at places of the reference screen, centred there, over what is drawn (a run's floating gains).
+  struct FreeText {
+    const std::u16string* text;
+    Vec2 at;  // reference pixels
+    float size;
+    Color color;
+  };
+  void drawTexts(const std::vector<FreeText>& texts, float pixelsPerUnit);
+
   // The driver builds a pass's shader on its first draw, which takes it several milliseconds: after this,
   // the next draw also draws each pass not used yet, fully transparent, so that the screen that first needs
   // it does not pay for it in the middle of play.
@@ -58,6 +68,8 @@ class UiRenderer {
   void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
              bool caret);
 
+  // Draws the quads gathered since vertices_ was emptied.
+  void flush();
   // A quad of `pass` that changes no pixel, for warming the pass up.
   void transparentQuad(int pass);
   // A quad showing `uv0` to `uv1` of the atlas.

@@ -14,7 +14,6 @@
 // drawing are the same calls the game window makes (DesktopSession::frame is the two together).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/desktop/DesktopSession.h"
@@ -126,7 +126,7 @@ void StartupToFirstFrame(benchmark::State& state) {
     auto t0 = Clock::now();
     bf::Engine engine(quietConfig(scratchDir()));
     engine.log().setConsole(false);
-    auto session = bf::DesktopSession::open(bf::desktopHost(), engine, demoOptions());
+    auto session = bf::bench::openSession(engine, demoOptions());
     if (!session) return fail(state, session.error());
     std::unique_ptr<bf::DesktopSession> s = std::move(*session);
     s->pollEvents();
@@ -147,7 +147,7 @@ BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark:
 // variants, which is start-up, measured above. Null (and the benchmark failed) when it does not open.
 std::unique_ptr<bf::DesktopSession> openDrawn(benchmark::State& state, bf::Engine& engine,
                                               const bf::DesktopOptions& options) {
-  auto session = bf::DesktopSession::open(bf::desktopHost(), engine, options);
+  auto session = bf::bench::openSession(engine, options);
   if (!session) {
     fail(state, session.error());
     return nullptr;
@@ -257,7 +257,7 @@ BENCHMARK(PlayFrame)->DenseRange(0, 2)->Iterations(600)->UseManualTime()->Unit(b
 void PlayRun(benchmark::State& state) {
   bf::Engine engine(quietConfig(scratchDir()));
   engine.log().setConsole(false);
-  auto session = bf::DesktopSession::open(bf::desktopHost(), engine, playOptions(state.range(0)));
+  auto session = bf::bench::openSession(engine, playOptions(state.range(0)));
   if (!session) return fail(state, session.error());
   auto& s = **session;
   labelSize(state, s);
@@ -303,13 +303,7 @@ BENCHMARK(PlayRun)->DenseRange(0, 2)->Iterations(900)->UseManualTime()->Unit(ben
 int main(int argc, char** argv) {
   // A real window needs a display: without one, run again inside a virtual one that holds every size
   // measured.
-  if (!std::getenv("DISPLAY") && !std::getenv("BITFALL_BENCH_IN_XVFB")) {
-    setenv("BITFALL_BENCH_IN_XVFB", "1", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1920x1920x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
+  if (!bf::bench::onADisplay(argc, argv, "1920x1920")) {
     std::fprintf(stderr, "bench_desktop: no display, and no xvfb-run to make one\n");
     return 1;
   }

@@ -9,7 +9,6 @@
 // resident pages by where they belong (smaps): the GL driver's LLVM, the driver itself, the heap, anonymous
 // maps, the X back buffer, the game's own binary and module, and every other library.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "VirtualDisplay.h"
 #include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -95,7 +95,7 @@ void PlayMemory(benchmark::State& state) {
     bf::DesktopOptions options;
     options.width = options.height = 0;  // as the game opens: fitted to the screen
     options.startScene = "Title";
-    auto opened = bf::DesktopSession::open(bf::desktopHost(), engine, options);
+    auto opened = bf::bench::openSession(engine, options);
     if (!opened) {
       targetMissed = true;
       return state.SkipWithError(("no window: " + opened.error()).c_str());
@@ -148,14 +148,8 @@ BENCHMARK(PlayMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   // The window the game opens on a portrait full-HD screen: without a display, run again inside one.
-  if (!std::getenv("DISPLAY") && !std::getenv("BITFALL_BENCH_IN_XVFB")) {
-    setenv("BITFALL_BENCH_IN_XVFB", "1", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1080x1920x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::fprintf(stderr, "bench_memory: no display and no xvfb-run to make one\n");
+  if (!bf::bench::onADisplay(argc, argv, "1080x1920")) {
+    std::fprintf(stderr, "bench_memory: no display, and no xvfb-run to make one\n");
     return 1;
   }
   benchmark::Initialize(&argc, argv);

@@ -9,6 +9,7 @@
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/render/ScreenEffects.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bf {
 
@@ -219,6 +220,10 @@ void DesktopSession::waitForEvent(double seconds) {
 }
 
 void DesktopSession::frame(float delta) {
+  // The game lays its panels out in the room the window leaves beside the reference screen.
+  const Letterbox box = window_->drawableBox();
+  host_.ui(engine_).setWindowArea(
+      {box.toReference(Vec2(0.0f)), box.toReference(Vec2(float(box.windowWidth()), float(box.windowHeight())))});
   host_.frame(engine_, delta);
   redraw();
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One drawn frame, straight into the letterboxed view of the back buffer: the background, the world, widgets
-// drawn by a camera, the overlay widgets and an open dropdown's list on top, and the glitch over all of it
-// while one runs. The bars outside the view are black. No full-size pass reads back what was drawn except
+// One drawn frame, straight into the back buffer: the background and its grid over the whole window, the
+// world in the playfield (UiSystem::playfield(), in the letterboxed view of the reference screen), widgets
+// drawn by a camera, the overlay widgets (those of canvases that span the window over all of it) and an open
+// dropdown's list on top, and the glitch over the view while one runs. No full-size pass reads back what was drawn except
 // the glitch's: the software renderer pays for every pixel of every pass.
 #include <memory>
 #include <vector>
@@ -40,7 +41,7 @@ class FrameRenderer {
   bool warnedGlitch_ = false;
   bool glitchWarmed_ = false;
   int framesDrawn_ = 0;
-  std::vector<Canvas*> byCamera_, overlays_,
+  std::vector<Canvas*> byCamera_, overlays_, run_,
       hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };
 

@@ -47,7 +47,7 @@ struct Rect;
 struct TrailPoint;
 enum class Shading;
 
-inline constexpr uint32_t kDesktopInterfaceVersion = 1;
+inline constexpr uint32_t kDesktopInterfaceVersion = 2;
 
 // What the program lends the module, one entry per call it needs.
 struct DesktopHost {

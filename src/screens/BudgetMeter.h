@@ -20,8 +20,8 @@ class Text;
 
 class BudgetMeter : public Component {
  public:
-  Ref<Image> Icon;   // tinted with the number (optional)
-  Ref<Text> Count;   // shows the count (optional)
+  Ref<Image> Icon;    // tinted with the number (optional)
+  Ref<Text> Count;    // shows the count (optional)
   Ref<Object> Alarm;  // shown while the budget is spent (optional)
   Color WarningColor{1.0f, 0.22f, 0.3f, 1.0f};
   float PulseSeconds = 0.35f;

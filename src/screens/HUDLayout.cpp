@@ -39,9 +39,16 @@ void HUDLayout::onFrame() {
   const bool touch = touchControls && touchControls->Shown;
 
   if (wide) {
-    const float width = std::min(PanelWidth, room - 2 * PanelMargin);
-    if (LeftPanel) setRect(*LeftPanel, {-PanelMargin - width, 0}, {width, kReferenceScreen.y});
-    if (RightPanel) setRect(*RightPanel, {kReferenceScreen.x + PanelMargin, 0}, {width, kReferenceScreen.y});
+    // Narrower room scales a panel down whole, so that what is laid out in it keeps its proportions.
+    const float scale = std::min(1.0f, (room - 2 * PanelMargin) / PanelWidth);
+    const Vec2 size{PanelWidth, kReferenceScreen.y};
+    const float top = kReferenceScreen.y * (1 - scale) * 0.5f;
+    for (auto [panel, left] : {std::pair{LeftPanel.get(), -PanelMargin - PanelWidth * scale},
+                               std::pair{RightPanel.get(), kReferenceScreen.x + PanelMargin}})
+      if (panel) {
+        setRect(*panel, {left, top}, size);
+        if (panel->localScale().x != scale) panel->setLocalScale(Vec3(scale, scale, 1));
+      }
   }
   if (!laidOut_ || wide != Wide) {
     laidOut_ = true;

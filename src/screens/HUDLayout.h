@@ -5,7 +5,7 @@
 // TouchControls on its object say whether the touch controls show.
 //
 // Wide (the room beside the reference screen, UiSystem::windowArea(), is at least PanelsFrom reference
-// pixels on each side: a landscape desktop window or screen): the side panels show, sized to the room, and
+// pixels on each side: a landscape desktop window or screen): the side panels show, fitted to the room, and
 // the in-playfield display goes, so the whole playfield is the shaft's; each control sits at its slot in the
 // panels (the steering under the player's thumbs at the two sides, the glitch and the pause on the right,
 // the launch on the left).
@@ -25,8 +25,9 @@ namespace bf {
 
 class HUDLayout : public Component {
  public:
-  float PanelsFrom = 520;   // room on each side, reference pixels, from which the side panels show
-  float PanelWidth = 860;   // at most; a panel keeps a margin to the window's edge and to the playfield
+  float PanelsFrom = 520;  // room on each side, reference pixels, from which the side panels show
+  float PanelWidth = 860;  // as laid out; in less room a panel is scaled down to keep its margins
+
   float PanelMargin = 50;
   float StripHeight = 330;  // of the control strip of a tall window
   Ref<Object> LeftPanel, RightPanel;
@@ -34,7 +35,7 @@ class HUDLayout : public Component {
   Ref<Object> Strip;
   std::vector<Ref<Object>> Controls;
   std::vector<Ref<Object>> WideSlots, TallSlots;  // where each control goes in either layout
-  bool Wide = false;  // read only: the side panels show
+  bool Wide = false;                              // read only: the side panels show
 
   void onFrame() override;
   // The world gets the whole reference screen back when the display goes (another scene's has no strip).

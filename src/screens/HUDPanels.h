@@ -27,7 +27,8 @@ class Text;
 
 class HUDPanels : public Component {
  public:
-  static constexpr const char* kBestDepth = "best_depth";  // the lifetime statistic: world units below the start
+  static constexpr const char* kBestDepth =
+      "best_depth";  // the lifetime statistic: world units below the start
 
   Ref<Text> Points;
   Ref<Text> RunPoints;  // this run's points
@@ -35,11 +36,11 @@ class HUDPanels : public Component {
   Ref<Text> Multiplier;
   Ref<Text> Section;
   Ref<BudgetMeter> Lives, Bounces, Breaks, Glitches;
-  Ref<Object> Ruler;                        // the ruler's bar: the marks are placed down its height
+  Ref<Object> Ruler;                         // the ruler's bar: the marks are placed down its height
   std::vector<Ref<Object>> CheckpointMarks;  // one for each checkpoint of a lap, in the course's order
   Ref<Object> PlayerMark, BestMark;
   Ref<Text> Depth;
-  std::vector<std::string> SectionNames;  // shown for the level manager's course sections, in its order
+  std::vector<std::string> SectionNames;       // shown for the level manager's course sections, in its order
   Color BeatenColor{1.0f, 0.85f, 0.2f, 1.0f};  // of the best run's label once this run beats it
   float LapDepth = 1000;  // world units the ruler spans; it grows to the deepest checkpoint seen
   // Read only: the best run and the best depth before this run, and the deepest point of this run.

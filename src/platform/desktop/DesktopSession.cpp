@@ -223,7 +223,8 @@ void DesktopSession::frame(float delta) {
   // The game lays its panels out in the room the window leaves beside the reference screen.
   const Letterbox box = window_->drawableBox();
   host_.ui(engine_).setWindowArea(
-      {box.toReference(Vec2(0.0f)), box.toReference(Vec2(float(box.windowWidth()), float(box.windowHeight())))});
+      {box.toReference(Vec2(0.0f)),
+       box.toReference(Vec2(float(box.windowWidth()), float(box.windowHeight())))});
   host_.frame(engine_, delta);
   redraw();
 }

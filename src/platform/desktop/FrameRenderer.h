@@ -3,8 +3,8 @@
 // One drawn frame, straight into the back buffer: the background and its grid over the whole window, the
 // world in the playfield (UiSystem::playfield(), in the letterboxed view of the reference screen), widgets
 // drawn by a camera, the overlay widgets (those of canvases that span the window over all of it) and an open
-// dropdown's list on top, and the glitch over the view while one runs. No full-size pass reads back what was drawn except
-// the glitch's: the software renderer pays for every pixel of every pass.
+// dropdown's list on top, and the glitch over the view while one runs. No full-size pass reads back what was
+// drawn except the glitch's: the software renderer pays for every pixel of every pass.
 #include <memory>
 #include <vector>
 

@@ -37,9 +37,9 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::Overlay;
   Ref<Object> camera;  // the object with the camera, used in "camera" mode
   int drawOrder = 0;
-  bool navigation = false;  // the keyboard and the gamepad reach its controls (UiNavigation.h)
+  bool navigation = false;   // the keyboard and the gamepad reach its controls (UiNavigation.h)
   bool spansWindow = false;  // drawn and pressed beside the reference screen too
-  EventList onCancel;       // Escape while it is the navigation's canvas: a panel's way back
+  EventList onCancel;        // Escape while it is the navigation's canvas: a panel's way back
 
   // The camera object this canvas is drawn by, or nullptr when it is drawn as an overlay.
   Object* drawingCamera() const { return renderMode == RenderMode::Camera ? camera.get() : nullptr; }

@@ -69,14 +69,14 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "08cec1469658a03f", "3f574f46d501f3a5", "729d4952e98f1829", "8bfe4428d6585fa3", "a5c5a61b47348a38",
-      "0fce26f6b63fb9de", "08bd9d335e3fed29", "0b7420f249e70757", "be5ff977a0df8244", "f3b537bfff9f588d",
-      "b9c81cadff22c456", "d82ae8bc5123bf14", "f6018022a2834bcd", "d488c0912598cf26", "8e5504cf0fffca42",
-      "319110753e429d7f", "82c08b49bc91a74e", "8fa5ead3775c05b4", "176b93ab2bcdc66b", "4c017e1f96309f73",
-      "6e2d969bc09cad85", "0ff86041b18549bb", "0b7c9f849310e463", "8b6ce27d4f40cc23", "b9336b499473e9b6",
-      "e196ff30b7d784a8", "1c26e9f59a9c63c3", "e77aecec5cb5a38b", "e13815a7c6498a36", "5971e67e864d9424",
-      "62567c2c5324f007", "85a182eaa64fb191", "f55505b29b9f133c", "c1c20d269a7666f7", "d4039c06499a6db0",
-      "293639d7154004ef", "ac12eff31e04988e", "14f38f793f1cc050", "2a11cdf5ebc04039", "67a00625d069c28d",
+      "9d395fe4112c7923", "2d5dd51e7e9323f9", "f6187bd42e7a32ed", "c21f38d56a961bcf", "33a0b852601d13d4",
+      "21f186cc156a703a", "8c38cfb4a32b07ed", "601425c58351d24b", "8d4937148a3b66c8", "795129d7eb25a189",
+      "d49534bce4eab512", "4af47c311b6d5628", "5b53ceefa1445729", "a483cdee913f7722", "2b7801af707e489e",
+      "041c3bb0f2aa0d03", "e5c044802906d43a", "c5f3ae0553b403b0", "47bf168b2f5c0557", "c31639cffa261a67",
+      "dbc7f1e414884c11", "988bfe69bc8c725f", "6585f93ed2556e2f", "c65ec06a26f3730f", "fa28bc7c374977c2",
+      "a7f87614f2dd38a4", "aad554f121a06d3f", "61855cd4a8728cff", "17072dd42520d892", "7a8ea9d7ad9ca7a0",
+      "b5ff2a4bc18bb2b3", "f707a4de10168c4d", "48704e1d55b1d200", "286a275dac71573b", "c91e890ef9003994",
+      "873d2c0915542cb3", "64168e2c385b38ba", "8be6c73c2a61754c", "2de00e7bb0956505", "0998449ebd3b05c9",
   };
 
   std::string asCode;

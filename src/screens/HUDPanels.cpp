@@ -48,6 +48,7 @@ void HUDPanels::onFirstActivation() {
     BestDepth = float(stats[kBestDepth]);
   }
   if (Best) Best->SetInt(BestRun);
+  if (BestDepthLabel) BestDepthLabel->SetInt(int(std::lround(BestDepth)));
 }
 
 void HUDPanels::keepDepth() {
@@ -158,6 +159,7 @@ void HUDPanels::describe(Describe<HUDPanels>& d) {
       .field("PlayerMark", &HUDPanels::PlayerMark)
       .field("BestMark", &HUDPanels::BestMark)
       .field("Depth", &HUDPanels::Depth)
+      .field("BestDepthLabel", &HUDPanels::BestDepthLabel)
       .field("SectionNames", &HUDPanels::SectionNames)
       .field("BeatenColor", &HUDPanels::BeatenColor)
       .field("BestRun", &HUDPanels::BestRun)

@@ -40,6 +40,7 @@ class HUDPanels : public Component {
   std::vector<Ref<Object>> CheckpointMarks;  // one for each checkpoint of a lap, in the course's order
   Ref<Object> PlayerMark, BestMark;
   Ref<Text> Depth;
+  Ref<Text> BestDepthLabel;  // the best depth's number
   std::vector<std::string> SectionNames;       // shown for the level manager's course sections, in its order
   Color BeatenColor{1.0f, 0.85f, 0.2f, 1.0f};  // of the best run's label once this run beats it
   float LapDepth = 1000;  // world units the ruler spans; it grows to the deepest checkpoint seen

@@ -69,14 +69,14 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "9d395fe4112c7923", "2d5dd51e7e9323f9", "f6187bd42e7a32ed", "c21f38d56a961bcf", "33a0b852601d13d4",
-      "21f186cc156a703a", "8c38cfb4a32b07ed", "601425c58351d24b", "8d4937148a3b66c8", "795129d7eb25a189",
-      "d49534bce4eab512", "4af47c311b6d5628", "5b53ceefa1445729", "a483cdee913f7722", "2b7801af707e489e",
-      "041c3bb0f2aa0d03", "e5c044802906d43a", "c5f3ae0553b403b0", "47bf168b2f5c0557", "c31639cffa261a67",
-      "dbc7f1e414884c11", "988bfe69bc8c725f", "6585f93ed2556e2f", "c65ec06a26f3730f", "fa28bc7c374977c2",
-      "a7f87614f2dd38a4", "aad554f121a06d3f", "61855cd4a8728cff", "17072dd42520d892", "7a8ea9d7ad9ca7a0",
-      "b5ff2a4bc18bb2b3", "f707a4de10168c4d", "48704e1d55b1d200", "286a275dac71573b", "c91e890ef9003994",
-      "873d2c0915542cb3", "64168e2c385b38ba", "8be6c73c2a61754c", "2de00e7bb0956505", "0998449ebd3b05c9",
+      "ce60545aa6b9ccc2", "27f181a9c0fe3f20", "89ed9c22b94b8d74", "c48766a39a478426", "9fca1803d5492ccd",
+      "8d8d414951f7dc1b", "200df0032dfc6274", "75d31c7b63543eea", "0bc9053fecb33799", "91c6e8870322cde8",
+      "b07434ebbefff98f", "f064584c4119fd95", "dfa4d3e13a662198", "48eb636e4ad4156f", "8f41b489f32cabdb",
+      "ce56753b34f4293a", "647a8bf9e0c4206b", "135e997e97c5ae9d", "c1cec4e00b21c9ea", "ca2949c6c8c86e12",
+      "d5cecdd45cbd4c94", "5e7829b65094ba86", "3ed0f8ac077157ca", "0cdb3698cade2982", "f64ab6c237ec6cfb",
+      "31435571c53bc0fd", "e81c530726553c7e", "bfef8323bdf0b652", "619d91d1fb76df3f", "1fef3e5d133ed3a1",
+      "88a8878938dc683e", "e61356ec58189aa4", "15c83ce069c77de1", "90cab7a47d73b34e", "19d8f5ddedd90815",
+      "e6ed85ba147092ca", "f122e5904bf61c17", "e5648c1d3c56ee6d", "e9216dc9a39cfa98", "c1a61da07c61db70",
   };
 
   std::string asCode;

@@ -69,6 +69,7 @@ TEST_F(Panels, ShowWhatTheHudIsGivenAndTheRunAgainstTheBest) {
 TEST_F(Panels, TheDepthReachedIsShownAndKeptAsTheBestAtADeath) {
   start(0, 30);
   EXPECT_FLOAT_EQ(panels().BestDepth, 30);
+  EXPECT_EQ(text(panels().BestDepthLabel), "30");
   EXPECT_TRUE(panels().BestMark->active());
   const Vec3 top = player().StartingPoint;
   player().object().setPosition(top - Vec3(0, 80, 0));

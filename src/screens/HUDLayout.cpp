@@ -16,9 +16,7 @@ void HUDLayout::setRect(Object& o, Vec2 min, Vec2 size) {
   // Placed from the top left of its parent's rectangle, so that the rectangle lands at `min` on the screen.
   const Object* parent = o.parent();
   const Vec2 parentMin = parent ? screenRectOf(*parent).min : Vec2(0.0f);
-  if (rect->anchorMin != Vec2(0.0f) || rect->anchorMax != Vec2(0.0f) || rect->pivot != Vec2(0.0f)) {
-    rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(0.0f);
-  }
+  rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(0.0f);
   rect->size = size;
   const Vec2 scale = parent ? layoutOf(*parent).scale : Vec2(1.0f);
   const Vec2 offset = (min - parentMin) / scale;

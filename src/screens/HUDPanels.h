@@ -6,7 +6,9 @@
 // of the course with a mark at each checkpoint, the player's depth and the best depth reached.
 //
 // The values come from the HUD, whose Set operations pass each one on, so the panels stay as passive as the
-// HUD. Only the ruler and the section's name follow the player from frame to frame, as a camera does. The
+// HUD. Only the ruler and the section's name follow the player from frame to frame, as a camera does; they
+// do so whatever the layout (the component sits on the display itself, not on a panel), so that the deepest
+// point of a run played in a tall window counts too. The
 // best run and the best depth are the lifetime statistics' (LifetimeStats), read as the panels first show;
 // the depth the player reaches is kept there at each death and when the run is left.
 #include <map>
@@ -40,7 +42,7 @@ class HUDPanels : public Component {
   std::vector<Ref<Object>> CheckpointMarks;  // one for each checkpoint of a lap, in the course's order
   Ref<Object> PlayerMark, BestMark;
   Ref<Text> Depth;
-  Ref<Text> BestDepthLabel;  // the best depth's number
+  Ref<Text> BestDepthLabel;                    // the best depth's number
   std::vector<std::string> SectionNames;       // shown for the level manager's course sections, in its order
   Color BeatenColor{1.0f, 0.85f, 0.2f, 1.0f};  // of the best run's label once this run beats it
   float LapDepth = 1000;  // world units the ruler spans; it grows to the deepest checkpoint seen

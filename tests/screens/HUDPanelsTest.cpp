@@ -20,17 +20,18 @@ namespace {
 class Panels : public RunFixture {
  protected:
   void SetUp() override {}
-  void start(int bestRun, int bestDepth) {
+  static constexpr Rect kWide{{-1167, 0}, {2247, 1920}}, kTall{{0, 0}, {1080, 1920}};
+  void start(int bestRun, int bestDepth, Rect window = kWide) {
     ServiceStore* store = localServiceStore(*engine);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->changeStats(
         {{LifetimeStats::kBestRun, bestRun, true}, {HUDPanels::kBestDepth, bestDepth, true}}));
-    engine->system<UiSystem>().setWindowArea({{-1167, 0}, {2247, 1920}});
+    engine->system<UiSystem>().setWindowArea(window);
     RunFixture::SetUp();
     toIdle();
     frames(2);
   }
-  HUDPanels& panels() { return *obj("HUD/LeftPanel").getComponent<HUDPanels>(); }
+  HUDPanels& panels() { return *obj("HUD").getComponent<HUDPanels>(); }
   std::string text(const Ref<Text>& t) { return toUtf8(t->text); }
   int64_t stat(const std::string& name) { return localServiceStore(*engine)->stats()[name]; }
 };
@@ -84,6 +85,15 @@ TEST_F(Panels, TheDepthReachedIsShownAndKeptAsTheBestAtADeath) {
 
   kill();
   EXPECT_EQ(stat(HUDPanels::kBestDepth), 80);
+}
+
+// The panels do not show in a tall window, but the deepest point of its run is the best depth all the same.
+TEST_F(Panels, ARunInATallWindowKeepsItsDepthToo) {
+  start(0, 0, kTall);
+  player().object().setPosition(player().StartingPoint - Vec3(0, 90, 0));
+  frames(1);
+  kill();
+  EXPECT_EQ(stat(HUDPanels::kBestDepth), 90);
 }
 
 // The real course: the section is the one of the latest checkpoint above the player, by the name the panel

@@ -192,6 +192,7 @@ void ProgressionShopOption::ResetProgression() {
 }
 
 void ProgressionShopOption::UpdateMark() {
+  if (TakeBackButton) TakeBackButton->interactable = Inquiry > 0;
   if (!MarkButton || !Manager) return;
   const int n = int(PointCost.size()), k = CurUpgrade + Inquiry;
   // The same price IncreaseInquiry asks: the last level's is entry MaxUpgrade - 1.
@@ -214,7 +215,8 @@ void ProgressionShopOption::describe(Describe<ProgressionShopOption>& d) {
       .field("MaxUpgrade", &T::MaxUpgrade)
       .field("PointCost", &T::PointCost)
       .field("SoundManager", &T::SoundManager)
-      .field("MarkButton", &T::MarkButton);
+      .field("MarkButton", &T::MarkButton)
+      .field("TakeBackButton", &T::TakeBackButton);
   d.op("IncreaseInquiry", &T::IncreaseInquiry)
       .op("DecreaseInquiry", &T::DecreaseInquiry)
       .op("ApplyIncreasedInquiry", &T::ApplyIncreasedInquiry)

@@ -41,7 +41,8 @@ class ProgressionShopOption : public Component {
   int32_t MaxUpgrade = 0;
   std::vector<int32_t> PointCost;  // entry j: the price of going from j to j + 1 levels
   Ref<bf::SoundManager> SoundManager;
-  Ref<Button> MarkButton;  // the line's "+": pressable only while the balance pays for the next level
+  Ref<Button> MarkButton;      // the line's "+": pressable only while the balance pays for the next level
+  Ref<Button> TakeBackButton;  // the line's "−": pressable only while a pending level can be taken back
 
   // Adds one pending level if the balance pays for it (clip 0), otherwise refuses with clip 4 and a warning.
   void IncreaseInquiry();
@@ -59,7 +60,8 @@ class ProgressionShopOption : public Component {
   void SetUI();
   // The price of the next level (or "Max <type>") and the shop's balance.
   void UpdateUI();
-  // The "+" looks and acts pressable only while the next level can be paid from the balance.
+  // The "+" looks and acts pressable only while the next level can be paid from the balance, the "−" only
+  // while a pending level can be taken back.
   void UpdateMark();
 
   void onCreate() override;

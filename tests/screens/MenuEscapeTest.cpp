@@ -155,8 +155,9 @@ TEST_F(MenuEscape, AKeyboardPlayerFindsTheMenusFirstButtonSelected) {
   EXPECT_EQ(selected(), "");
 }
 
-// The shop's "+" can be pressed (and looks it) only while the balance pays for the line's next level.
-TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
+// The shop's "+" can be pressed (and looks it) only while the balance pays for the line's next level, its "−"
+// only while the line has a pending level to take back.
+TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePaysItsTakeBackOnlyWithALevelPending) {
   engine->log().setConsole(false);
   ProgressionData bank;
   bank.UpgradePoints = 5;
@@ -169,13 +170,21 @@ TEST_F(MenuEscape, TheShopsMarkIsPressableOnlyWhenTheBalancePays) {
     return obj(std::string("ShopPanel/Frame/Box/Content/ShopContent/Lines/") + line + "/Mark")
         .getComponent<Button>();
   };
+  auto takeBack = [&](const char* line) {
+    return obj(std::string("ShopPanel/Frame/Box/Content/ShopContent/Lines/") + line + "/TakeBack")
+        .getComponent<Button>();
+  };
   EXPECT_TRUE(mark("Speed")->interactable) << "5 pays SPEED's first level";
   EXPECT_FALSE(mark("Lives")->interactable) << "LIVES' first level costs 6";
+  EXPECT_FALSE(takeBack("Speed")->interactable) << "nothing pending to take back";
   mark("Speed")->click();
   EXPECT_FALSE(mark("Speed")->interactable) << "the balance is spent";
   EXPECT_FALSE(mark("Control")->interactable);
-  obj("ShopPanel/Frame/Box/Content/ShopContent/Lines/Speed/TakeBack").getComponent<Button>()->click();
+  EXPECT_TRUE(takeBack("Speed")->interactable);
+  EXPECT_FALSE(takeBack("Control")->interactable);
+  takeBack("Speed")->click();
   EXPECT_TRUE(mark("Control")->interactable) << "taken back, the balance pays again";
+  EXPECT_FALSE(takeBack("Speed")->interactable) << "the pending level is gone";
 }
 
 // The colour picker's markers frame the chosen swatch: drawn under it, a rounded square holding the whole

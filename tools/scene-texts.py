@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scene-texts.py ASSETS: prints, as a gettext template, the texts the scenes and templates show the player (the
-# labels, the typed story lines and the dropdowns' choices) and the achievements' and leaderboards' names. Left out: the development scenes, the testers' debug
+# labels, the typed story lines, the dropdowns' choices and the patterns of labels that name keys) and the achievements' and leaderboards' names. Left out: the development scenes, the testers' debug
 # panel, shell commands ("$ ...") and texts without a word in them, which read the same in any language.
 import json
 import pathlib
@@ -10,6 +10,8 @@ import sys
 
 SKIPPED = {"Demo.json", "DemoWidgets.json", "DebugCanvas.json"}
 LISTS = {"DialogueScript": ("sentences", "Responses"), "CommandConsole_Anim": ("sentences",), "Dropdown": ("options",)}
+# Texts a component composes from a pattern of the scene's (the keys as bound now filling its {}).
+PATTERNS = {"BoundKeyText": "pattern"}
 
 
 def shown(text):
@@ -21,6 +23,8 @@ def walk(node, found):
         kind = node.get("type")
         if kind == "Text" and shown(node.get("text")):
             found.append(node["text"])
+        if kind in PATTERNS and shown(node.get(PATTERNS[kind])):
+            found.append(node[PATTERNS[kind]])
         for field in LISTS.get(kind, ()):
             found.extend(t for t in node.get(field, []) if shown(t))
         for value in node.values():

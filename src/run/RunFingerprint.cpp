@@ -7,6 +7,7 @@
 #include "attributes/PointsSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 #include "player/Player.h"
 
 namespace bf {
@@ -41,7 +42,9 @@ uint64_t runFingerprint(Engine& engine) {
     Vec3 p = b->object().position(), v = b->velocity();
     for (float x : {p.x, p.y, p.z, v.x, v.y, v.z}) f.rounded(x);
   }
-  f.number((long long)engine.objectCount());
+  // What can be touched is what plays: objects with no collider (the HUD, hints, effects, a ghost) are left
+  // out of the count, so that what is only shown never moves the fingerprint.
+  f.number((long long)engine.findAll<Collider>().size());
   if (Player* player = engine.findFirst<Player>()) f.number((long long)playerFingerprint(*player));
   return f.h;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
 #include "player/GameActions.h"
+#include "screens/KeyLabel.h"
 
 namespace bf {
 
@@ -51,7 +52,7 @@ void OptionsMenu::Refresh() {
   for (size_t i = 0; i < keyLabels.size() && i < o.keys.size(); ++i)
     if (keyLabels[i]) {
       const auto& [action, keys] = o.keys[i];
-      std::string key = int(i) == waitingFor_ ? "..." : keys.empty() ? "-" : upper(keys.front());
+      std::string key = int(i) == waitingFor_ ? "..." : keys.empty() ? "-" : keyLabel(keys.front());
       keyLabels[i]->SetText(std::string_view(trFormat("{}: {}", actionLabel(action), key)));
     }
 }
@@ -118,7 +119,7 @@ void OptionsMenu::onFrame() {
     Refresh();
     return;
   }
-  change(o, trFormat("> {} is now {}", actionLabel(action), upper(key)));
+  change(o, trFormat("> {} is now {}", actionLabel(action), keyLabel(key)));
 }
 
 void OptionsMenu::describe(Describe<OptionsMenu>& d) {

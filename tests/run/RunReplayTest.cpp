@@ -69,14 +69,14 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
   std::vector<std::string> first = seededRun(7), second = seededRun(7);
   EXPECT_EQ(first, second);
   const std::vector<std::string> golden = {
-      "ce60545aa6b9ccc2", "27f181a9c0fe3f20", "89ed9c22b94b8d74", "c48766a39a478426", "9fca1803d5492ccd",
-      "8d8d414951f7dc1b", "200df0032dfc6274", "75d31c7b63543eea", "0bc9053fecb33799", "91c6e8870322cde8",
-      "b07434ebbefff98f", "f064584c4119fd95", "dfa4d3e13a662198", "48eb636e4ad4156f", "8f41b489f32cabdb",
-      "ce56753b34f4293a", "647a8bf9e0c4206b", "135e997e97c5ae9d", "c1cec4e00b21c9ea", "ca2949c6c8c86e12",
-      "d5cecdd45cbd4c94", "5e7829b65094ba86", "3ed0f8ac077157ca", "0cdb3698cade2982", "f64ab6c237ec6cfb",
-      "31435571c53bc0fd", "e81c530726553c7e", "bfef8323bdf0b652", "619d91d1fb76df3f", "1fef3e5d133ed3a1",
-      "88a8878938dc683e", "e61356ec58189aa4", "15c83ce069c77de1", "90cab7a47d73b34e", "19d8f5ddedd90815",
-      "e6ed85ba147092ca", "f122e5904bf61c17", "e5648c1d3c56ee6d", "e9216dc9a39cfa98", "c1a61da07c61db70",
+      "0f67b25c253182ba", "b05b6cdc784664ac", "80a1a83f0a08c66a", "af11ec098184faec", "c83f86b3cd015687",
+      "dc81a4b9df3d68d5", "16c1fc1f7eb99b6a", "7ac8933746846ec8", "f35a22ff60d847fb", "51e4cc4b078ae026",
+      "d7db641eb0319509", "74dad7ac17848ae7", "b12d0b6ada97593e", "5acc5fa32aded1b5", "dc681d3e36a62b2d",
+      "af955f88a964dda0", "ffc0c6ffc4836b05", "4354a05c8505615b", "fc771e98898c2c78", "9d0ccee788f255a4",
+      "642cca77dd84e076", "ec85e4ba44e91ff4", "5ce98008190ed2d4", "e09f922193c2afd0", "920956b61e4b2df5",
+      "dd042a601568da2b", "862eb1082ddd17b0", "d0b4cb8c620e4730", "2363e03de0ef9e75", "15fb774cc5da6417",
+      "815b07a936bfe4e0", "1d4a91bedca8e19a", "4f0212632521816b", "d967d3c2d87ace88", "0c7a0fd8459e947f",
+      "03ec40505192776c", "a420be7c31d59b89", "c7c5e6b3086e1b97", "f76b9fca16e40ab6", "a3d79cfc3e66c852",
   };
 
   std::string asCode;

@@ -7,8 +7,10 @@
 //                                                                           keys pressed in turn (the data
 //                                                                           folder's own progress is shown)
 //   [--language fr]                                                          the texts in a translation
+//   [--size 1366x768]                                                        the window's size
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,7 +42,13 @@ int main(int argc, char** argv) {
   cli.add_option("--click", clicks, "Buttons of the scene to click, in turn");
   cli.add_option("--key", keys, "Keys to press after the clicks, in turn (Up, Down, Enter, Escape...)");
   cli.add_option("--language", language, "Show the texts in this language (a catalog of po/)");
+  std::string size;
+  cli.add_option("--size", size, "The window's size, WIDTHxHEIGHT (default 540x960)");
   CLI11_PARSE(cli, argc, argv);
+  if (!size.empty() && std::sscanf(size.c_str(), "%dx%d", &opts.width, &opts.height) != 2) {
+    std::cerr << "services_shot: --size takes WIDTHxHEIGHT, as 1366x768\n";
+    return 2;
+  }
   bf::useLanguage(language, bf::defaultLocaleDir());
   opts.sound = false;
 

@@ -70,8 +70,9 @@ float iconDistance(const Icon& icon, Vec2 p) {
         d = heart(p * v[0]);
         break;
     }
-    if (part.outline > 0) d = std::fabs(d) - part.outline;
+    // Rounded first, so that an outline follows the rounded edge (a pill's outline, not a blob).
     if (part.round > 0) d -= part.round;
+    if (part.outline > 0) d = std::fabs(d) - part.outline;
     (part.cut ? cut : added) = std::min(part.cut ? cut : added, d);
   }
   return std::max(added, -cut);

@@ -7,7 +7,8 @@
 //   {"segment": [ax, ay, bx, by]}              {"triangle": [x0, y0, x1, y1, x2, y2]}
 //   {"heart": [scale]}  (a heart filling the square at scale 1, smaller as the scale grows)
 // with the optional keys "round" (the part grown by that much: rounded corners, a segment's half width),
-// "outline" (only a band that wide around the part's edge) and "cut" (true: taken out of the others).
+// "outline" (only a band that wide around the part's edge, the rounded edge when both are given) and "cut"
+// (true: taken out of the others).
 #include <string>
 #include <string_view>
 #include <vector>

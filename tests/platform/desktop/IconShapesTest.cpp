@@ -39,16 +39,24 @@ TEST_P(IconProbe, InsideOrOutside) {
       << p.shape << " at " << p.at.x << "," << p.at.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, IconProbe,
-                         ::testing::Values(Probe{"pause", {0.35f, 0}, true},      // a bar
-                                           Probe{"pause", {0, 0}, false},         // the gap between
-                                           Probe{"arrowLeft", {-0.7f, 0}, true},  // the head
-                                           Probe{"arrowLeft", {0.7f, 0.5f}, false},
-                                           Probe{"life", {0, 0}, true}, Probe{"life", {0.9f, 0.9f}, false},
-                                           Probe{"skull", {-0.28f, -0.12f}, false},  // an eye
-                                           Probe{"skull", {0, -0.6f}, true},
-                                           Probe{"break", {0, 0}, true},  // the crack
-                                           Probe{"break", {0.4f, 0.4f}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconProbe,
+    ::testing::Values(Probe{"pause", {0.35f, 0}, true},      // a bar
+                      Probe{"pause", {0, 0}, false},         // the gap between
+                      Probe{"arrowLeft", {-0.7f, 0}, true},  // the head
+                      Probe{"arrowLeft", {0.7f, 0.5f}, false}, Probe{"life", {0, 0}, true},
+                      Probe{"life", {0.9f, 0.9f}, false}, Probe{"skull", {-0.28f, -0.12f}, false},  // an eye
+                      Probe{"skull", {0, -0.6f}, true}, Probe{"break", {0, 0}, true},          // the crack
+                      Probe{"break", {0.4f, 0.4f}, false}, Probe{"shield", {0, 0.76f}, true},  // the ring
+                      Probe{"shield", {0, 0.45f}, false},
+                      Probe{"switch", {-0.42f, -0.42f}, true},  // the track's edge
+                      Probe{"switch", {-0.42f, 0}, false},      // inside the track
+                      Probe{"switch", {0.42f, 0}, true},        // the knob
+                      Probe{"spikes", {0, -0.3f}, true},        // a tooth
+                      Probe{"spikes", {-0.3f, -0.3f}, false},   // between two
+                      Probe{"star", {0, -0.8f}, true}, Probe{"star", {0.5f, 0.5f}, false},
+                      Probe{"slowArea", {0, 0}, true},  // a bar
+                      Probe{"slowArea", {0, 0.19f}, false}));
 
 TEST(IconShapes, EveryTexelIsWrittenAndEdgesAreSoft) {
   auto pause = raster("pause", 32);
@@ -78,6 +86,11 @@ TEST(IconShapes, PartsGrowOutlineAndCut) {
   EXPECT_LT(iconDistance(ring, {0.5f, 0}), 0);
   Icon grown{0, "grown", {{IconPart::Box, {0, 0, 0.5f, 0.5f}, 0.2f, 0, false}}};
   EXPECT_LT(iconDistance(grown, {0.65f, 0}), 0);
+  // Both: the band follows the grown edge and the middle stays open, however thin the part.
+  Icon pill{0, "pill", {{IconPart::Segment, {-0.4f, 0, 0.4f, 0}, 0.4f, 0.05f, false}}};
+  EXPECT_GT(iconDistance(pill, {0, 0}), 0);
+  EXPECT_LT(iconDistance(pill, {0, 0.4f}), 0);
+  EXPECT_LT(iconDistance(pill, {0.8f, 0}), 0);
   Icon holed{0, "holed", {{IconPart::Box, {0, 0, 0.8f, 0.8f}}, {IconPart::Circle, {0, 0, 0.3f}, 0, 0, true}}};
   EXPECT_GT(iconDistance(holed, {0, 0}), 0);
   EXPECT_LT(iconDistance(holed, {0.6f, 0}), 0);

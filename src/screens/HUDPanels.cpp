@@ -45,7 +45,7 @@ void HUDPanels::onFirstActivation() {
   if (ServiceStore* store = localServiceStore(engine())) {
     auto stats = store->stats();
     BestRun = int(stats[LifetimeStats::kBestRun]);
-    BestDepth = float(stats[kBestDepth]);
+    BestDepth = float(stats[LifetimeStats::kBestDepth]);
   }
   if (Best) Best->SetInt(BestRun);
   if (BestDepthLabel) BestDepthLabel->SetInt(int(std::lround(BestDepth)));
@@ -54,7 +54,7 @@ void HUDPanels::onFirstActivation() {
 void HUDPanels::keepDepth() {
   if (RunDepth <= 0) return;
   if (ServiceStore* store = localServiceStore(engine()))
-    (void)store->changeStats({{kBestDepth, std::llround(RunDepth), true}});
+    (void)store->changeStats({{LifetimeStats::kBestDepth, std::llround(RunDepth), true}});
 }
 
 float HUDPanels::depthOf(float y) const {

@@ -29,9 +29,6 @@ class Text;
 
 class HUDPanels : public Component {
  public:
-  static constexpr const char* kBestDepth =
-      "best_depth";  // the lifetime statistic: world units below the start
-
   Ref<Text> Points;
   Ref<Text> RunPoints;  // this run's points
   Ref<Text> Best;       // the best run's points; marked when this run beats it

@@ -25,7 +25,7 @@ class Panels : public RunFixture {
     ServiceStore* store = localServiceStore(*engine);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->changeStats(
-        {{LifetimeStats::kBestRun, bestRun, true}, {HUDPanels::kBestDepth, bestDepth, true}}));
+        {{LifetimeStats::kBestRun, bestRun, true}, {LifetimeStats::kBestDepth, bestDepth, true}}));
     engine->system<UiSystem>().setWindowArea(window);
     RunFixture::SetUp();
     toIdle();
@@ -84,7 +84,7 @@ TEST_F(Panels, TheDepthReachedIsShownAndKeptAsTheBestAtADeath) {
   EXPECT_LT(panels().PlayerMark->localPosition().y, panels().BestMark->localPosition().y);
 
   kill();
-  EXPECT_EQ(stat(HUDPanels::kBestDepth), 80);
+  EXPECT_EQ(stat(LifetimeStats::kBestDepth), 80);
 }
 
 // The panels do not show in a tall window, but the deepest point of its run is the best depth all the same.
@@ -93,7 +93,7 @@ TEST_F(Panels, ARunInATallWindowKeepsItsDepthToo) {
   player().object().setPosition(player().StartingPoint - Vec3(0, 90, 0));
   frames(1);
   kill();
-  EXPECT_EQ(stat(HUDPanels::kBestDepth), 90);
+  EXPECT_EQ(stat(LifetimeStats::kBestDepth), 90);
 }
 
 // The real course: the section is the one of the latest checkpoint above the player, by the name the panel

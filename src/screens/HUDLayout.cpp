@@ -10,16 +10,18 @@
 
 namespace bf {
 
-void HUDLayout::setRect(Object& o, Vec2 min, Vec2 size) {
+void HUDLayout::setRect(Object& o, Vec2 min, Vec2 screenSize) {
   auto* rect = o.getComponent<AnchoredRect>();
   if (!rect) return;
-  // Placed from the top left of its parent's rectangle, so that the rectangle lands at `min` on the screen.
+  // Anchored at the top left of its parent's rectangle, its pivot kept where it was in its own rectangle, so
+  // that what its children were laid out against stays put.
   const Object* parent = o.parent();
   const Vec2 parentMin = parent ? screenRectOf(*parent).min : Vec2(0.0f);
-  rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(0.0f);
-  rect->size = size;
-  const Vec2 scale = parent ? layoutOf(*parent).scale : Vec2(1.0f);
-  const Vec2 offset = (min - parentMin) / scale;
+  const Vec2 parentScale = parent ? layoutOf(*parent).scale : Vec2(1.0f);
+  const Vec2 scale = parentScale * Vec2(o.localScale());
+  rect->anchorMin = rect->anchorMax = Vec2(0.0f);
+  rect->size = screenSize / scale;
+  const Vec2 offset = (min + rect->pivot * screenSize - parentMin) / parentScale;
   if (rect->offset() != offset) rect->setOffset(offset);
 }
 
@@ -39,13 +41,13 @@ void HUDLayout::onFrame() {
   if (wide) {
     // Narrower room scales a panel down whole, so that what is laid out in it keeps its proportions.
     const float scale = std::min(1.0f, (room - 2 * PanelMargin) / PanelWidth);
-    const Vec2 size{PanelWidth, kReferenceScreen.y};
-    const float top = kReferenceScreen.y * (1 - scale) * 0.5f;
-    for (auto [panel, left] : {std::pair{LeftPanel.get(), -PanelMargin - PanelWidth * scale},
+    const Vec2 size = Vec2(PanelWidth, kReferenceScreen.y) * scale;
+    const float top = (kReferenceScreen.y - size.y) * 0.5f;
+    for (auto [panel, left] : {std::pair{LeftPanel.get(), -PanelMargin - size.x},
                                std::pair{RightPanel.get(), kReferenceScreen.x + PanelMargin}})
       if (panel) {
-        setRect(*panel, {left, top}, size);
         if (panel->localScale().x != scale) panel->setLocalScale(Vec3(scale, scale, 1));
+        setRect(*panel, {left, top}, size);
       }
   }
   if (!laidOut_ || wide != Wide) {
@@ -74,6 +76,24 @@ void HUDLayout::onFrame() {
   const std::vector<Ref<Object>>& slots = wide ? WideSlots : TallSlots;
   for (size_t i = 0; i < Controls.size() && i < slots.size(); ++i)
     if (Controls[i] && slots[i]) place(*Controls[i], *slots[i]);
+
+  if (homes_.empty())
+    for (const Ref<Object>& o : InPlayfield)
+      if (o) homes_.emplace_back(o, screenRectOf(*o));
+  const float k = field.size().y / kReferenceScreen.y;
+  for (auto& [o, home] : homes_) {
+    if (!o) continue;
+    const bool beside = wide && o.get() == Hint.get() && WideHintSlot;
+    // Scaled with the playfield too, so that what was laid out one above the other stays so.
+    const float scale = beside ? 1.0f : k;
+    if (o->localScale().x != scale) o->setLocalScale(Vec3(scale, scale, 1));
+    if (beside) {
+      place(*o, *WideHintSlot);
+      continue;
+    }
+    const Vec2 centre{home.center().x, field.min.y + home.center().y * k};
+    setRect(*o, centre - home.size() * (0.5f * k), home.size() * k);
+  }
 }
 
 void HUDLayout::onDisabled() {
@@ -93,6 +113,9 @@ void HUDLayout::describe(Describe<HUDLayout>& d) {
       .field("Controls", &HUDLayout::Controls)
       .field("WideSlots", &HUDLayout::WideSlots)
       .field("TallSlots", &HUDLayout::TallSlots)
+      .field("InPlayfield", &HUDLayout::InPlayfield)
+      .field("Hint", &HUDLayout::Hint)
+      .field("WideHintSlot", &HUDLayout::WideHintSlot)
       .field("Wide", &HUDLayout::Wide);
 }
 

@@ -15,11 +15,13 @@
 // they show (TouchControls): a finger never covers the shaft below the player, where what is coming appears.
 // The strip takes the room below the reference screen first (a phone's is taller than 9:16), so the
 // playfield loses only what that room lacks. Controls and slots are paired by their place in the lists.
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/ui/Layout.h"
 
 namespace bf {
 
@@ -35,7 +37,15 @@ class HUDLayout : public Component {
   Ref<Object> Strip;
   std::vector<Ref<Object>> Controls;
   std::vector<Ref<Object>> WideSlots, TallSlots;  // where each control goes in either layout
-  bool Wide = false;                              // read only: the side panels show
+  // What is laid out against the playfield on other canvases (the controls hint and the launch prompt of
+  // ControlsHint, set by the scene that has them): moved up with the playfield, in proportion, when the
+  // strip takes room from it, so that it keeps its place beside the player.
+  std::vector<Ref<Object>> InPlayfield;
+  // The first run's fuller controls hint, told beside the playfield in a wide window, in the right panel at
+  // WideHintSlot, rather than over the shaft above the player.
+  Ref<Object> Hint;
+  Ref<Object> WideHintSlot;
+  bool Wide = false;  // read only: the side panels show
 
   void onFrame() override;
   // The world gets the whole reference screen back when the display goes (another scene's has no strip).
@@ -44,8 +54,10 @@ class HUDLayout : public Component {
 
  private:
   void place(Object& control, const Object& slot);
-  void setRect(Object& o, Vec2 min, Vec2 size);
+  // Lays `o` out over the screen rectangle at `min` of `screenSize`.
+  void setRect(Object& o, Vec2 min, Vec2 screenSize);
   bool laidOut_ = false;
+  std::vector<std::pair<Ref<Object>, Rect>> homes_;  // where each of InPlayfield was laid out, first seen
 };
 
 }  // namespace bf

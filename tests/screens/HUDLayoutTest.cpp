@@ -35,13 +35,13 @@ bool overlap(const Rect& a, const Rect& b) {
 
 class HUDLayoutTest : public EngineFixture {
  protected:
-  void start(Rect area, TouchControlsMode touch) {
+  void start(Rect area, TouchControlsMode touch, const char* scene = "Practice") {
     engine->log().setConsole(false);
     PlayerOptions options;
     options.touchControls = touch;
     engine->app().useOptionsFile("", options);
     ui().setWindowArea(area);
-    ASSERT_TRUE(engine->loadSceneNow("Practice").ok());
+    ASSERT_TRUE(engine->loadSceneNow(scene).ok());
     for (int i = 0; i < 600 && player().curState != "PlayerIdle_State"; ++i) frames(1);
     ASSERT_EQ(player().curState, "PlayerIdle_State");
     frames(2);
@@ -178,6 +178,27 @@ TEST_F(HUDLayoutTest, ThePanelsFollowTheWindowAsItChanges) {
   const Rect pause = screenRectOf(hud().pauseButton->object());
   EXPECT_GE(pause.min.x, 0);
   EXPECT_LE(pause.max.x, kReferenceScreen.x);
+}
+
+// The first run's controls hint of the real play scene: beside the playfield in a wide window, and above the
+// player with the launch prompt in a tall one, the strip's room taken from the playfield or not.
+TEST_F(HUDLayoutTest, TheControlsHintStaysOffTheShaftBelowThePlayer) {
+  start(areaOf(1366, 768), TouchControlsMode::On, "Play");
+  const Rect hint = screenRectOf(obj("ControlsHint/Hint")), panel = screenRectOf(obj("HUD/RightPanel"));
+  EXPECT_GE(hint.min.x, panel.min.x);
+  EXPECT_LE(hint.max.x, panel.max.x);
+  EXPECT_GE(hint.min.x, kReferenceScreen.x);
+
+  ui().setWindowArea(areaOf(540, 960));
+  frames(2);
+  ASSERT_LT(ui().playfield().max.y, kReferenceScreen.y);  // the strip is there
+  const float player = playerOnScreen().y;
+  for (const char* o : {"ControlsHint/Hint", "ControlsHint/Prompt"}) {
+    const Rect r = screenRectOf(obj(o));
+    EXPECT_LT(r.max.y, player) << o;
+    EXPECT_GE(r.min.x, 0) << o;
+    EXPECT_LE(r.max.x, kReferenceScreen.x) << o;
+  }
 }
 
 }  // namespace

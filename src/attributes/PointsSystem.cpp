@@ -5,6 +5,7 @@
 
 #include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
+#include "player/Feedback.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
 #include "screens/HUD.h"
@@ -28,6 +29,7 @@ void PointsSystem::EarnFromDistance() {
   PointsEarnedThisRun = saturatingAdd(PointsEarnedThisRun, award);
   PointsEarnedBeforeDeath = saturatingAdd(PointsEarnedBeforeDeath, award);
   showScore();
+  feedback::pointsWon(player->engine(), player->object().position(), award);
   player->engine().log().info("You have Earned '" + std::to_string(award) + "' points!");
   TempY = y;
 }

@@ -3,6 +3,7 @@
 
 #include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
+#include "player/Feedback.h"
 #include "player/Player.h"
 #include "services/Achievements.h"
 
@@ -24,6 +25,7 @@ void Spikes_Obs::EffectPlayer(Object& P, int S) {
   p->setVelocity({0, 0, 0});
   p->addImpulse({0, kThrowBack, 0});
   p->playEffect(kSound);
+  feedback::hurt(engine(), P.position());
   engine().remove(object());
 }
 

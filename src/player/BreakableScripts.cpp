@@ -8,6 +8,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/Feedback.h"
 #include "player/Player.h"
 
 namespace bf {
@@ -60,6 +61,7 @@ void BreakableScripts::BreakableSurface() {
   if (Animator* a = object().getComponent<Animator>()) a->FireTrigger("Break");
   if (!Cubes.empty() && Cubes[0])
     if (MeshRenderer* r = Cubes[0]->getComponent<MeshRenderer>()) col = r->color();
+  feedback::broke(engine(), object(), col.a > 0 ? col : own ? own->color() : Color{1, 0.7f, 0, 1});
   if (player) player->BrokenObjects += 1;
   engine().log().info("Broke " + object().name());
 }

@@ -9,8 +9,10 @@ void LifeTally::noteHeight(float y) {
 }
 
 void LifeTally::restart(int broken) {
+  Lives lives{before.distance + distance, before.seconds + seconds, before.checkpoints + checkpoints};
   *this = LifeTally{};
   brokenBefore = broken;
+  before = lives;
 }
 
 }  // namespace bf

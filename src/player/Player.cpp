@@ -20,6 +20,7 @@
 #include "platform/render/Trail.h"
 #include "player/Bounce.h"
 #include "player/Controller.h"
+#include "player/Feedback.h"
 #include "player/PlayerCinematic_State.h"
 #include "player/PlayerDead_State.h"
 #include "player/PlayerFalling_State.h"
@@ -174,7 +175,14 @@ void Player::onContact(const Contact& contact) {
     engine().log().info("Player is Invulnerable");
     return;
   }
-  if (contact.otherObject) bounce->OnContact(*contact.otherObject);
+  if (!contact.otherObject) return;
+  int budgets = stats ? stats->Bounciness + stats->Breakability : 0;
+  std::string before = curState;
+  bounce->OnContact(*contact.otherObject);
+  if (stats && stats->Bounciness + stats->Breakability < budgets)
+    feedback::contact(engine(), contact.point, contact.normal, contact.otherObject);
+  // A contact with the budgets spent: the stun is a hit (a death answers for itself as it begins).
+  if (curState == kStunnedName && before != kStunnedName) feedback::hurt(engine(), object().position());
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/PointLight.h"
+#include "player/Feedback.h"
 #include "player/Player.h"
 #include "player/RunEvents.h"
 #include "progression/ProgressionSave.h"
@@ -42,6 +44,8 @@ void PlayerDead_State::Enter() {
   if (player.save) player.save->SaveGame();  // the file, then `data` read back from it
   delay = 0;
   player.playEffect(player.engine().cosmeticRandom().range(kFirstDeathSound, kDeathSoundsEnd));
+  feedback::died(player.engine(), player.object().position(),
+                 player.pLight ? player.pLight->color : Color{0.4f, 1, 1, 1});
   if (player.AnimMan) player.AnimMan->SetDeathMats();
   player.animBool("isDead", true);
   if (player.AnimMan) player.AnimMan->SetObjPhysics(false);

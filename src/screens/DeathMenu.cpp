@@ -8,6 +8,8 @@
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
 #include "run/DeathReplay.h"
+#include "run/RunFigures.h"
+#include "screens/RunNumbers.h"
 #include "services/AdManager.h"
 
 namespace bf {
@@ -24,6 +26,8 @@ void DeathMenu::SetDeathMenu(PointsSystem& p, ProgressionSave& s) {
   pointsOwner = p.owner();
   save = s;
   UpdateUI();
+  if (const auto* player = dynamic_cast<const Player*>(pointsOwner.get()); player && Numbers)
+    Numbers->Show(RunFigures::atEndOf(*player));
 }
 
 PointsSystem* DeathMenu::runPoints() const {
@@ -114,7 +118,8 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .field("TotalPointsEarnedText", &DeathMenu::TotalPointsEarnedText)
       .field("Panel", &DeathMenu::Panel)
       .field("DFPanel", &DeathMenu::DFPanel)
-      .field("WatchAgainButton", &DeathMenu::WatchAgainButton);
+      .field("WatchAgainButton", &DeathMenu::WatchAgainButton)
+      .field("Numbers", &DeathMenu::Numbers);
   d.op("StartMainGlitches", &DeathMenu::StartMainGlitches)
       .op("OffStartGlitches", &DeathMenu::OffStartGlitches)
       .op("StartAdGlitches", &DeathMenu::StartAdGlitches)

@@ -7,6 +7,9 @@
 // active object "AdPanel", "Thanks_Glitching" on the active object "AdThankPanel". Only first activation
 // calls one in code; the rest are bound to the panels' buttons and animation events.
 //
+// When the run's points keeper arrives (the run has ended), `Numbers` shows the run's own figures beside the
+// points: distance, time, breakables, checkpoints and the best score.
+//
 // The second payout does not depend on the ad: it is banked and saved when the button is pressed, whether an
 // ad is ready, shown, skipped or failed, and only once per run, since the press empties the run's points.
 #include "platform/core/Component.h"
@@ -18,6 +21,7 @@ namespace bf {
 class Animator;
 class PointsSystem;
 class ProgressionSave;
+class RunNumbers;
 class Text;
 
 class DeathMenu : public Component {
@@ -30,6 +34,7 @@ class DeathMenu : public Component {
   Ref<Object> Panel;                // the end-of-run menu
   Ref<Object> DFPanel;              // the death panel, with its own animator
   Ref<Object> WatchAgainButton;     // put away where the run's end cannot be watched again (DeathReplay)
+  Ref<RunNumbers> Numbers;          // the run's figures
 
   // Takes the run's points keeper and the progression store, and fills the points texts so that the menu
   // opens showing them.

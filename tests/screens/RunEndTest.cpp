@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The run-end screens on the run fixture: the menu's points, the rewarded video's second payout, the buttons'
-// scenes, and the glitch switches of the three panels.
+// The run-end screens on the run fixture: the menu's points, the run's numbers and the best score, the
+// rewarded video's second payout, the buttons' scenes, and the glitch switches of the three panels.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -11,11 +11,17 @@
 #include "attributes/PointsSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Event.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/ServiceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "player/RunEvents.h"
 #include "progression/ProgressionSave.h"
 #include "progression/SaveCommand.h"
+#include "run/RunFigures.h"
 #include "screens/DeathMenu.h"
+#include "screens/RunNumbers.h"
+#include "services/LifetimeStats.h"
 
 namespace bf::test {
 namespace {
@@ -167,6 +173,85 @@ TEST_F(RunEnd, QuitAsksTheApplicationToQuit) {
   endRun(0, 0);
   runScenario(R"([{"click": "DeathCanvas/Panel/Quit"}])");
   EXPECT_TRUE(engine->app().quitRequested());
+}
+
+// The numbers are the run's own counts, over all its lives: what each life's tally held at its death, the
+// breakables the player broke, the checkpoints its events passed.
+TEST_F(RunEnd, TheMenuShowsTheNumbersOfTheWholeRun) {
+  stats().Lives = 1;
+  launch();
+  run(1.5f);
+  player().runEvents().checkpointPassed.emit(player(), 1);
+  player().BrokenObjects = 2;
+  const LifeTally first = player().tally;
+  ASSERT_GT(first.distance, 1.0);
+  kill();
+  waitOutDeath();
+  ASSERT_EQ(player().curState, "PlayerIdle_State");
+
+  launch();
+  run(1);
+  player().runEvents().checkpointPassed.emit(player(), 2);
+  player().runEvents().checkpointPassed.emit(player(), 3);
+  player().BrokenObjects = 3;
+  const LifeTally second = player().tally;
+  player().points->PointsEarnedThisRun = 7;
+  kill();
+  waitOutDeath();
+  ASSERT_TRUE(obj("DeathCanvas/Panel").activeInTree());
+
+  EXPECT_EQ(label("DeathCanvas/Panel/RunNumbers/Distance"),
+            std::to_string(std::llround(first.distance + second.distance)) + " m");
+  EXPECT_EQ(label("DeathCanvas/Panel/RunNumbers/Time"), RunNumbers::clock(first.seconds + second.seconds));
+  EXPECT_EQ(label("DeathCanvas/Panel/RunNumbers/Breakables"), "3");
+  EXPECT_EQ(label("DeathCanvas/Panel/RunNumbers/Checkpoints"), "3");
+  // No run kept before this one: its points are the best, and a new one.
+  EXPECT_EQ(label("DeathCanvas/Panel/RunNumbers/Best"), "7");
+  EXPECT_TRUE(obj("DeathCanvas/Panel/RunNumbers/NewBest").active());
+}
+
+TEST_F(RunEnd, ANewBestIsMarkedOnlyWhenTheRunBeatsTheOneBefore) {
+  struct Case {
+    int points;
+    int64_t bestBefore;
+    const char* best;
+    bool marked;
+  } cases[] = {
+      {120, 80, "120", true},
+      {80, 80, "80", false},  // a tie is no new best
+      {50, 80, "80", false},
+      {0, 0, "0", false},  // a run of no points sets nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    SetUp();
+    engine->system<RunBest>().before = c.bestBefore;
+    endRun(c.points, 0);
+    EXPECT_EQ(label("DeathCanvas/Panel/RunNumbers/Best"), c.best);
+    EXPECT_EQ(obj("DeathCanvas/Panel/RunNumbers/NewBest").active(), c.marked);
+  }
+}
+
+// The best to beat is the statistics' best run as the run starts: the run's own end, which raises it, does
+// not count against itself.
+TEST_F(RunEnd, TheBestBeforeIsReadAsTheRunStarts) {
+  ServiceStore* store = engine->system<ServicesSystem>().localGameServices().store();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->changeStats({{LifetimeStats::kBestRun, 90, true}}));
+  loadFixture("screens/run.json");
+  EXPECT_EQ(engine->system<RunBest>().before, 90);
+  endRun(95, 0);
+  EXPECT_EQ(store->stats()[LifetimeStats::kBestRun], 95);
+  EXPECT_EQ(label("DeathCanvas/Panel/RunNumbers/Best"), "95");
+  EXPECT_TRUE(obj("DeathCanvas/Panel/RunNumbers/NewBest").active());
+}
+
+TEST(RunNumbersClock, MinutesAndSecondsThenHours) {
+  struct Case {
+    double seconds;
+    const char* shown;
+  } cases[] = {{0, "0:00"}, {7.9, "0:07"}, {65, "1:05"}, {3599.5, "59:59"}, {3600, "1:00:00"}, {-3, "0:00"}};
+  for (const Case& c : cases) EXPECT_EQ(RunNumbers::clock(c.seconds), c.shown) << c.seconds;
 }
 
 }  // namespace

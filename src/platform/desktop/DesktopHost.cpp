@@ -37,7 +37,11 @@ bool still(Engine& engine) {
   // Another engine's picture moves of its own accord (a run being watched again).
   if (engine.system<RenderSystem>().standIn().engine) return false;
   if (engine.time().timeScale() == 0) return true;
-  if (engine.system<ScreenEffects>().glitchStrength() > 0) return false;
+  if (engine.system<ScreenEffects>().glitchStrength() > 0 || engine.system<ScreenEffects>().shaking())
+    return false;
+  // Sparks and rising gains move by themselves, even over a world at rest.
+  const RenderSystem& render = engine.system<RenderSystem>();
+  if (!render.particles().live().empty() || !render.floatingTexts().live().empty()) return false;
   const auto* physics = engine.findSystem<PhysicsWorld>();
   return !physics || physics->awakeBodyCount() == 0;
 }

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FloatingTexts.h"
+#include "platform/render/ParallaxBackdrop.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/Canvas.h"
@@ -28,14 +30,33 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(const DesktopHost& 
   return r;
 }
 
+void FrameRenderer::placeFloatingTexts(const RenderSystem& render, const Rect& field) {
+  floating_.clear();
+  const glm::mat4& viewProj = world_->viewProjection();
+  for (const FloatingText& t : render.floatingTexts().live()) {
+    glm::vec4 clip = viewProj * glm::vec4(FloatingTexts::positionOf(t), 1);
+    if (clip.w <= 0) continue;
+    Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
+    Color c = t.color;
+    c.a *= FloatingTexts::fade(t);
+    floating_.push_back(
+        {&t.text, field.min + Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * field.size(),
+         FloatingTexts::kFontSize, c});
+  }
+}
+
 void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmos) {
   const PixelRect& v = box.view();
   const RenderSystem::StandIn& standIn = host_.render(host).standIn();
   Engine& engine = standIn.engine ? *standIn.engine.get() : host;
   auto& render = host_.render(engine);
   const Camera* camera = host_.mainCamera(render);
+  Vec3 cameraPos = camera ? host_.position(camera->object()) : Vec3(0);
+  sections_.clear();
+  for (const ParallaxBackdrop* b : render.backdrops())
+    sections_.push_back({host_.position(b->object()).y, b->height, {b->color, b->accent}});
   BackgroundLook background =
-      BackgroundLook::of(camera, camera ? host_.position(camera->object()) : Vec3(0), v.w);
+      BackgroundLook::of(camera, cameraPos, v.w, sectionColoursAt(sections_, cameraPos.y));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!glitchWarmed_ && !render.meshRenderers().empty()) {
     // The glitch is built and drawn once into a corner that the clear below paints over, so that the driver
@@ -55,10 +76,10 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   if (v.w <= 0 || v.h <= 0) return;
   const int y = box.viewBottomY();
   {
-    // The grid lines up with the view's, as if the view's grid went on across the window.
+    // The backdrop lines up with the view's, as if the view's went on across the window.
     BackgroundLook wide = background;
     wide.scroll -= Vec2(float(v.x), float(y));
-    backdrop_->drawGrid(wide, box.windowWidth(), box.windowHeight());
+    backdrop_->draw(wide, box.windowWidth(), box.windowHeight());
   }
 
   auto& ui = host_.ui(engine);
@@ -82,12 +103,16 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
                   std::max(1, int(std::lround(field.size().x * ppu))),
                   std::max(1, int(std::lround(field.size().y * ppu)))};
   glViewport(world.x, box.windowHeight() - (world.y + world.h), world.w, world.h);
-  world_->draw(render, camera, world.w, world.h, gizmos);
+  world_->draw(render, camera, world.w, world.h, gizmos, effects.shakeOffset());
 
   const Rect screen{Vec2(0.0f), kReferenceScreen};
   const Rect wholeWindow{box.toReference(Vec2(0.0f)),
                          box.toReference(Vec2(float(box.windowWidth()), float(box.windowHeight())))};
   glViewport(v.x, y, v.w, v.h);
+  if (camera) {
+    placeFloatingTexts(render, field);
+    ui_->drawTexts(floating_, screen, ppu);
+  }
   const InputField* editing = host_.editedField(engine);
   if (!byCamera.empty()) ui_->draw(ui, editing, byCamera, false, screen, ppu, now);
   // Not in the first frame, which is start-up's, but in the one after it.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One drawn frame, straight into the back buffer: the background and its grid over the whole window, the
-// world in the playfield (UiSystem::playfield(), in the letterboxed view of the reference screen), widgets
-// drawn by a camera, the overlay widgets (those of canvases that span the window over all of it) and an open
-// dropdown's list on top, and the glitch over the view while one runs. No full-size pass reads back what was
-// drawn except the glitch's: the software renderer pays for every pixel of every pass.
+// world in the playfield (UiSystem::playfield(), in the letterboxed view of the reference screen; shaken
+// while a shake runs), the floating texts at their places in it, widgets drawn by a camera, the overlay
+// widgets (those of canvases that span the window over all of it) and an open dropdown's list on top, and the
+// glitch over the view while one runs. No full-size pass reads back what was drawn except the glitch's: the
+// software renderer pays for every pixel of every pass.
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace bf {
 
 class Engine;
 class Gizmos;
+class RenderSystem;
 struct DesktopHost;
 
 class FrameRenderer {
@@ -33,6 +35,9 @@ class FrameRenderer {
 
  private:
   explicit FrameRenderer(const DesktopHost& host) : host_(host) {}
+  // The floating texts of `render` where the last world draw, into the playfield `field`, put their places
+  // on the reference screen, into floating_.
+  void placeFloatingTexts(const RenderSystem& render, const Rect& field);
   const DesktopHost& host_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
@@ -41,6 +46,8 @@ class FrameRenderer {
   bool warnedGlitch_ = false;
   bool glitchWarmed_ = false;
   int framesDrawn_ = 0;
+  std::vector<UiRenderer::FreeText> floating_;
+  std::vector<SectionSpan> sections_;
   std::vector<Canvas*> byCamera_, overlays_, run_,
       hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };

@@ -59,7 +59,8 @@ struct DesktopHost {
   int (*buildIndexOf)(const Engine&, std::string_view name);
   void (*write)(Log&, LogLevel, std::string_view line);
   Status (*setOptions)(Engine&, const PlayerOptions&);
-  // Whether nothing on screen moves by itself: the game paused, or no glitch running and no body awake.
+  // Whether nothing on screen moves by itself: the game paused, or no glitch or shake running, no spark or
+  // rising gain alive and no body awake.
   bool (*still)(Engine&);
   // The collider outlines and every active component's editor drawing.
   void (*drawEditorView)(Engine&, Gizmos&);

@@ -200,6 +200,7 @@ void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
 
 void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
                       bool dropdownList, const Rect& area, float pixelsPerUnit, double seconds) {
+  area_ = area;
   vertices_.clear();
   passes_.clear();
   ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
@@ -248,6 +249,24 @@ void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::
       if (!passUsed_[pass]) transparentQuad(pass);
   warmUp_ = false;
   for (int pass : passes_) passUsed_[pass] = true;
+  flush();
+}
+
+void UiRenderer::drawTexts(const std::vector<FreeText>& texts, const Rect& area, float pixelsPerUnit) {
+  if (texts.empty()) return;
+  area_ = area;
+  vertices_.clear();
+  passes_.clear();
+  ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  atlas_->beginFrame();
+  for (const FreeText& t : texts) {
+    Vec2 half(t.size * 4, t.size * 0.75f);
+    label(*t.text, {t.at - half, t.at + half}, t.size, t.color, int(TextAlign::Center), false, false);
+  }
+  flush();
+}
+
+void UiRenderer::flush() {
   if (vertices_.empty()) return;
   atlas_->upload();
   size_t quads = vertices_.size() / 4;
@@ -274,8 +293,8 @@ void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (int pass : {kAtlasPass, kShapePass}) {
     glUseProgram(programs_[pass].id());
-    glUniform2f(origin_[pass], area.min.x, area.min.y);
-    glUniform2f(screen_[pass], area.size().x, area.size().y);
+    glUniform2f(origin_[pass], area_.min.x, area_.min.y);
+    glUniform2f(screen_[pass], area_.size().x, area_.size().y);
   }
   for (size_t first = 0; first < quads;) {
     size_t end = first + 1;

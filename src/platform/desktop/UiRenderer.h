@@ -6,6 +6,7 @@
 // quads that share a shader. Text uses the glyph atlas; without fonts, labels are left out (with one warning
 // line) and everything else is still drawn.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -37,6 +38,15 @@ class UiRenderer {
   void draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
             bool dropdownList, const Rect& area, float pixelsPerUnit, double seconds);
 
+  // Texts at places of the reference screen, centred there, over what is drawn (a run's floating gains).
+  struct FreeText {
+    const std::u16string* text;
+    Vec2 at;  // reference pixels
+    float size;
+    Color color;
+  };
+  void drawTexts(const std::vector<FreeText>& texts, const Rect& area, float pixelsPerUnit);
+
   // The driver builds a pass's shader on its first draw, which takes it several milliseconds: after this,
   // the next draw also draws each pass not used yet, fully transparent, so that the screen that first needs
   // it does not pay for it in the middle of play.
@@ -59,6 +69,8 @@ class UiRenderer {
   void label(const std::u16string& s, const Rect& r, float refSize, const Color& c, int align, bool wrap,
              bool caret);
 
+  // Draws the quads gathered since vertices_ was emptied.
+  void flush();
   // A quad of `pass` that changes no pixel, for warming the pass up.
   void transparentQuad(int pass);
   // A quad showing `uv0` to `uv1` of the atlas.
@@ -69,6 +81,7 @@ class UiRenderer {
   static constexpr int kAtlasPass = 0, kShapePass = 1;
   gl::Program programs_[2];
   GLint origin_[2] = {-1, -1}, screen_[2] = {-1, -1};
+  Rect area_;  // of the reference pixels the viewport shows, for this draw
   std::vector<int> passes_;  // the variant of each quad
   gl::VertexArray vao_;
   gl::Buffer vertexBuffer_, indexBuffer_;

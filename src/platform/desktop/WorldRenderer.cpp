@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/Shaders.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Particles.h"
 #include "platform/render/PointLight.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Trail.h"
@@ -35,6 +37,9 @@ constexpr float kBandLift = 0.02f;
 // A glow whose brightest channel is below this is too faint to see on the dark background but costs as
 // many pixels as a bright one: it is left out (the dim border walls of the shaft, say).
 constexpr float kFaintestGlow = 0.12f;
+// A spark's colour is added this many times over at its birth; its core (share of its radius) is solid.
+constexpr float kSparkBrightness = 1.6f;
+constexpr float kSparkCore = 0.3f;
 
 void setupColouredVertices(GLuint vao, GLuint buffer) {
   glBindVertexArray(vao);
@@ -138,12 +143,20 @@ WorldRenderer::MeshProgram* WorldRenderer::meshProgram(Shading shading, MeshKind
 }
 
 void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int width, int height,
-                         const Gizmos* gizmos) {
+                         const Gizmos* gizmos, Vec2 shake) {
   drawn_ = 0;
   if (!camera || width <= 0 || height <= 0) return;
   Vec3 cameraPos = host_.position(camera->object());
   glm::mat4 view = host_.viewMatrix(*camera);
+  if (shake != Vec2(0)) {
+    // Across and up the view as the camera sees it.
+    Vec3 by = Vec3(view[0][0], view[1][0], view[2][0]) * shake.x +
+              Vec3(view[0][1], view[1][1], view[2][1]) * shake.y;
+    cameraPos += by;
+    view = view * glm::translate(glm::mat4(1), -by);
+  }
   glm::mat4 viewProj = host_.projectionMatrix(*camera, float(width) / float(height)) * view;
+  viewProj_ = viewProj;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -248,6 +261,7 @@ void WorldRenderer::draw(const RenderSystem& render, const Camera* camera, int w
   }
   glDisable(GL_CULL_FACE);
   addTrails(render, cameraPos);
+  addSparks(render, right, up);
   drawGlows(viewProj);
   if (gizmos && !gizmos->lines().empty()) drawLines(*gizmos, viewProj);
   glDepthMask(GL_TRUE);
@@ -330,6 +344,23 @@ void WorldRenderer::addTrails(const RenderSystem& render, Vec3 cameraPos) {
         Color c = p.color;
         glowVertices_.push_back({p.position, {0, 0}, {0, 0}, {c.r * c.a, c.g * c.a, c.b * c.a, 1}});
       }
+  }
+}
+
+void WorldRenderer::addSparks(const RenderSystem& render, Vec3 right, Vec3 up) {
+  for (const Particle& p : render.particles().live()) {
+    float f = p.fade();
+    if (f <= 0) continue;
+    // A hot core and a soft edge, shrinking a little as it dies.
+    float radius = p.size * (0.6f + 0.4f * f);
+    float k = kSparkBrightness * f;
+    Color c{p.color.r * k, p.color.g * k, p.color.b * k, 1};
+    Vec3 r = right * radius, u = up * radius;
+    GlowVertex q[4] = {{p.position - r - u, {-1, -1}, {kSparkCore, kSparkCore}, c},
+                       {p.position + r - u, {1, -1}, {kSparkCore, kSparkCore}, c},
+                       {p.position + r + u, {1, 1}, {kSparkCore, kSparkCore}, c},
+                       {p.position - r + u, {-1, 1}, {kSparkCore, kSparkCore}, c}};
+    for (int k6 : {0, 1, 2, 0, 2, 3}) glowVertices_.push_back(q[k6]);
   }
 }
 

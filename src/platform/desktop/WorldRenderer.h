@@ -2,8 +2,8 @@
 #pragma once
 // Draws the world as the main camera sees it into the bound target's viewport, over the background already
 // there: every mesh renderer lit by up to kMaxLights point lights, the glow around each one that shines, the
-// trails, and gizmo lines when given. Opaque meshes first, then those whose colour is see-through (far to
-// near), then glows and trails, added on top.
+// trails, the sparks, and gizmo lines when given. Opaque meshes first, then those whose colour is see-through
+// (far to near), then glows, trails and sparks, added on top.
 #include <memory>
 #include <vector>
 
@@ -29,8 +29,12 @@ class WorldRenderer {
   // A shader that the driver refuses is logged once, and what it would draw is left out.
   static Result<std::unique_ptr<WorldRenderer>> create(const DesktopHost& host, Log& log);
 
-  // `width` x `height` pixels of target; nothing is drawn without a camera.
-  void draw(const RenderSystem& render, const Camera* camera, int width, int height, const Gizmos* gizmos);
+  // `width` x `height` pixels of target; nothing is drawn without a camera. `shake` moves the view across
+  // and up the screen, world units (ScreenEffects::shakeOffset).
+  void draw(const RenderSystem& render, const Camera* camera, int width, int height, const Gizmos* gizmos,
+            Vec2 shake = Vec2(0));
+  // The view and projection of the last draw(), for what is drawn over the world at its places.
+  const glm::mat4& viewProjection() const { return viewProj_; }
 
   // Meshes drawn by the last draw() (after culling), for the benchmarks' sanity checks.
   int drawnMeshes() const { return drawn_; }
@@ -47,6 +51,8 @@ class WorldRenderer {
   void drawGlows(const glm::mat4& viewProj);
   // Adds every trail's strip to this frame's glows (they are drawn alike, in one call).
   void addTrails(const RenderSystem& render, Vec3 cameraPos);
+  // Adds every live spark as a small glow of its colour.
+  void addSparks(const RenderSystem& render, Vec3 right, Vec3 up);
   void drawLines(const Gizmos& gizmos, const glm::mat4& viewProj);
 
   struct MeshProgram {
@@ -93,6 +99,7 @@ class WorldRenderer {
   gl::Buffer lineBuffer_;
   std::vector<TrailVertex> strip_;  // scratch: a trail's strip, or the gizmo lines' ends
   int drawn_ = 0;
+  glm::mat4 viewProj_{1};
   const DesktopHost& host_;
   Log& log_;
 };

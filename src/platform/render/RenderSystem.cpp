@@ -35,6 +35,8 @@ void RenderSystem::frameEnd() {
   float realDelta = engine_.time().frameDelta();
   for (Camera* c : cameras_) c->follow(realDelta);
   for (Trail* t : trails_) t->sample();
+  particles_.step(engine_.time().scaledDelta());
+  floatingTexts_.step(realDelta);
 }
 
 }  // namespace bf

@@ -4,12 +4,14 @@
 // while they are active and enabled, so the lists never hold an inactive, disabled or removed one.
 //
 // End of every frame (after every-frame callbacks, sequences and removals, before drawing): cameras follow
-// their targets, then trails take their object's new position.
+// their targets, trails take their object's new position, and the sparks and floating texts move on.
 #include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/render/FloatingTexts.h"
+#include "platform/render/Particles.h"
 
 namespace bf {
 
@@ -17,6 +19,7 @@ class MeshRenderer;
 class PointLight;
 class Trail;
 class Camera;
+class ParallaxBackdrop;
 
 class RenderSystem : public System {
  public:
@@ -26,12 +29,19 @@ class RenderSystem : public System {
   const std::vector<PointLight*>& lights() const { return lights_; }
   const std::vector<Trail*>& trails() const { return trails_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<ParallaxBackdrop*>& backdrops() const { return backdrops_; }
   // The camera that draws the world: the highest depth, the first added on a tie; nullptr when none.
   Camera* mainCamera() const;
   // The lights whose range reaches into the circle of the x-y plane at `center` (the part a camera sees),
   // nearest first, at most `max` of them, into `out` (emptied first). A course holds far more lights than a
   // mesh takes, most of them far above or below the view.
   void lightsReaching(Vec2 center, float radius, size_t max, std::vector<const PointLight*>& out) const;
+
+  // The run's sparks and debris, and its floating texts: what the game throws in, the desktop draws.
+  Particles& particles() { return particles_; }
+  const Particles& particles() const { return particles_; }
+  FloatingTexts& floatingTexts() { return floatingTexts_; }
+  const FloatingTexts& floatingTexts() const { return floatingTexts_; }
 
   void add(MeshRenderer& m) { meshes_.push_back(&m); }
   void remove(MeshRenderer& m) { erase(meshes_, &m); }
@@ -41,6 +51,8 @@ class RenderSystem : public System {
   void remove(Trail& t) { erase(trails_, &t); }
   void add(Camera& c) { cameras_.push_back(&c); }
   void remove(Camera& c) { erase(cameras_, &c); }
+  void add(ParallaxBackdrop& b) { backdrops_.push_back(&b); }
+  void remove(ParallaxBackdrop& b) { erase(backdrops_, &b); }
 
   // While `engine` is there, the window shows that engine's picture (background, world, widgets, glitch) in
   // place of this one's, and of this engine's widgets only the canvas on `overlay`, on top: a run watched
@@ -68,6 +80,9 @@ class RenderSystem : public System {
   std::vector<PointLight*> lights_;
   std::vector<Trail*> trails_;
   std::vector<Camera*> cameras_;
+  std::vector<ParallaxBackdrop*> backdrops_;
+  Particles particles_;
+  FloatingTexts floatingTexts_;
   mutable std::vector<std::pair<float, const PointLight*>> reaching_;  // kept between calls
   StandIn standIn_;
 };

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screen glitch: its strength over its real-time life, overlapping glitches, reduced flashing, and the
-// scene binding that starts one.
+// scene binding that starts one; the shake of the view and its absence with reduced flashing.
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
 #include "RenderFixture.h"
 #include "platform/core/Event.h"
 #include "platform/render/ScreenEffects.h"
@@ -70,6 +74,40 @@ TEST_F(ScreenEffectsTest, SceneBindingStartsOne) {
   EXPECT_FLOAT_EQ(fx().glitchStrength(), 0.6f);
   run(0.5f);
   EXPECT_FALSE(fx().glitching());
+}
+
+TEST_F(ScreenEffectsTest, AShakeJoltsTheViewThenDiesAwayInRealTime) {
+  engine->time().setTimeScale(0.05f);
+  fx().shake(0.5f, 0.4f);
+  run(1 / 64.0f);
+  ASSERT_TRUE(fx().shaking());
+  float early = 0;
+  for (int i = 0; i < 8; ++i) {
+    run(1 / 64.0f);
+    early = std::max(early, glm::length(fx().shakeOffset()));
+  }
+  EXPECT_GT(early, 0.05f);
+  EXPECT_LE(early, 0.4f * 1.3f);
+  fx().shake(0.1f, 0.05f);  // a weaker one while it runs changes nothing
+  run(0.5f);
+  EXPECT_FALSE(fx().shaking());
+  EXPECT_EQ(fx().shakeOffset(), Vec2(0));
+}
+
+TEST_F(ScreenEffectsTest, ReducedFlashingAllowsNoShake) {
+  fx().setReducedFlashing(true);
+  fx().shake(1, 1);
+  run(0.1f);
+  EXPECT_FALSE(fx().shaking());
+  EXPECT_EQ(fx().shakeOffset(), Vec2(0));
+  // Turned on in the middle of one, the view is still at once.
+  fx().setReducedFlashing(false);
+  fx().shake(1, 1);
+  run(0.1f);
+  ASSERT_NE(fx().shakeOffset(), Vec2(0));
+  fx().setReducedFlashing(true);
+  run(1 / 64.0f);
+  EXPECT_EQ(fx().shakeOffset(), Vec2(0));
 }
 
 }  // namespace

@@ -39,9 +39,8 @@ void FrameRenderer::placeFloatingTexts(const RenderSystem& render, const Rect& f
     Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
     Color c = t.color;
     c.a *= FloatingTexts::fade(t);
-    floating_.push_back(
-        {&t.text, field.min + Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * field.size(),
-         FloatingTexts::kFontSize, c});
+    floating_.push_back({&t.text, field.min + Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * field.size(),
+                         FloatingTexts::kFontSize, c});
   }
 }
 

@@ -81,7 +81,7 @@ class UiRenderer {
   static constexpr int kAtlasPass = 0, kShapePass = 1;
   gl::Program programs_[2];
   GLint origin_[2] = {-1, -1}, screen_[2] = {-1, -1};
-  Rect area_;  // of the reference pixels the viewport shows, for this draw
+  Rect area_;                // of the reference pixels the viewport shows, for this draw
   std::vector<int> passes_;  // the variant of each quad
   gl::VertexArray vao_;
   gl::Buffer vertexBuffer_, indexBuffer_;

@@ -26,8 +26,8 @@ std::chrono::year_month_day DailyRun::utcToday() {
   return std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
 }
 
-void DailyRun::start() {
-  day_ = today_();
+void DailyRun::startOn(std::chrono::year_month_day day) {
+  day_ = day;
   active_ = true;
   seeded_ = false;
   engine_.log().info("[daily] daily run of " + keyFor(day_));

@@ -35,7 +35,9 @@ class DailyRun : public System {
   void setToday(Today today) { today_ = std::move(today); }
 
   // A daily run of today starts with the next scene change.
-  void start();
+  void start() { startOn(today_()); }
+  // A daily run of `day` (a retry of an earlier day's course, a replay) starts with the next scene change.
+  void startOn(std::chrono::year_month_day day);
   void end() { active_ = false; }
   bool active() const { return active_; }
   std::string todayKey() const { return keyFor(today_()); }

@@ -40,8 +40,9 @@ Status restoreChoices(Engine& engine, const InputRecording& r) {
   return {};
 }
 
-// A daily run's course draws come from its day, which the replay takes in place of today.
-Status restoreDay(Engine& engine, const InputRecording& r) {
+}  // namespace
+
+Status startDailyOf(Engine& engine, const InputRecording& r) {
   const std::string day = r.value("daily");
   if (day.empty()) return {};
   int y = 0;
@@ -52,13 +53,9 @@ Status restoreDay(Engine& engine, const InputRecording& r) {
     date = std::chrono::year_month_day{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
   if (!date.ok() || DailyRun::keyFor(date) != day)
     return Status::fail("its daily run's day \"" + day + "\" is damaged");
-  auto& daily = engine.system<DailyRun>();
-  daily.setToday([date] { return date; });
-  daily.start();
+  engine.system<DailyRun>().startOn(date);
   return {};
 }
-
-}  // namespace
 
 Status startReplay(Engine& engine, const InputRecording& r) {
   Status s = RunRecorder::restoreSaves(engine, r);
@@ -67,7 +64,7 @@ Status startReplay(Engine& engine, const InputRecording& r) {
   if (!engine.sceneExists(scene))
     return Status::fail("it was played on \"" + scene + "\", which this game has not");
   if (s = restoreChoices(engine, r); !s) return s;
-  if (s = restoreDay(engine, r); !s) return s;
+  if (s = startDailyOf(engine, r); !s) return s;
   engine.system<InputReplay>().play(r);
   return engine.loadSceneNow(scene);
 }

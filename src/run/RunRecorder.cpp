@@ -19,6 +19,7 @@
 #include "progression/CharacterChoices.h"
 #include "progression/SaveSystem.h"
 #include "run/DailyRun.h"
+#include "run/GhostChoice.h"
 #include "run/RunFingerprint.h"
 
 namespace bf {
@@ -94,6 +95,14 @@ std::string RunRecorder::folderPath(Engine& engine) {
   return engine.app().dataFolder() + "/Replays";
 }
 
+std::vector<std::string> RunRecorder::keptRuns(Engine& engine) {
+  const std::string folder = folderPath(engine);
+  std::vector<std::string> out;
+  const std::vector<uint64_t> runs = keptRunNumbers(folder);
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) out.push_back(folder + "/" + runFileName(*it));
+  return out;
+}
+
 Status RunRecorder::restoreSaves(Engine& engine, const InputRecording& r) {
   for (const SaveEntry& e : kSaves) {
     if (!r.values.count(e.value)) continue;
@@ -123,7 +132,9 @@ void RunRecorder::onCreate() {
   }
   // A run started after a watched replay is the player's own again.
   replay.stopPlaying();
-  uint64_t seed = engine().courseRandom().nextSeed();
+  // A retried course is the seed it was played on; any other run draws one of its own.
+  const std::optional<uint64_t> retried = engine().system<GhostChoice>().startRun();
+  const uint64_t seed = retried ? *retried : engine().courseRandom().nextSeed();
   engine().seedRandom(seed);
   // The chosen character as the run takes it (the menus may have changed it since its file was written), and
   // the day of a daily run, whose course draws come from the day. The build and the assets it is played with,

@@ -16,6 +16,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/InputRecording.h"
@@ -40,6 +41,8 @@ class RunRecorder : public Component {
   // player is being taken down) or, in a replay, after the last recorded frame.
   void LeaveRun();
   static std::string folderPath(Engine& engine);
+  // The kept runs' files in `engine`'s data folder, the newest first.
+  static std::vector<std::string> keptRuns(Engine& engine);
   // Writes the save files a recording started with into `engine`'s data folder (a replay's own).
   static Status restoreSaves(Engine& engine, const InputRecording& r);
 

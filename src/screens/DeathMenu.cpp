@@ -4,11 +4,14 @@
 #include "attributes/PointsSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Translation.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
 #include "run/DeathReplay.h"
+#include "run/GhostChoice.h"
 #include "run/RunFigures.h"
+#include "run/RunRecorder.h"
 #include "screens/RunNumbers.h"
 #include "services/AdManager.h"
 
@@ -110,6 +113,17 @@ void DeathMenu::WatchAgain() {
   if (DeathReplay* replay = engine().findFirst<DeathReplay>()) replay->Watch();
 }
 
+void DeathMenu::RetryCourse() {
+  RunRecorder* recorder = engine().findFirst<RunRecorder>(true);
+  const InputRecording* run = recorder ? recorder->finishedRun() : nullptr;
+  if (!run) {
+    engine().log().warning("[ghost] this run was not recorded: its course cannot be retried");
+    return;
+  }
+  if (Status s = engine().system<GhostChoice>().retryCourse({tr("YOU"), "your last run", *run}); !s)
+    engine().log().warning("[ghost] the course cannot be retried: " + s.error());
+}
+
 void DeathMenu::describe(Describe<DeathMenu>& d) {
   d.field("MainDeathanim", &DeathMenu::MainDeathanim)
       .field("AdPanelAnim", &DeathMenu::AdPanelAnim)
@@ -127,6 +141,7 @@ void DeathMenu::describe(Describe<DeathMenu>& d) {
       .op("StartThanksGlitches", &DeathMenu::StartThanksGlitches)
       .op("OffThanksGlitches", &DeathMenu::OffThanksGlitches)
       .op("Retry", &DeathMenu::Retry)
+      .op("RetryCourse", &DeathMenu::RetryCourse)
       .op("LoadMainMenu", &DeathMenu::LoadMainMenu)
       .op("WatchAd", &DeathMenu::WatchAd)
       .op("WatchAgain", &DeathMenu::WatchAgain)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On "DeathCanvas": the end-of-run menu. It shows the run's points and their double, and its buttons retry
-// (the play scene, build index 2, afresh), go to the main menu (build index 1), quit, or watch a rewarded
-// video that banks the run's points a second time. The glitch operations switch the bool parameters of the
-// panels' animation controllers: "DeathCanvas_Glitching" on the canvas's own, "AdPanel_Glitching" on the
-// active object "AdPanel", "Thanks_Glitching" on the active object "AdThankPanel". Only first activation
-// calls one in code; the rest are bound to the panels' buttons and animation events.
+// (the play scene, build index 2, afresh), retry this course (against this run as a ghost, GhostChoice.h), go
+// to the main menu (build index 1), quit, or watch a rewarded video that banks the run's points a second
+// time. The glitch operations switch the bool parameters of the panels' animation controllers:
+// "DeathCanvas_Glitching" on the canvas's own, "AdPanel_Glitching" on the active object "AdPanel",
+// "Thanks_Glitching" on the active object "AdThankPanel". Only first activation calls one in code; the rest
+// are bound to the panels' buttons and animation events.
 //
 // When the run's points keeper arrives (the run has ended), `Numbers` shows the run's own figures beside the
 // points: distance, time, breakables, checkpoints and the best score.
@@ -48,6 +49,8 @@ class DeathMenu : public Component {
   void OffThanksGlitches();
 
   void Retry();
+  // Plays this run's course again (its seed, its day) with this run as the ghost to race.
+  void RetryCourse();
   void LoadMainMenu();
   void WatchAd();
   // The scene's DeathReplay watches the run's last seconds again.

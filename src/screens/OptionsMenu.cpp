@@ -35,6 +35,10 @@ std::string actionLabel(const std::string& action) {
   return upper(action);
 }
 
+std::string visibilityName(GhostVisibility v) {
+  return v == GhostVisibility::Low ? tr("LOW") : v == GhostVisibility::Medium ? tr("MEDIUM") : tr("HIGH");
+}
+
 }  // namespace
 
 void OptionsMenu::onEnabled() {
@@ -49,6 +53,10 @@ void OptionsMenu::Refresh() {
   if (flashLabel)
     flashLabel->SetText(std::string_view(trFormat("REDUCED FLASHING: {}", onOff(o.reducedFlashing))));
   if (gamepadLabel) gamepadLabel->SetText(std::string_view(trFormat("GAMEPAD: {}", onOff(o.gamepad))));
+  if (ghostLabel) ghostLabel->SetText(std::string_view(trFormat("GHOST: {}", onOff(o.ghost))));
+  if (ghostVisibilityLabel)
+    ghostVisibilityLabel->SetText(
+        std::string_view(trFormat("VISIBLE: {}", visibilityName(o.ghostVisibility))));
   for (size_t i = 0; i < keyLabels.size() && i < o.keys.size(); ++i)
     if (keyLabels[i]) {
       const auto& [action, keys] = o.keys[i];
@@ -89,6 +97,18 @@ void OptionsMenu::ToggleGamepad() {
   change(o, o.gamepad ? tr("> gamepads on") : tr("> gamepads off"));
 }
 
+void OptionsMenu::ToggleGhost() {
+  PlayerOptions o = engine().app().options();
+  o.ghost = !o.ghost;
+  change(o, o.ghost ? tr("> ghosts on") : tr("> ghosts off"));
+}
+
+void OptionsMenu::NextGhostVisibility() {
+  PlayerOptions o = engine().app().options();
+  o.ghostVisibility = GhostVisibility((int(o.ghostVisibility) + 1) % 3);
+  change(o, trFormat("> the ghost is drawn {}", visibilityName(o.ghostVisibility)));
+}
+
 void OptionsMenu::Rebind(int action) {
   const auto& keys = engine().app().options().keys;
   if (action < 0 || action >= int(keys.size())) {
@@ -126,11 +146,15 @@ void OptionsMenu::describe(Describe<OptionsMenu>& d) {
   d.field("fullscreenLabel", &OptionsMenu::fullscreenLabel)
       .field("flashLabel", &OptionsMenu::flashLabel)
       .field("gamepadLabel", &OptionsMenu::gamepadLabel)
+      .field("ghostLabel", &OptionsMenu::ghostLabel)
+      .field("ghostVisibilityLabel", &OptionsMenu::ghostVisibilityLabel)
       .field("keyLabels", &OptionsMenu::keyLabels)
       .field("message", &OptionsMenu::message);
   d.op("ToggleFullscreen", &OptionsMenu::ToggleFullscreen)
       .op("ToggleReducedFlashing", &OptionsMenu::ToggleReducedFlashing)
       .op("ToggleGamepad", &OptionsMenu::ToggleGamepad)
+      .op("ToggleGhost", &OptionsMenu::ToggleGhost)
+      .op("NextGhostVisibility", &OptionsMenu::NextGhostVisibility)
       .op("Rebind", &OptionsMenu::Rebind)
       .op("Refresh", &OptionsMenu::Refresh);
 }

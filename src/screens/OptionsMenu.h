@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options panel's own settings, kept in the player's options file: full screen, reduced flashing,
-// gamepads, and the keys of the five actions. A key button asks for a key; the next key pressed (in a later
-// frame) is bound, Escape gives up, and a key another action has is refused with a message saying which.
+// gamepads, the ghost raced and how visible it is, and the keys of the five actions. A key button asks for a
+// key; the next key pressed (in a later frame) is bound, Escape gives up, and a key another action has is
+// refused with a message saying which.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class OptionsMenu : public Component {
   Ref<Text> fullscreenLabel;
   Ref<Text> flashLabel;
   Ref<Text> gamepadLabel;
+  Ref<Text> ghostLabel;
+  Ref<Text> ghostVisibilityLabel;
   std::vector<Ref<Text>> keyLabels;  // one each for launch, left, right, glitch and pause
   Ref<Text> message;
 
@@ -27,6 +30,9 @@ class OptionsMenu : public Component {
   void ToggleFullscreen();
   void ToggleReducedFlashing();
   void ToggleGamepad();
+  void ToggleGhost();
+  // Low, medium, high, then low again.
+  void NextGhostVisibility();
   // Waits for a key for action 0 launch, 1 left, 2 right, 3 glitch or 4 pause.
   void Rebind(int action);
   // Shows the options as they are.

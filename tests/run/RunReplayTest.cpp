@@ -20,6 +20,7 @@
 #include "progression/ProgressionData.h"
 #include "progression/SaveSystem.h"
 #include "run/DailyRun.h"
+#include "run/Ghost.h"
 #include "run/ReplayCommand.h"
 #include "run/RunFingerprint.h"
 #include "run/RunRecorder.h"
@@ -49,11 +50,14 @@ std::unique_ptr<Engine> engineOn(const TempDir& data, uint64_t seed) {
 }
 
 // A fingerprint after every second of a 40-second scripted run of the course; `cosmeticDraws` more draws of
-// the cosmetic random source in each frame, as more effects or sound variations would make.
-std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0) {
+// the cosmetic random source in each frame, as more effects or sound variations would make; racing the
+// recording `ghost` when one is named.
+std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0, const std::string& ghost = "") {
   TempDir data;
   auto engine = engineOn(data, seed);
   EXPECT_TRUE(engine->loadSceneNow("Play").ok());
+  Ghost* own = engine->findFirst<Ghost>(true);
+  if (own && !ghost.empty()) own->Load(ghost);
   std::vector<std::string> hashes;
   for (int frame = 1; frame <= 40 * 60; ++frame) {
     scriptInput(engine->input(), frame);
@@ -61,14 +65,13 @@ std::vector<std::string> seededRun(uint64_t seed, int cosmeticDraws = 0) {
     engine->frame();
     if (frame % 60 == 0) hashes.push_back(fingerprintText(runFingerprint(*engine)));
   }
+  EXPECT_EQ(own && own->Racing, !ghost.empty());
   return hashes;
 }
 
-// When a change to the game is meant to change how a run plays, check a run by eye and take the new list.
-TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
-  std::vector<std::string> first = seededRun(7), second = seededRun(7);
-  EXPECT_EQ(first, second);
-  const std::vector<std::string> golden = {
+// The seeded run of seed 7 as it plays today.
+std::vector<std::string> goldenRun() {
+  return {
       "0f67b25c253182ba", "b05b6cdc784664ac", "80a1a83f0a08c66a", "af11ec098184faec", "c83f86b3cd015687",
       "dc81a4b9df3d68d5", "16c1fc1f7eb99b6a", "7ac8933746846ec8", "f35a22ff60d847fb", "51e4cc4b078ae026",
       "d7db641eb0319509", "74dad7ac17848ae7", "b12d0b6ada97593e", "5acc5fa32aded1b5", "dc681d3e36a62b2d",
@@ -78,10 +81,31 @@ TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
       "815b07a936bfe4e0", "1d4a91bedca8e19a", "4f0212632521816b", "d967d3c2d87ace88", "0c7a0fd8459e947f",
       "03ec40505192776c", "a420be7c31d59b89", "c7c5e6b3086e1b97", "f76b9fca16e40ab6", "a3d79cfc3e66c852",
   };
+}
+
+// When a change to the game is meant to change how a run plays, check a run by eye and take the new list.
+TEST(RunDeterminism, GoldenSeededRunOnTheCourse) {
+  std::vector<std::string> first = seededRun(7), second = seededRun(7);
+  EXPECT_EQ(first, second);
+  const std::vector<std::string> golden = goldenRun();
 
   std::string asCode;
   for (const std::string& h : first) asCode += "\"" + h + "\", ";
   EXPECT_EQ(first, golden) << "this run's list: " << asCode;
+}
+
+// A ghost racing beside the run is played in an engine of its own and draws nothing from the run's: the
+// golden run plays the same with one (a run of its course with other input).
+TEST(RunDeterminism, TheGoldenRunPlaysTheSameRacingAGhost) {
+  TempDir recorded;
+  auto engine = engineOn(recorded, 7);
+  ASSERT_TRUE(engine->loadSceneNow("Play").ok());
+  for (int frame = 1; frame <= 30 * 60; ++frame) {
+    scriptInput(engine->input(), frame + 45);
+    engine->frame();
+  }
+  engine->findFirst<RunRecorder>()->EndRun();
+  EXPECT_EQ(seededRun(7, 0, RunRecorder::folderPath(*engine) + "/run-000001.bfr"), goldenRun());
 }
 
 TEST(RunDeterminism, AnotherSeedPlaysAnotherCourse) {

@@ -61,6 +61,24 @@ TEST_F(OptionsMenuTest, ShowsTheOptionsAndTogglesWriteThemAtOnce) {
   EXPECT_FALSE(onDisk.gamepad);
 }
 
+// The ghost's buttons: on and off, and its visibility round the three levels back to where it was.
+TEST_F(OptionsMenuTest, TheGhostIsSwitchedAndItsVisibilityGoesRoundThreeLevels) {
+  EXPECT_EQ(label("Ghost"), "GHOST: ON");
+  EXPECT_EQ(label("GhostVisibility"), "VISIBLE: MEDIUM");
+  menu->ToggleGhost();
+  EXPECT_EQ(label("Ghost"), "GHOST: OFF");
+  auto next = [&] {
+    runScenario(R"([{"click": "OptionsPanel/Frame/Box/Content/GhostVisibility"}])");
+    return label("GhostVisibility");
+  };
+  EXPECT_EQ(next(), "VISIBLE: HIGH");
+  PlayerOptions onDisk = loadPlayerOptions(file, defaultPlayerOptions(engine->input().actions())).options;
+  EXPECT_FALSE(onDisk.ghost);
+  EXPECT_EQ(onDisk.ghostVisibility, GhostVisibility::High);
+  EXPECT_EQ(next(), "VISIBLE: LOW");
+  EXPECT_EQ(next(), "VISIBLE: MEDIUM");
+}
+
 TEST_F(OptionsMenuTest, AKeyButtonBindsTheNextKeyPressed) {
   runScenario(R"([{"click": "OptionsPanel/Frame/Box/Content/KeyLaunch"}])");
   EXPECT_EQ(label("KeyLaunch"), "LAUNCH: ...");

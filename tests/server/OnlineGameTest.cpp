@@ -332,6 +332,37 @@ TEST_F(OnlineGame, SignInRefusesTakenAndBadNamesAndAsksAgainForARevokedToken) {
   EXPECT_NE(revoked.log().find("no longer knows"), std::string::npos);
 }
 
+// The day a daily run kept in `data` was played on.
+std::string dayOf(const std::string& data) {
+  auto rec = readRecordingFile(data + "/Replays/run-000001.bfr");
+  return rec ? rec.value().value("daily") : "";
+}
+
+// The day's leader is downloaded as the daily run starts and falls beside the player as a ghost, named.
+TEST_F(OnlineGame, ADailyRunRacesTheDaysLeaderDownloadedFromTheServer) {
+  Server server(dir.str());
+  Game ana(at("ana"), server.url()), boris(at("boris"), server.url());
+  json steps = scriptOf("online/daily.json");
+  steps.push_back({{"online", {{"settle", 60}}}});
+  ana.play(steps, "Ana");
+  ASSERT_EQ(server.get("/v1/boards/daily/" + dayOf(at("ana")))["entries"].size(), 1u) << ana.log();
+  // Ana's own game asked for the day's leader as her run began: that empty page lives a second.
+  std::this_thread::sleep_for(1100ms);
+  json race = scriptOf("online/menu.json");
+  race.push_back({{"call", "Services"}, {"op", "DailyRunMenu.StartDailyRun"}, {"arg", "Play"}});
+  race.push_back({{"frames", 3}});
+  race.push_back({{"online", {{"settle", 10}}}});
+  race.push_back({{"frames", 2}});
+  race.push_back({{"ghost", true}});
+  json ghosts;
+  for (const json& l : boris.play(race, "Boris"))
+    if (l.contains("ghosts")) ghosts = l["ghosts"];
+  ASSERT_EQ(ghosts.size(), 2u) << boris.log();
+  EXPECT_EQ(ghosts[1]["slot"], 1);
+  EXPECT_EQ(ghosts[1]["racing"], true) << boris.log();
+  EXPECT_EQ(ghosts[1]["name"], "Ana");
+}
+
 // The panel's three boards from fixed answers: two players, the player's own entry marked, a pending run.
 TEST_F(OnlineGame, TheBoardPanelShowsGlobalDailyAndAroundMe) {
   httplib::Server fake;

@@ -20,7 +20,8 @@ namespace bf {
 
 namespace {
 
-constexpr const char* kTouchModes[] = {"auto", "on", "off"};  // in the order of TouchControlsMode
+constexpr const char* kTouchModes[] = {"auto", "on", "off"};             // in the order of TouchControlsMode
+constexpr const char* kGhostVisibilities[] = {"low", "medium", "high"};  // in the order of GhostVisibility
 // A key name is a word or two ("Left Shift", "Keypad Enter"); an action has a few.
 constexpr size_t kMaxKeysPerAction = 8, kMaxKeyName = 32;
 
@@ -104,14 +105,24 @@ LoadedOptions loadPlayerOptions(const std::string& path, const PlayerOptions& de
     std::string name = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
     bool ok = true;
     std::string expected;
-    if (name == "fullscreen" || name == "reduced-flashing" || name == "gamepad") {
-      bool& field = name == "fullscreen" ? o.fullscreen : name == "gamepad" ? o.gamepad : o.reducedFlashing;
+    if (name == "fullscreen" || name == "reduced-flashing" || name == "gamepad" || name == "ghost") {
+      bool& field = name == "fullscreen" ? o.fullscreen
+                    : name == "gamepad"  ? o.gamepad
+                    : name == "ghost"    ? o.ghost
+                                         : o.reducedFlashing;
       ok = parseBool(value, field);
       expected = "true or false";
       if (!ok)
         field = name == "fullscreen" ? defaults.fullscreen
                 : name == "gamepad"  ? defaults.gamepad
+                : name == "ghost"    ? defaults.ghost
                                      : defaults.reducedFlashing;
+    } else if (name == "ghost-visibility") {
+      ok = false;
+      for (int i = 0; i < 3; ++i)
+        if (value == kGhostVisibilities[i]) o.ghostVisibility = GhostVisibility(i), ok = true;
+      expected = "low, medium or high";
+      if (!ok) o.ghostVisibility = defaults.ghostVisibility;
     } else if (name == "language") {
       ok = std::all_of(value.begin(), value.end(), [](char c) {
         return std::isalnum((unsigned char)c) || c == '_' || c == '@' || c == '.' || c == '-';
@@ -189,6 +200,8 @@ Status savePlayerOptions(const std::string& path, const PlayerOptions& o) {
   if (!o.language.empty()) text += fmt::format("language = {}\n", o.language);
   if (!o.services.empty()) text += fmt::format("services = {}\n", o.services);
   text += fmt::format("touch-controls = {}\n", kTouchModes[int(o.touchControls)]);
+  text +=
+      fmt::format("ghost = {}\nghost-visibility = {}\n", o.ghost, kGhostVisibilities[int(o.ghostVisibility)]);
   if (!o.adStoreId.empty()) text += fmt::format("ad-store-id = {}\n", o.adStoreId);
 
   std::filesystem::path target(path);

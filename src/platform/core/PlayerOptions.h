@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own options for the desktop game: window or full screen, the window's size, reduced flashing,
-// the keys of the actions a player may rebind (ActionMap.h), whether gamepads are used, the language, the
-// advertising service if any, and the touch buttons. Kept
-// in $XDG_CONFIG_HOME/bitfall/bitfall.conf, apart from the save files: plain `name = value` lines that a
-// player may edit by hand ('#' starts a comment). A bad value is named in a problem line and its default
-// used; the rest of the file still counts. The command line overrides what the file says for one run.
+// the ghost and how visible it is, the keys of the actions a player may rebind (ActionMap.h), whether
+// gamepads are used, the language, the advertising service if any, and the touch buttons. Kept in
+// $XDG_CONFIG_HOME/bitfall/bitfall.conf, apart from the save files: plain `name = value` lines that a player
+// may edit by hand ('#' starts a comment). A bad value is named in a problem line and its default used; the
+// rest of the file still counts. The command line overrides what the file says for one run.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +19,9 @@ namespace bf {
 // The on-screen touch buttons: shown while the player plays by touch (auto), always, or never.
 enum class TouchControlsMode { Auto, On, Off };
 
+// How plainly a ghost (another run raced on the same course) is drawn.
+enum class GhostVisibility { Low, Medium, High };
+
 struct PlayerOptions {
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // 0 by 0: fit the screen
@@ -29,6 +32,8 @@ struct PlayerOptions {
   // The game's identifier at an advertising service; empty (the default): no ads at all.
   std::string adStoreId;
   TouchControlsMode touchControls = TouchControlsMode::Auto;
+  bool ghost = true;  // race a ghost where the run has one
+  GhostVisibility ghostVisibility = GhostVisibility::Medium;
   // The bitfall-server to play online through (an http:// or https:// URL); "" plays with this machine's
   // services only.
   std::string services;

@@ -34,6 +34,11 @@ std::string reasonOf(const HttpResponse& r) {
   return "the server answered " + std::to_string(r.status);
 }
 
+// Why a request got no good answer, in a line.
+std::string problemOf(const HttpResponse& r) {
+  return r.status == 0 ? "the server cannot be reached (" + r.error + ")" : reasonOf(r);
+}
+
 json bodyOf(const HttpResponse& r) {
   return json::parse(r.body, nullptr, false);
 }
@@ -558,6 +563,37 @@ void OnlineGameServices::watch(int64_t run) {
       setNotice("The run cannot be watched: see the log");
     }
   });
+}
+
+void OnlineGameServices::fetchLeader(const std::string& board, std::function<void(const BoardRun&)> done) {
+  auto fail = [done](std::string why) {
+    BoardRun r;
+    r.error = std::move(why);
+    done(r);
+  };
+  request(call("GET", "/v1/boards/" + board + "?limit=1", false),
+          [this, board, done, fail](const HttpResponse& a) {
+            const json j = bodyOf(a);
+            if (!isAnswer(a) || !j.is_object())
+              return fail("the board " + board + " cannot be read: " + problemOf(a));
+            const json& entries = j["entries"];
+            if (!entries.is_array() || entries.empty() || !entries[0].is_object())
+              return fail("nobody is on the board " + board + " yet");
+            const json& first = entries[0];
+            BoardRun leader;
+            leader.player = first.value("player", "");
+            leader.run = first["run"].is_number_integer() ? first["run"].get<int64_t>() : 0;
+            leader.score = first["score"].is_number_integer() ? first["score"].get<int64_t>() : 0;
+            if (leader.run <= 0) return fail("the board " + board + " names no run for its leader");
+            request(call("GET", "/v1/runs/" + std::to_string(leader.run) + "/replay", false),
+                    [leader, done, fail](const HttpResponse& r) mutable {
+                      if (!isAnswer(r))
+                        return fail("the leader's run " + std::to_string(leader.run) +
+                                    " cannot be downloaded: " + problemOf(r));
+                      leader.replay = r.body;
+                      done(leader);
+                    });
+          });
 }
 
 }  // namespace bf

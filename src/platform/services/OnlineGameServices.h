@@ -63,6 +63,14 @@ class OnlineGameServices : public GameServicesClient {
   void showBoard(const std::string& board, bool aroundMe = false);
   // Downloads a board entry's run and plays it with the replay player, in a window of its own.
   void watch(int64_t run);
+  // The first entry of `board` and its run's replay, downloaded to race it: `done` gets them, or an error
+  // line in `error` (no such board, nobody on it yet, the server unreachable).
+  struct BoardRun {
+    std::string error, player;
+    int64_t run = 0, score = 0;
+    std::string replay;
+  };
+  void fetchLeader(const std::string& board, std::function<void(const BoardRun&)> done);
   // Whether watching opens the replay player's window (the desktop game); headless, a run is only downloaded.
   void playInWindow(bool on) { window_ = on; }
   // A name chosen in the sign-in prompt.

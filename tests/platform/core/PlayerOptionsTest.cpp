@@ -53,6 +53,8 @@ TEST_F(PlayerOptionsTest, WrittenOptionsReadBackTheSame) {
   o.language = "pt_BR";
   o.adStoreId = "4218613";
   o.touchControls = TouchControlsMode::Off;
+  o.ghost = false;
+  o.ghostVisibility = GhostVisibility::High;
   ASSERT_TRUE(rebind(o, "pause", "P").ok());
   ASSERT_TRUE(savePlayerOptions(path, o).ok());
   LoadedOptions l = loadPlayerOptions(path, defaults);
@@ -77,7 +79,9 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
       "key.right = Q\n"
       "language = fr; rm -rf\n"
       "ad-store-id = 42 18\n"
-      "touch-controls = sometimes\n");
+      "touch-controls = sometimes\n"
+      "ghost = off\n"
+      "ghost-visibility = blinding\n");
   LoadedOptions l = loadPlayerOptions(path, defaults);
   const std::vector<std::string> expected = {
       path + " line 2: fullscreen = \"maybe\" is not true or false; the default is used",
@@ -96,6 +100,7 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
           "digits, "
           "- _ .); the default is used",
       path + " line 14: touch-controls = \"sometimes\" is not auto, on or off; the default is used",
+      path + " line 16: ghost-visibility = \"blinding\" is not low, medium or high; the default is used",
       path + ": the key Q is bound to both left and right; it stays with left",
       path + ": right has no key left; its default keys are used"};
   EXPECT_EQ(l.problems, expected);
@@ -103,6 +108,8 @@ TEST_F(PlayerOptionsTest, BadValuesAreNamedAndTheirDefaultsUsed) {
   EXPECT_EQ(l.options.windowWidth, 0);
   EXPECT_TRUE(l.options.reducedFlashing);
   EXPECT_FALSE(l.options.gamepad);
+  EXPECT_FALSE(l.options.ghost);
+  EXPECT_EQ(l.options.ghostVisibility, GhostVisibility::Medium);
   EXPECT_EQ(l.options.language, "");
   EXPECT_EQ(l.options.adStoreId, "");
   EXPECT_EQ(l.options.keysOf("left"), (std::vector<std::string>{"Q", "A"}));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets), of
 // the play scene falling through two course sections at once and of a run of the real play scene in a 540 x
-// 960 window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame under
-// 8 ms, start-up under 150 ms, with Mesa's llvmpipe under Xvfb.
+// 960 window and in a landscape one with the side panels, and the time from nothing to the first drawn frame.
+// Targets: 99th percentile of the frame under 8 ms, start-up under 150 ms, with Mesa's llvmpipe under Xvfb.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so
 // that the software renderer's work is counted in the frame that asked for it. The engine's frame and the
@@ -211,6 +211,8 @@ void PlayRun(benchmark::State& state) {
   engine.log().setConsole(false);
   bf::DesktopOptions options = demoOptions();
   options.startScene = "Play";
+  options.width = int(state.range(0));
+  options.height = int(state.range(1));
   auto session = bf::DesktopSession::open(bf::desktopHost(), engine, options);
   if (!session) {
     state.SkipWithError(session.error().c_str());
@@ -249,7 +251,14 @@ void PlayRun(benchmark::State& state) {
   state.counters["worst_frame"] = double(std::max_element(ms.begin(), ms.end()) - ms.begin() + 1);
   state.counters["glitch_worst_ms"] = glitchWorst;
 }
-BENCHMARK(PlayRun)->Iterations(900)->UseManualTime()->Unit(benchmark::kMillisecond);
+// In the portrait window of a phone's shape, and in the landscape window a 1366 x 768 screen opens, where
+// the side panels show beside the playfield.
+BENCHMARK(PlayRun)
+    ->Args({540, 960})
+    ->Args({1159, 652})
+    ->Iterations(900)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,6 +33,7 @@ void HUDPanels::onCreate() {
   player = engine().findFirst<Player>(true);
   levels = engine().findFirst<LevelManager>(true);
   if (Best) bestColor_ = Best->color;
+  if (BestDepthLabel) bestDepthColor_ = BestDepthLabel->color;
   RunEvents& run = engine().system<RunEvents>();
   auto keep = [this](Player&) { keepDepth(); };
   events_.emplace_back(run.lifeLost.connect(keep));
@@ -132,6 +133,12 @@ void HUDPanels::onFrame() {
   }
   const int shownDepth = int(std::lround(std::max(depth, 0.0f)));
   if (Depth && shownDepth != shownDepth_) Depth->SetInt(shownDepth_ = shownDepth);
+  // As the best run's label does: the deepest point ever, marked once this run goes below the old one.
+  const int deepest = int(std::lround(std::max(BestDepth, RunDepth)));
+  if (BestDepthLabel && deepest != shownDeepest_) {
+    BestDepthLabel->SetInt(shownDeepest_ = deepest);
+    BestDepthLabel->color = RunDepth > BestDepth ? BeatenColor : bestDepthColor_;
+  }
   if (Section && section && *section != shownSection_) {
     shownSection_ = *section;
     std::string name = *section;

@@ -39,10 +39,11 @@ class HUDPanels : public Component {
   std::vector<Ref<Object>> CheckpointMarks;  // one for each checkpoint of a lap, in the course's order
   Ref<Object> PlayerMark, BestMark;
   Ref<Text> Depth;
-  Ref<Text> BestDepthLabel;                    // the best depth's number
-  std::vector<std::string> SectionNames;       // shown for the level manager's course sections, in its order
-  Color BeatenColor{1.0f, 0.85f, 0.2f, 1.0f};  // of the best run's label once this run beats it
-  float LapDepth = 1000;  // world units the ruler spans; it grows to the deepest checkpoint seen
+  Ref<Text> BestDepthLabel;               // the deepest point ever: the best before this run, or this run's
+  std::vector<std::string> SectionNames;  // shown for the level manager's course sections, in its order
+  Color BeatenColor{1.0f, 0.85f, 0.2f,
+                    1.0f};  // of the best run's and depth's labels once this run beats them
+  float LapDepth = 1000;    // world units the ruler spans; it grows to the deepest checkpoint seen
   // Read only: the best run and the best depth before this run, and the deepest point of this run.
   int BestRun = 0;
   float BestDepth = 0;
@@ -69,9 +70,9 @@ class HUDPanels : public Component {
   std::map<size_t, float> checkpointDepths_;  // by place in the lap, as seen while their section was loaded
   std::vector<ScopedConnection> events_;
   bool statsRead_ = false;
-  int shownDepth_ = -1;
+  int shownDepth_ = -1, shownDeepest_ = -1;
   std::string shownSection_;
-  Color bestColor_{1};
+  Color bestColor_{1}, bestDepthColor_{1};
 };
 
 }  // namespace bf

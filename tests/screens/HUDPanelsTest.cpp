@@ -76,6 +76,8 @@ TEST_F(Panels, TheDepthReachedIsShownAndKeptAsTheBestAtADeath) {
   player().object().setPosition(top - Vec3(0, 80, 0));
   frames(1);
   EXPECT_EQ(text(panels().Depth), "80");
+  EXPECT_EQ(text(panels().BestDepthLabel), "80") << "below the old best, the deepest is this run's";
+  EXPECT_EQ(panels().BestDepthLabel->color, panels().BeatenColor);
   player().object().setPosition(top - Vec3(0, 20, 0));  // climbing back keeps the deepest point
   frames(1);
   EXPECT_EQ(text(panels().Depth), "20");

@@ -6,7 +6,8 @@
 // under Xvfb.
 //
 // Each frame benchmark runs in three windows: 540 x 960, and the sizes the game opens at on a 1080 x 1920 and
-// on a 1366 x 768 screen (`fitWindow`), all on one virtual screen large enough for each. A window that does
+// on a 1366 x 768 screen (`fitWindow`: 972 x 1728, and 1159 x 652 in landscape with the side panels beside
+// the playfield), all on one virtual screen large enough for each. A window that does
 // not open where one was asked for is a failure: the program then exits with 1.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so

@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench asan release deb clean
+.PHONY: deps configure build play test bench asan release deb web clean
 
 deps:
 	@bash tools/deps.sh --test --bench
@@ -43,6 +43,13 @@ release:
 deb:
 	@bash tools/deps.sh --deb
 	@bash tools/build-deb.sh build/deb
+
+# The game for a browser in build/web/ (docs/web.md): Debian's Emscripten, and the libraries built once from
+# Debian's source packages by tools/web/build-libs.sh and kept in the user's cache. The game's own files go
+# through ccache when it is there.
+web:
+	@bash tools/deps.sh --web
+	@bash tools/web/build.sh
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench asan release deb clean
+.PHONY: deps configure build play test bench asan release deb web clean
 
 deps:
 	@bash tools/deps.sh --test --bench
@@ -43,6 +43,13 @@ release:
 deb:
 	@bash tools/deps.sh --deb
 	@bash tools/build-deb.sh build/deb
+
+# The game for a browser in build/web/ (docs/web.md): Debian's Emscripten, and the libraries built once from
+# Debian's source packages by tools/web/build-libs.sh and kept in the user's cache. The game's own files go
+# through ccache when it is there.
+web:
+	@bash tools/deps.sh --web
+	@bash tools/web/build.sh
 
 # Every benchmark runs even when one misses its target or cannot measure (bench_memory, bench_desktop exit
 # with 1 then); make fails at the end if any did. The server's load generator is bench/server/run.sh's.

@@ -7,6 +7,8 @@
 #   deps.sh --fuzz          and clang with its sanitizer runtime, for the fuzz targets that CI runs, and
 #                           ccache, which CI's builds go through
 #   deps.sh --deb           and the Debian packaging tools (`make deb`)
+#   deps.sh --web           and Debian's Emscripten with what tools/web/build-libs.sh needs to build the
+#                           libraries from Debian's source packages (`make web`)
 # The options combine.
 set -euo pipefail
 packages=(
@@ -18,11 +20,13 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db python3 clang-format postgresql) ;;
+    --test) packages+=(libgtest-dev libgmock-dev xvfb xauth desktop-file-utils appstream man-db python3 clang-format postgresql
+      glslang-tools) ;;
     --bench) packages+=(libbenchmark-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
     --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;
-    *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb)" >&2; exit 2 ;;
+    --web) packages+=(emscripten node-acorn dpkg-dev debian-archive-keyring xz-utils tcl) ;;
+    *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb, --web)" >&2; exit 2 ;;
   esac
 done
 missing=()
@@ -34,4 +38,6 @@ echo "bitfall: installing missing packages: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install may hold dpkg's lock for a while (CI and a second build on one machine).
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 \
+  "${missing[@]}"

@@ -202,7 +202,8 @@ TEST_F(StoresTest, TheScenarioDriverCallsTheStoresAndReadsTheHolder) {
     {"get": "Progression", "field": "ProgressionSave.data"},
     {"set": "static:CharacterChoices", "field": "Lives", "value": 3},
     {"call": "Settings", "op": "GameSettings.SaveGame"},
-    {"call": "Progression", "op": "ProgressionSave.DeleteFile"}
+    {"call": "Progression", "op": "ProgressionSave.DeleteFile"},
+    {"dump": "static:CharacterChoices"}
   ])");
   std::ostringstream out;
   ASSERT_TRUE(driver.run(steps, out)) << out.str();
@@ -217,6 +218,9 @@ TEST_F(StoresTest, TheScenarioDriverCallsTheStoresAndReadsTheHolder) {
   EXPECT_EQ(CharacterChoices::of(*engine).Lives, 3);
   EXPECT_TRUE(std::filesystem::exists(saves + "/settings.data"));
   EXPECT_FALSE(std::filesystem::exists(saves + "/prog.data"));
+  // `dump` gives every field of the holder at once, as `get` gives them one by one.
+  EXPECT_EQ(r[9]["value"]["ShapeType"], 2);
+  EXPECT_EQ(r[9]["value"]["Lives"], 3);
 
   // A value that does not fit its field is refused and changes nothing.
   const ChoiceData before = CharacterChoices::of(*engine);

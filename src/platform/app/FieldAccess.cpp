@@ -148,6 +148,7 @@ void FieldAccess::set(const std::string& path, const std::string& field, const j
 }
 
 json FieldAccess::dump(const std::string& path) const {
+  if (isStatic(path)) return staticNamed(path).get(engine_);
   Object& o = resolve(path);
   json d = json::object();
   for (const ObjectField& f : kObjectFields) d[f.name] = f.get(o);

@@ -19,7 +19,8 @@ class FieldAccess {
   explicit FieldAccess(Engine& engine) : engine_(engine) {}
   json get(const std::string& path, const std::string& field) const;
   void set(const std::string& path, const std::string& field, const json& value) const;
-  // The object's own fields, each component's fields (with "enabled"), and the names of its children.
+  // The object's own fields, each component's fields (with "enabled"), and the names of its children; for a
+  // static, every field of it.
   json dump(const std::string& path) const;
 
  private:

@@ -45,7 +45,9 @@ class Synthesizer {
   void queue(std::function<void()> work, bool first) {
     {
       std::lock_guard lock(mutex_);
+#if !BITFALL_NO_THREADS
       if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+#endif
       if (first)
         work_.push_front(std::move(work));
       else
@@ -61,6 +63,22 @@ class Synthesizer {
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
+  }
+
+  bool runNext() {
+#if BITFALL_NO_THREADS
+    std::function<void()> work;
+    {
+      std::lock_guard lock(mutex_);
+      if (work_.empty()) return false;
+      work = std::move(work_.front());
+      work_.pop_front();
+    }
+    work();
+    return true;
+#else
+    return false;
+#endif
   }
 
  private:
@@ -85,6 +103,10 @@ class Synthesizer {
 };
 
 }  // namespace
+
+bool AudioClip::makeNextQueued() {
+  return Synthesizer::instance().runNext();
+}
 
 // The task holds the clip only weakly: a clip no one keeps any more is never made.
 void AudioClip::makeInBackground(const std::shared_ptr<const Data>& clip, bool first) {

@@ -46,6 +46,10 @@ class AudioClip {
   // the background, those already loaded included, so that an effect sounds the first time it is played; a
   // loop is still made when first played (makeSoon), so that only the loops heard take memory.
   static void makeEveryEffect();
+  // Where the program has no threads (BITFALL_NO_THREADS: a page without cross-origin isolation), "the
+  // background" is this call, which the program's loop makes between frames: it makes the next queued clip
+  // and says whether there was one. With a background thread it does nothing.
+  static bool makeNextQueued();
   explicit operator bool() const { return !empty(); }
   // The recipe's name; "" for no clip.
   const std::string& name() const;

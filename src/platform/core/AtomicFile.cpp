@@ -245,13 +245,37 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
   return {};
 }
 
+namespace {
+
+// What link() says on a file system that has no hard links: a browser's (Emscripten's says EMLINK), a FAT
+// card.
+bool noHardLinks(int err) {
+  return err == EMLINK || err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP;
+}
+
+}  // namespace
+
 Result<bool> createFile(const std::string& path, std::span<const uint8_t> bytes, FileOps& ops) {
   auto temp = writeTemporary(path, bytes, ops);
   if (!temp) return Error{temp.error()};
   // A hard link takes the name only if it is free, and only ever with the whole file.
-  const int linked = ops.link(temp->c_str(), path.c_str());
-  const int err = errno;
-  ops.removeFile(temp->c_str());
+  int linked = ops.link(temp->c_str(), path.c_str());
+  int err = errno;
+  bool renamed = false;
+  if (linked != 0 && noHardLinks(err)) {
+    // Without hard links a rename puts the file in place once the name is seen free: still whole or not at
+    // all, but a writer in another process could take the name between the look and the rename (none can in
+    // a browser's tab, the one place the game meets such a file system on purpose).
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      err = EEXIST;
+    } else {
+      linked = ops.rename(temp->c_str(), path.c_str());
+      err = errno;
+      renamed = linked == 0;
+    }
+  }
+  if (!renamed) ops.removeFile(temp->c_str());
   if (linked != 0 && err == EEXIST) return false;
   if (linked != 0) return Error{failure("cannot put the new file at " + path, err).error()};
   if (Status s = syncFolder(folderOf(path), ops); !s)

@@ -56,7 +56,8 @@ Status replaceFile(const std::string& path, std::span<const uint8_t> bytes, File
 
 // Puts a new file holding exactly `bytes` at `path` when nothing is there, as one step: the name is taken
 // only once the bytes are written and synced, and never from another writer who took it first (two games
-// naming a replay at once). False when the name is taken; nothing is written then.
+// naming a replay at once). False when the name is taken; nothing is written then. Where the file system has
+// no hard links (a browser's), the name is taken by a rename once seen free (see AtomicFile.cpp).
 Result<bool> createFile(const std::string& path, std::span<const uint8_t> bytes,
                         FileOps& ops = FileOps::system());
 

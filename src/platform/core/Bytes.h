@@ -4,7 +4,6 @@
 // made of these. The reader checks every length against what is left, keeps the first failure (every later
 // read fails too) and says at which byte and in which piece of the file it happened; nothing it does is sized
 // by the input.
-#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +22,9 @@ class ByteWriter {
     auto u = static_cast<std::make_unsigned_t<T>>(v);
     for (size_t i = 0; i < sizeof(T); ++i) out.push_back(uint8_t(u >> (8 * i)));
   }
-  void put(float v) { put(std::bit_cast<uint32_t>(v)); }
-  void put(double v) { put(std::bit_cast<uint64_t>(v)); }
+  // __builtin_bit_cast is std::bit_cast, which the web build's libc++ lacks.
+  void put(float v) { put(__builtin_bit_cast(uint32_t, v)); }
+  void put(double v) { put(__builtin_bit_cast(uint64_t, v)); }
   void putBytes(std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
 
   std::vector<uint8_t> out;
@@ -79,7 +79,7 @@ class ByteReader {
   bool getAs(F& v, const char* piece) {
     U u;
     if (!get(u, piece)) return false;
-    v = std::bit_cast<F>(u);
+    v = __builtin_bit_cast(F, u);
     return true;
   }
   bool need(size_t n, const char* piece) {

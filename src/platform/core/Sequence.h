@@ -9,7 +9,19 @@
 // callbacks, once its wait is over. `wait` counts scaled game time, `waitRealtime` unscaled time and
 // `nextFrame` one frame. A sequence stops for good when its component's object becomes inactive or is
 // removed. Awaiters are trivially destructible on purpose; take coroutine parameters by value.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The web build's libc++ (Emscripten 3.1.6) still has the coroutine types only as the Coroutines TS named
+// them; its clang takes them from std once they are named there.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 
 namespace bf {

@@ -70,7 +70,7 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   // never black bars.
   Color back = backdropColour(background);
   glClearColor(back.r, back.g, back.b, 1);
-  glClearDepth(1);
+  gl::clearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (v.w <= 0 || v.h <= 0) return;
   const int y = box.viewBottomY();

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/desktop/Shaders.h"
+
 namespace bf::gl {
 
 void deleteBuffer(GLuint id) {
@@ -54,7 +56,12 @@ std::string shaderLog(GLuint shader) {
 
 Result<GLuint> compile(const std::string& name, GLenum kind, const char* source, const std::string& defines) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {"#version 330 core\n", defines.c_str(), source};
+#if BITFALL_GLES
+  const char* preamble = shaders::kEsPreamble;
+#else
+  const char* preamble = shaders::kDesktopPreamble;
+#endif
+  const char* parts[] = {preamble, defines.c_str(), source};
   glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -97,7 +104,18 @@ Result<Program> buildProgram(const std::string& name, const char* vertexSource, 
   return p;
 }
 
-Status initGlew() {
+void clearDepth(float depth) {
+#if BITFALL_GLES
+  glClearDepthf(depth);
+#else
+  glClearDepth(depth);
+#endif
+}
+
+Status loadFunctions() {
+#if BITFALL_GLES
+  return {};
+#else
   glewExperimental = GL_TRUE;
   GLenum r = glewInit();
   if (r != GLEW_OK && r != GLEW_ERROR_NO_GLX_DISPLAY)
@@ -108,6 +126,7 @@ Status initGlew() {
   }
   if (!GLEW_VERSION_3_3) return Status::fail("the OpenGL driver does not offer version 3.3");
   return {};
+#endif
 }
 
 }  // namespace bf::gl

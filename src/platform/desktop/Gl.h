@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// OpenGL 3.3 core through GLEW, and small owners for GL objects so that nothing leaks when a pass is rebuilt.
-// Only the desktop backend includes this.
+// OpenGL 3.3 core through GLEW, or OpenGL ES 3.0 (WebGL 2) where BITFALL_GLES is set, and small owners for GL
+// objects so that nothing leaks when a pass is rebuilt. Only the desktop and web backends include this.
+#if BITFALL_GLES
+#include <GLES3/gl3.h>
+#else
 #include <GL/glew.h>
+#endif
 
 #include <string>
 #include <utility>
@@ -57,13 +61,17 @@ Buffer makeBuffer();
 VertexArray makeVertexArray();
 Texture makeTexture();
 
-// Compiles and links a program from GLSL 330 core sources, with `defines` ("#define X 1\n" lines) before
-// both; the error names `name` and quotes the driver's log.
+// Compiles and links a program from sources written for both GLSL 330 core and GLSL ES 3.00: the version line
+// and the precision are the target's, then `defines` ("#define X 1\n" lines) before both; the error names
+// `name` and quotes the driver's log.
 Result<Program> buildProgram(const std::string& name, const char* vertexSource, const char* fragmentSource,
                              const std::string& defines = "");
 
-// Sets up GLEW on the current context (glewExperimental, and GLEW's harmless complaint about a missing GLX
-// display under EGL is ignored).
-Status initGlew();
+// Makes the GL functions callable on the current context: GLEW on the desktop (glewExperimental, and GLEW's
+// harmless complaint about a missing GLX display under EGL is ignored); nothing to do on OpenGL ES.
+Status loadFunctions();
+
+// Clears the depth buffer to `depth` (OpenGL ES names the call differently).
+void clearDepth(float depth);
 
 }  // namespace bf::gl

@@ -31,7 +31,9 @@ void GlitchPass::draw(int x, int y, int w, int h, const GlitchLook& look) {
   if (w != w_ || h != h_) {
     w_ = w;
     h_ = h;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The back buffer has no alpha, and OpenGL ES (WebGL) refuses a copy into a texture that has more
+    // channels than its source.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }

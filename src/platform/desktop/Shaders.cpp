@@ -3,6 +3,10 @@
 
 namespace bf::shaders {
 
+const char* const kDesktopPreamble = "#version 330 core\n";
+// ES has no default precision for floats in fragment shaders; high precision is what the desktop gets.
+const char* const kEsPreamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
 // One draw call draws every instance of a mesh with the same program: each instance brings its own transform,
 // colour, emission and scale.
 const char* const kMeshVertex = R"(

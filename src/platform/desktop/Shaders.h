@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The GLSL 330 sources of every pass the desktop draws (the "#version" line is added when they are built).
+// The sources of every pass the desktop and the web build draw, written to compile both as GLSL 330 core
+// (OpenGL 3.3) and as GLSL ES 3.00 (WebGL 2): the version line and the precision are the target's preamble,
+// added when they are built.
 namespace bf::shaders {
+
+// What every shader starts with, before its defines.
+extern const char* const kDesktopPreamble;
+extern const char* const kEsPreamble;
 
 // World meshes: lit, unlit or glowing. Every world pass leaves its colour premultiplied by alpha, alpha being
 // how much it hides of what lies behind.

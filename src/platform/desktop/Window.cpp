@@ -44,9 +44,15 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
     return Error{"cannot open a window: no display found (DISPLAY is not set)"};
   }
 
+#if BITFALL_GLES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the world is drawn straight into the window
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -93,7 +99,7 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return Error{std::string("cannot get an OpenGL 3.3 core context: ") + SDL_GetError()};
-  if (Status s = gl::initGlew(); !s) return Error{s.error()};
+  if (Status s = gl::loadFunctions(); !s) return Error{s.error()};
   return w;
 }
 

@@ -184,7 +184,7 @@ class CurlHttpClient : public HttpClient {
 
 }  // namespace
 
-std::unique_ptr<HttpClient> makeCurlHttpClient() {
+std::unique_ptr<HttpClient> makeHttpClient() {
   return std::make_unique<CurlHttpClient>();
 }
 

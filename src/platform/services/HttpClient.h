@@ -42,8 +42,8 @@ class HttpClient {
   virtual bool settle(double seconds) = 0;
 };
 
-// The desktop's: one worker thread running libcurl; dropping it stops the worker, abandoning requests in
-// flight.
-std::unique_ptr<HttpClient> makeCurlHttpClient();
+// The platform's: on the desktop one worker thread running libcurl (CurlHttpClient.cpp), in a browser its
+// fetch (platform/web/FetchHttpClient.cpp). Dropping it abandons the requests in flight.
+std::unique_ptr<HttpClient> makeHttpClient();
 
 }  // namespace bf

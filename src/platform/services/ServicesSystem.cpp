@@ -39,7 +39,7 @@ void ServicesSystem::useServer(const std::string& url, const std::string& player
     return;
   }
   online_ =
-      std::make_shared<OnlineGameServices>(engine_, social_, *games_, url, playerName, makeCurlHttpClient());
+      std::make_shared<OnlineGameServices>(engine_, social_, *games_, url, playerName, makeHttpClient());
   online_->playInWindow(window);
 }
 

@@ -105,6 +105,31 @@ TEST_F(AtomicFileTest, CreatingAFileNeverTakesANameThatIsTaken) {
   EXPECT_EQ(ops.calls, order);
 }
 
+// On a file system without hard links (a browser's says EMLINK, a FAT card EPERM) the new file is renamed
+// into its name once the name is seen free, still whole, and a taken name is still left as it is.
+TEST_F(AtomicFileTest, CreatingAFileWorksWhereThereAreNoHardLinks) {
+  for (int err : {EMLINK, EPERM}) {
+    SCOPED_TRACE(strerror(err));
+    ScriptedOps ops;
+    ops.failing = "link";
+    ops.err = err;
+    const std::string fresh = dir.str() + "/run-" + std::to_string(err) + ".bfr";
+    auto made = createFile(fresh, newBytes, ops);
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_TRUE(made.value());
+    EXPECT_EQ(readBytes(fresh), newBytes);
+    const std::vector<std::string> order{"createNew", "write",      "sync", "close", "link",
+                                         "rename",    "openFolder", "sync", "close"};
+    EXPECT_EQ(ops.calls, order);
+
+    auto again = createFile(fresh, oldBytes, ops);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_FALSE(again.value());
+    EXPECT_EQ(readBytes(fresh), newBytes);
+  }
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "run-1.bfr", "run-31.bfr"}));
+}
+
 TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {
   struct Case {
     const char* step;

@@ -56,8 +56,12 @@ web:
 	@bash tools/deps.sh --web
 	@bash tools/web/build.sh
 
+# Every benchmark runs even when one misses its target or cannot measure (bench_memory, bench_desktop exit
+# with 1 then); make fails at the end if any did. The server's load generator is bench/server/run.sh's.
 bench: build
-	@for b in $(BUILD)/bench/*/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@status=0; for b in $(BUILD)/bench/*/bench_*; do \
+	  case $$b in *bench_server_load) continue;; esac; \
+	  echo "== $$b"; $$b --benchmark_min_time=0.2 || status=1; done; exit $$status
 
 clean:
 	rm -rf build

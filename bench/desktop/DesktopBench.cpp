@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frame time of the demo scene (a shaft of 40 walls, 128 pieces of a breakable flying apart, 204 widgets), of
-// the play scene falling through two course sections at once and of a run of the real play scene in a 540 x
-// 960 window, and the time from nothing to the first drawn frame. Targets: 99th percentile of the frame under
-// 8 ms, start-up under 150 ms, with Mesa's llvmpipe under Xvfb.
+// the play scene falling through two course sections at once and of a run of the real play scene, and the
+// time from nothing to the first drawn frame. Targets: 99th percentile of the frame under 8 ms (5 ms for the
+// play run in the window the game opens on a 1080 x 1920 screen), start-up under 150 ms, with Mesa's llvmpipe
+// under Xvfb.
+//
+// Each frame benchmark runs in three windows: 540 x 960, and the sizes the game opens at on a 1080 x 1920 and
+// on a 1366 x 768 screen (`fitWindow`: 972 x 1728, and 1159 x 652 in landscape with the side panels beside
+// the playfield), all on one virtual screen large enough for each. A window that does
+// not open where one was asked for is a failure: the program then exits with 1.
 //
 // Each frame is timed from reading the events to the end of the swap, the GL driver finished (glFinish), so
 // that the software renderer's work is counted in the frame that asked for it. The engine's frame and the
 // drawing are the same calls the game window makes (DesktopSession::frame is the two together).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,26 +24,72 @@
 #include <string>
 #include <vector>
 
+#include "VirtualDisplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/Gl.h"
 #include "platform/desktop/ModuleInterface.h"
+#include "platform/desktop/Window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bf::DesktopOptions demoOptions() {
+bool failed = false;  // a window could not be had, or a scene did not load
+
+void fail(benchmark::State& state, const std::string& why) {
+  failed = true;
+  state.SkipWithError(why.c_str());
+}
+
+// The window sizes measured, by a benchmark's argument.
+bf::WindowSize windowSize(int64_t which) {
+  switch (which) {
+    case 1:
+      return bf::fitWindow(1080, 1920);
+    case 2:
+      return bf::fitWindow(1366, 768);
+    default:
+      return {540, 960};
+  }
+}
+
+bf::DesktopOptions demoOptions(int64_t size = 0) {
   bf::DesktopOptions o;
   o.startScene = "Demo";
   o.sound = false;
+  bf::WindowSize w = windowSize(size);
+  o.width = w.width;
+  o.height = w.height;
   return o;
 }
 
-bf::DesktopOptions playOptions() {
-  bf::DesktopOptions o = demoOptions();
+bf::DesktopOptions playOptions(int64_t size) {
+  bf::DesktopOptions o = demoOptions(size);
   o.startScene = "Play";
   return o;
+}
+
+// Fragments drawn for one more, untimed, drawing of the current frame, per pixel of the window: how many
+// times over the software renderer shades the picture (the clear not counted).
+double overdraw(bf::DesktopSession& s) {
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  s.redraw();
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint samples = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  glDeleteQueries(1, &query);
+  bf::Letterbox box = s.window().drawableBox();
+  return double(samples) / double(std::max(1, box.windowWidth() * box.windowHeight()));
+}
+
+// Names the window in the benchmark's label ("972x1728").
+void labelSize(benchmark::State& state, bf::DesktopSession& s) {
+  bf::Letterbox box = s.window().drawableBox();
+  state.SetLabel(std::to_string(box.windowWidth()) + "x" + std::to_string(box.windowHeight()));
 }
 
 bf::EngineConfig quietConfig(const std::string& dataDir) {
@@ -76,11 +127,8 @@ void StartupToFirstFrame(benchmark::State& state) {
     auto t0 = Clock::now();
     bf::Engine engine(quietConfig(scratchDir()));
     engine.log().setConsole(false);
-    auto session = bf::DesktopSession::open(bf::desktopHost(), engine, demoOptions());
-    if (!session) {
-      state.SkipWithError(session.error().c_str());
-      return;
-    }
+    auto session = bf::bench::openSession(engine, demoOptions());
+    if (!session) return fail(state, session.error());
     std::unique_ptr<bf::DesktopSession> s = std::move(*session);
     s->pollEvents();
     s->frame(1.0f / 60.0f);
@@ -97,15 +145,16 @@ void StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(StartupToFirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A window on `options`' start scene with its first frame drawn: that frame builds the driver's shader
-// variants, which is start-up, measured above. Null (and the benchmark skipped) when it does not open.
+// variants, which is start-up, measured above. Null (and the benchmark failed) when it does not open.
 std::unique_ptr<bf::DesktopSession> openDrawn(benchmark::State& state, bf::Engine& engine,
                                               const bf::DesktopOptions& options) {
-  auto session = bf::DesktopSession::open(bf::desktopHost(), engine, options);
+  auto session = bf::bench::openSession(engine, options);
   if (!session) {
-    state.SkipWithError(session.error().c_str());
+    fail(state, session.error());
     return nullptr;
   }
   std::unique_ptr<bf::DesktopSession> s = std::move(*session);
+  labelSize(state, *s);
   s->pollEvents();
   s->frame(1.0f / 60.0f);
   s->present();
@@ -134,7 +183,7 @@ void timedFrame(benchmark::State& state, bf::DesktopSession& s, bf::Engine& engi
 void DemoFrame(benchmark::State& state) {
   bf::Engine engine(quietConfig(scratchDir()));
   engine.log().setConsole(false);
-  auto session = openDrawn(state, engine, demoOptions());
+  auto session = openDrawn(state, engine, demoOptions(state.range(0)));
   if (!session) return;
   auto& s = *session;
   std::vector<double> ms, engineMs;
@@ -158,7 +207,7 @@ void DemoFrame(benchmark::State& state) {
   state.counters["meshes"] = double(s.renderer().world().drawnMeshes());
   state.counters["widget_quads"] = double(s.renderer().widgets().quads());
 }
-BENCHMARK(DemoFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DemoFrame)->DenseRange(0, 2)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The play scene drawn while the player falls with two course sections loaded: after the opening and the
 // launch it is put just above the second checkpoint, which loads the second section beside the first, with a
@@ -166,7 +215,7 @@ BENCHMARK(DemoFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillise
 void PlayFrame(benchmark::State& state) {
   bf::Engine engine(quietConfig(scratchDir()));
   engine.log().setConsole(false);
-  auto session = openDrawn(state, engine, playOptions());
+  auto session = openDrawn(state, engine, playOptions(state.range(0)));
   if (!session) return;
   auto& s = *session;
   auto setField = [&](const char* path, const char* type, const char* field, const bf::json& v) {
@@ -201,7 +250,7 @@ void PlayFrame(benchmark::State& state) {
   state.counters["meshes"] = double(s.renderer().world().drawnMeshes());
   state.counters["sections"] = double(sections);
 }
-BENCHMARK(PlayFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayFrame)->DenseRange(0, 2)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The real game: the play scene from its load through the opening, the launch, a glitch four seconds into the
 // fall and the breakables it shatters on the way down, 15 seconds of frames in all, each timed as above.
@@ -209,16 +258,12 @@ BENCHMARK(PlayFrame)->Iterations(600)->UseManualTime()->Unit(benchmark::kMillise
 void PlayRun(benchmark::State& state) {
   bf::Engine engine(quietConfig(scratchDir()));
   engine.log().setConsole(false);
-  bf::DesktopOptions options = demoOptions();
-  options.startScene = "Play";
-  auto session = bf::DesktopSession::open(bf::desktopHost(), engine, options);
-  if (!session) {
-    state.SkipWithError(session.error().c_str());
-    return;
-  }
+  auto session = bf::bench::openSession(engine, playOptions(state.range(0)));
+  if (!session) return fail(state, session.error());
   auto& s = **session;
+  labelSize(state, s);
   constexpr int kLaunch = 240, kGlitch = kLaunch + 240;
-  std::vector<double> ms;
+  std::vector<double> ms, shaded;
   double glitchWorst = 0, openingWorst = 0;
   int frame = 0;
   for (auto _ : state) {
@@ -234,6 +279,7 @@ void PlayRun(benchmark::State& state) {
     ms.push_back(d * 1000.0);
     if (frame > 0 && frame < kLaunch) openingWorst = std::max(openingWorst, d * 1000.0);
     if (frame >= kGlitch && frame < kGlitch + 30) glitchWorst = std::max(glitchWorst, d * 1000.0);
+    if (frame % 60 == 30) shaded.push_back(overdraw(s));
     ++frame;
   }
   // The session's first frame (the driver building what it draws with) is start-up, measured above; the
@@ -248,25 +294,23 @@ void PlayRun(benchmark::State& state) {
   state.counters["worst_ms"] = percentile(ms, 1);
   state.counters["worst_frame"] = double(std::max_element(ms.begin(), ms.end()) - ms.begin() + 1);
   state.counters["glitch_worst_ms"] = glitchWorst;
+  state.counters["overdraw"] = percentile(shaded, 0.5);
+  state.counters["overdraw_worst"] = percentile(shaded, 1);
 }
-BENCHMARK(PlayRun)->Iterations(900)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayRun)->DenseRange(0, 2)->Iterations(900)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A real window needs a display: without one, run again inside a virtual one.
-  if (!std::getenv("DISPLAY") && !std::getenv("BITFALL_BENCH_IN_XVFB")) {
-    setenv("BITFALL_BENCH_IN_XVFB", "1", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1024x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::fprintf(stderr, "bench_desktop: no display and no xvfb-run; nothing to measure\n");
-    return 0;
+  // A real window needs a display: without one, run again inside a virtual one that holds every size
+  // measured.
+  if (!bf::bench::onADisplay(argc, argv, "1920x1920")) {
+    std::fprintf(stderr, "bench_desktop: no display, and no xvfb-run to make one\n");
+    return 1;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  if (failed) std::fprintf(stderr, "bench_desktop: a window or a scene was not to be had; see above\n");
+  return failed ? 1 : 0;
 }

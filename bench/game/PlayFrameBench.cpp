@@ -2,7 +2,8 @@
 // Headless frames of the real play scene (every system but drawing): the player falling through the course
 // after launch, the same with two course sections loaded at once, a whole run (the opening, a launch and 20 s
 // of play) and a whole lap flown by the test autopilot from the scene load through nine checkpoints and the
-// loop, both reported as a multiple of real time.
+// loop, both reported as a multiple of real time. The autopilot's own looking about (dozens of ray casts a
+// frame) is timed on a line of its own and left out of the lap's figure, which is the game's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "attributes/PlayerStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 
 namespace {
@@ -95,7 +97,8 @@ BENCHMARK(PlayFrameTwoSections)->Unit(benchmark::kMicrosecond);
 
 // Fresh play scenes, launched, each played on by `play` (false: it did not get where it should), timed after
 // the process's first load (which makes its sounds once for every engine after it) and reported as game
-// seconds per second of running.
+// seconds per second of running. Time that `play` spends on the benchmark's own work, not the game's, it adds
+// to `aside`, which is reported apart and left out of the figure.
 template <class Play>
 bool wholeRuns(benchmark::State& state, const char* folder, Play play) {
   std::string dir = std::filesystem::path(BF_BENCH_DIR) / folder;
@@ -103,25 +106,30 @@ bool wholeRuns(benchmark::State& state, const char* folder, Play play) {
     state.SkipWithError("the play scene does not load");
     return false;
   }
-  double gameSeconds = 0, wallSeconds = 0;
+  double gameSeconds = 0, wallSeconds = 0, aside = 0;
   bool done = true;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     auto engine = playScene(dir);
     launch(*engine);
-    done = play(*engine) && done;
+    done = play(*engine, aside) && done;
     gameSeconds += engine->time().time();
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  state.counters["game_s"] = gameSeconds / double(state.iterations());
-  state.counters["x_realtime"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  const double runs = double(state.iterations());
+  state.counters["game_s"] = gameSeconds / runs;
+  state.counters["x_realtime"] = wallSeconds > aside ? gameSeconds / (wallSeconds - aside) : 0;
+  if (aside > 0) {
+    state.counters["game_ms"] = 1e3 * (wallSeconds - aside) / runs;
+    state.counters["bench_ms"] = 1e3 * aside / runs;
+  }
   std::filesystem::remove_all(dir);
   return done;
 }
 
 // The opening, a launch and 20 s of play.
 void PlayWholeRun(benchmark::State& state) {
-  wholeRuns(state, "run", [](bf::Engine& e) {
+  wholeRuns(state, "run", [](bf::Engine& e, double&) {
     for (int i = 0; i < 1200; ++i) e.frame();
     return true;
   });
@@ -129,14 +137,21 @@ void PlayWholeRun(benchmark::State& state) {
 BENCHMARK(PlayWholeRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A lap as the whole-lap test flies it, from the scene load to the reset at the top (at most 300 s of game
-// time).
+// time). The autopilot's decisions are the benchmark's cost (`bench_ms` a lap), the rest the game's
+// (`game_ms`, and `x_realtime` from it).
 void PlayWholeLap(benchmark::State& state) {
-  bool looped = wholeRuns(state, "lap", [](bf::Engine& e) {
+  bool looped = wholeRuns(state, "lap", [](bf::Engine& e, double& aside) {
     bf::Player* p = player(e);
     if (p->stats) p->stats->Shields = 999;  // as the whole-lap test has it: the spikes never end the lap
     bf::Autopilot pilot(e, p->object());
+    bf::PhysicsWorld& world = e.system<bf::PhysicsWorld>();
     while (!p->hasLooped && e.time().time() < 300) {
+      // The pilot's first ray would bring the physics world up to date with the frame's changes, work the
+      // next step would otherwise do: a ray that meets nothing does it on the game's side of the line.
+      world.raycast({0, 1e6f, 0}, {0, 1, 0}, 1e-3f);
+      auto t0 = std::chrono::steady_clock::now();
       pilot.beforeFrame();
+      aside += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       e.frame();
     }
     return p->hasLooped;

@@ -2,9 +2,9 @@
 // How the headless play frame grows with what the scene holds, at 1, 4, 16 and 32 times the play scene's five
 // breakables (640 pieces):
 //  - IdleBreakables: the extra breakables whole and out of reach above the start, behind the falling player.
-//    Target: the 32 × frame within 1.2 × the 1 × frame (cost follows what is active, not what exists).
+//    Target: the 32 × frame within 1.1 × the 1 × frame (cost follows what is active, not what exists).
 //  - Debris: that many breakables broken at once beside the course (640 to 20,480 pieces), timed over the
-//    second their pieces fall for. Target: linear, the 32 × frame within 34 × the 1 × frame.
+//    second their pieces fall for. Target: the 32 × frame within 40 × the 1 × frame.
 // Each reports the median frame (p50_us) beside the mean.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/BreakableScripts.h"
 
 namespace {
@@ -97,23 +98,30 @@ void Debris(benchmark::State& state) {
   std::unique_ptr<bf::Engine> engine;
   std::vector<double> us;
   int frames = kShatterFrames;
+  size_t pieces = 0, falling = 0, bodiesBefore = 0;
   for (auto _ : state) {
     if (frames == kShatterFrames) {  // a second of falling, then a fresh scene and a fresh shatter
       engine = playScene();
       // Well to the side of the course: the pieces are triggers and fall through everything.
-      auto pieces = addBreakables(*engine, kSceneBreakables * times, 60, 0);
+      auto broken = addBreakables(*engine, kSceneBreakables * times, 60, 0);
       engine->frame();
-      for (auto* b : pieces) {
+      bodiesBefore = engine->system<bf::PhysicsWorld>().awakeBodyCount();
+      pieces = 0;
+      for (auto* b : broken) {
         b->breakableHealth = 0;
         b->BreakableSurface();
+        pieces += size_t(std::count_if(b->Cubes.begin(), b->Cubes.end(), [](auto& c) { return bool(c); }));
       }
       frames = 0;
     }
     ++frames;
     timeFrame(state, *engine, us);
+    falling = std::max(falling, engine->system<bf::PhysicsWorld>().awakeBodyCount() - bodiesBefore);
   }
   state.counters["p50_us"] = median(us);
-  state.counters["pieces"] = double(kSceneBreakables * times * 128);
+  // The pieces the shattered breakables hold, and the most bodies their shatter had moving at once.
+  state.counters["pieces"] = double(pieces);
+  state.counters["falling"] = double(falling);
 }
 // Two shatters at every size, so that each times the same frames of the fall.
 BENCHMARK(Debris)

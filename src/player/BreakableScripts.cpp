@@ -88,40 +88,33 @@ void BreakableScripts::TurnOffCubePhysics(Object& piece) {
 void BreakableScripts::onFrame() {
   if (breakableHealth > 0) return setFrameIdle(true);  // standing: nothing to do until it breaks
   timer += engine().time().delta();
-  Color fade{col.r, col.g, col.b, 255 - 300 * timer};
-  for (const Piece& p : pieces())
-    if (MeshRenderer* r = p.renderer.get()) r->material().color = fade;
-  releasePieces();
+  fadeAndRelease(Color{col.r, col.g, col.b, 255 - 300 * timer});
   if (timer >= 1) engine().remove(object());
 }
 
-const std::vector<BreakableScripts::Piece>& BreakableScripts::pieces() {
-  // Looked up again only if game code has changed the list since.
-  bool same = pieces_.size() == Cubes.size();
-  for (size_t i = 0; same && i < Cubes.size(); ++i) same = pieces_[i].object == Cubes[i].get();
-  if (same) return pieces_;
-  pieces_.assign(Cubes.size(), {});
-  for (size_t i = 0; i < Cubes.size(); ++i) {
-    Object* o = Cubes[i].get();
-    if (!o) continue;
-    pieces_[i] = {o, o->getComponent<MeshRenderer>(), o->getComponent<Collider>(), o->getComponent<Body>()};
-  }
-  return pieces_;
-}
-
-void BreakableScripts::releasePieces() {
+void BreakableScripts::fadeAndRelease(Color fade) {
+  // One pass over the pieces a frame, each piece's parts touched once: a breakable holds 128 of them, and a
+  // shatter of many at once is far beyond the caches.
+  //
   // Every quarter second one more band is released. Each frame every released band gets the push of being
   // switched on once for each band released since its own; only the newest band stays solid and falls with
   // gravity, the ones before it drift on with the speed they have. A piece's collider is switched only when
   // that changes, so the physics world keeps it as it is from one frame to the next.
   const int released = timer >= 0.75f ? 4 : timer >= 0.5f ? 3 : timer >= 0.25f ? 2 : 1;
-  const std::vector<Piece>& all = pieces();
-  for (size_t i = 0; i < all.size(); ++i) {
+  if (pieces_.size() != Cubes.size()) pieces_.assign(Cubes.size(), {});
+  for (size_t i = 0; i < Cubes.size(); ++i) {
+    Piece& p = pieces_[i];
+    // Looked up again only if game code has changed the list since.
+    if (Object* o = Cubes[i].get(); o != p.object)
+      p = o ? Piece{o, o->getComponent<MeshRenderer>(), o->getComponent<Collider>(), o->getComponent<Body>()}
+            : Piece{};
+    if (!p.object) continue;
+    if (MeshRenderer* r = p.renderer.get()) r->material().color = fade;
     const int band = bandOf(i);
-    if (band >= released || !all[i].object) continue;
+    if (band >= released) continue;
     const bool newest = band == released - 1;
-    if (Collider* c = all[i].collider.get(); c && c->enabled() != newest) c->setEnabled(newest);
-    if (Body* b = all[i].body.get()) {
+    if (Collider* c = p.collider.get(); c && c->enabled() != newest) c->setEnabled(newest);
+    if (Body* b = p.body.get()) {
       b->useGravity = newest;
       for (int pass = band; pass < released; ++pass) b->addImpulse({0, -10, 0});
     }

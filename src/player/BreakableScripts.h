@@ -55,8 +55,7 @@ class BreakableScripts : public Component {
     Ref<Collider> collider;
     Ref<Body> body;
   };
-  const std::vector<Piece>& pieces();
-  void releasePieces();
+  void fadeAndRelease(Color fade);
   std::vector<Piece> pieces_;
 };
 

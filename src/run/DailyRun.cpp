@@ -30,11 +30,13 @@ void DailyRun::startOn(std::chrono::year_month_day day) {
   day_ = day;
   active_ = true;
   seeded_ = false;
-  engine_.log().info("[daily] daily run of " + keyFor(day_));
+  onBoard_ = day == today_();
+  engine_.log().info("[daily] daily run of " + keyFor(day_) +
+                     (onBoard_ ? "" : ", an earlier day's course: practice, kept off that day's board"));
 }
 
 void DailyRun::postScore(int64_t score) {
-  if (!active_) return;
+  if (!active_ || !onBoard_) return;
   if (ServiceStore* store = localServiceStore(engine_))
     if (store->addDailyScore(keyFor(day_), score))
       engine_.log().info("[daily] " + keyFor(day_) + ": run of " + std::to_string(score) + " points");

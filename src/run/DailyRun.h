@@ -37,6 +37,8 @@ class DailyRun : public System {
   // A daily run of today starts with the next scene change.
   void start() { startOn(today_()); }
   // A daily run of `day` (a retry of an earlier day's course, a replay) starts with the next scene change.
+  // Only a run of today goes on the daily board: any day's course can be played again at any time, and an
+  // earlier day's board would otherwise take practised runs long after the day was over.
   void startOn(std::chrono::year_month_day day);
   void end() { active_ = false; }
   bool active() const { return active_; }
@@ -53,7 +55,8 @@ class DailyRun : public System {
   Engine& engine_;
   Today today_;
   bool active_ = false;
-  bool seeded_ = false;  // the pending scene change has had its seed
+  bool seeded_ = false;   // the pending scene change has had its seed
+  bool onBoard_ = false;  // the run began on its own day: its score goes on the daily board
   std::chrono::year_month_day day_{};
 };
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "progression/ProgressionSave.h"
+#include "screens/BudgetMeter.h"
+#include "screens/HUDPanels.h"
 
 namespace bf {
 
@@ -33,35 +35,43 @@ void HUD::DeathReset() {
 
 void HUD::SetScore(int ScoreValue) {
   if (Score) Score->SetInt(ScoreValue);
+  if (Panels) Panels->SetScore(ScoreValue);
 }
 
 void HUD::SetScoreMult(float ScoreMult) {
   if (ScoreMultiplier) ScoreMultiplier->SetFloat(ScoreMult + 1);
+  if (Panels) Panels->SetScoreMult(ScoreMult);
 }
 
 void HUD::SetGlitch(int RemainingGlitches) {
   if (glitchButton) glitchButton->object().setActive(RemainingGlitches >= 1);
+  showRow(GlitchImages, RemainingGlitches, GlitchMeter);
+  if (Panels) Panels->SetGlitch(RemainingGlitches);
 }
 
 void HUD::SetBounceCount(int Bounces) {
-  showRow(BounceImages, Bounces);
+  showRow(BounceImages, Bounces, BounceMeter);
+  if (Panels) Panels->SetBounceCount(Bounces);
 }
 void HUD::SetBreakCount(int Breaks) {
-  showRow(BreakImages, Breaks);
+  showRow(BreakImages, Breaks, BreakMeter);
+  if (Panels) Panels->SetBreakCount(Breaks);
 }
 void HUD::SetLifeCount(int LifeCount) {
-  showRow(Lives, LifeCount);
+  showRow(Lives, LifeCount, LifeMeter);
+  if (Panels) Panels->SetLifeCount(LifeCount);
 }
 
 void HUD::GlitchAnim(bool setActive) {
   if (GlitchAnimObj) GlitchAnimObj->setActive(setActive);
 }
 
-void HUD::showRow(std::vector<Ref<Object>>& row, int n) {
+void HUD::showRow(std::vector<Ref<Object>>& row, int n, Ref<BudgetMeter>& meter) {
   for (auto& image : row)
     if (image) image->setActive(false);
   for (size_t i = 0; i < row.size() && int(i) < n; ++i)
     if (row[i]) row[i]->setActive(true);
+  if (meter) meter->Show(n);
 }
 
 void HUD::describe(Describe<HUD>& d) {
@@ -77,7 +87,13 @@ void HUD::describe(Describe<HUD>& d) {
       .field("pauseButton", &HUD::pauseButton)
       .field("BounceImages", &HUD::BounceImages)
       .field("BreakImages", &HUD::BreakImages)
-      .field("Lives", &HUD::Lives);
+      .field("Lives", &HUD::Lives)
+      .field("GlitchImages", &HUD::GlitchImages)
+      .field("BounceMeter", &HUD::BounceMeter)
+      .field("BreakMeter", &HUD::BreakMeter)
+      .field("LifeMeter", &HUD::LifeMeter)
+      .field("GlitchMeter", &HUD::GlitchMeter)
+      .field("Panels", &HUD::Panels);
   d.op("StartAll", &HUD::StartAll)
       .op("DeathReset", &HUD::DeathReset)
       .op("SetScore", &HUD::SetScore)

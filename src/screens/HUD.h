@@ -6,7 +6,8 @@
 // operation at once.
 //
 // A row shows exactly its first n images whatever it showed before; a count above the row's length shows the
-// whole row, 0 or less none.
+// whole row, 0 or less none. Each count also goes to the row's meter (BudgetMeter: the pulse of a spent one,
+// the warning of the last) and to the side panels of a wide window (HUDPanels), when the scene has them.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,7 +17,9 @@
 namespace bf {
 
 class Animator;
+class BudgetMeter;
 class Button;
+class HUDPanels;
 class Player;
 class Text;
 
@@ -34,6 +37,9 @@ class HUD : public Component {
   std::vector<Ref<Object>> BounceImages;
   std::vector<Ref<Object>> BreakImages;
   std::vector<Ref<Object>> Lives;
+  std::vector<Ref<Object>> GlitchImages;  // one image per glitch left
+  Ref<BudgetMeter> BounceMeter, BreakMeter, LifeMeter, GlitchMeter;
+  Ref<HUDPanels> Panels;
 
   // Every value at the start of a run, from the player's progression store and attributes; hides the prompt.
   void StartAll();
@@ -53,7 +59,7 @@ class HUD : public Component {
   static void describe(Describe<HUD>& d);
 
  private:
-  void showRow(std::vector<Ref<Object>>& row, int n);
+  void showRow(std::vector<Ref<Object>>& row, int n, Ref<BudgetMeter>& meter);
   Ref<Player> player;
 };
 

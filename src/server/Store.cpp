@@ -2,6 +2,8 @@
 #include "server/Store.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace bf::server {
 namespace {
@@ -51,6 +53,23 @@ std::string spelled(std::string sql, Dialect d) {
 const char* beginFor(Dialect d) {
   // SQLite takes the write lock at the start, so that two writers never both read and then fail to upgrade.
   return d == Dialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN";
+}
+
+// The UTC day ("2027-01-03") of a time in milliseconds since the epoch.
+std::string utcDay(int64_t ms) {
+  using namespace std::chrono;
+  const year_month_day d{floor<days>(sys_time<milliseconds>(milliseconds(ms)))};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+  return text;
+}
+
+// A daily run counts on its day's board only when it was sent that day, or within the grace after it (a run
+// begun before midnight, an outbox that waited for the network): the course of any day can be replayed at any
+// time, so an earlier day's board would otherwise take practised runs long after the day was over.
+constexpr int64_t kDailyGraceMs = 2 * 3600 * 1000;
+bool sentOnItsDay(const std::string& day, int64_t submittedMs) {
+  return day == utcDay(submittedMs) || day == utcDay(submittedMs - kDailyGraceMs);
 }
 
 }  // namespace
@@ -283,7 +302,10 @@ bool Store::finishJob(const Job& job, const std::string& worker, const Verdict& 
             {v.score, v.banked, nowMs, job.runId});
     std::vector<std::string> boards{"all"};
     if (v.character >= 0) boards.push_back("character/" + std::to_string(v.character));
-    if (!v.daily.empty()) boards.push_back("daily/" + v.daily);
+    if (!v.daily.empty()) {
+      const auto sent = c.query("SELECT submitted_ms FROM runs WHERE id = $1", {job.runId});
+      if (!sent.empty() && sentOnItsDay(v.daily, sent[0].integer(0))) boards.push_back("daily/" + v.daily);
+    }
     for (const std::string& b : boards)
       c.query(
           "INSERT INTO best (board, player_id, score, run_id) VALUES ($1, $2, $3, $4) "

@@ -26,7 +26,9 @@ class LifetimeStats : public Component {
   static constexpr const char* kCheckpoints = "checkpoints";
   static constexpr const char* kLoops = "loops";
   static constexpr const char* kBestRun = "best_run";  // the most points of one run
-  static constexpr const char* kSeconds = "seconds";   // of play
+  // World units below the start, the deepest a run reached (kept by the display's panels, HUDPanels).
+  static constexpr const char* kBestDepth = "best_depth";
+  static constexpr const char* kSeconds = "seconds";  // of play
 
   // The panel's rows (label, value as shown), in the panel's order; a statistic never kept shows as 0.
   static std::vector<std::pair<std::string, std::string>> rows(const std::map<std::string, int64_t>& stats);

@@ -309,7 +309,11 @@ TEST_F(DeadState, ARunOfTwoDeathsAddsWhatItDidToTheLifetimeStatistics) {
       {S::kLoops, 1},
       {S::kBestRun, 13},
       {S::kSeconds, std::llround(first.seconds) + std::llround(second.seconds)}};
-  EXPECT_EQ(store->stats(), want);
+  // The deepest point is the display's to keep (HUDPanelsTest); here only that the run reached one.
+  std::map<std::string, int64_t> got = store->stats();
+  EXPECT_GT(got[S::kBestDepth], 0);
+  got.erase(S::kBestDepth);
+  EXPECT_EQ(got, want);
 }
 
 // A daily run's end puts its points on the day's board, where only the day's best stays; a plain run's end

@@ -11,8 +11,10 @@
 
 #include "EngineFixture.h"
 #include "platform/core/SceneSet.h"
+#include "platform/services/ServiceStore.h"
 #include "progression/CharacterChoices.h"
 #include "run/DailyRun.h"
+#include "services/LocalStore.h"
 
 namespace bf::test {
 namespace {
@@ -67,6 +69,24 @@ TEST_F(DailyRunTest, TheSameDayDrawsTheSameCourseWhateverCameBefore) {
 // The same check on plain runs shows that the course's draws do show in what is active.
 TEST_F(DailyRunTest, PlainRunsDrawFromWhereverTheRandomSourceWas) {
   EXPECT_NE(course(1, 0, nullptr), course(99, 17, nullptr));
+}
+
+// Today's run goes on the daily board; an earlier day's course played again (a retry from the replays) is
+// practice and stays off that day's board.
+TEST(DailyRunBoard, TakesTodaysRunsOnly) {
+  TempDir data;
+  Engine engine(EngineConfig{.dataDir = data.str()});
+  engine.log().setConsole(false);
+  DailyRun& daily = engine.system<DailyRun>();
+  daily.setToday([] { return kBoxingDay; });
+  daily.startOn(kChristmas);
+  daily.postScore(50);
+  daily.start();
+  daily.postScore(20);
+  ServiceStore* store = localServiceStore(engine);
+  ASSERT_NE(store, nullptr);
+  using Scores = std::vector<std::pair<std::string, int64_t>>;
+  EXPECT_EQ(store->dailyScores(10), (Scores{{"2026-12-26", 20}}));
 }
 
 TEST(DailyRunSeed, IsTheDaysOwn) {

@@ -32,9 +32,10 @@ class StoreTest : public testing::TestWithParam<Db> {
     v.daily = std::move(daily);
     return v;
   }
-  // Submits a run and has worker "w" verify it with `v`.
-  int64_t verifiedRun(int64_t player, const Verdict& v) {
-    const int64_t id = store->submitRun(player, v.score, "BFRP-replay", 10);
+  static constexpr int64_t kJan3Noon = 1798977600000;  // 2027-01-03 12:00 UTC, in ms
+  // Submits a run at `sentMs` and has worker "w" verify it with `v`.
+  int64_t verifiedRun(int64_t player, const Verdict& v, int64_t sentMs = kJan3Noon) {
+    const int64_t id = store->submitRun(player, v.score, "BFRP-replay", sentMs);
     auto job = store->claimJob("w", 100, 1000, 2);
     EXPECT_TRUE(job && job->runId == id);
     EXPECT_TRUE(store->finishJob(*job, "w", v, 200));
@@ -165,7 +166,7 @@ TEST_P(StoreTest, RacingWorkersDoEveryJobExactlyOnce) {
 TEST_P(StoreTest, BoardsHoldEachPlayersBestRankedWithPagingAndMine) {
   verifiedRun(ana, verified(30, 1, "2027-01-03"));
   const int64_t boBest = verifiedRun(bo, verified(50, 2, "2027-01-03"));
-  verifiedRun(ana, verified(20, 1, "2027-01-04"));  // not better: Ana's best stays 30
+  verifiedRun(ana, verified(20, 1, "2027-01-04"), kJan3Noon + 86400000);  // not better: Ana's best stays 30
   const int64_t cy = *store->createPlayer("Cy", "cy", "h", 1);
   verifiedRun(cy, verified(30, 1));  // as good as Ana, later: ranked after her
 
@@ -190,6 +191,28 @@ TEST_P(StoreTest, BoardsHoldEachPlayersBestRankedWithPagingAndMine) {
   EXPECT_EQ(store->board("daily/2027-01-04", 0, 10).at(0).score, 20);
   EXPECT_EQ(store->board("character/1", 0, 10).size(), 2u);
   EXPECT_TRUE(store->board("character/0", 0, 10).empty());
+}
+
+// Any day's course can be replayed at any time: a daily run counts on its day's board only when it was sent
+// that day or within two hours after it; otherwise it still counts on the others.
+TEST_P(StoreTest, ADailyRunCountsOnItsDaysBoardOnlyWhenSentThatDay) {
+  const struct {
+    const char* sent;
+    int64_t sentMs;
+    bool counts;
+  } cases[] = {
+      {"that day", kJan3Noon, true},
+      {"at 01:59 the day after", 1799027940000, true},
+      {"at 02:01 the day after", 1799028060000, false},
+      {"the day before", 1798930800000, false},
+      {"a month later", 1801483200000, false},
+  };
+  for (const auto& c : cases) {
+    const int64_t player = *store->createPlayer(c.sent, c.sent, "h", 1);
+    verifiedRun(player, verified(10, 1, "2027-01-03"), c.sentMs);
+    EXPECT_EQ(store->rankOf("daily/2027-01-03", player).has_value(), c.counts) << c.sent;
+    EXPECT_TRUE(store->rankOf("all", player).has_value()) << c.sent;
+  }
 }
 
 TEST_P(StoreTest, ARefusedRunIsOnNoBoardAndItsReplayIsNotHandedOut) {

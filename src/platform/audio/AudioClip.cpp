@@ -119,8 +119,7 @@ void AudioClip::makeInBackground(const std::shared_ptr<const Data>& clip, bool f
 
 const AudioClip::Samples& AudioClip::Data::made() const {
   std::call_once(once, [this] {
-    synth::Rendered pcm = synth::render(recipe);
-    samples.pcm = synth::toPcm16(pcm.samples);
+    samples.pcm = synth::renderPcm16(recipe);
     done.store(true, std::memory_order_release);
   });
   return samples;

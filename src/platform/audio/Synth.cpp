@@ -63,9 +63,14 @@ void renderNote(const Layer& l, const Note& n, Noise& noise, std::vector<float>&
   }
 }
 
-}  // namespace
+// The mix of each channel, `frames` long (the buffers may run longer).
+struct Planar {
+  int channels = 1;
+  size_t frames = 0;
+  std::vector<float> mix[2];
+};
 
-Rendered render(const Recipe& r) {
+Planar renderPlanar(const Recipe& r) {
   double contentEnd = 0;
   for (const Layer& l : r.layers)
     for (const Note& n : l.notes) contentEnd = std::max(contentEnd, noteEnd(l, n) + tailOf(l.effects));
@@ -73,11 +78,12 @@ Rendered render(const Recipe& r) {
   const size_t work = std::max(toFrames(r.seconds), toFrames(ringing)) + 1;
 
   const int chans = r.channels;
-  std::vector<float> mix[2];
+  Planar out;
+  out.channels = chans;
+  std::vector<float>* mix = out.mix;
   for (int c = 0; c < chans; ++c) mix[c].assign(work, 0.0f);
-  // Music runs to a few megabytes a buffer: the layer's buffer goes as soon as the layers are mixed, and a
-  // mono mix becomes the result itself, so that making a mono clip never holds more than two float buffers of
-  // its length at once.
+  // Music runs to a few megabytes a buffer: the layer's buffer goes as soon as the layers are mixed, so that
+  // making a clip never holds more than one float buffer of its length beside its channels' mixes.
   std::vector<float> layerBuf(work);
   for (size_t li = 0; li < r.layers.size(); ++li) {
     const Layer& l = r.layers[li];
@@ -127,31 +133,44 @@ Rendered render(const Recipe& r) {
     frames = std::max<size_t>(frames, 1);
   }
 
+  out.frames = frames;
+  return out;
+}
+
+int16_t pcm16(float sample) {
+  // Rounded half away from zero, as lround does, but inline: a float plus a half is exact in a double.
+  double v = double(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
+  return int16_t(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+}  // namespace
+
+Rendered render(const Recipe& r) {
+  Planar p = renderPlanar(r);
   Rendered out;
-  out.channels = chans;
-  if (chans == 1) {
-    mix[0].resize(frames);
-    out.samples = std::move(mix[0]);
+  out.channels = p.channels;
+  if (p.channels == 1) {
+    p.mix[0].resize(p.frames);
+    out.samples = std::move(p.mix[0]);
     return out;
   }
-  out.samples.resize(frames * size_t(chans));
-  for (size_t i = 0; i < frames; ++i)
-    for (int c = 0; c < chans; ++c) out.samples[i * size_t(chans) + size_t(c)] = mix[c][i];
+  out.samples.resize(p.frames * size_t(p.channels));
+  for (size_t i = 0; i < p.frames; ++i)
+    for (int c = 0; c < p.channels; ++c) out.samples[i * size_t(p.channels) + size_t(c)] = p.mix[c][i];
+  return out;
+}
+
+std::vector<int16_t> renderPcm16(const Recipe& r) {
+  // Straight from the channels' mixes: an interleaved float copy of a music loop would be its largest buffer.
+  Planar p = renderPlanar(r);
+  std::vector<int16_t> out(p.frames * size_t(p.channels));
+  for (size_t i = 0; i < p.frames; ++i)
+    for (int c = 0; c < p.channels; ++c) out[i * size_t(p.channels) + size_t(c)] = pcm16(p.mix[c][i]);
   return out;
 }
 
 size_t fixedFrames(const Recipe& r) {
   return r.seconds > 0 ? toFrames(r.seconds) : 0;
-}
-
-std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
-  std::vector<int16_t> out(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i) {
-    // Rounded half away from zero, as lround does, but inline: a float plus a half is exact in a double.
-    double v = double(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
-    out[i] = int16_t(v < 0 ? v - 0.5 : v + 0.5);
-  }
-  return out;
 }
 
 }  // namespace bf::synth

@@ -23,7 +23,8 @@ Rendered render(const Recipe& r);
 // without rendering; 0 for a clip that lasts until it has died away, whose length only rendering tells.
 size_t fixedFrames(const Recipe& r);
 
-// 16-bit samples, clipped at full scale.
-std::vector<int16_t> toPcm16(const std::vector<float>& samples);
+// render(r) as interleaved 16-bit samples, clipped at full scale: the same samples, made without holding the
+// interleaved float copy.
+std::vector<int16_t> renderPcm16(const Recipe& r);
 
 }  // namespace bf::synth

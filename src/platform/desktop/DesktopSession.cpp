@@ -8,7 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/desktop/SdlAudioOutput.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bf {
 
@@ -219,6 +221,13 @@ void DesktopSession::waitForEvent(double seconds) {
 }
 
 void DesktopSession::frame(float delta) {
+  // The game lays its panels out in the room the window leaves beside the reference screen, and so does
+  // the engine whose picture the window shows instead (a run watched again).
+  const Letterbox box = window_->drawableBox();
+  const Rect area{box.toReference(Vec2(0.0f)),
+                  box.toReference(Vec2(float(box.windowWidth()), float(box.windowHeight())))};
+  host_.ui(engine_).setWindowArea(area);
+  if (Engine* shown = host_.render(engine_).standIn().engine.get()) host_.ui(*shown).setWindowArea(area);
   host_.frame(engine_, delta);
   redraw();
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop/FrameRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/render/Camera.h"
@@ -9,6 +12,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenEffects.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 namespace bf {
 
@@ -26,18 +30,17 @@ Result<std::unique_ptr<FrameRenderer>> FrameRenderer::create(const DesktopHost& 
   return r;
 }
 
-void FrameRenderer::placeFloatingTexts(const RenderSystem& render, int width, int height, float ppu) {
+void FrameRenderer::placeFloatingTexts(const RenderSystem& render, const Rect& field) {
   floating_.clear();
   const glm::mat4& viewProj = world_->viewProjection();
-  Vec2 reference(float(width) / ppu, float(height) / ppu);
   for (const FloatingText& t : render.floatingTexts().live()) {
     glm::vec4 clip = viewProj * glm::vec4(FloatingTexts::positionOf(t), 1);
     if (clip.w <= 0) continue;
     Vec2 ndc(clip.x / clip.w, clip.y / clip.w);
     Color c = t.color;
     c.a *= FloatingTexts::fade(t);
-    floating_.push_back(
-        {&t.text, Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * reference, FloatingTexts::kFontSize, c});
+    floating_.push_back({&t.text, field.min + Vec2((ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f) * field.size(),
+                         FloatingTexts::kFontSize, c});
   }
 }
 
@@ -63,23 +66,19 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
   }
   glViewport(0, 0, box.windowWidth(), box.windowHeight());
   glDepthMask(GL_TRUE);
-  // The view is cleared to the background's colour, the bars around it (if any) to black.
-  bool bars = v.x != 0 || v.y != 0 || v.w != box.windowWidth() || v.h != box.windowHeight();
+  // The whole window is the game's: the room beside the reference screen shows the same background and grid,
+  // never black bars.
   Color back = backdropColour(background);
-  if (bars)
-    glClearColor(0, 0, 0, 1);
-  else
-    glClearColor(back.r, back.g, back.b, 1);
+  glClearColor(back.r, back.g, back.b, 1);
   gl::clearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (v.w <= 0 || v.h <= 0) return;
-  int y = box.viewBottomY();
-  if (bars) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(v.x, y, v.w, v.h);
-    glClearColor(back.r, back.g, back.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+  const int y = box.viewBottomY();
+  {
+    // The backdrop lines up with the view's, as if the view's went on across the window.
+    BackgroundLook wide = background;
+    wide.scroll -= Vec2(float(v.x), float(y));
+    backdrop_->draw(wide, box.windowWidth(), box.windowHeight());
   }
 
   auto& ui = host_.ui(engine);
@@ -97,20 +96,45 @@ void FrameRenderer::draw(Engine& host, const Letterbox& box, const Gizmos* gizmo
     for (Canvas* c : host_.canvasesInDrawOrder(host_.ui(host)))
       if (&c->object() == standIn.overlay.get()) hostOverlays_.push_back(c);
 
+  // The world goes into the playfield, the part of the reference screen the game gives it.
+  const Rect field = ui.playfield();
+  PixelRect world{v.x + int(std::lround(field.min.x * ppu)), v.y + int(std::lround(field.min.y * ppu)),
+                  std::max(1, int(std::lround(field.size().x * ppu))),
+                  std::max(1, int(std::lround(field.size().y * ppu)))};
+  glViewport(world.x, box.windowHeight() - (world.y + world.h), world.w, world.h);
+  world_->draw(render, camera, world.w, world.h, gizmos, effects.shakeOffset());
+
+  const Rect screen{Vec2(0.0f), kReferenceScreen};
+  const Rect wholeWindow{box.toReference(Vec2(0.0f)),
+                         box.toReference(Vec2(float(box.windowWidth()), float(box.windowHeight())))};
   glViewport(v.x, y, v.w, v.h);
-  backdrop_->draw(background, v.w, v.h);
-  world_->draw(render, camera, v.w, v.h, gizmos, effects.shakeOffset());
   if (camera) {
-    placeFloatingTexts(render, v.w, v.h, ppu);
-    ui_->drawTexts(floating_, ppu);
+    placeFloatingTexts(render, field);
+    ui_->drawTexts(floating_, screen, ppu);
   }
   const InputField* editing = host_.editedField(engine);
-  if (!byCamera.empty()) ui_->draw(ui, editing, byCamera, false, ppu, now);
+  if (!byCamera.empty()) ui_->draw(ui, editing, byCamera, false, screen, ppu, now);
   // Not in the first frame, which is start-up's, but in the one after it.
   if (framesDrawn_ < 2 && ++framesDrawn_ == 2) ui_->warmUp();
-  ui_->draw(ui, editing, overlays, true, ppu, now);
+  // Overlays in their order, each run of them cut at the reference screen or drawn over the whole window;
+  // an open dropdown's list with the last.
+  for (size_t first = 0; first < overlays.size() || first == 0;) {
+    size_t end = first;
+    const bool spans = first < overlays.size() && overlays[first]->spansWindow;
+    while (end < overlays.size() && overlays[end]->spansWindow == spans) ++end;
+    run_.assign(overlays.begin() + long(first), overlays.begin() + long(end));
+    if (spans)
+      glViewport(0, 0, box.windowWidth(), box.windowHeight());
+    else
+      glViewport(v.x, y, v.w, v.h);
+    ui_->draw(ui, editing, run_, end == overlays.size(), spans ? wholeWindow : screen, ppu, now);
+    first = end;
+    if (end == overlays.size()) break;
+  }
+  glViewport(v.x, y, v.w, v.h);
   if (!hostOverlays_.empty())
-    ui_->draw(host_.ui(host), host_.editedField(host), hostOverlays_, true, ppu, host.time().unscaledTime());
+    ui_->draw(host_.ui(host), host_.editedField(host), hostOverlays_, true, screen, ppu,
+              host.time().unscaledTime());
 
   GlitchLook look =
       glitchLook(host_.glitchStrength(effects), effects.glitchTime(), effects.reducedFlashing());

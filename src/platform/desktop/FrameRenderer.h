@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One drawn frame, straight into the letterboxed view of the back buffer: the background, the world (shaken
+// One drawn frame, straight into the back buffer: the background and its grid over the whole window, the
+// world in the playfield (UiSystem::playfield(), in the letterboxed view of the reference screen; shaken
 // while a shake runs), the floating texts at their places in it, widgets drawn by a camera, the overlay
-// widgets and an open dropdown's list on top, and the glitch over all of it while one runs. The bars outside
-// the view are black. No full-size pass reads back what was drawn except
-// the glitch's: the software renderer pays for every pixel of every pass.
+// widgets (those of canvases that span the window over all of it) and an open dropdown's list on top, and the
+// glitch over the view while one runs. No full-size pass reads back what was drawn except the glitch's: the
+// software renderer pays for every pixel of every pass.
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,9 @@ class FrameRenderer {
 
  private:
   explicit FrameRenderer(const DesktopHost& host) : host_(host) {}
-  // The floating texts of `render` where the last world draw put their places, into floating_.
-  void placeFloatingTexts(const RenderSystem& render, int width, int height, float pixelsPerUnit);
+  // The floating texts of `render` where the last world draw, into the playfield `field`, put their places
+  // on the reference screen, into floating_.
+  void placeFloatingTexts(const RenderSystem& render, const Rect& field);
   const DesktopHost& host_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
@@ -46,7 +48,7 @@ class FrameRenderer {
   int framesDrawn_ = 0;
   std::vector<UiRenderer::FreeText> floating_;
   std::vector<SectionSpan> sections_;
-  std::vector<Canvas*> byCamera_, overlays_,
+  std::vector<Canvas*> byCamera_, overlays_, run_,
       hostOverlays_;  // kept from frame to frame, so that a frame allocates nothing
 };
 

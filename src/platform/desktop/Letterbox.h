@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fitting the portrait reference screen (1080 x 1920) into a window of any size: the largest rectangle of the
-// reference's shape, centred, with black bars on the other sides. Also maps window points to reference
+// reference's shape, centred, with room beside it on the other sides. Also maps window points to reference
 // points.
 #include "platform/core/Math.h"
 
@@ -27,8 +27,8 @@ class Letterbox {
   // Pixels per reference unit (the same on both axes).
   float scale() const { return scale_; }
 
-  // A window point (pixels, top left origin) on the reference screen; points on the bars map outside
-  // [0, refWidth] x [0, refHeight], so no widget is hit there.
+  // A window point (pixels, top left origin) on the reference screen; points in the room beside the view map
+  // outside [0, refWidth] x [0, refHeight], where only the widgets of canvases that span the window are.
   Vec2 toReference(Vec2 windowPoint) const;
 
  private:

@@ -227,7 +227,8 @@ layout(location = 0) in vec2 aPos;    // reference pixels
 layout(location = 1) in vec2 aUv;     // atlas (glyphs) or -1..1 across the shape
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;  // kind, half width, half height, corner radius (reference pixels)
-uniform vec2 uScreen;                 // the reference screen
+uniform vec2 uOrigin;                 // the viewport's top left corner, reference pixels
+uniform vec2 uScreen;                 // the viewport's size, reference pixels
 out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vShape;
@@ -235,7 +236,8 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   vShape = aShape;
-  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+  vec2 p = (aPos - uOrigin) / uScreen;
+  gl_Position = vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, 0.0, 1.0);
 }
 )";
 

@@ -51,7 +51,8 @@ Result<std::unique_ptr<UiRenderer>> UiRenderer::create(const DesktopHost& host, 
     GLuint id = u->programs_[pass].id();
     glUseProgram(id);
     glUniform1i(glGetUniformLocation(id, "uAtlas"), 0);
-    glUniform2f(glGetUniformLocation(id, "uScreen"), kReferenceScreen.x, kReferenceScreen.y);
+    u->origin_[pass] = glGetUniformLocation(id, "uOrigin");
+    u->screen_[pass] = glGetUniformLocation(id, "uScreen");
   }
   u->atlas_ = GlyphAtlas::open();
   if (!u->atlas_->fontError().empty())
@@ -198,7 +199,8 @@ void UiRenderer::text(const Text& t, const Rect& r, float scale, bool caret) {
 }
 
 void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
-                      bool dropdownList, float pixelsPerUnit, double seconds) {
+                      bool dropdownList, const Rect& area, float pixelsPerUnit, double seconds) {
+  area_ = area;
   vertices_.clear();
   passes_.clear();
   ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
@@ -250,8 +252,9 @@ void UiRenderer::draw(const UiSystem& ui, const InputField* editing, const std::
   flush();
 }
 
-void UiRenderer::drawTexts(const std::vector<FreeText>& texts, float pixelsPerUnit) {
+void UiRenderer::drawTexts(const std::vector<FreeText>& texts, const Rect& area, float pixelsPerUnit) {
   if (texts.empty()) return;
+  area_ = area;
   vertices_.clear();
   passes_.clear();
   ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
@@ -288,6 +291,11 @@ void UiRenderer::flush() {
   glEnable(GL_BLEND);
   // Alpha adds up as coverage, so that widgets drawn into the scene cover the background as they should.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (int pass : {kAtlasPass, kShapePass}) {
+    glUseProgram(programs_[pass].id());
+    glUniform2f(origin_[pass], area_.min.x, area_.min.y);
+    glUniform2f(screen_[pass], area_.size().x, area_.size().y);
+  }
   for (size_t first = 0; first < quads;) {
     size_t end = first + 1;
     while (end < quads && passes_[end] == passes_[first]) ++end;

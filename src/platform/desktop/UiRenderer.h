@@ -31,11 +31,12 @@ class UiRenderer {
 
   static Result<std::unique_ptr<UiRenderer>> create(const DesktopHost& host, Log& log);
 
-  // Draws into the bound target, whose viewport holds the reference screen; `pixelsPerUnit` is pixels per
-  // reference pixel there, so that glyphs are rendered at the size they are shown. `seconds` drives the
-  // caret, shown in `editing` (the field being edited, if any).
+  // Draws into the bound target, whose viewport shows `area` of the reference pixels (the reference screen,
+  // or the whole window's area for canvases that span it); `pixelsPerUnit` is pixels per reference pixel
+  // there, so that glyphs are rendered at the size they are shown. `seconds` drives the caret, shown in
+  // `editing` (the field being edited, if any).
   void draw(const UiSystem& ui, const InputField* editing, const std::vector<Canvas*>& canvases,
-            bool dropdownList, float pixelsPerUnit, double seconds);
+            bool dropdownList, const Rect& area, float pixelsPerUnit, double seconds);
 
   // Texts at places of the reference screen, centred there, over what is drawn (a run's floating gains).
   struct FreeText {
@@ -44,7 +45,7 @@ class UiRenderer {
     float size;
     Color color;
   };
-  void drawTexts(const std::vector<FreeText>& texts, float pixelsPerUnit);
+  void drawTexts(const std::vector<FreeText>& texts, const Rect& area, float pixelsPerUnit);
 
   // The driver builds a pass's shader on its first draw, which takes it several milliseconds: after this,
   // the next draw also draws each pass not used yet, fully transparent, so that the screen that first needs
@@ -79,6 +80,8 @@ class UiRenderer {
   // per pixel (rounded rectangles, circles, rings, triangles).
   static constexpr int kAtlasPass = 0, kShapePass = 1;
   gl::Program programs_[2];
+  GLint origin_[2] = {-1, -1}, screen_[2] = {-1, -1};
+  Rect area_;                // of the reference pixels the viewport shows, for this draw
   std::vector<int> passes_;  // the variant of each quad
   gl::VertexArray vao_;
   gl::Buffer vertexBuffer_, indexBuffer_;

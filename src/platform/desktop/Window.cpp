@@ -8,6 +8,13 @@
 namespace bf {
 
 WindowSize fitWindow(int usableW, int usableH) {
+  if (usableW > usableH) {
+    // A desktop screen: a landscape window of most of its height, the portrait playfield in its middle and
+    // the room beside it for the panels.
+    int h = usableH * 85 / 100;
+    int w = std::min(h * 16 / 9, usableW * 95 / 100);
+    return {std::max(w, 320), std::max(h, 180)};
+  }
   int h = usableH * 9 / 10;
   int w = h * 9 / 16;
   if (w > usableW * 9 / 10) {
@@ -29,6 +36,11 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // A display that is named but does not answer (a virtual one not yet up, or gone) is not an unset one.
+    const char* display = SDL_getenv("DISPLAY");
+    if (display && *display)
+      return Error{std::string("cannot open a window: no display found (DISPLAY \"") + display +
+                   "\" does not answer)"};
     return Error{"cannot open a window: no display found (DISPLAY is not set)"};
   }
 
@@ -61,7 +73,12 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
     x = usable.x + (usable.w - width) / 2;
     y = usable.y + (usable.h - height) / 2;
   }
-  w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
+  // Full screen from the start opens at the screen's size, the windowed size kept for leaving it: with no
+  // window manager to resize it (a bare X server), a small window made full screen stays small.
+  SDL_Rect screen{x, y, width, height};
+  if (options.fullscreen && SDL_GetDisplayBounds(0, &screen) != 0) screen = {x, y, width, height};
+  w->window_ = SDL_CreateWindow(options.title.c_str(), screen.x, screen.y, screen.w, screen.h, flags);
+  if (w->window_ && options.fullscreen) SDL_SetWindowSize(w->window_, width, height);
   if (!w->window_) {
     std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -70,7 +87,7 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
                    "); the game needs an OpenGL 3.3 driver, such as Mesa's (Debian package libgl1-mesa-dri)"};
     return Error{"cannot open a window: " + why};
   }
-  SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  SDL_SetWindowMinimumSize(w->window_, 180, 180);
   if (const RgbaImage* icon = options.icon; icon && icon->width > 0) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->pixels.data()), icon->width,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The game window: an SDL2 window with an OpenGL 3.3 core context, portrait, resizable, windowed or full
-// screen (F11 toggles). Opening it loads the GL functions through GLEW.
+// The game window: an SDL2 window with an OpenGL 3.3 core context, resizable, windowed or full screen (F11
+// toggles). Opening it loads the GL functions through GLEW.
 #include <SDL.h>
 
 #include <memory>
@@ -15,15 +15,16 @@ namespace bf {
 
 struct WindowOptions {
   std::string title = "Bitfall";
-  // Window size when windowed; 0 by 0 fits the screen: the largest 9:16 window within 90 % of the desktop's
-  // usable height (and width), centred in it.
+  // Window size when windowed; 0 by 0 fits the screen (fitWindow), centred in it.
   int width = 540, height = 960;
   bool fullscreen = false;
   bool fitLargerSize = false;       // a size larger than the desktop's usable area fits the screen instead
   const RgbaImage* icon = nullptr;  // the window's icon, if any
 };
 
-// The size `fitWindow` opens a 0 by 0 window at, for a usable desktop area of `usableW` x `usableH` pixels.
+// The size a 0 by 0 window opens at, for a usable desktop area of `usableW` x `usableH` pixels: on a screen
+// wider than tall a 16:9 window 85 % of its height (and at most 95 % of its width); on a tall one the
+// largest 9:16 window within 90 % of its height and width.
 struct WindowSize {
   int width, height;
 };

@@ -46,21 +46,15 @@ const char* callbackName(PairEventKind k) {
 
 void WorldImpl::step(float dt) {
   ++stepCount_;
-  sync();
-  for (auto& b : bodies_) {
-    if (!b) continue;
-    b->movedThisStep = b->inWorld && !b->kinematic && b->rb->isActive();
-    b->preStepVelocity = b->movedThisStep ? toVec(b->rb->getLinearVelocity()) : Vec3(0);
-    b->startPose = b->rb->getWorldTransform();
-  }
+  sync(true);
   world_->stepSimulation(dt, 0, dt);
-  writeBack();
-  sleepStillBodies(dt);
+  std::vector<BodyRec*> sweeping;
+  afterStep(dt, sweeping);
 
   std::vector<TrackedPair> now;
   collectPairs(now);
   std::vector<Passing> passing;
-  sweepTriggers(now, passing);
+  sweepTriggers(sweeping, now, passing);
   std::vector<PairEvent> events;
   tracker_.update(std::move(now), events);
   // Everything that left before this step is out of every pair now.
@@ -76,78 +70,87 @@ void WorldImpl::step(float dt) {
       departedBodies_.end());
 }
 
-void WorldImpl::writeBack() {
+void WorldImpl::afterStep(float dt, std::vector<BodyRec*>& sweeping) {
+  // One visit to each body that moved: its pose written back, its settling watched, and whether it went far
+  // enough to have jumped a trigger. The sweep itself waits until every pose is written, since it looks at
+  // the other bodies' triggers where they are now.
   parentFrame_ = {};
-  for (auto& b : bodies_) {
-    if (!b || !b->movedThisStep) continue;
-    // The colliders moving with the body keep their place relative to it, so the pose written here gives the
-    // next sync nothing to do for them, unless game code has moved them since the last one: the solids in its
-    // shape move with it, and its triggers (objects of their own) are placed here from its pose.
-    carried_.clear();
-    for (ColliderRec* m : b->members)
-      if (!m->dead && m->placedAs != ColliderRec::Placed::None &&
-          m->version == m->object->transformVersion() &&
-          (m->placedAs == ColliderRec::Placed::Child ? m->placedIn == b.get() : m->isTrigger))
-        carried_.push_back(m);
-    const btTransform& t = b->rb->getWorldTransform();
-    Object& o = *b->object;
-    if (Object* p = o.parent()) {
-      // Bodies under one parent (a breakable's pieces) share the inverse of its pose, worked out again only
-      // when the parent has moved, which includes its being a body written back just before.
-      if (p != parentFrame_.parent || p->transformVersion() != parentFrame_.version)
-        parentFrame_ = {p, p->transformVersion(), glm::inverse(p->worldMatrix()),
-                        glm::inverse(p->rotation())};
-      o.setLocalPosition(Vec3(parentFrame_.toLocal * glm::vec4(toVec(t.getOrigin()), 1)));
-      if (!b->freezeRotation) o.setLocalRotation(parentFrame_.toLocalRotation * toQuat(t.getRotation()));
-    } else {
-      o.setPosition(toVec(t.getOrigin()));
-      if (!b->freezeRotation) o.setRotation(toQuat(t.getRotation()));
+  for (auto& bp : bodies_) {
+    if (!bp) continue;
+    BodyRec& b = *bp;
+    if (!b.movedThisStep) {
+      b.stillFor = 0;
+      continue;
     }
-    b->version = o.transformVersion();
-    for (ColliderRec* m : carried_) {
-      m->version = m->object->transformVersion();
-      if (m->placedAs != ColliderRec::Placed::Own) continue;
-      btTransform world = t * m->local;
-      m->own->setWorldTransform(world);
-      m->own->setInterpolationWorldTransform(world);
-      world_->refreshBounds(*m->own);
-    }
+    writeBack(b);
+    float moved = (b.rb->getWorldTransform().getOrigin() - b.startPose.getOrigin()).length();
+    watchSettling(b, moved / dt, dt);
+    if (thinnestTrigger_ != kNoTrigger && moved > thinnestTrigger_) sweeping.push_back(&b);
   }
 }
 
-void WorldImpl::sleepStillBodies(float dt) {
-  for (auto& b : bodies_) {
-    if (!b) continue;
-    btRigidBody& rb = *b->rb;
-    if (!b->movedThisStep || rb.getActivationState() != ACTIVE_TAG) {
-      b->stillFor = 0;
-      continue;
-    }
-    // Measured by how far the body went in this step rather than by its velocity: a body pushed out of a deep
-    // overlap moves without any (Bullet corrects it apart from the velocity).
-    const btTransform& end = rb.getWorldTransform();
-    // The turn's axis scaled by the sine of its angle, from the skew part of the rotation between the two
-    // poses: unlike the angle's cosine, it keeps its precision for the tiny turns that matter here.
-    btMatrix3x3 turn = b->startPose.getBasis().transposeTimes(end.getBasis());
-    btVector3 axis(turn[2][1] - turn[1][2], turn[0][2] - turn[2][0], turn[1][0] - turn[0][1]);
-    float speed = (end.getOrigin() - b->startPose.getOrigin()).length() / dt;
-    float spin = 0.5f * axis.length() / dt;
-    if (speed >= kStillSpeed || spin >= kStillSpin) {
-      b->stillFor = 0;
-      continue;
-    }
-    if (b->stillFor == 0) {
-      b->stillSpeed = speed;
-      b->stillSpin = spin;
-    }
-    b->stillFor += dt;
-    if (b->stillFor < kStillTime) continue;
-    b->stillFor = 0;
-    // Bullet's own count then passes its limit in the next step, and the body's island sleeps once all of it
-    // is ready to.
-    if (speed <= b->stillSpeed + kSpeedUpSpeed && spin <= b->stillSpin + kSpeedUpSpin)
-      rb.setDeactivationTime(std::max(rb.getDeactivationTime(), gDeactivationTime));
+void WorldImpl::writeBack(BodyRec& b) {
+  // The colliders moving with the body keep their place relative to it, so the pose written here gives the
+  // next sync nothing to do for them, unless game code has moved them since the last one: the solids in its
+  // shape move with it, and its triggers (objects of their own) are placed here from its pose.
+  carried_.clear();
+  for (ColliderRec* m : b.members)
+    if (!m->dead && m->placedAs != ColliderRec::Placed::None && m->version == m->object->transformVersion() &&
+        (m->placedAs == ColliderRec::Placed::Child ? m->placedIn == &b : m->isTrigger))
+      carried_.push_back(m);
+  const btTransform& t = b.rb->getWorldTransform();
+  Object& o = *b.object;
+  if (Object* p = o.parent()) {
+    // Bodies under one parent (a breakable's pieces) share the inverse of its pose, worked out again only
+    // when the parent has moved, which includes its being a body written back just before.
+    if (p != parentFrame_.parent || p->transformVersion() != parentFrame_.version)
+      parentFrame_ = {p, p->transformVersion(), glm::inverse(p->worldMatrix()), glm::inverse(p->rotation())};
+    o.setLocalPosition(Vec3(parentFrame_.toLocal * glm::vec4(toVec(t.getOrigin()), 1)));
+    if (!b.freezeRotation) o.setLocalRotation(parentFrame_.toLocalRotation * toQuat(t.getRotation()));
+  } else {
+    o.setPosition(toVec(t.getOrigin()));
+    if (!b.freezeRotation) o.setRotation(toQuat(t.getRotation()));
   }
+  b.version = o.transformVersion();
+  for (ColliderRec* m : carried_) {
+    m->version = m->object->transformVersion();
+    if (m->placedAs != ColliderRec::Placed::Own) continue;
+    btTransform world = t * m->local;
+    m->own->setWorldTransform(world);
+    m->own->setInterpolationWorldTransform(world);
+    world_->refreshBounds(*m->own);
+  }
+}
+
+// `speed` is measured by how far the body went in this step rather than by its velocity: a body pushed out of
+// a deep overlap moves without any (Bullet corrects it apart from the velocity).
+void WorldImpl::watchSettling(BodyRec& b, float speed, float dt) {
+  btRigidBody& rb = *b.rb;
+  if (rb.getActivationState() != ACTIVE_TAG || speed >= kStillSpeed) {
+    b.stillFor = 0;
+    return;
+  }
+  // The turn's axis scaled by the sine of its angle, from the skew part of the rotation between the two
+  // poses: unlike the angle's cosine, it keeps its precision for the tiny turns that matter here.
+  const btTransform& end = rb.getWorldTransform();
+  btMatrix3x3 turn = b.startPose.getBasis().transposeTimes(end.getBasis());
+  btVector3 axis(turn[2][1] - turn[1][2], turn[0][2] - turn[2][0], turn[1][0] - turn[0][1]);
+  float spin = 0.5f * axis.length() / dt;
+  if (spin >= kStillSpin) {
+    b.stillFor = 0;
+    return;
+  }
+  if (b.stillFor == 0) {
+    b.stillSpeed = speed;
+    b.stillSpin = spin;
+  }
+  b.stillFor += dt;
+  if (b.stillFor < kStillTime) return;
+  b.stillFor = 0;
+  // Bullet's own count then passes its limit in the next step, and the body's island sleeps once all of it
+  // is ready to.
+  if (speed <= b.stillSpeed + kSpeedUpSpeed && spin <= b.stillSpin + kSpeedUpSpin)
+    rb.setDeactivationTime(std::max(rb.getDeactivationTime(), gDeactivationTime));
 }
 
 void WorldImpl::collectPairs(std::vector<TrackedPair>& out) const {

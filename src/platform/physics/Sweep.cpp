@@ -53,14 +53,13 @@ bool WorldImpl::overlapsAt(const ColliderRec& mover, const btTransform& pose,
   return touch.touching;
 }
 
-void WorldImpl::sweepTriggers(const std::vector<TrackedPair>& now, std::vector<Passing>& out) {
-  if (thinnestTrigger_ == kNoTrigger) return;
+void WorldImpl::sweepTriggers(const std::vector<BodyRec*>& sweeping, const std::vector<TrackedPair>& now,
+                              std::vector<Passing>& out) {
   auto known = [&](uint64_t key) {
     if (tracker_.find(key)) return true;
     return std::any_of(now.begin(), now.end(), [key](const TrackedPair& p) { return p.key == key; });
   };
-  for (auto& bp : bodies_) {
-    if (!bp || !bp->movedThisStep) continue;
+  for (BodyRec* bp : sweeping) {
     BodyRec& b = *bp;
     const btTransform& end = b.rb->getWorldTransform();
     float distance = (end.getOrigin() - b.startPose.getOrigin()).length();

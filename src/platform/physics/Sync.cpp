@@ -40,14 +40,18 @@ bool isIdentity(const btTransform& t) {
 struct WakeCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) {
+      woke = woke || !rb->isActive();
+      rb->activate(true);
+    }
     return true;
   }
+  bool woke = false;  // a body that was not moving is now
 };
 
 }  // namespace
 
-void WorldImpl::sync() {
+void WorldImpl::sync(bool beforeStep) {
   flushDepartures();
 
   for (auto& c : departedColliders_) unplaceCollider(*c);
@@ -71,17 +75,34 @@ void WorldImpl::sync() {
     if (c.changed || !c.btShape || c.object->transformVersion() != c.version) refreshCollider(c);
     if (c.isTrigger) thinnestTrigger_ = std::min(thinnestTrigger_, 2 * c.inscribed);
   }
-  for (auto& b : bodies_)
-    if (b &&
-        (b->changed || b->dirty || b->body->force_ != Vec3(0) || b->object->transformVersion() != b->version))
+  // Each body is brought up to date and, before a step, its state noted, in one visit. Noting it at once is
+  // only right while nothing after it in the pass wakes a body noted earlier or gives game code a turn: when
+  // something does, the noting is done again for all.
+  wokeSleeper_ = false;
+  for (auto& b : bodies_) {
+    if (!b) continue;
+    if (b->changed || b->dirty || b->body->force_ != Vec3(0) || b->object->transformVersion() != b->version)
       refreshBody(*b);
+    if (beforeStep) notePreStep(*b);
+  }
   retiredShapes_.clear();
 
-  if (!pendingLeaves_.empty()) {
+  bool gameCodeRan = !pendingLeaves_.empty();
+  if (gameCodeRan) {
     std::vector<PairEvent> leaves;
     leaves.swap(pendingLeaves_);
     deliver(leaves);
   }
+  if (beforeStep && (wokeSleeper_ || gameCodeRan))
+    for (auto& b : bodies_)
+      if (b) notePreStep(*b);
+}
+
+void WorldImpl::notePreStep(BodyRec& b) {
+  b.movedThisStep = b.inWorld && !b.kinematic && b.rb->isActive();
+  if (!b.rb) return;  // joined in game code's turn just now: it is made in the next sync
+  b.preStepVelocity = b.movedThisStep ? toVec(b.rb->getLinearVelocity()) : Vec3(0);
+  b.startPose = b.rb->getWorldTransform();
 }
 
 void WorldImpl::flushDepartures() {
@@ -267,6 +288,7 @@ void WorldImpl::wakeAround(btCollisionObject& o) {
   btVector3 pad(0.05f, 0.05f, 0.05f);
   WakeCallback cb;
   broadphase_->aabbTest(lo - pad, hi + pad, cb);
+  wokeSleeper_ = wokeSleeper_ || cb.woke;
 }
 
 // ---------------------------------------------------------------- bodies

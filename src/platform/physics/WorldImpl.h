@@ -70,37 +70,41 @@ struct ColliderRec : Handle {
 
 struct BodyRec : Handle {
   BodyRec() : Handle{OfBody} {}
-  Body* body = nullptr;
-  Object* object = nullptr;
-  uint32_t id = 0;
+  // What every step reads or writes of every body, together at the front: with thousands of pieces falling
+  // the records are far beyond the caches, and each visit then costs the lines it touches.
   bool dead = false;
-  uint64_t diedAt = 0;
-  std::vector<ColliderRec*> members;  // colliders moving with it, solids and triggers
-  std::vector<ColliderRec*> solids;   // its shape's children, in child order
-  bool compound = false;              // solids are children of a compound shape (else its single shape)
-  std::unique_ptr<btCompoundShape> compoundShape;
-  std::unique_ptr<btRigidBody> rb;
   bool inWorld = false;
+  bool kinematic = false;
+  bool freezeRotation = false;
+  bool movedThisStep = false;
   bool dirty = true;    // shape, flags or mass to be rebuilt
   bool changed = true;  // a setting of its body was written since the last sync
-  size_t slot = 0;      // index in the world's live list
+  Body* body = nullptr;
+  Object* object = nullptr;
+  std::unique_ptr<btCompoundShape> compoundShape;  // before the body that points at it, so it outlives it
+  std::unique_ptr<btRigidBody> rb;
+  uint64_t version = 0;
+  std::vector<ColliderRec*> members;  // colliders moving with it, solids and triggers
+  Vec3 preStepVelocity{0};
+  // How long it has been slow while awake, and its speed and spin when that began.
+  float stillFor = 0, stillSpeed = 0, stillSpin = 0;
+  btTransform startPose = btTransform::getIdentity();
 
-  // As last applied.
+  uint32_t id = 0;
+  uint64_t diedAt = 0;
+  std::vector<ColliderRec*> solids;  // its shape's children, in child order
+  bool compound = false;             // solids are children of a compound shape (else its single shape)
+  size_t slot = 0;                   // index in the world's live list
+
+  // As last applied (with kinematic and freezeRotation above).
   float mass = 0, drag = -1;
-  bool kinematic = false, gravity = true, lockToPlane = false, freezeRotation = false;
+  bool gravity = true, lockToPlane = false;
   int collisionGroup = 0;
   Vec3 gravityApplied{0};
-  uint64_t version = 0;
   int depth = 0;  // parents first when writing poses back
   float inscribed = 0;
 
   bool warnedMass = false;
-
-  Vec3 preStepVelocity{0};
-  btTransform startPose = btTransform::getIdentity();
-  bool movedThisStep = false;
-  // How long it has been slow while awake, and its speed and spin when that began.
-  float stillFor = 0, stillSpeed = 0, stillSpin = 0;
 };
 
 // Colliders that move with these bodies (null for a static one) never pair: one body's own colliders, and
@@ -121,7 +125,8 @@ class WorldImpl {
   void remove(Body& b);
 
   void step(float dt);
-  void sync();
+  // Before a step (beforeStep), each body's state before it is noted as well.
+  void sync(bool beforeStep = false);
 
   // Body state through the body's record.
   Vec3 velocity(const Body& b) const;
@@ -166,10 +171,15 @@ class WorldImpl {
   btTransform colliderPose(const ColliderRec& c) const;
 
   // step and events
-  void writeBack();
-  void sleepStillBodies(float dt);
+  void notePreStep(BodyRec& b);
+  // The bodies that moved, once each: poses written back, settling watched; those that went far enough to
+  // have jumped a trigger go to `sweeping`.
+  void afterStep(float dt, std::vector<BodyRec*>& sweeping);
+  void writeBack(BodyRec& b);
+  void watchSettling(BodyRec& b, float speed, float dt);
   void collectPairs(std::vector<TrackedPair>& out) const;
-  void sweepTriggers(const std::vector<TrackedPair>& now, std::vector<Passing>& out);
+  void sweepTriggers(const std::vector<BodyRec*>& sweeping, const std::vector<TrackedPair>& now,
+                     std::vector<Passing>& out);
   bool overlapsAt(const ColliderRec& mover, const btTransform& pose, const ColliderRec& other) const;
   void releaseDeparted();
   // Ends c's trigger pairs with leave events to the other side (and to c's side when toOwnSide); with `later`
@@ -217,6 +227,7 @@ class WorldImpl {
   float thinnestTrigger_ =
       kNoTrigger;  // smallest thickness (2 × inscribed radius) of the triggers in the world
   bool ownershipDirty_ = false;
+  bool wokeSleeper_ = false;  // wakeAround set a body moving that was not
   bool bodyOrderDirty_ = false;
   uint32_t idCounter_ = 0;
   uint64_t stepCount_ = 0;

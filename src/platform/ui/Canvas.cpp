@@ -19,6 +19,7 @@ void Canvas::describe(Describe<Canvas>& d) {
       .field("camera", &Canvas::camera)
       .field("drawOrder", &Canvas::drawOrder)
       .field("navigation", &Canvas::navigation)
+      .field("spansWindow", &Canvas::spansWindow)
       .field("onCancel", &Canvas::onCancel);
 }
 

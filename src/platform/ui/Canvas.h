@@ -9,6 +9,11 @@
 // Read by the desktop backend: drawingCamera() (the object carrying the camera, or nullptr for an overlay),
 // drawOrder, and UiSystem::canvasesInDrawOrder() for the order. A Canvas placed under another canvas is
 // drawn, laid out and ordered as part of the outer one.
+//
+// A canvas is laid out on the reference screen like any other but, with `spansWindow`, drawn and pressed over
+// the whole window: what it places beside the reference screen (x below 0 or above 1080) shows in the room a
+// wide window leaves there (UiSystem::windowArea()). Other canvases are cut at the reference screen's edges,
+// so that panels parked off screen stay unseen.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Registry.h"
@@ -32,8 +37,9 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::Overlay;
   Ref<Object> camera;  // the object with the camera, used in "camera" mode
   int drawOrder = 0;
-  bool navigation = false;  // the keyboard and the gamepad reach its controls (UiNavigation.h)
-  EventList onCancel;       // Escape while it is the navigation's canvas: a panel's way back
+  bool navigation = false;   // the keyboard and the gamepad reach its controls (UiNavigation.h)
+  bool spansWindow = false;  // drawn and pressed beside the reference screen too
+  EventList onCancel;        // Escape while it is the navigation's canvas: a panel's way back
 
   // The camera object this canvas is drawn by, or nullptr when it is drawn as an overlay.
   Object* drawingCamera() const { return renderMode == RenderMode::Camera ? camera.get() : nullptr; }

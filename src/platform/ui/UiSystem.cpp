@@ -110,18 +110,20 @@ void UiSystem::forEachInDrawOrder(const Canvas& canvas,
 
 UiSystem::Hit UiSystem::hitTest(Vec2 at) const {
   Hit hit;
-  // Off the screen (where the pointer rests until a mouse, a touch or a script first moves it) the pointer is
+  // Off the window (where the pointer rests until a mouse, a touch or a script first moves it) the pointer is
   // over nothing, whatever may be laid out beyond the edges, so a run with no pointer walks no widget tree
-  // each frame.
-  if (at.x < 0 || at.y < 0 || at.x > kReferenceScreen.x || at.y > kReferenceScreen.y) return hit;
+  // each frame. Beside the reference screen only the canvases drawn there take presses.
+  const bool onScreen = at.x >= 0 && at.y >= 0 && at.x <= kReferenceScreen.x && at.y <= kReferenceScreen.y;
+  if (!onScreen && !windowArea_.contains(at)) return hit;
   const Object* top = nullptr;
   for (Canvas* c : canvasesInDrawOrder())
-    forEachInDrawOrder(*c, [&](Object& o, const LayoutNode& node) {
-      if (node.screenRect().contains(at) && takesPresses(o)) {
-        hit.object = &o;
-        top = &c->object();
-      }
-    });
+    if (onScreen || c->spansWindow)
+      forEachInDrawOrder(*c, [&](Object& o, const LayoutNode& node) {
+        if (node.screenRect().contains(at) && takesPresses(o)) {
+          hit.object = &o;
+          top = &c->object();
+        }
+      });
   if (hit.object) hit.control = controlOf(*hit.object, *top);
   return hit;
 }

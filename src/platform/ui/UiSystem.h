@@ -35,6 +35,16 @@ class UiSystem : public System {
 
   const IconSet& icons() const { return icons_; }
 
+  // The window's area in reference pixels: the reference screen, centred and scaled to fit, plus the room
+  // beside it (x below 0 and above 1080 in a landscape window, y outside 0 to 1920 in a tall one). The
+  // backend says it before each frame; headless, and until then, it is the reference screen itself.
+  Rect windowArea() const { return windowArea_; }
+  void setWindowArea(Rect area) { windowArea_ = area; }
+  // The part of the reference screen the world is drawn into: all of it unless the game leaves room for
+  // something else there (a strip of touch controls below the playfield).
+  Rect playfield() const { return playfield_; }
+  void setPlayfield(Rect r) { playfield_ = r; }
+
   void frameStart() override;
 
   // The selected control (nullptr for none). Selecting another one ends an input field's editing.
@@ -91,6 +101,7 @@ class UiSystem : public System {
   };
   Engine& engine_;
   IconSet icons_;
+  Rect windowArea_{Vec2(0.0f), kReferenceScreen}, playfield_{Vec2(0.0f), kReferenceScreen};
   std::vector<Ref<Canvas>> canvases_;
   Ref<Selectable> selected_, pressed_, hovered_;
   bool hasSelection_ = false;  // something was selected and not deselected since (it may have been removed)

@@ -54,6 +54,36 @@ TEST(AudioSynth, SameRecipeGivesTheSameSamplesAndTheSeedChangesTheNoise) {
   EXPECT_NE(c.samples, a.samples);
 }
 
+// The 16-bit samples a clip is made of are the float render's, interleaved alike, clipped at full scale and
+// rounded half away from zero: a mono clip driven past full scale, a panned stereo one, a stereo loop whose
+// tail wraps round to its start.
+TEST(AudioSynth, SixteenBitSamplesAreTheFloatRenderRounded) {
+  const char* recipes[] = {
+      R"({"seconds": 0.3, "gain": 3, "layers": [{"wave": "square", "freq": 220, "length": 0.25}]})",
+      R"({"channels": 2, "seconds": 0.3, "layers": [{"wave": "saw", "freq": 330, "length": 0.2, "pan": -0.6},
+          {"wave": "sine", "freq": 500, "length": 0.3, "pan": 0.8}]})",
+      R"({"channels": 2, "loop": true, "tempo": 240, "bars": 1, "layers": [{"wave": "triangle",
+          "pattern": "A4 - c5 E5"}], "effects": [{"type": "echo", "delay": 0.2}]})",
+  };
+  for (const char* text : recipes) {
+    SCOPED_TRACE(text);
+    Recipe r = parseRecipe(json::parse(text)).value();
+    Rendered floats = render(r);
+    std::vector<int16_t> pcm = renderPcm16(r);
+    ASSERT_EQ(pcm.size(), floats.samples.size());
+    ASSERT_GT(pcm.size(), 0u);
+    bool clipped = false;
+    for (size_t i = 0; i < pcm.size(); ++i) {
+      float f = floats.samples[i];
+      clipped = clipped || std::abs(f) > 1;
+      ASSERT_EQ(pcm[i], int16_t(std::lround(double(std::clamp(f, -1.0f, 1.0f) * 32767.0f)))) << i;
+    }
+    if (r.gain > 1) {
+      EXPECT_TRUE(clipped);
+    }
+  }
+}
+
 // Each pitched wave at 441 Hz crosses zero upwards 441 times a second and stays within full scale.
 TEST(AudioSynth, OscillatorsPlayTheirFrequency) {
   for (const char* wave : {"sine", "square", "saw", "triangle"}) {
@@ -175,11 +205,6 @@ TEST(AudioSynth, PanPlacesALayerBetweenTheChannels) {
       {"wave": "sine", "freq": 300, "length": 0.2, "pan": 0.5, "gain": 0.4}]})");
   EXPECT_NEAR(peak(slice(out, 0.05, 0.15, 0)), 1.2f, 0.02f);  // all of the first, half of the second
   EXPECT_NEAR(peak(slice(out, 0.05, 0.15, 1)), 0.4f, 0.01f);  // the second only
-}
-
-TEST(AudioSynth, SixteenBitConversionClipsAtFullScale) {
-  auto pcm = toPcm16({0.0f, 0.5f, -1.0f, 1.7f, -3.0f});
-  EXPECT_EQ(pcm, (std::vector<int16_t>{0, 16384, -32767, 32767, -32767}));
 }
 
 }  // namespace

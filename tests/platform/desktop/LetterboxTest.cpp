@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fitting the portrait reference screen into windows of any shape, and mapping window points back onto it.
+// Fitting the portrait reference screen into windows of any shape, and mapping window points back onto it;
+// the size a window opens at to fit the screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "platform/desktop/Letterbox.h"
+#include "platform/desktop/Window.h"
 
 namespace bf {
 namespace {
@@ -69,6 +71,28 @@ TEST(Letterbox, GlBottomOfTheView) {
   Letterbox box(540, 1200);  // view 960 tall at y 120
   EXPECT_EQ(box.viewBottomY(), 120);
   EXPECT_FLOAT_EQ(box.scale(), 0.5f);
+}
+
+// A desktop screen gets a landscape window of most of its height, with room for the side panels; a tall
+// screen the portrait window it always had.
+TEST(FitWindow, LandscapeOnAWideScreenPortraitOnATallOne) {
+  struct Case {
+    const char* what;
+    int usableW, usableH;
+    int w, h;
+  } cases[] = {
+      {"a laptop's screen", 1366, 768, 1159, 652},
+      {"a full HD screen less a panel", 1920, 1040, 1571, 884},
+      {"a narrow wide screen: the width caps it", 1000, 900, 950, 765},
+      {"a screen turned upright", 1080, 1920, 972, 1728},
+      {"a tiny one keeps the smallest size", 200, 100, 320, 180},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowSize fit = fitWindow(c.usableW, c.usableH);
+    EXPECT_EQ(fit.width, c.w);
+    EXPECT_EQ(fit.height, c.h);
+  }
 }
 
 }  // namespace

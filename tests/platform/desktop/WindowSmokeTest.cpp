@@ -2,8 +2,10 @@
 // The real window under Xvfb: the demo scenes come up drawn (a screenshot that is neither blank nor one flat
 // colour), and the failures a player can meet end the run with one clear line.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,15 +33,19 @@ struct RunResult {
 };
 
 // Runs the desktop runner (under a fresh Xvfb when asked) with `args`; stdout and stderr together.
-RunResult runner(const std::string& args, bool xvfb, const test::TempDir& dir) {
+// Without xvfb the run has no display, or `silentDisplay` named as one that nothing answers on.
+RunResult runner(const std::string& args, bool xvfb, const test::TempDir& dir,
+                 const std::string& silentDisplay = "") {
   std::string log = dir.str() + "/run.log";
   // Tests run side by side: each looks for a free display from a number of its own, so that two never race
   // for the same one. A run that never ends would hang the suite: it is cut after a minute.
   std::string display = std::to_string(100 + ::getpid() % 800);
-  std::string cmd = std::string(xvfb ? "xvfb-run -a -n " + display + " -s \"-screen 0 1280x1024x24\" "
-                                     : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
-                    "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args +
-                    " > " + log + " 2>&1";
+  std::string cmd =
+      std::string(xvfb                    ? "xvfb-run -a -n " + display + " -s \"-screen 0 1280x1024x24\" "
+                  : silentDisplay.empty() ? "env -u DISPLAY -u WAYLAND_DISPLAY "
+                                          : "env -u WAYLAND_DISPLAY DISPLAY=" + silentDisplay + " ") +
+      "timeout 60 " + DESKTOP_RUNNER + " --no-sound --data-dir " + dir.str() + "/data " + args + " > " + log +
+      " 2>&1";
   int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -101,9 +107,9 @@ TEST_P(WindowSmoke, SceneComesUpDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(DemoScenes, WindowSmoke, ::testing::Values("Demo", "DemoWidgets"));
 
-// A window of another shape: the portrait view is centred and drawn, the bars beside it are black, and the
-// glitch stays inside the view.
-TEST_F(WindowSmoke, ALandscapeWindowGetsBlackBarsBesideTheView) {
+// A window of another shape: the portrait view is centred and drawn, the room beside it shows the same dark
+// background and grid, never black bars, and the glitch stays inside the view.
+TEST_F(WindowSmoke, ALandscapeWindowShowsTheBackgroundBesideTheView) {
   test::TempDir dir;
   std::string shot = dir.str() + "/shot.png";
   RunResult r =
@@ -112,18 +118,27 @@ TEST_F(WindowSmoke, ALandscapeWindowGetsBlackBarsBesideTheView) {
   auto img = readPng(shot);
   ASSERT_TRUE(img.ok()) << img.error() << "\n" << r.output;
   ASSERT_EQ(img->width, 900);
-  // 700 tall holds a view 393.75 wide: bars of about 253 pixels each side.
-  auto column = [&](int x) {
+  // 700 tall holds a view 393.75 wide: about 253 pixels of room each side.
+  struct Column {
     size_t lit = 0;
+    int brightest = 0;
+  };
+  auto column = [&](int x) {
+    Column c;
     for (int y = 0; y < img->height; ++y) {
       const uint8_t* px = img->at(x, y);
-      if (px[0] || px[1] || px[2]) ++lit;
+      if (px[0] || px[1] || px[2]) ++c.lit;
+      c.brightest = std::max({c.brightest, int(px[0]), int(px[1]), int(px[2])});
     }
-    return lit;
+    return c;
   };
-  for (int x : {0, 100, 250, 651, 899}) EXPECT_EQ(column(x), 0u) << "bar column " << x;
+  for (int x : {0, 100, 250, 651, 899}) {
+    Column c = column(x);
+    EXPECT_EQ(c.lit, size_t(img->height)) << "column " << x << " is the background, not a black bar";
+    EXPECT_LT(c.brightest, 64) << "column " << x << ": nothing of the view, nor of its glitch, spills there";
+  }
   size_t middle = 0;
-  for (int x = 260; x < 640; x += 20) middle += column(x);
+  for (int x = 260; x < 640; x += 20) middle += column(x).lit;
   EXPECT_GT(middle, size_t(19 * 700 * 9 / 10)) << "the view is drawn (the background is never pure black)";
 }
 
@@ -136,11 +151,24 @@ TEST_F(WindowSmoke, UnknownSceneEndsTheRunWithOneLine) {
       << r.output;
 }
 
+// No display at all, and one named that does not answer (a virtual display not up yet, or gone): each says
+// which it was.
 TEST(WindowWithoutDisplay, SaysSoAndEndsWithCodeTwo) {
-  test::TempDir dir;
-  RunResult r = runner("--scene Demo", false, dir);
-  EXPECT_EQ(r.exitCode, 2) << r.output;
-  EXPECT_NE(r.output.find("bitfall: cannot open a window: no display found"), std::string::npos) << r.output;
+  const std::string silent = ":" + std::to_string(950 + ::getpid() % 40);  // no test starts one up there
+  const struct {
+    std::string display, says;
+  } cases[] = {
+      {"", "bitfall: cannot open a window: no display found (DISPLAY is not set)"},
+      {silent,
+       "bitfall: cannot open a window: no display found (DISPLAY \"" + silent + "\" does not answer)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    test::TempDir dir;
+    RunResult r = runner("--scene Demo", false, dir, c.display);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

@@ -261,6 +261,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const ::testing::TestParamInfo<SupportCase>& i) { return i.param.name; });
 
+// A body asleep on another that game code teleports away wakes in the step that follows and moves in it: its
+// object follows at once, even though the world came to it, in its pass over the bodies, before the one that
+// woke it.
+TEST_F(BodyTest, BodyWokenByALaterOneInTheSameStepMovesInThatStep) {
+  Object& crate = box("Crate", {0, 1.5f, 0}, Vec3(1), true);  // before its support in the world's order
+  box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
+  Object& support = box("Support", {0, 0.5f, 0}, {4, 1, 4}, true);
+  activate();
+  stepFor(1.0f);
+  ASSERT_EQ(world().awakeBodyCount(), 0u) << "never fell asleep at rest";
+  const float rest = crate.position().y;
+  support.setPosition({30, 0.5f, 0});
+  step();
+  EXPECT_LT(crate.position().y, rest - 1e-3f) << "Bullet moved it, its object stayed";
+}
+
 // A plank leaning just past its balance point starts to tip so slowly that it is, for a while, slower than a
 // body at rest is allowed to be; it speeds up all the while, so it must fall over rather than sleep standing.
 TEST_F(BodyTest, SlowlyTippingPlankFallsOverInsteadOfSleeping) {

@@ -177,6 +177,43 @@ TEST_F(TriggerTest, TurningATriggerSolidEndsItsPairsAndStartsContacts) {
   EXPECT_NEAR(piece.position().y, 0.25f, 0.05f);  // pushed out and resting on the floor
 }
 
+// Drops a ball the first time something leaves its trigger.
+class DropsABallOnLeave : public Component {
+ public:
+  void onTriggerLeave(Collider&) override {
+    if (dropped) return;
+    dropped = true;
+    Object& ball = engine().createObject("Dropped");
+    ball.setPosition({3, 2, 0});
+    ball.addComponent<SphereCollider>().radius = 0.25f;
+    ball.addComponent<Body>();
+  }
+  bool dropped = false;
+  static void describe(Describe<DropsABallOnLeave>&) {}
+};
+BF_COMPONENT(DropsABallOnLeave)
+
+// A trigger turned solid ends its pairs as the next step begins, and what hears of it may make a body there
+// and then: the step takes it in its stride (the new body has no Bullet body until the next sync),
+// and the body falls from the next one.
+TEST_F(TriggerTest, ABodyMadeWhenATurnedTriggersPairsEndFallsFromTheNextStep) {
+  Object& z = zone({6, 6, 6});
+  z.addComponent<DropsABallOnLeave>();
+  Object& piece = sphere("Piece", {0, 0.2f, 0}, 0.25f, true);
+  piece.getComponent<SphereCollider>()->isTrigger = true;
+  piece.getComponent<Body>()->useGravity = false;
+  activate();
+  step(3);
+  ASSERT_EQ(count("Zone enter Piece"), 1u);
+  piece.getComponent<SphereCollider>()->isTrigger = false;
+  step();
+  EXPECT_EQ(count("Zone leave Piece"), 1u);
+  Object* ball = engine->findByName("Dropped");
+  ASSERT_NE(ball, nullptr);
+  step(10);
+  EXPECT_LT(ball->position().y, 1.9f);
+}
+
 TEST_F(TriggerTest, RemovedObjectHearsNothingOfItsOwnLeaving) {
   Object& z = zone();
   mover(0, 0);

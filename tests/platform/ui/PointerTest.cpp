@@ -179,4 +179,36 @@ TEST_F(UiPointer, AButtonHiddenByItsOwnPressStillGetsItsRelease) {
   EXPECT_THAT(calls(), ElementsAre("hold on", "hold off"));
 }
 
+// Beside the reference screen (the room of a wide window) only a canvas that spans the window takes presses:
+// another's widgets parked there are unseen, and the pointer must not find them.
+TEST_F(UiPointer, BesideTheScreenOnlyACanvasSpanningTheWindowIsPressed) {
+  auto button = [](const char* name, float x) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"type": "AnchoredRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            "offset": [)" +
+           std::to_string(x) + R"(, 100], "size": [200, 200]}, {"type": "Image"}, {"type": "Button"}]})";
+  };
+  loadJson(R"({"objects": [
+    {"name": "Panels", "components": [{"type": "Canvas", "spansWindow": true, "drawOrder": 1}], "children": [)" +
+           button("Far", -400) + "," + button("Near", 100) + R"(]},
+    {"name": "Menu", "components": [{"type": "Canvas", "drawOrder": 2}], "children": [)" +
+           button("Parked", -400) + "," + button("Play", 100) + R"(]}]})");
+  struct Case {
+    const char* what;
+    Rect window;
+    Vec2 at;
+    const char* object;
+  } cases[] = {
+      {"a portrait window has no room beside the screen", {{0, 0}, {1080, 1920}}, {-300, 200}, "-"},
+      {"the spanning canvas's widget in the room", {{-1167, 0}, {2247, 1920}}, {-300, 200}, "Panels/Far"},
+      {"past the window's edge", {{-1167, 0}, {2247, 1920}}, {-1200, 200}, "-"},
+      {"on the screen the topmost as ever", {{-1167, 0}, {2247, 1920}}, {150, 200}, "Menu/Play"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui().setWindowArea(c.window);
+    EXPECT_EQ(hitPath(c.at), c.object);
+  }
+}
+
 }  // namespace bf::test

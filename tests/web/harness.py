@@ -388,8 +388,12 @@ def reference_points(game, services=None):
               "max_seconds": 10},
              {"press": "Escape"}, {"frames": 2}, {"release": "Escape"}, {"frames": 90},
              {"pointer_down": "PauseCanvas/Frame/Box/MainMenu"}, {"pointer_up": True}, {"frames": 30},
-             {"load": "Play"}]
-    # Last, since pressing them does what they do.
+             {"load": "Play"},
+             {"wait_until": {"get": "#Player", "field": "Player.curState"}, "equals": "PlayerIdle_State",
+              "max_seconds": 10},
+             {"touches": 1}, {"frames": 5}, {"touches": 0}, {"frames": 30}]
+    # Last, since pressing them does what they do; with a finger on the screen first, which brings them up
+    # where they are drawn for one.
     for button in ("HUD/Launch", "HUD/Left", "HUD/Right", "HUD/Pause"):
         steps += [{"pointer_down": button}, {"pointer_up": True}]
     r = desktop(game, script=steps)

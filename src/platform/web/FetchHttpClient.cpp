@@ -114,12 +114,12 @@ std::unique_ptr<HttpClient> makeHttpClient() {
 }  // namespace bf
 
 extern "C" EMSCRIPTEN_KEEPALIVE void bfFetchDone(int id, int status, const char* error, const char* body,
-                                                 const char* headers) {
+                                                 int bodyLength, const char* headers) {
   if (!bf::current) return;
   bf::HttpResponse r;
   r.status = status;
   r.error = error;
-  r.body = body;
+  r.body.assign(body, size_t(std::max(bodyLength, 0)));
   auto parsed = nlohmann::json::parse(headers, nullptr, false);
   if (parsed.is_object())
     for (auto& [name, value] : parsed.items())

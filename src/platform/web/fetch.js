@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's side of FetchHttpClient.cpp: one attempt of a request through fetch. Its answer comes back to
-// bfFetchDone(id, status, error, body, headers as JSON). A timeout aborts the attempt; no answer at all (the
+// bfFetchDone(id, status, error, the body's bytes and length, headers as JSON). A timeout aborts the attempt; no answer at all (the
 // network, the browser refusing a cross-origin request) is status 0 with the reason.
 mergeInto(LibraryManager.library, {
   bfStartFetch: function (id, method, url, headers, body, bodyLength, timeoutMs) {
@@ -13,19 +13,25 @@ mergeInto(LibraryManager.library, {
       init.signal = abort.signal;
       timer = setTimeout(function () { abort.abort(); }, timeoutMs);
     }
-    function done(status, error, text, heads) {
+    // The answer's bytes go to the game as they are, copied into its memory: a replay downloaded to watch or
+    // race is binary, and text decoding would mangle it (and cut it at its first zero).
+    function done(status, error, bytes, heads) {
       if (timer !== null) clearTimeout(timer);
-      Module.ccall('bfFetchDone', null, ['number', 'number', 'string', 'string', 'string'],
-                   [id, status, error, text, JSON.stringify(heads)]);
+      var length = bytes ? bytes.length : 0;
+      var at = _malloc(Math.max(length, 1));
+      if (length) HEAPU8.set(bytes, at);
+      Module.ccall('bfFetchDone', null, ['number', 'number', 'string', 'number', 'number', 'string'],
+                   [id, status, error, at, length, JSON.stringify(heads)]);
+      _free(at);
     }
     fetch(UTF8ToString(url), init)
       .then(function (r) {
         var heads = {};
         r.headers.forEach(function (v, k) { heads[k.toLowerCase()] = v; });
-        return r.text().then(function (text) { done(r.status, '', text, heads); });
+        return r.arrayBuffer().then(function (body) { done(r.status, '', new Uint8Array(body), heads); });
       })
       .catch(function (e) {
-        done(0, e && e.name === 'AbortError' ? 'timed out' : 'unreachable: ' + e, '', {});
+        done(0, e && e.name === 'AbortError' ? 'timed out' : 'unreachable: ' + e, null, {});
       });
   },
 });

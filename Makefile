@@ -4,7 +4,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench asan release deb web clean
+.PHONY: deps configure build play test test-web bench asan release deb web clean
 
 deps:
 	@bash tools/deps.sh --test --bench
@@ -25,6 +25,11 @@ play:
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 	@$(MAKE) --no-print-directory asan
+
+# The browser tests, with the web build made first (make test runs them too once build/web exists).
+test-web: build
+	@$(MAKE) --no-print-directory web
+	@ctest --test-dir $(BUILD) --output-on-failure -L web
 
 # The engine core's tests again under AddressSanitizer and UndefinedBehaviorSanitizer (timed sequences are coroutines).
 asan: deps

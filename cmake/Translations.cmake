@@ -1,18 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The translations: each catalog of po/LINGUAS compiled by GNU gettext's msgfmt into the build's locale/ folder
-# (where a program run from the build finds them) and installed under share/locale; the menu entry and the
-# AppStream description get every catalog's translations of their texts merged in.
-find_program(BITFALL_MSGFMT msgfmt REQUIRED)
-file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS bf_languages REGEX "^[^#]")
-set(bf_catalogs "")
+# The translations: the catalogs (Catalogs.cmake) installed under share/locale; the menu entry and the AppStream
+# description get every catalog's translations of their texts merged in.
+include(${CMAKE_CURRENT_LIST_DIR}/Catalogs.cmake)
 foreach(lang ${bf_languages})
-  set(mo ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/bitfall.mo)
-  add_custom_command(OUTPUT ${mo}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES
-    COMMAND ${BITFALL_MSGFMT} --check -o ${mo} ${CMAKE_SOURCE_DIR}/po/${lang}.po
-    DEPENDS ${CMAKE_SOURCE_DIR}/po/${lang}.po VERBATIM)
-  list(APPEND bf_catalogs ${mo})
-  install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
+  install(FILES ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/bitfall.mo
+          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
 endforeach()
 list(TRANSFORM bf_languages PREPEND ${CMAKE_SOURCE_DIR}/po/ OUTPUT_VARIABLE bf_po_files)
 list(TRANSFORM bf_po_files APPEND .po)
@@ -28,7 +20,8 @@ add_custom_command(OUTPUT ${bf_metainfo_file}
           -d ${CMAKE_SOURCE_DIR}/po -o ${bf_metainfo_file}
   DEPENDS ${CMAKE_SOURCE_DIR}/dist/io.bitfall.bitfall.metainfo.xml ${bf_po_files} ${CMAKE_SOURCE_DIR}/po/LINGUAS
   VERBATIM)
-add_custom_target(bitfall-translations ALL DEPENDS ${bf_catalogs} ${bf_desktop_file} ${bf_metainfo_file})
+add_custom_target(bitfall-translations ALL DEPENDS ${bf_desktop_file} ${bf_metainfo_file})
+add_dependencies(bitfall-translations bitfall-catalogs)
 add_dependencies(bitfall bitfall-translations)
 install(FILES ${bf_desktop_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${bf_metainfo_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -8,7 +8,8 @@
 #                           ccache, which CI's builds go through
 #   deps.sh --deb           and the Debian packaging tools (`make deb`)
 #   deps.sh --web           and Debian's Emscripten with what tools/web/build-libs.sh needs to build the
-#                           libraries from Debian's source packages (`make web`)
+#                           libraries from Debian's source packages (`make web`), and what the web build's
+#                           tests run in: Debian's Chromium, driven from Python
 # The options combine.
 set -euo pipefail
 packages=(
@@ -16,7 +17,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libglew-dev libpng-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   libgl1-mesa-dri
-  libcpp-httplib-dev libsodium-dev libpq-dev libcurl4-openssl-dev
+  libcpp-httplib-dev libbrotli-dev zlib1g-dev libsodium-dev libpq-dev libcurl4-openssl-dev
 )
 for option in "$@"; do
   case "$option" in
@@ -25,7 +26,8 @@ for option in "$@"; do
     --bench) packages+=(libbenchmark-dev) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev ccache) ;;
     --deb) packages+=(debhelper dpkg-dev fakeroot lintian) ;;
-    --web) packages+=(emscripten node-acorn dpkg-dev debian-archive-keyring xz-utils tcl) ;;
+    --web) packages+=(emscripten node-acorn dpkg-dev debian-archive-keyring xz-utils tcl
+                      chromium python3-websocket python3-pil xvfb xauth) ;;
     *) echo "deps.sh: unknown option $option (--test, --bench, --fuzz, --deb, --web)" >&2; exit 2 ;;
   esac
 done

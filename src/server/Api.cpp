@@ -12,6 +12,7 @@
 #include "server/Requests.h"
 #include "server/ServerLog.h"
 #include "server/Tokens.h"
+#include "server/WebFiles.h"
 
 namespace bf::server {
 namespace {
@@ -68,9 +69,11 @@ json entryJson(const BoardEntry& e) {
 
 }  // namespace
 
-Api::Api(Store& store, const ServerConfig& config, std::map<std::string, int64_t> achievementSteps)
+Api::Api(Store& store, const ServerConfig& config, std::map<std::string, int64_t> achievementSteps,
+         const WebFiles* web)
     : store_(store),
       config_(config),
+      web_(web),
       achievementSteps_(std::move(achievementSteps)),
       perAddress_(config.requestsPerSecond, config.requestsPerSecond * 2),
       submissions_(config.submissionsPerMinute / 60, std::max(1.0, config.submissionsPerMinute / 2)),
@@ -321,6 +324,19 @@ void Api::mount(httplib::Server& server) {
                 {"entries", boardPage(board, paging.offset, paging.limit)},
                 {"me", me}});
       }));
+  if (!web_) return;
+  // The web build asks for this beside its page to learn that it is served by the services themselves: "./"
+  // is this server, wherever a proxy puts it (docs/web.md).
+  server.Get("/services.json", route("/services.json", [](const Request&, Response& res) {
+               res.set_header("Cache-Control", "no-store");
+               answer(res, 200, {{"services", "./"}});
+             }));
+  // Last, so that every route above is matched first; what is under /v1/ is never a file.
+  server.Get(".*", route("web", [this](const Request& req, Response& res) {
+               if (req.path.rfind("/v1/", 0) == 0)
+                 return fail(res, 404, "no such route; see docs/server-api.md");
+               web_->serve(req, res);
+             }));
 }
 
 }  // namespace bf::server

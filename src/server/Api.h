@@ -19,9 +19,13 @@ class Server;
 
 namespace bf::server {
 
+class WebFiles;
+
 class Api {
  public:
-  Api(Store& store, const ServerConfig& config, std::map<std::string, int64_t> achievementSteps);
+  // With `web`, every GET outside the API's routes is a file of the web build.
+  Api(Store& store, const ServerConfig& config, std::map<std::string, int64_t> achievementSteps,
+      const WebFiles* web = nullptr);
   void mount(httplib::Server& server);
   Metrics& metrics() { return metrics_; }
 
@@ -32,6 +36,7 @@ class Api {
 
   Store& store_;
   const ServerConfig& config_;
+  const WebFiles* web_;
   std::map<std::string, int64_t> achievementSteps_;
   Metrics metrics_;
   RateLimiter perAddress_, submissions_, registrations_;

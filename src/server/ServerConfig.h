@@ -15,6 +15,7 @@ struct ServerConfig {
   std::string assets;
   std::string tlsCert, tlsKey;  // both or neither
   std::string portFile;         // where the bound port is written (for --listen ADDRESS:0)
+  std::string web;              // the web build's folder, served beside the API ("": none)
   std::vector<std::string> corsOrigins;
   std::vector<std::string> trustedProxies;  // whose X-Forwarded-For names the caller
   int workers = 2;                          // verifier processes this server starts

@@ -25,6 +25,7 @@
 #include "server/ServerLog.h"
 #include "server/Store.h"
 #include "server/Verifier.h"
+#include "server/WebFiles.h"
 #include "server/Worker.h"
 
 extern char** environ;
@@ -151,6 +152,11 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
     std::cerr << "bitfall-server: --tls-cert and --tls-key go together\n";
     return 2;
   }
+  std::unique_ptr<WebFiles> web;
+  if (!c.web.empty() && !c.verifyOnly) {
+    web = std::make_unique<WebFiles>(c.web);
+    serverLog().line("serving the web build " + c.web + ": " + web->summary());
+  }
   auto store = Store::open(c.db, c.connections);
   serverLog().line("store " +
                    std::string(store->dialect() == Dialect::Postgres ? "PostgreSQL" : "SQLite " + c.db) +
@@ -164,7 +170,7 @@ int runServer(const ServerConfig& c, const std::vector<std::string>& args) {
     return 0;
   }
   Verifier definitions(c.assets, c.limits);
-  Api api(*store, c, definitions.achievementSteps());
+  Api api(*store, c, definitions.achievementSteps(), web.get());
   std::unique_ptr<httplib::Server> server;
   if (!c.tlsCert.empty())
     server = std::make_unique<httplib::SSLServer>(c.tlsCert.c_str(), c.tlsKey.c_str());
@@ -262,6 +268,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--max-cpu-seconds", c.limits.maxCpuSeconds, "CPU time a verification may take (default 30)")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--web", c.web, "Serve the web build in this folder (build/web) beside the API, at /")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--port-file", c.portFile, "Write the port listened on to this file");
   cli.add_flag("--worker", worker, "(started by the server itself) be one verifier worker")->group("");
   cli.footer(

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerOptions.h"
+#include "platform/core/Translation.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/ModuleInterface.h"
 #include "platform/services/ServicesSystem.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kDataFolder = "/data";
 constexpr const char* kAssetsFolder = "/assets";
+constexpr const char* kLocaleFolder = "/locale";
 // A frame that took less than this leaves room for one piece of the background's work (a sound made).
 constexpr double kRoomForBackgroundMs = 8.0;
 
@@ -117,6 +119,11 @@ int main(int argc, char** argv) {
   LoadedOptions kept = loadPlayerOptions(optionsPath, engine.app().options());
   for (const std::string& problem : kept.problems) engine.log().warning("[options] " + problem);
   engine.app().useOptionsFile(optionsPath, kept.options);
+  // The options' language, else the browser's (pre.js gives its list to the environment, as a desktop's is).
+  const LanguageChoice shown = useLanguage(kept.options.language, kLocaleFolder);
+  for (const std::string& problem : shown.problems) engine.log().warning("[language] " + problem);
+  engine.log().info("[language] " +
+                    (shown.catalogs.empty() ? std::string("English") : shown.catalogs.front()));
   if (!services.empty()) {
     engine.log().info("[web] playing online through " + services);
     engine.system<ServicesSystem>().useServer(services, "", true);

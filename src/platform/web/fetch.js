@@ -5,7 +5,8 @@
 mergeInto(LibraryManager.library, {
   bfStartFetch: function (id, method, url, headers, body, bodyLength, timeoutMs) {
     var init = { method: UTF8ToString(method), headers: JSON.parse(UTF8ToString(headers)), cache: 'no-store' };
-    if (init.method !== 'GET') init.body = UTF8ToString(body, bodyLength);
+    // The bytes as they are: a replay is binary, and text decoding would mangle it (and stop at its first zero).
+    if (init.method !== 'GET') init.body = HEAPU8.slice(body, body + bodyLength);
     var abort = typeof AbortController !== 'undefined' ? new AbortController() : null;
     var timer = null;
     if (abort) {

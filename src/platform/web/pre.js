@@ -7,6 +7,12 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   // The browser is the sound device (SDL's Web Audio driver), whatever a desktop would look for.
   ENV['SDL_AUDIODRIVER'] = 'emscripten';
+  // The browser's languages, in the player's order, as a desktop's locale would give them ("fr-CA" is fr_CA).
+  var languages = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en'])
+    .map(function (l) { return String(l).replace(/[^A-Za-z0-9-]/g, '').replace('-', '_'); })
+    .filter(function (l) { return l.length > 0; });
+  ENV['LANG'] = (languages[0] || 'C') + '.UTF-8';
+  ENV['LANGUAGE'] = languages.join(':');
   var DATA = '/data';
   var page = Module['bitfallPage'];
   FS.mkdir(DATA);

@@ -128,6 +128,13 @@ TEST_F(AtomicFileTest, CreatingAFileWorksWhereThereAreNoHardLinks) {
     EXPECT_EQ(readBytes(fresh), newBytes);
   }
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"prog.data", "run-1.bfr", "run-31.bfr"}));
+  // Another failure of the link is still a failure, with nothing left behind.
+  ScriptedOps ops;
+  ops.failing = "link";
+  ops.err = EIO;
+  auto failed = createFile(dir.str() + "/run-x.bfr", newBytes, ops);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(filesIn(dir.path()).size(), 3u);
 }
 
 TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileWholeAndRemovesTheTemporaryFile) {

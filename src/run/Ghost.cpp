@@ -226,6 +226,12 @@ void Ghost::placeLabel(Vec3 world) {
   Label->object().setLocalPosition(Vec3(onScreen + offset, 0));
 }
 
+void Ghost::onCreate() {
+  std::vector<Ref<Ghost>>& all = engine().statics<Ghosts>().all;
+  std::erase_if(all, [](const Ref<Ghost>& g) { return !g; });
+  all.emplace_back(this);
+}
+
 void Ghost::onRemoved() {
   builder_.reset();
 }

@@ -15,6 +15,7 @@
 // ahead of the run; anything that needs it further on at once (a split) catches it up first.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -27,6 +28,14 @@ namespace bf {
 class MeshRenderer;
 class Text;
 class Trail;
+
+class Ghost;
+
+// The engine's ghosts, each listed as it is made (engine.statics<Ghosts>()): what looks for them as a
+// checkpoint is passed reads this rather than searching every object, which grows with the scene.
+struct Ghosts {
+  std::vector<Ref<Ghost>> all;  // those gone read as empty
+};
 
 class Ghost : public Component {
  public:
@@ -61,6 +70,7 @@ class Ghost : public Component {
   // Game seconds since the run being played began (the moment its recording started).
   double runTime() const;
 
+  void onCreate() override;
   void onFirstActivation() override;
   void onFrame() override;
   void onRemoved() override;

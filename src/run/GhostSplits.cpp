@@ -23,8 +23,8 @@ void GhostSplits::onCreate() {
 
 Ghost* GhostSplits::ghost() const {
   Ghost* leader = nullptr;
-  for (Ghost* g : engine().findAll<Ghost>(true))
-    if (g->Racing) {
+  for (const Ref<Ghost>& ref : engine().statics<Ghosts>().all)
+    if (Ghost* g = ref.get(); g && !g->object().removed() && g->Racing) {
       if (g->Slot == 0) return g;
       leader = g;
     }

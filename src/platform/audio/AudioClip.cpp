@@ -6,6 +6,9 @@
 #include <functional>
 #include <thread>
 #include <unordered_map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/audio/Recipe.h"
 #include "platform/audio/Synth.h"
@@ -93,6 +96,15 @@ class Synthesizer {
       lock.unlock();
       work();
       lock.lock();
+#if defined(__GLIBC__)
+      // glibc keeps what a clip's making freed in this thread's arena, a megabyte or more for a music loop:
+      // it goes back to the system once nothing is left to make.
+      if (work_.empty()) {
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+      }
+#endif
     }
   }
   std::mutex mutex_;

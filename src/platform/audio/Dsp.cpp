@@ -36,13 +36,13 @@ float heldLevel(const Envelope& e, double t) {
   return e.sustain;
 }
 
-void crush(const Effect& fx, float* s, size_t n) {
+void crush(const Effect& fx, EffectState& st, float* s, size_t n) {
   // Bits: a mid-tread quantiser, so silence stays silent. Rate: each sample is held until the slower clock
   // ticks.
   const float steps = float(1 << (fx.bits - 1));
   const double tick = fx.rate > 0 ? fx.rate / kSampleRate : 1.0;
-  double clock = 1.0;
-  float held = 0;
+  double clock = st.clock;
+  float held = st.held;
   for (size_t i = 0; i < n; ++i) {
     if (clock >= 1.0) {
       clock -= 1.0;
@@ -51,32 +51,37 @@ void crush(const Effect& fx, float* s, size_t n) {
     clock += tick;
     s[i] = held;
   }
+  st.clock = clock;
+  st.held = held;
 }
 
-void echo(const Effect& fx, float* s, size_t n) {
-  size_t d = std::max<size_t>(1, size_t(std::lround(fx.delay * kSampleRate)));
-  std::vector<float> line(d, 0.0f);
-  size_t pos = 0;
+void echo(const Effect& fx, EffectState& st, float* s, size_t n) {
+  std::vector<float>& line = st.line;
+  if (line.empty()) line.assign(std::max<size_t>(1, size_t(std::lround(fx.delay * kSampleRate))), 0.0f);
+  const size_t d = line.size();
+  size_t pos = st.pos;
   for (size_t i = 0; i < n; ++i) {
     float delayed = line[pos];
     line[pos] = s[i] + fx.feedback * delayed;
     s[i] += fx.mix * delayed;
     pos = pos + 1 == d ? 0 : pos + 1;
   }
+  st.pos = pos;
 }
 
-void onePole(const Effect& fx, float* s, size_t n, bool high) {
+void onePole(const Effect& fx, EffectState& st, float* s, size_t n, bool high) {
   const float a = float(1 - std::exp(-2 * std::numbers::pi * fx.cutoff / kSampleRate));
-  float low = 0;
+  float low = st.low;
   for (size_t i = 0; i < n; ++i) {
     low += a * (s[i] - low);
     s[i] = high ? s[i] - low : low;
   }
+  st.low = low;
 }
 
-void chop(const Effect& fx, float* s, size_t n) {
+void chop(const Effect& fx, const EffectState& st, float* s, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    double cycle = double(i) * fx.rate / kSampleRate;
+    double cycle = double(st.done + i) * fx.rate / kSampleRate;
     if (cycle - std::floor(cycle) >= fx.duty) s[i] = 0;
   }
 }
@@ -96,21 +101,28 @@ float envelopeAt(const Envelope& e, double t, double gate) {
   return heldLevel(e, gate) * float(1 - r / e.release);
 }
 
-void applyEffect(const Effect& fx, float* samples, size_t n) {
+void applyEffect(const Effect& fx, EffectState& st, float* samples, size_t n) {
   switch (fx.kind) {
     case Effect::Kind::Crush:
-      return crush(fx, samples, n);
+      crush(fx, st, samples, n);
+      break;
     case Effect::Kind::Echo:
-      return echo(fx, samples, n);
+      echo(fx, st, samples, n);
+      break;
     case Effect::Kind::Lowpass:
-      return onePole(fx, samples, n, false);
+      onePole(fx, st, samples, n, false);
+      break;
     case Effect::Kind::Highpass:
-      return onePole(fx, samples, n, true);
+      onePole(fx, st, samples, n, true);
+      break;
     case Effect::Kind::Chop:
-      return chop(fx, samples, n);
+      chop(fx, st, samples, n);
+      break;
     case Effect::Kind::Drive:
-      return drive(fx, samples, n);
+      drive(fx, samples, n);
+      break;
   }
+  st.done += n;
 }
 
 double effectTail(const Effect& fx) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesizer's building blocks: oscillators, seeded noise, the envelope, and the effects that run over a
-// whole mono buffer. Samples are floats, nominally -1 to 1, at kSampleRate.
+// mono buffer, whole or piece by piece. Samples are floats, nominally -1 to 1, at kSampleRate.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/audio/Recipe.h"
 
@@ -38,9 +39,19 @@ inline double envelopeLength(const Envelope& e, double gate) {
   return gate + e.release;
 }
 
-// Runs one effect over `n` samples in place; the buffer starts at the clip's start (chop's cycles count from
-// it).
-void applyEffect(const Effect& fx, float* samples, size_t n);
+// Where an effect stands between one piece of a buffer and the next: run over the pieces in order with the
+// same state, an effect gives what it gives over the whole buffer at once.
+struct EffectState {
+  double clock = 1.0;  // crush: the slower clock, and the sample it holds
+  float held = 0;
+  std::vector<float> line;  // echo: the delay line and where it is read
+  size_t pos = 0;
+  float low = 0;    // the filters' low-passed level
+  size_t done = 0;  // samples already run through (chop's cycles count from the clip's start)
+};
+
+// Runs one effect over the next `n` samples of a buffer in place.
+void applyEffect(const Effect& fx, EffectState& st, float* samples, size_t n);
 
 // How long an effect keeps sounding after its input has stopped (echo), in seconds; capped.
 double effectTail(const Effect& fx);

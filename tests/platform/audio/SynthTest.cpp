@@ -55,8 +55,8 @@ TEST(AudioSynth, SameRecipeGivesTheSameSamplesAndTheSeedChangesTheNoise) {
 }
 
 // The 16-bit samples a clip is made of are the float render's, interleaved alike, clipped at full scale and
-// rounded half away from zero: a mono clip driven past full scale, a panned stereo one, a stereo loop whose
-// tail wraps round to its start.
+// rounded half away from zero: a mono clip driven past full scale, a panned stereo one, stereo loops whose
+// tails wrap round to their start.
 TEST(AudioSynth, SixteenBitSamplesAreTheFloatRenderRounded) {
   const char* recipes[] = {
       R"({"seconds": 0.3, "gain": 3, "layers": [{"wave": "square", "freq": 220, "length": 0.25}]})",
@@ -64,6 +64,14 @@ TEST(AudioSynth, SixteenBitSamplesAreTheFloatRenderRounded) {
           {"wave": "sine", "freq": 500, "length": 0.3, "pan": 0.8}]})",
       R"({"channels": 2, "loop": true, "tempo": 240, "bars": 1, "layers": [{"wave": "triangle",
           "pattern": "A4 - c5 E5"}], "effects": [{"type": "echo", "delay": 0.2}]})",
+      // A loop is made in pieces: every effect and a pitched noise layer carry their state across them.
+      R"({"channels": 2, "loop": true, "tempo": 240, "bars": 1, "layers": [
+          {"wave": "noise", "pattern": "A4 c5 - E5", "sweep": {"semitones": 7}, "pan": 0.5,
+           "effects": [{"type": "highpass", "cutoff": 1500}, {"type": "chop", "rate": 13, "duty": 0.6}]},
+          {"wave": "square", "duty": 0.3, "vibrato": {"rate": 5, "depth": 0.3}, "pattern": "E4 - G4 A4",
+           "effects": [{"type": "crush", "bits": 6, "rate": 11000}, {"type": "lowpass", "cutoff": 3000}]},
+          {"wave": "saw", "pattern": "A2 - - C3", "effects": [{"type": "drive", "amount": 2}]}],
+          "effects": [{"type": "echo", "delay": 0.3, "feedback": 0.5, "mix": 0.4}]})",
   };
   for (const char* text : recipes) {
     SCOPED_TRACE(text);

@@ -24,7 +24,10 @@ std::string assetsContentHash(const std::string& assetsDir) {
   std::error_code ec;
   std::vector<std::string> files;
   for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
+    // The README.md notes are for whoever edits the assets: neither an install nor the page ships them, and
+    // a game without them plays the same, so they are no part of what a replay was played with.
+    if (it->is_regular_file(ec) && it->path().filename() != "README.md")
+      files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
   if (ec || files.empty()) return {};
   std::sort(files.begin(), files.end());
   uint64_t h = 14695981039346656037ull;

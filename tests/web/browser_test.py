@@ -69,7 +69,7 @@ class Context:
 
 
 def setUpModule():
-    Context.server = harness.Server(SERVER, WEB)
+    Context.server = harness.Server(SERVER, WEB, workers=1)
     Context.browser = harness.Chromium()
     found = {}
     threads = [threading.Thread(target=lambda: found.update(points=harness.reference_points(GAME, Context.server.url))),
@@ -190,6 +190,11 @@ class PlayedInTheBrowser:
                                                                if n.startswith("run-")], 10)
         page.eval("bitfall.synced()")
         self.assertAgreesOnTheDesktop(page, "Replays/" + replays[0])
+        # The page sent the run, and the server's verifier, replaying it with the game's own code, put it on
+        # the board under the player's name.
+        board = lambda: page.eval("fetch('v1/boards/all?limit=100').then(r => r.json())")  # noqa: E731
+        harness.wait_for("the run verified and on the board",
+                         lambda: any(e["player"] == name for e in board()["entries"]), 60)
 
         # What the game wrote is still there after a reload.
         before = self.data_files(page)

@@ -7,7 +7,7 @@
 # The sources are fetched by `apt-get source` through a sources list and package lists of this script's own,
 # so the machine's apt configuration is neither read for sources nor changed. The result is kept under
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/bitfall-web/libs-<key>
-# where the key hashes every source package's version, the compiler's version and this script: a second build,
+# where the key hashes every source package's version, the compiler's version and this script's text (not its path, so that every clone shares the cache): a second build,
 # or CI on the same machine, finds it and builds nothing. Only what the game uses is built (SDL's video, audio,
 # events and gamepads; Bullet's linear math, collision and dynamics; SQLite's one file), at -O2.
 #
@@ -57,7 +57,7 @@ for p in "${packages[@]}"; do
   versions+="$(basename "${dsc//\'/}" .dsc)"$'\n'
 done
 compiler="$(emcc --version | head -n1); $(clang-14 --version 2>/dev/null | head -n1)"
-key="$(printf '%s%s\n%s' "$versions" "$compiler" "$(sha256sum "$here/build-libs.sh")" | sha256sum | cut -c1-16)"
+key="$(printf '%s%s\n%s' "$versions" "$compiler" "$(sha256sum < "$here/build-libs.sh")" | sha256sum | cut -c1-16)"
 prefix="$cache/libs-$key"
 if [ -f "$prefix/complete" ]; then
   echo "$prefix"

@@ -7,8 +7,9 @@
 # The sources are fetched by `apt-get source` through a sources list and package lists of this script's own,
 # so the machine's apt configuration is neither read for sources nor changed. The result is kept under
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/bitfall-web/libs-<key>
-# where the key hashes every source package's version, the compiler's version and this script's text (not its path, so that every clone shares the cache): a second build,
-# or CI on the same machine, finds it and builds nothing. Only what the game uses is built (SDL's video, audio,
+# where the key hashes every source package's version, the compiler's version and this script's text (not its
+# path, so that every clone shares the cache): a second build, or CI on the same machine, finds it and builds
+# nothing. Only what the game uses is built (SDL's video, audio,
 # events and gamepads; Bullet's linear math, collision and dynamics; SQLite's one file), at -O2.
 #
 #   build-libs.sh            build what is missing, print the folder

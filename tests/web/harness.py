@@ -150,6 +150,8 @@ class Chromium:
             self.process.wait(10)
         self.cdp.close()
         self.log.close()
+        # The browser's log is kept only where it stopped at start (the message names it).
+        os.unlink(self.log.name)
         shutil.rmtree(self.profile, ignore_errors=True)
 
 

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -18,35 +17,18 @@
 #include <thread>
 
 #include "EngineFixture.h"
+#include "Processes.h"
 #include "platform/core/InputRecording.h"
-
-extern char** environ;
 
 namespace bf {
 namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readAll;
 
 int run(std::vector<std::string> args, const std::string& out) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&files);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return test::exitCodeOf(test::spawnInto(std::move(args), out, out + ".err", false));
 }
 
 // A bitfall-server on loopback, on a port of its choosing the first time and on the same one when started
@@ -61,16 +43,8 @@ class Server {
     std::vector<std::string> args{BITFALL_SERVER_BINARY, "--listen", "127.0.0.1:" + std::to_string(port_),
                                   "--port-file",         portFile,   "--db",
                                   dir_ + "/server.db"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
     const std::string log = dir_ + "/server.log";
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ASSERT_EQ(posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
+    pid_ = test::spawnInto(args, log, log);
     int port = 0;
     for (int i = 0; i < 400 && port == 0; ++i) {
       std::this_thread::sleep_for(25ms);

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -18,12 +17,11 @@
 #include <thread>
 
 #include "EngineFixture.h"
+#include "Processes.h"
 #include "TestDatabases.h"
 #include "platform/core/InputRecording.h"
 #include "progression/ProgressionData.h"
 #include "server/Store.h"
-
-extern char** environ;
 
 namespace bf::server {
 namespace {
@@ -31,31 +29,7 @@ namespace {
 using nlohmann::json;
 using test::Db;
 using namespace std::chrono_literals;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-pid_t spawn(std::vector<std::string> args, const std::string& log) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
-
-int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using bf::test::readAll;
 
 // The runs the real game plays: two in one data folder (the second starts with what the first banked), and
 // one of another player.
@@ -66,11 +40,11 @@ const PlayedRuns& playedRuns() {
   static bf::test::TempDir dir;
   static PlayedRuns runs = [] {
     auto play = [](const std::string& data, int seed, const std::string& script = "run.json") {
-      pid_t pid =
-          spawn({BITFALL_GAME_BINARY, "--headless", "--data-dir", data, "--seed", std::to_string(seed),
-                 "--script", BITFALL_SOURCE_DIR "/tests/fixtures/server/" + script},
-                data + ".log");
-      EXPECT_EQ(waitFor(pid), 0) << readAll(data + ".log");
+      pid_t pid = bf::test::spawnInto(
+          {BITFALL_GAME_BINARY, "--headless", "--data-dir", data, "--seed", std::to_string(seed), "--script",
+           BITFALL_SOURCE_DIR "/tests/fixtures/server/" + script},
+          data + ".log", data + ".log");
+      EXPECT_EQ(bf::test::exitCodeOf(pid), 0) << readAll(data + ".log");
     };
     play(dir.str() + "/a", 1);
     play(dir.str() + "/a", 2);
@@ -104,7 +78,7 @@ class Server {
     std::vector<std::string> args{
         BITFALL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--port-file", portFile, "--db", db};
     args.insert(args.end(), extra.begin(), extra.end());
-    pid_ = spawn(args, log_);
+    pid_ = bf::test::spawnInto(args, log_, log_);
     for (int i = 0; i < 200 && port_ == 0; ++i) {
       std::this_thread::sleep_for(25ms);
       std::ifstream in(portFile);
@@ -118,7 +92,7 @@ class Server {
   }
   int stop() {
     kill(pid_, SIGTERM);
-    int rc = waitFor(pid_);
+    int rc = bf::test::exitCodeOf(pid_);
     pid_ = 0;
     return rc;
   }

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -16,8 +15,7 @@
 #include <thread>
 
 #include "EngineFixture.h"
-
-extern char** environ;
+#include "Processes.h"
 
 namespace bf::server {
 namespace {
@@ -25,15 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
+using bf::test::readAll;
 
 void write(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A small build: text that compresses, a wasm, an image that does not, a hashed name, a folder of its own;
@@ -68,26 +62,6 @@ struct WebBuild {
   }
 };
 
-pid_t spawnServer(std::vector<std::string> args, const std::string& log) {
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
-
-int exitCode(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // A bitfall-server on a free loopback port with no workers, stopped when the test ends.
 class Server {
  public:
@@ -103,7 +77,7 @@ class Server {
                                   "--workers",
                                   "0"};
     args.insert(args.end(), extra.begin(), extra.end());
-    pid_ = spawnServer(args, log_);
+    pid_ = bf::test::spawnInto(args, log_, log_);
     for (int i = 0; i < 400 && port_ == 0; ++i) {
       std::this_thread::sleep_for(25ms);
       std::ifstream(portFile) >> port_;
@@ -112,7 +86,7 @@ class Server {
   }
   ~Server() {
     kill(pid_, SIGTERM);
-    exitCode(pid_);
+    bf::test::exitCodeOf(pid_);
   }
   // Answers as they came, not decompressed, so that a test sees the coding that was sent.
   httplib::Client client() const {
@@ -333,10 +307,11 @@ TEST(WebServingOff, AFolderThatIsNotOneStopsTheServerWithAMessage) {
   for (const fs::path& web : {dir.path() / "missing", dir.path() / "file"}) {
     const std::string log = (dir.path() / "log").string();
     fs::remove(log);
-    pid_t pid = spawnServer({BITFALL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db",
+    pid_t pid =
+        bf::test::spawnInto({BITFALL_SERVER_BINARY, "--listen", "127.0.0.1:0", "--db",
                              (dir.path() / "store.db").string(), "--workers", "0", "--web", web.string()},
-                            log);
-    EXPECT_NE(exitCode(pid), 0) << web;
+                            log, log);
+    EXPECT_NE(bf::test::exitCodeOf(pid), 0) << web;
     EXPECT_NE(readAll(log).find(web.string()), std::string::npos) << readAll(log);
   }
 }
